@@ -18,23 +18,17 @@
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
-#include <memory>
-#include <optional>
 #include <string>
 #include <vector>
 
 #include "layoutcheck.h"
 
-#include "app/ztwbase.h"
-#include "core/context.h"
 #include "core/logging.h"
-#include "core/midifilter.h"
 #include "display/displayclasses.h"
 #include "notation/notationclasses.h"
 #include "notes/connectorclasses.h"
 #include "platform/dialogs/messagebox.h"
 #include "platform/kit/application.h"
-#include "platform/kit/dialogtester.h"
 
 namespace {
 
@@ -64,35 +58,6 @@ std::string MakeHome() {
     std::string pattern = (fs::temp_directory_path() / "zt-layout-check-XXXXXX").string();
     if (!mkdtemp(pattern.data())) return {};
     return pattern;
-}
-
-// File > Open knows Standard MIDI Files by ".mid": a ".midi" file (as lilypond writes them) is
-// opened through a copy of that name in the home folder.
-fs::path OpenablePath(const fs::path& path, const fs::path& home) {
-    if (path.extension() != ".midi") return path;
-    fs::path copy = home / path.filename();
-    copy.replace_extension(".mid");
-    std::error_code error;
-    fs::copy_file(path, copy, fs::copy_options::overwrite_existing, error);
-    return error ? path : copy;
-}
-
-// Each file in a window of its own: no question about the last song's changes.
-std::optional<zt::layoutcheck::FileReport> CheckFile(const fs::path& file, const fs::path& home,
-                                                     const Options& options) {
-    const fs::path path = OpenablePath(file, home);
-    auto frame = std::make_unique<CZTBaseWnd>("ZT", "");
-    if (!frame->Create()) return std::nullopt;
-    frame->Show(SW_SHOW);
-    owl::TDialogTester::Pump();
-    if (!frame->OpenSongFile(path, MidiFilterKind::Default) || !frame->GetContext().GetSong()) return std::nullopt;
-    owl::TDialogTester::Pump();
-    auto& context = frame->GetContext();
-    if (options.autoLayout) zt::layoutcheck::RunAutoLayout(context);
-    auto report = zt::layoutcheck::CheckSong(context, file.filename().string(), options.list);
-    frame.reset();
-    owl::TDialogTester::Pump();
-    return report;
 }
 
 }  // namespace
@@ -125,7 +90,7 @@ int main(int argc, char** argv) {
     bool failed = false;
     for (const std::string& file : options.files) {
         const fs::path path = fs::absolute(file);
-        const auto report = CheckFile(path, home, options);
+        const auto report = zt::layoutcheck::CheckSongFile(path, home, options.autoLayout, options.list);
         if (!report) {
             std::printf("%s: cannot open\n", file.c_str());
             failed = true;

@@ -6,9 +6,13 @@
 #include <limits>
 #include <map>
 #include <optional>
+#include <set>
 #include <sstream>
 
+#include "app/ztwbase.h"
+#include "core/context.h"
 #include "core/displaysettings.h"
+#include "core/midifilter.h"
 #include "core/icontext.h"
 #include "core/isong.h"
 #include "dlg/autolayoutdlg.h"
@@ -17,6 +21,7 @@
 #include "display/pagewindow.h"
 #include "display/printout.h"
 #include "platform/gdi/inkrecorder.h"
+#include "platform/kit/dialogtester.h"
 #include "song/displayobject.h"
 #include "song/displayobjecttype.h"
 #include "song/iglyphobject.h"
@@ -144,8 +149,9 @@ std::vector<Point> OutlineOf(const owl::TInkMark& mark) {
     return BoxOutline(mark.left, mark.top, mark.right, mark.bottom);
 }
 
-// How far the two outlines' shadows on the axis overlap (negative: apart).
-double OverlapOn(const Point& axis, const std::vector<Point>& a, const std::vector<Point>& b) {
+// How far the two outlines' shadows on the axis overlap (negative: apart), and the shorter
+// shadow's length.
+std::pair<double, double> OverlapOn(const Point& axis, const std::vector<Point>& a, const std::vector<Point>& b) {
     const auto project = [&axis](const std::vector<Point>& shape) {
         double low = std::numeric_limits<double>::max();
         double high = std::numeric_limits<double>::lowest();
@@ -158,7 +164,7 @@ double OverlapOn(const Point& axis, const std::vector<Point>& a, const std::vect
     };
     const auto [aLow, aHigh] = project(a);
     const auto [bLow, bHigh] = project(b);
-    return std::min(aHigh, bHigh) - std::max(aLow, bLow);
+    return {std::min(aHigh, bHigh) - std::max(aLow, bLow), std::min(aHigh - aLow, bHigh - bLow)};
 }
 
 // The unit normals of the outline's edges.
@@ -223,8 +229,12 @@ bool InksOverlap(const Symbol& a, const Symbol& b, double tolerance) {
     std::vector<Point> axes;
     AddAxes(a.outline, axes);
     AddAxes(b.outline, axes);
-    return std::all_of(axes.begin(), axes.end(),
-                       [&](const Point& axis) { return OverlapOn(axis, a.outline, b.outline) > tolerance; });
+    // A thin shape (a stem, a dot) lying wholly across another collides however thin it is:
+    // the tolerance is at most half the shorter shadow.
+    return std::all_of(axes.begin(), axes.end(), [&](const Point& axis) {
+        const auto [overlap, shorter] = OverlapOn(axis, a.outline, b.outline);
+        return overlap > std::min(tolerance, shorter / 2);
+    });
 }
 
 bool PairCounts(const Symbol& a, const Symbol& b) {
@@ -308,6 +318,17 @@ std::vector<Symbol> PageSymbols(IContext& context, int page) {
     return symbols;
 }
 
+int StavesShown(IContext& context) {
+    PageWindow* window = context.GetPageWindow();
+    DisplayList* list = window ? window->GetDisplayList() : nullptr;
+    if (!list) return 0;
+    std::set<const MusicObjectImpl*> staves;
+    list->ForEach([&staves](const IDisplayable& entry) {
+        if (entry.GetKind() == Kind::Stave) staves.insert(entry.GetMusicObject().get());
+    });
+    return static_cast<int>(staves.size());
+}
+
 FileReport CheckSong(IContext& context, const std::string& name, bool keepPairs) {
     FileReport report;
     report.name = name;
@@ -315,7 +336,9 @@ FileReport CheckSong(IContext& context, const std::string& name, bool keepPairs)
     context.SetDrawTarget(kPrinterTarget);
     report.pages = std::max(0, Printout("layout_check", &context).LastPage());
     for (int page = 1; page <= report.pages; ++page) {
-        for (auto& pair : FindCollisions(PageSymbols(context, page), page)) {
+        const auto symbols = PageSymbols(context, page);
+        if (page == 1) report.firstPageStaves = StavesShown(context);
+        for (auto& pair : FindCollisions(symbols, page)) {
             ++report.total;
             ++report.byKind[static_cast<int>(pair.first.kind)];
             if (pair.second.kind != pair.first.kind) ++report.byKind[static_cast<int>(pair.second.kind)];
@@ -346,9 +369,42 @@ void RunAutoLayout(IContext& context) {
     }
 }
 
+namespace {
+
+// File > Open knows Standard MIDI Files by ".mid": a ".midi" file (as lilypond writes them) is
+// opened through a copy of that name in the scratch folder.
+std::filesystem::path OpenablePath(const std::filesystem::path& path, const std::filesystem::path& scratch) {
+    if (path.extension() != ".midi") return path;
+    std::filesystem::path copy = scratch / path.filename();
+    copy.replace_extension(".mid");
+    std::error_code error;
+    std::filesystem::copy_file(path, copy, std::filesystem::copy_options::overwrite_existing, error);
+    return error ? path : copy;
+}
+
+}  // namespace
+
+std::optional<FileReport> CheckSongFile(const std::filesystem::path& file, const std::filesystem::path& scratch,
+                                        bool autoLayout, bool keepPairs) {
+    // A window of its own for each file: no question about the last song's changes.
+    auto frame = std::make_unique<CZTBaseWnd>("ZT", "");
+    if (!frame->Create()) return std::nullopt;
+    frame->Show(SW_SHOW);
+    owl::TDialogTester::Pump();
+    if (!frame->OpenSongFile(OpenablePath(file, scratch), MidiFilterKind::Default) || !frame->GetContext().GetSong())
+        return std::nullopt;
+    owl::TDialogTester::Pump();
+    auto& context = frame->GetContext();
+    if (autoLayout) RunAutoLayout(context);
+    auto report = CheckSong(context, file.filename().string(), keepPairs);
+    frame.reset();
+    owl::TDialogTester::Pump();
+    return report;
+}
+
 std::string FormatReport(const FileReport& report) {
     std::ostringstream out;
-    out << report.name << ": pages " << report.pages;
+    out << report.name << ": pages " << report.pages << " (page 1: " << report.firstPageStaves << " staves)";
     for (int kind = 0; kind < kSymbolKinds; ++kind)
         out << "  " << KindName(static_cast<SymbolKind>(kind)) << " " << report.byKind[kind];
     out << "  collisions " << report.total;

@@ -12,12 +12,15 @@
 //   - marks of one display object among themselves (the accidentals of one key signature);
 //   - ledger lines, stave lines, bar lines, ties, slurs and other lines are not symbols here;
 //   - ink that merely touches: two shapes collide only when they overlap by more than
-//     kTouchTolerance along every direction that could part them.
+//     kTouchTolerance (or half the thinner one's width, for a stem or a dot) along every
+//     direction that could part them.
 // Heads of one chord do count: the heads of a second must stand side by side, not on each
 // other. Each kind's figure is the number of colliding pairs that a symbol of that kind takes
 // part in, so a pair of two kinds shows in both and a pair of one kind once.
 
 #include <array>
+#include <filesystem>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -77,6 +80,7 @@ std::vector<Collision> FindCollisions(const std::vector<Symbol>& symbols, int pa
 struct FileReport {
     std::string name;
     int pages = 0;
+    int firstPageStaves = 0;  // the different staves that page 1 shows
     std::array<int, kSymbolKinds> byKind{};
     int total = 0;
     std::vector<Collision> pairs;  // kept when asked for
@@ -86,10 +90,18 @@ struct FileReport {
 
 // The symbols of one page of the context's song, laid out and drawn as the page prints.
 std::vector<Symbol> PageSymbols(IContext& context, int page);
+// The different staves that the page window's page shows.
+int StavesShown(IContext& context);
 // Every page of the context's song (its page window must exist).
 FileReport CheckSong(IContext& context, const std::string& name, bool keepPairs);
 // Auto Layout on the whole song at its default steps, as one operation, then nothing selected.
 void RunAutoLayout(IContext& context);
+
+// Opens the song or MIDI file in a main window of its own, as File > Open does (a ".midi" file
+// through a ".mid" copy in the scratch folder), runs Auto Layout when asked, and checks every
+// page; nothing when the file could not be opened. The window classes must be installed.
+std::optional<FileReport> CheckSongFile(const std::filesystem::path& file, const std::filesystem::path& scratch,
+                                        bool autoLayout, bool keepPairs);
 
 // The report's lines: one per file, and a pair per line when they were kept.
 std::string FormatReport(const FileReport& report);

@@ -8,7 +8,10 @@
 // The window runs offscreen in a fresh home of its own, every message box answered OK; the PDF
 // goes to that home and is removed at the end (--keep=FILE keeps the last one as FILE).
 //
-//   build/bench/print_bench [song.mid] [--keep=FILE] [benchmark options]
+//   build/bench/print_bench [song.mid] [--keep=FILE] [--auto-layout] [benchmark options]
+//
+// --auto-layout lays the whole song out first, as a person does: Edit > Select All, then
+// Tools > Auto Layout with the options dialog answered OK at its defaults (not timed).
 //
 // Without a file the generated orchestral score is used (orchestral.mid).
 
@@ -36,6 +39,7 @@
 #include "notes/connectorclasses.h"
 #include "platform/dialogs/messagebox.h"
 #include "platform/kit/application.h"
+#include "platform/kit/dialogdriver.h"
 #include "platform/kit/dialogtester.h"
 #include "platform/print/printdialog.h"
 
@@ -89,6 +93,20 @@ std::string MakeHome() {
     return pattern;
 }
 
+// Takes a flag out of the arguments; whether it was there.
+bool TakeFlag(int& argc, char** argv, const char* flag) {
+    bool found = false;
+    int kept = 1;
+    for (int i = 1; i < argc; ++i) {
+        if (std::strcmp(argv[i], flag) == 0)
+            found = true;
+        else
+            argv[kept++] = argv[i];
+    }
+    argc = kept;
+    return found;
+}
+
 // Takes --keep=FILE out of the arguments.
 std::string TakeKeep(int& argc, char** argv) {
     std::string keep;
@@ -108,6 +126,7 @@ std::string TakeKeep(int& argc, char** argv) {
 int main(int argc, char** argv) {
     owl::TApplication application(argc, argv, /*offscreen=*/true);
     const std::string keep = TakeKeep(argc, argv);
+    const bool autoLayout = TakeFlag(argc, argv, "--auto-layout");
     benchmark::Initialize(&argc, argv);
     const std::string home = MakeHome();
     if (home.empty()) return 1;
@@ -142,6 +161,13 @@ int main(int argc, char** argv) {
         return 1;
     }
     owl::TDialogTester::Pump();
+    if (autoLayout) {
+        owl::TDialogDriverScope options([](owl::TDialog& dialog) { owl::TDialogTester(dialog).Press(IDOK); });
+        desk.frame->EvCommand(zt::cmd::kSelectAll, 0);
+        desk.frame->EvCommand(zt::cmd::kAutoLayout, 0);
+        owl::TDialogTester::Pump();
+        std::printf("laid out with Auto Layout at its default steps\n");
+    }
 
     const double first = desk.Print();
     g_pages = zt::Printout("ZT", &desk.Context()).LastPage();

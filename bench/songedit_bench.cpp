@@ -3,6 +3,8 @@
 //   Quantise: "Quantise" with a grid of 120, start and length snapped (every note changes).
 //   Transpose: "Transpose" by a semitone, chromatic, up and down in turn.
 //   Undo: one Undo of a quantise of the whole selection.
+//   DeleteTuplets: deleting a selection of 30 000 crotchets fitted into 10 000 triplets, each
+//   tuplet releasing its notes as it goes (a look at its own ticks, not at the whole list).
 // The edit itself is timed; the undo that puts the song back between rounds is not, except
 // in Undo.
 //
@@ -24,6 +26,7 @@
 #include "notes/connectorclasses.h"
 #include "notes/note.h"
 #include "song/notelist.h"
+#include "song/selectlist.h"
 #include "song/song.h"
 #include "song/stave.h"
 #include "song/stavelist.h"
@@ -35,7 +38,8 @@ namespace {
 constexpr int kNotes = 100000;
 
 struct SelectedSong {
-    SelectedSong() {
+    SelectedSong() : SelectedSong(kNotes) {}
+    explicit SelectedSong(int notes) {
         context = std::make_unique<zt::Context>(std::make_unique<zt::Notifier>(), config);
         zt::InstallNotationClasses();
         zt::InstallConnectorClasses();
@@ -48,7 +52,7 @@ struct SelectedSong {
         song->GetTrackList()->AddTrack(track);
         auto stave = MakeStave(zt::ModelServices{context.get(), song, notifier, undo}, {}, "Treble", 0);
         song->GetStaveList()->AddStave(stave);
-        for (int i = 0; i < kNotes; ++i) {
+        for (int i = 0; i < notes; ++i) {
             // Every note off the grid of 120, on a few pitches.
             const int tick = i * 97 + 13;
             auto note = CreateNote(zt::ModelServices{context.get(), song, notifier, undo}, track, stave,
@@ -133,8 +137,51 @@ void Undo(benchmark::State& state) {
     state.SetItemsProcessed(state.iterations() * kNotes);
 }
 
+constexpr int kTuplets = 10000;
+
+// Its own song: the selection of the other world is not to be deleted.
+struct TupletSong : SelectedSong {
+    TupletSong() : SelectedSong(0) {
+        auto track = song->GetTrackList()->GetTracks().front();
+        auto stave = song->GetStaveList()->GetStaves().front();
+        auto* notifier = context->GetNotifier();
+        for (int t = 0; t < kTuplets; ++t) {
+            auto run = zt::CreateSelectList(true, context.get(), undo);
+            for (int i = 0; i < 3; ++i) {
+                auto note = CreateNote(zt::ModelServices{context.get(), song, notifier, undo}, track, stave,
+                                       {.tick = t * 720 + i * 240, .tone = 30 + i}, {.duration = 240, .velocity = 100});
+                song->GetNoteList()->Attach(note);
+                run->Append(note);
+            }
+            song->ApplyTupletOffsets(3, 2, *run);
+        }
+        song->StartNewOperation("Made");
+    }
+    void SelectAllNotes() {
+        for (const auto& [key, entry] : *song->GetNoteList()) {
+            song->GetSelectList()->Add(std::dynamic_pointer_cast<MusicObjectImpl>(entry), true);
+        }
+    }
+};
+
+void DeleteTuplets(benchmark::State& state) {
+    for (auto _ : state) {
+        state.PauseTiming();
+        TupletSong world;
+        world.SelectAllNotes();
+        world.song->StartNewOperation("Delete");
+        state.ResumeTiming();
+        world.song->GetSelectList()->DeleteObjects();
+        state.PauseTiming();
+        state.counters["left"] = world.song->GetNoteList()->size();
+        state.ResumeTiming();
+    }
+    state.SetItemsProcessed(state.iterations() * kTuplets * 3);
+}
+
 }  // namespace
 
+BENCHMARK(DeleteTuplets)->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK(Quantise)->Unit(benchmark::kMillisecond);
 BENCHMARK(Transpose)->Unit(benchmark::kMillisecond);
 BENCHMARK(Undo)->Unit(benchmark::kMillisecond);

@@ -147,6 +147,14 @@ StatusWindow::Edit::Edit(owl::TWindow* parent, zt::IContext* context, zt::INotif
     SetCommandHandler(zt::cmd::kShiftTabKey, [this] { PassKeyToTool(zt::cmd::kShiftTabKey); });
     SetCommandHandler(zt::cmd::kEnterKey, [this] { PassKeyToTool(zt::cmd::kEnterKey); });
     SetCommandHandler(zt::cmd::kEscapeKey, [this] { PassKeyToTool(zt::cmd::kEscapeKey); });
+    // Undo while typing takes back the typing, never the syllable finished before it.
+    SetCommandHandler(zt::cmd::kEditUndo, [this] { UndoTyping(); });
+}
+
+void StatusWindow::Edit::UndoTyping() {
+    if (GetText().empty()) return;
+    Clear();
+    if (m_notifier) m_notifier->Notify("StatusEdit.Char", GetText());
 }
 
 void StatusWindow::Edit::EvChar(UINT, UINT, UINT) {

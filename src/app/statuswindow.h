@@ -34,6 +34,9 @@ public:
 
     private:
         void PassKeyToTool(int command);
+        // Ctrl+Z while the field is open: the syllable being typed empties; with nothing
+        // typed nothing happens.
+        void UndoTyping();
 
         zt::IContext* m_context;
         zt::INotifier* m_notifier;

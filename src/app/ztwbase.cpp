@@ -199,13 +199,11 @@ void CZTBaseWnd::SubscribeToNotifier() {
         m_notifier->ConnectAction([this](zt::ActionType action, std::shared_ptr<const zt::IPersistable> object) {
             RouteModelChange(action, object);
         }));
-    const std::pair<const char*, const char*> reasons[] = {
-        {"File.Load", "load"}, {"File.New", "new"}, {"File.Save", "save"}, {"StartNewOperation", "edit"}};
-    for (const auto& [name, reason] : reasons) {
-        const std::string why = reason;
-        m_connections.push_back(
-            m_notifier->Subscribe(name, true, [this, why](const std::string&) { UpdateCaption(why); }));
-    }
+    for (const char* name : {"File.Load", "File.New", "File.Save", "StartNewOperation"})
+        m_connections.push_back(m_notifier->Subscribe(name, true, [this](const std::string&) { UpdateCaption(); }));
+    // An operation opened and taken back unused leaves the song as changed as it was before.
+    m_connections.push_back(
+        m_notifier->Subscribe("OperationTakenBack", false, [this](const std::string&) { UpdateCaption(); }));
     m_connections.push_back(m_notifier->Subscribe("Context.TicksPerDivision", false, [this](const std::string&) {
         if (m_context->GetTicksPerDivision() > 0) m_lastTicksPerDivision = m_context->GetTicksPerDivision();
     }));

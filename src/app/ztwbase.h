@@ -236,13 +236,18 @@ public:
     bool OpenSongFile(const std::filesystem::path& path, MidiFilterKind filter);
     bool SaveSong();
     bool SaveSongAs();
+    // Save As with the dialog opened on this name and its folder.
+    bool SaveSongAsOffering(const std::filesystem::path& offered);
     bool SaveSongToPath(const std::filesystem::path& path);
+    // Writes the song to the path through the filter, by the path's kind; the failure is told.
+    // The song's own file and changed mark stay as they are.
+    bool WriteSongTo(const std::filesystem::path& path, MidiFilterKind filter);
     // Says so and answers true when the file may not be written over.
     bool RefuseReadOnly(const std::filesystem::path& path);
     // The user's answer to the save question once it was acted on.
     enum class SaveAnswer { Saved, NotSaved, Cancel };
     SaveAnswer AskSaveChanges();
-    void UpdateCaption(const std::string& reason);
+    void UpdateCaption();
     void BuildRecentFilesMenu();
     void RemoveRecentFilesMenu();
     void AddToRecentFiles(const std::string& path);

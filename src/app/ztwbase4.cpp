@@ -229,6 +229,8 @@ void CZTBaseWnd::MarkOpenedDamaged(const fs::path& path) {
 }
 
 void CZTBaseWnd::MarkSongChanged() {
+    // A change kept outside the history: no undo brings the saved state back.
+    m_context->GetUndoManager()->LoseSavedState();
     m_context->GetUndoManager()->BeginGroup();
     m_notifier->Notify("StartNewOperation", "");
 }
@@ -374,9 +376,17 @@ void CZTBaseWnd::CmFileSave() {
 
 bool CZTBaseWnd::SaveSong() {
     const fs::path path = m_context->GetSongFilePath();
-    if (path.empty()) return SaveSongAs();
+    // Saved only once it stands in a song file: a MIDI copy written from the dialog leaves the
+    // song changed, so that neither the caption nor the save question take it for saved.
+    const auto savedThrough = [this](const fs::path& offered) {
+        return SaveSongAsOffering(offered) && !m_context->GetUndoManager()->IsInGroup();
+    };
+    if (path.empty()) return savedThrough(path);
     const auto type = zt::io::FileTypeByExtension(path);
-    if (type == zt::io::kMidiFileType || type == zt::io::kNativeFileType) return SaveSongAs();
+    // A song opened from a MIDI or an older file has no direct save: the dialog offers its name
+    // as a song file, the kind a plain save writes.
+    if (type == zt::io::kMidiFileType || type == zt::io::kNativeFileType)
+        return savedThrough(fs::path(path).replace_extension(".ztw"));
     if (type != zt::io::kZtwFileType) {
         ::MessageBox(this, "Zentavo cannot save to " + path.string() + ". Use Save as to choose a \".ztw\" file",
                      Caption(), MB_ICONERROR);
@@ -419,14 +429,17 @@ void CZTBaseWnd::CmFileSaveAs() {
 }
 
 bool CZTBaseWnd::SaveSongAs() {
-    auto config = m_context->GetConfig();
-    const fs::path current = m_context->GetSongFilePath();
     // A saved song is offered under its own name and folder.
+    return SaveSongAsOffering(m_context->GetSongFilePath());
+}
+
+bool CZTBaseWnd::SaveSongAsOffering(const fs::path& offered) {
+    auto config = m_context->GetConfig();
     const std::string folder =
-        current.has_parent_path() ? current.parent_path().string() : zt::SongDialogFolder(m_context.get());
+        offered.has_parent_path() ? offered.parent_path().string() : zt::SongDialogFolder(m_context.get());
     const fs::path path =
         zt::ShowSaveFileDialog(nullptr, this, zt::ids::kSaveSongFilterString, zt::ids::kSongExtensionString, folder,
-                               "Save Music File", current.filename().string());
+                               "Save Music File", offered.filename().string());
     if (path.empty()) return false;
     const bool saved = SaveSongToPath(path);
     config->SetString(zt::setting::kDirectoriesLoadData.name, path.parent_path().string());
@@ -435,6 +448,19 @@ bool CZTBaseWnd::SaveSongAs() {
 }
 
 bool CZTBaseWnd::SaveSongToPath(const fs::path& path) {
+    if (!WriteSongTo(path, MidiFilterKind::Default)) return false;
+    AddToRecentFiles(path.string());
+    // A MIDI file holds the notes but not the layout, stave titles, lyrics' places and the rest:
+    // it is a copy written out. The song keeps its own file and stays changed until saved there.
+    if (zt::io::FileTypeByExtension(path) != zt::io::kZtwFileType) return true;
+    m_context->SetSongFilePath(path);
+    m_notifier->Notify("File.Load", path.string());
+    m_context->GetUndoManager()->ResetGroup();
+    m_damagedSongFile.clear();
+    return true;
+}
+
+bool CZTBaseWnd::WriteSongTo(const fs::path& path, MidiFilterKind filter) {
     const auto type = zt::io::FileTypeByExtension(path);
     if (type == zt::io::kDumpFileType) {
         std::ostringstream out;
@@ -458,29 +484,46 @@ bool CZTBaseWnd::SaveSongToPath(const fs::path& path) {
         return false;
     }
     if (RefuseReadOnly(path)) return false;
-    if (!saver->Save(path, 0, kCurrentRevision, true, FilterOf(*m_context, MidiFilterKind::Default))) {
+    if (!saver->Save(path, 0, kCurrentRevision, true, FilterOf(*m_context, filter))) {
         ::MessageBox(this, WithCause("Unable to save file " + path.string(), zt::LastReplaceFailure()), Caption(),
                      MB_ICONERROR);
         return false;
     }
-    m_context->SetSongFilePath(path);
-    AddToRecentFiles(path.string());
-    m_notifier->Notify("File.Load", path.string());
-    m_context->GetUndoManager()->ResetGroup();
-    m_damagedSongFile.clear();
     return true;
 }
 
+// The kinds of MIDI data chosen in the filter, then a copy of the song written with only those:
+// the song keeps its own file and its changed mark, as what the copy leaves out is still in it.
 void CZTBaseWnd::CmFileSaveAsSpecial() {
     zt::dlg::PasteSpecialDlg dialog(this, m_context->GetControlChangeNames(), &m_context->GetMidiFilters(),
                                     static_cast<int>(MidiFilterKind::FileOut), "Save As Special");
-    dialog.Execute();
+    if (dialog.Execute() != IDOK) return;
+    const fs::path current = m_context->GetSongFilePath();
+    const std::string folder =
+        current.has_parent_path() ? current.parent_path().string() : zt::SongDialogFolder(m_context.get());
+    const std::string offered = current.empty() ? std::string() : current.stem().string() + ".mid";
+    const fs::path path = zt::ShowSaveFileDialog(nullptr, this, zt::ids::kSaveSongFilterString,
+                                                 zt::ids::kSongExtensionString, folder, "Save As Special", offered);
+    if (path.empty()) return;
+    std::error_code error;
+    if (!current.empty() && fs::equivalent(path, current, error)) {
+        ::MessageBox(this,
+                     "Save as Special writes a copy of the song with the chosen kinds of data only, and does not "
+                     "write over the song's own file " + current.string() + ". Choose another name",
+                     Caption(), MB_ICONERROR);
+        return;
+    }
+    m_context->GetConfig()->SetString(zt::setting::kDirectoriesLoadData.name, path.parent_path().string());
+    if (AppSettings* settings = m_context->GetAppSettings()) settings->loadDataFolder = path.parent_path();
+    if (WriteSongTo(path, MidiFilterKind::FileOut)) AddToRecentFiles(path.string());
 }
 
-void CZTBaseWnd::UpdateCaption(const std::string& reason) {
+void CZTBaseWnd::UpdateCaption() {
+    // The mark reads the state the question on closing reads, never what announced the change.
+    const bool edited = m_context->GetUndoManager()->IsInGroup();
     const fs::path path = m_context->GetSongFilePath();
     const std::string name = ShortenPathForDisplay(path.empty() ? "Untitled" : path.string());
-    SetCaption(m_context->GetApplicationTitle() + (reason == "edit" ? " - edited - " : " - ") + name);
+    SetCaption(m_context->GetApplicationTitle() + (edited ? " - edited - " : " - ") + name);
 }
 
 int CZTBaseWnd::RecentFileCount() const {

@@ -53,8 +53,7 @@ constexpr int kNotBusyCommands[] = {zt::cmd::kFileNew,           zt::cmd::kFileO
                                     zt::cmd::kStepRecord,        zt::cmd::kAutoLayout,
                                     zt::cmd::kPlayCurrentTrack,  zt::cmd::kPlayCurrentStave,
                                     zt::cmd::kPlaySelection,     zt::cmd::kInsertRegion,
-                                    zt::cmd::kDeleteRegion,      zt::cmd::kHideSelected,
-                                    zt::cmd::kShowSelected};
+                                    zt::cmd::kDeleteRegion};
 
 }  // namespace
 
@@ -76,9 +75,6 @@ void CZTBaseWnd::RegisterCommands() {
     command(kViewHelp, [this] { CmViewHelp(); });
     command(kWhatsNew, [this] { CmWhatsNew(); });
     command(kHelpAbout, [this] { CmHelpAbout(); });
-    // Hide and Show Selected do nothing by design.
-    command(kHideSelected, [] {});
-    command(kShowSelected, [] {});
     command(kZoomOut, [this] {
         if (m_pageWindow) m_pageWindow->ZoomOut(4);
     });
@@ -108,7 +104,8 @@ void CZTBaseWnd::RegisterCommands() {
     RegisterPrintCommands(command);
     RegisterSelectLayoutCommands(command);
 
-    // The rest of the menu: commands whose handlers are still to come are shown greyed.
+    // The rest of the menu: commands whose handlers are still to come (Hide Selected and Show
+    // Selected among them) are shown greyed, so that none is chosen and silently does nothing.
     if (const owl::TMenuTemplate* menu = owl::FindMenuTemplate(kMainMenuName)) {
         for (const owl::TMenuItemTemplate& item : menu->items) {
             if (item.id == 0 || handled.count(item.id) != 0) continue;

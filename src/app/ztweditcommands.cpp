@@ -94,6 +94,7 @@ void CZTBaseWnd::UndoOrRedo(bool undo) {
     }
     if (auto* list = GetDisplayList()) list->SetNeedsRebuild(true);
     if (m_pageWindow) m_pageWindow->Invalidate(false);
+    UpdateCaption();
 }
 
 void CZTBaseWnd::CmPageSetup() {

@@ -9,6 +9,7 @@
 #include "core/isong.h"
 #include "display/displaylist.h"
 #include "display/pagetable.h"
+#include "display/rulerlist.h"
 #include "display/pagewindow.h"
 #include "platform/kit/scroller.h"
 
@@ -48,7 +49,14 @@ void CZTBaseWnd::RedrawPage() {
 }
 
 void CZTBaseWnd::ShowPageNumber(int page) {
-    if (auto* table = m_context->GetBarLayoutTable()) table->LayoutPages(page);
+    if (auto* table = m_context->GetBarLayoutTable()) {
+        table->LayoutPages(page);
+        // Laying out leaves the page's last line current; the ruler shows its first, as the
+        // page does at the top.
+        if (auto* lines = m_context->GetPageLayout()) {
+            lines->SelectRulerAtTick(table->GetPageRange(m_context->GetPageCount()).startTick);
+        }
+    }
     RedrawPage();
 }
 

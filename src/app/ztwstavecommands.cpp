@@ -262,6 +262,5 @@ void CZTBaseWnd::CmGoto() {
     auto* table = m_context->GetBarLayoutTable();
     if (!table) return;
     // Past the song's end no further than Next Page goes; the scroll position stays.
-    table->LayoutPages(std::min(page, std::max(table->GetMaxPages(), LastSongPage())));
-    RedrawPage();
+    ShowPageNumber(std::min(page, std::max(table->GetMaxPages(), LastSongPage())));
 }

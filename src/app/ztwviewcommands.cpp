@@ -162,10 +162,8 @@ void CZTBaseWnd::TogglePalette(const std::string& layoutName) {
         config->SetBool(key, false);
         return;
     }
-    palette->Show(SW_SHOWNOACTIVATE);
-    palette->BringWindowToTop();
-    // Its last place may lie beyond the window as it is now.
-    m_workWindow->KeepPalettesInView();
+    // Where it covers no other palette, unless the user put it somewhere.
+    m_workWindow->ShowPalette(layoutName);
     config->SetBool(key, true);
 }
 

@@ -70,6 +70,9 @@ public:
     // Reverts exactly the records made since the mark, also those added to an operation that
     // was already open, and puts the history's state back; what came before stays undoable.
     virtual void RevertToUndoMark(const UndoMark& mark) = 0;
+    // When one operation was opened since the mark and nothing was recorded in it, takes it
+    // back, selection untouched, so that the song is not marked changed; answers whether it did.
+    virtual bool TakeBackEmptyOperation(const UndoMark& mark) = 0;
     virtual void SelectAll() = 0;
     // Selects the objects of list types 1 to 4 within the tick range and pitch-measure range,
     // on the track and stave when given; never staves or tracks.

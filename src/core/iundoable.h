@@ -31,6 +31,12 @@ public:
     virtual void RestoreBaseUndoData(const IPersistable& snapshot) = 0;
     virtual void AddToSongList(int mode) = 0;
     virtual void RemoveFromSongList(int mode) = 0;
+    // The object's place among the entries of its list that share its key (0 the first), -1
+    // when it is in no ordered list. Undo keeps it, so that objects of one key come back in
+    // the order they stood in, which the saved file and the drawing follow.
+    virtual int GetRankInSongList() const { return -1; }
+    // Moves the listed object to that place among the entries that share its key.
+    virtual void MoveToRankInSongList(int /*rank*/) {}
 };
 
 }  // namespace zt

@@ -14,10 +14,17 @@ public:
     virtual ~IUndoManager() = default;
 
     virtual void BeginGroup() = 0;
-    // Never goes below 0; answers the new depth.
+    // Answers the new depth. Below 0 the song stands before the state last saved, which
+    // differs from the file as much as one after it.
     virtual int EndGroup() = 0;
     virtual void ResetGroup() = 0;
+    // Whether the song differs from what was last saved, loaded or made: the caption's
+    // " - edited - " and the question on closing both read this.
     virtual bool IsInGroup() const = 0;
+    // The song changed in a way that undo and redo cannot bring back to the saved state (a new
+    // operation after undoing past it, or a change kept outside the history): it counts as
+    // changed until the next ResetGroup.
+    virtual void LoseSavedState() = 0;
     // How many operations are open; a failed command puts back the depth it began with.
     virtual int GetGroupDepth() const = 0;
     virtual void SetGroupDepth(int depth) = 0;

@@ -2,6 +2,7 @@
 // The arguments of the quantise operations of the notation objects: the Quantise command's
 // grid snapping, and the audio and visual quantising steps of the automatic layout.
 
+#include <algorithm>
 #include <cstdint>
 
 // Duration modes of QuantiseRequest, as the "Note Lengths" choice of the Quantise dialog.
@@ -25,4 +26,43 @@ struct SmartQuantiseRequest {
 // snap(x, g): the nearest multiple of g, halves rounding up, in truncating integer arithmetic.
 [[nodiscard]] constexpr int SnapToGrid(int value, int grid) {
     return ((value + grid / 2) / grid) * grid;
+}
+
+// Whether one note value writes the length in ticks: a halving of the breve down to the
+// hemidemisemiquaver, or (dotted) one and a half of such a halving down to a dotted
+// demisemiquaver.
+[[nodiscard]] constexpr bool IsOneNoteValue(int length, int crotchet, bool dotted) {
+    const int smallest = crotchet / 16;
+    if (smallest <= 0) return false;
+    for (int value = 8 * crotchet; value >= smallest; value /= 2) {
+        if (length == value || (dotted && value >= 2 * smallest && length == 3 * value / 2)) return true;
+    }
+    return false;
+}
+
+// Staccato slack of the visual quantising: not the audio step's reading of the same index.
+[[nodiscard]] constexpr int VisualQuantiseSlack(int staccato, int crotchet) {
+    if (staccato == 0) return crotchet / 16;
+    if (staccato == 1) return crotchet / 8;
+    return 0;
+}
+
+// The automatic grid of the written notes, for starts and lengths alike: the largest
+// halving from a hemidemisemiquaver that the note (with slack) still fills, so that a
+// semiquaver keeps its place between two beats and a dotted quaver its dot, at most a
+// semiquaver; from a crotchet on, half a crotchet, where a note a little early or late still
+// lands on its beat.
+[[nodiscard]] constexpr int WrittenGrid(int length, int crotchet) {
+    if (length >= crotchet) return crotchet / 2;
+    int grid = crotchet / 16;
+    while (grid > 0 && 2 * grid <= length && grid < crotchet / 4) grid *= 2;
+    return grid;
+}
+
+// Whether a note already stands as music is written: its start exactly on a line of the grid
+// that the automatic quantising gives it (a semiquaver's at most), where played notes land only
+// by chance, and its length one note value.
+[[nodiscard]] constexpr bool IsWrittenOnGrid(int start, int length, int crotchet, int staccato, bool dotted) {
+    const int grid = std::min(WrittenGrid(length + VisualQuantiseSlack(staccato, crotchet), crotchet), crotchet / 4);
+    return grid > 0 && start % grid == 0 && IsOneNoteValue(length, crotchet, dotted);
 }

@@ -30,6 +30,8 @@ inline constexpr int kSysExExtensionString = 484;  // "syx"
 inline constexpr int kNothingToPrintString =
     490;  // "There is no page to print: no stave is shown, or the song's end lies beyond the last page."
 inline constexpr int kNothingToPlaceString = 491;    // "Choose what to place first: ..."
+inline constexpr int kTransposeOutOfRangeString = 531;  // "Transposing ... beyond the pitch range ..."
+inline constexpr int kNoteBeyondSongString = 532;       // "The note would move ... beyond the song ..."
 inline constexpr int kFileErrorString = 437;         // "Error %s %s %s"
 inline constexpr int kLoadFileString = 454;          // "Load File"
 inline constexpr int kAllocatingClefsString = 217;   // "Allocating Clefs."

@@ -42,12 +42,16 @@ Undo::~Undo() = default;
 void Undo::Add(std::shared_ptr<zt::IUndoable> object, std::shared_ptr<zt::IUndoable> savedCopy,
                const std::string& description) {
     if (m_manager && !m_manager->IsEnabled()) return;
+    // A change or a removal is recorded before it happens, while the object still stands in
+    // its place.
     if (object && savedCopy) {
-        m_undoList.emplace_back(UndoKind::Changed, std::move(savedCopy), std::move(object), "");
+        const int rank = object->GetRankInSongList();
+        m_undoList.emplace_back(UndoKind::Changed, std::move(savedCopy), std::move(object), "").SetRank(rank);
     } else if (object) {
         m_undoList.emplace_back(UndoKind::Added, nullptr, std::move(object), "");
     } else if (savedCopy) {
-        m_undoList.emplace_back(UndoKind::Removed, nullptr, std::move(savedCopy), "");
+        const int rank = savedCopy->GetRankInSongList();
+        m_undoList.emplace_back(UndoKind::Removed, nullptr, std::move(savedCopy), "").SetRank(rank);
     } else {
         m_undoList.emplace_back(UndoKind::Marker, nullptr, nullptr, description);
         ++m_markerCount;
@@ -149,22 +153,28 @@ std::string Undo::Step(std::deque<UndoObject>& from, std::deque<UndoObject>& to,
 void Undo::Revert(const UndoObject& record, std::deque<UndoObject>* to) {
     const auto& object = record.GetObject();
     switch (record.GetKind()) {
+    // Records are reverted newest first, so each finds the entries of its key as they stood
+    // right after its change: its recorded place among them is its old place.
     case UndoKind::Changed:
         if (object && record.GetSavedCopy()) {
-            if (to) to->emplace_back(UndoKind::Changed, object->CreateUndoCopy(), object, "");
+            if (to)
+                to->emplace_back(UndoKind::Changed, object->CreateUndoCopy(), object, "")
+                    .SetRank(object->GetRankInSongList());
             object->RestoreUndoData(*record.GetSavedCopy());
+            if (record.GetRank() >= 0) object->MoveToRankInSongList(record.GetRank());
             object->MarkDeselected();
         }
         break;
     case UndoKind::Added:
         if (object) {
-            if (to) to->emplace_back(UndoKind::Removed, nullptr, object, "");
+            if (to) to->emplace_back(UndoKind::Removed, nullptr, object, "").SetRank(object->GetRankInSongList());
             object->RemoveFromSongList(0);
         }
         break;
     case UndoKind::Removed:
         if (object) {
             object->AddToSongList(0);
+            if (record.GetRank() >= 0) object->MoveToRankInSongList(record.GetRank());
             // It left the song perhaps selected, but the step starts from an empty selection:
             // as a restored change, it comes back deselected, not drawn as chosen while no
             // command would act on it.

@@ -17,16 +17,16 @@ void UndoManager::BeginGroup() {
 }
 
 int UndoManager::EndGroup() {
-    if (m_groupDepth > 0) --m_groupDepth;
-    return m_groupDepth;
+    return --m_groupDepth;
 }
 
 void UndoManager::ResetGroup() {
     m_groupDepth = 0;
+    m_savedStateLost = false;
 }
 
 bool UndoManager::IsInGroup() const {
-    return m_groupDepth != 0;
+    return m_savedStateLost || m_groupDepth != 0;
 }
 
 void UndoManager::Enable(bool on) {

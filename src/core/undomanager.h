@@ -23,8 +23,9 @@ public:
     int EndGroup() override;
     void ResetGroup() override;
     bool IsInGroup() const override;
+    void LoseSavedState() override { m_savedStateLost = true; }
     int GetGroupDepth() const override { return m_groupDepth; }
-    void SetGroupDepth(int depth) override { m_groupDepth = depth < 0 ? 0 : depth; }
+    void SetGroupDepth(int depth) override { m_groupDepth = depth; }
     void Enable(bool on) override;
     bool IsEnabled() const override;
     bool IsBusy() const override;
@@ -42,6 +43,7 @@ public:
 
 private:
     int m_groupDepth = 0;
+    bool m_savedStateLost = false;
     int m_enableCount = 1;
     bool m_busy = false;
     int m_operationNumber = 0;

@@ -25,11 +25,13 @@ UndoObject::UndoObject(UndoKind kind, std::shared_ptr<zt::IUndoable> savedCopy, 
     }
 }
 
-UndoObject::UndoObject(const UndoObject& other) : m_kind(other.m_kind), m_object(other.m_object) {
+UndoObject::UndoObject(const UndoObject& other)
+    : m_kind(other.m_kind), m_rank(other.m_rank), m_object(other.m_object) {
     TakeShared(other);
 }
 
-UndoObject::UndoObject(UndoObject&& other) noexcept : m_kind(other.m_kind), m_object(std::move(other.m_object)) {
+UndoObject::UndoObject(UndoObject&& other) noexcept
+    : m_kind(other.m_kind), m_rank(other.m_rank), m_object(std::move(other.m_object)) {
     TakeShared(std::move(other));
 }
 
@@ -37,6 +39,7 @@ UndoObject& UndoObject::operator=(const UndoObject& other) {
     if (this == &other) return *this;
     DropShared();
     m_kind = other.m_kind;
+    m_rank = other.m_rank;
     m_object = other.m_object;
     TakeShared(other);
     return *this;
@@ -46,6 +49,7 @@ UndoObject& UndoObject::operator=(UndoObject&& other) noexcept {
     if (this == &other) return *this;
     DropShared();
     m_kind = other.m_kind;
+    m_rank = other.m_rank;
     m_object = std::move(other.m_object);
     TakeShared(std::move(other));
     return *this;

@@ -36,6 +36,10 @@ public:
     const std::shared_ptr<zt::IUndoable>& GetObject() const { return m_object; }
     // Empty for any record but a marker.
     const std::string& GetDescription() const;
+    // Where a Removed or Changed object stood among the entries of its list that share its key
+    // when the record was made, so that undo and redo put it back there; -1 for none.
+    int GetRank() const { return m_rank; }
+    void SetRank(int rank) { m_rank = rank; }
 
 private:
     bool HoldsText() const { return m_kind == UndoKind::Marker; }
@@ -45,6 +49,7 @@ private:
     void DropShared();
 
     UndoKind m_kind = UndoKind::None;
+    std::int32_t m_rank = -1;
     std::shared_ptr<zt::IUndoable> m_object;
     union {
         std::shared_ptr<zt::IUndoable> m_savedCopy;

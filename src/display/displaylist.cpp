@@ -15,6 +15,7 @@
 #include "display/pagewindow.h"
 #include "display/ruler.h"
 #include "notation/inotationeditor.h"
+#include "notation/verticalclearance.h"
 #include "platform/gdi/dc.h"
 #include "platform/gdi/dcguards.h"
 #include "platform/kit/application.h"
@@ -148,8 +149,13 @@ void DisplayList::AddObjectToDisplay(int id) {
         return;
     }
     BOOST_LOG_TRIVIAL(info) << "displaylist " << __LINE__ << " beat " << object->GetTick();
+    if (notation::MovesClearedSigns(*object)) {
+        RebuildPage();
+        return;
+    }
     AddObjects(object->CreateDisplayObjects());
     ShowObjectOnDisplay(object);
+    Relayout(NeighboursOf(*object));
 }
 
 void DisplayList::RefreshObject(int id) {
@@ -171,14 +177,64 @@ void DisplayList::RefreshObject(int id) {
                                    << " type stave cannot be refreshed";
         return;
     }
+    if (notation::MovesClearedSigns(*object)) {
+        RebuildPage();
+        return;
+    }
+    auto neighbours = NeighboursOf(*object);
     RemoveEntries([id](const zt::IDisplayable& entry) { return HasId(entry, id); });
     AddObjects(object->CreateDisplayObjects());
     object->ReDisplay();
+    for (auto& now : NeighboursOf(*object)) {
+        if (std::find(neighbours.begin(), neighbours.end(), now) == neighbours.end()) neighbours.push_back(std::move(now));
+    }
+    Relayout(neighbours);
+}
+
+std::vector<std::shared_ptr<MusicObjectImpl>> DisplayList::NeighboursOf(const MusicObjectImpl& object) const {
+    std::vector<std::shared_ptr<MusicObjectImpl>> found;
+    const auto stave = object.GetStave();
+    if (!stave) return found;
+    const int reach = m_context ? 2 * m_context->GetWidth() : 0;
+    const auto isPlaced = [](const zt::IDisplayable& entry) {
+        return entry.GetKind() == zt::DisplayObjectType::Note || entry.GetKind() == zt::DisplayObjectType::Ornament;
+    };
+    std::vector<const zt::IDisplayable*> heads;
+    for (const auto& entry : m_objects) {
+        if (isPlaced(*entry) && entry->GetMusicObject().get() == &object) heads.push_back(entry.get());
+    }
+    for (const auto& entry : m_objects) {
+        if (!isPlaced(*entry)) continue;
+        auto other = entry->GetMusicObject();
+        if (!other || other.get() == &object || other->GetStave() != stave) continue;
+        const auto rect = entry->GetRect();
+        const bool near = std::any_of(heads.begin(), heads.end(), [&](const zt::IDisplayable* head) {
+            const auto at = head->GetRect();
+            return head->GetLineRuler() == entry->GetLineRuler() && rect.left < at.right + reach &&
+                   at.left - reach < rect.right;
+        });
+        if (near && std::find(found.begin(), found.end(), other) == found.end()) found.push_back(std::move(other));
+    }
+    return found;
+}
+
+void DisplayList::Relayout(const std::vector<std::shared_ptr<MusicObjectImpl>>& objects) {
+    for (const auto& object : objects) {
+        const auto* raw = object.get();
+        RemoveEntries([raw](const zt::IDisplayable& entry) { return entry.GetMusicObject().get() == raw; });
+        AddObjects(object->CreateDisplayObjects());
+        ShowObjectOnDisplay(object);
+    }
 }
 
 void DisplayList::ClearObjectFromDisplay(int id) {
     BOOST_LOG_TRIVIAL(info) << "displaylist " << __LINE__ << " ClearObjectFromDisplay with id " << id;
+    const auto first =
+        std::find_if(m_objects.begin(), m_objects.end(), [id](const Entry& entry) { return HasId(*entry, id); });
+    const auto object = first == m_objects.end() ? nullptr : (*first)->GetMusicObject();
+    const auto neighbours = object ? NeighboursOf(*object) : std::vector<std::shared_ptr<MusicObjectImpl>>{};
     RemoveEntries([id](const zt::IDisplayable& entry) { return HasId(entry, id); });
+    Relayout(neighbours);
 }
 
 void DisplayList::ClearObjectFromDisplayByObject(const std::shared_ptr<MusicObjectImpl>& object) {
@@ -188,7 +244,9 @@ void DisplayList::ClearObjectFromDisplayByObject(const std::shared_ptr<MusicObje
 void DisplayList::ClearObjectFromDisplay(const MusicObjectImpl& object) {
     BOOST_LOG_TRIVIAL(info) << "displaylist " << __LINE__ << " ClearObjectFromDisplay with object id "
                             << object.GetId();
+    const auto neighbours = NeighboursOf(object);
     RemoveEntries([&object](const zt::IDisplayable& entry) { return entry.GetMusicObject().get() == &object; });
+    Relayout(neighbours);
 }
 
 void DisplayList::RebuildPage() {

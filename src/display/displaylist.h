@@ -123,6 +123,11 @@ private:
         owl::TRect rect;
     };
 
+    // Notes and rests place themselves by what else stands at their time on their stave: the
+    // notes and signs of the same stave and line about the object's heads, itself excepted.
+    [[nodiscard]] std::vector<std::shared_ptr<MusicObjectImpl>> NeighboursOf(const MusicObjectImpl& object) const;
+    // Lays the objects out again, repainting where they were and where they now are.
+    void Relayout(const std::vector<std::shared_ptr<MusicObjectImpl>>& objects);
     // Repaints the entries the predicate picks and removes them.
     void RemoveEntries(const std::function<bool(const zt::IDisplayable&)>& matches);
     void Invalidate(const owl::TRect& rect) const;

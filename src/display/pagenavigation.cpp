@@ -5,11 +5,13 @@
 
 #include <boost/log/trivial.hpp>
 
+#include "core/appsettings.h"
 #include "core/cursorlocation.h"
 #include "core/icontext.h"
 #include "core/imusictool.h"
 #include "core/ipagesize.h"
 #include "core/isong.h"
+#include "core/iundomanager.h"
 #include "core/positiontext.h"
 #include "display/displaylist.h"
 #include "display/divisionspacing.h"
@@ -21,7 +23,10 @@
 #include "platform/kit/scroller.h"
 #include "platform/kit/systemmetrics.h"
 #include "platform/kit/windefs.h"
+#include "notes/note.h"
 #include "song/globallist.h"
+#include "song/notelist.h"
+#include "song/track.h"
 #include "song/stave.h"
 #include "song/stavelist.h"
 
@@ -295,18 +300,75 @@ void PageWindow::SetMarkerPosXY(owl::TDC& dc, int stave, bool placed, int x, int
     }
 }
 
+void PageWindow::KeepMarkerAtItsPlace() {
+    if (!m_markerPlaced) return;
+    const auto song = m_context->GetSong();
+    auto* staves = song ? song->GetStaveList() : nullptr;
+    auto* lines = m_context->GetPageLayout();
+    if (!staves || !lines || !lines->FindRuler(m_markerTick)) return;
+    const auto stave = staves->FindStaveByNumber(m_markerStave);
+    if (!stave) return;
+    const auto kept = lines->GetCurrentRuler();
+    lines->SelectRulerAtTick(m_markerTick);
+    const owl::TPoint point{lines->TickToX(m_markerTick, zt::kInterpolatedMark),
+                            staves->StavePositionToY(StavePosition{stave, m_markerPitch}, m_markerTick)};
+    lines->RestoreCurrentRuler(kept);
+    if (point.x >= 0) SetMarkerPoint(point);
+}
+
 void PageWindow::RedrawMarker() {
     const auto dc = MakeClientDC();
     SetMarkerPosXY(*dc, m_markerStave, false, m_markerPoint.x, m_markerPoint.y);
+}
+
+namespace {
+
+// MIDI channel 10 (9 counted from 0) plays drums on every General MIDI device; the setting
+// "Play.DrumPatch" may name more drum channels, one bit each.
+constexpr int kGeneralMidiDrumChannel = 9;
+
+// The channel a note sounds on, as the player sends it.
+int SoundingChannel(const Note& note, const AppSettings* settings) {
+    const auto isChannel = [](int channel) { return channel >= 0 && channel < 16; };
+    if (settings && isChannel(settings->singleChannelPatch)) return settings->singleChannelPatch;
+    if (isChannel(note.GetChannel())) return note.GetChannel();
+    const auto track = note.GetTrack();
+    return track && isChannel(track->GetChannel()) ? track->GetChannel() : 0;
+}
+
+}  // namespace
+
+bool PageWindow::IsDrumStave(const std::shared_ptr<Stave>& stave) {
+    const auto song = m_context->GetSong();
+    if (!stave || !song) return false;
+    const AppSettings* settings = m_context->GetAppSettings();
+    const int drumChannels = (settings ? settings->drumPatch & 0xFFFF : 0) | (1 << kGeneralMidiDrumChannel);
+    const zt::IUndoManager* undo = m_context->GetUndoManager();
+    const int operation = undo ? undo->GetOperationNumber() : -1;
+    DrumStaveAnswer& known = m_drumStave;
+    if (known.stave.lock() == stave && known.song == song.get() && known.operation == operation &&
+        known.drumChannels == drumChannels)
+        return known.drums;
+    known = {stave, song.get(), operation, drumChannels, false};
+    // The stave's first note tells: a drum stave's notes all play on a drum channel.
+    for (const auto& [key, object] : *song->GetNoteList()) {
+        const auto* note = dynamic_cast<const Note*>(object.get());
+        if (!note || note->GetStave() != stave) continue;
+        known.drums = (drumChannels >> SoundingChannel(*note, settings) & 1) != 0;
+        break;
+    }
+    return known.drums;
 }
 
 void PageWindow::NotifyCursorLocation(int tick, std::int16_t pitch) {
     if (!m_notifier) return;
     zt::CursorLocation location;
     location.page = m_context->GetPageCount();
-    location.object = m_staveUnderCursor.lock();
+    const auto stave = m_staveUnderCursor.lock();
+    location.object = stave;
     location.tick = tick;
     location.pitch = pitch;
+    location.flag = IsDrumStave(stave);
     m_notifier->FireCursor(0, location);
 }
 

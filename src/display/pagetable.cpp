@@ -89,9 +89,9 @@ int PageTable::LayoutPages(int target) {
     return page;
 }
 
-int PageTable::FindPage(int tick) {
+int PageTable::FindPage(int tick, int lastPage) {
     const int saved = m_context ? m_context->GetPageCount() : 1;
-    const int limit = kPageLimit;
+    const int limit = std::clamp(lastPage, 1, kPageLimit);
     Walk walk{BlockCount()};
     const bool canLayout = walk.blockCount != 0 && m_builder;
     if (walk.blockCount != 0 && !m_builder)

@@ -28,6 +28,8 @@ public:
     explicit PageTable(zt::IContext* context);
 
     void SetPageBuilder(IPageBuilder* builder) { m_builder = builder; }
+    // Without a builder no page can be laid out, so no page can be found.
+    [[nodiscard]] bool CanLayOutPages() const { return m_builder != nullptr; }
 
     // {0, 0} outside 0 .. the page limit and for pages not laid out.
     [[nodiscard]] PageTableEntry GetPageRange(int page) const;
@@ -39,8 +41,8 @@ public:
     // one handled (0 when no stave is shown) and leaves the current page number there.
     int LayoutPages(int target);
     // The first page whose range reaches beyond the tick, or -1; the current page number is
-    // unchanged.
-    int FindPage(int tick);
+    // unchanged. The walk stops after lastPage.
+    int FindPage(int tick, int lastPage = kPageLimit);
 
     // How many pages show the same bars: one for each block of staves that fits a page.
     [[nodiscard]] int PagesPerCycle() const;

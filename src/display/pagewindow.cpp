@@ -335,6 +335,7 @@ void PageWindow::Paint(owl::TDC& dc, bool /*erase*/, owl::TRect& invalid) {
         if (!rebuilt && lines) lines->RestoreCurrentRuler(keptLine);
         if (rebuilt && lines) ShowLineAfterLayout(*lines, keptLine);
     }
+    if (rebuilt) KeepMarkerAtItsPlace();
     // The paint drew over the marker inside the painted area; outside it the cross stands,
     // and the paint's clipping keeps this drawing inside.
     if (m_markerShown && m_context->GetDrawTarget() == zt::kScreenTarget) DrawMarker(dc);
@@ -359,6 +360,9 @@ void PageWindow::ShowLineAfterLayout(RulerList& lines, const std::shared_ptr<Rul
     if (before && before->GetStartTick() >= page.startTick && before->GetStartTick() < page.endTick)
         tick = before->GetStartTick();
     if (lines.FindRuler(tick)) lines.SelectRulerAtTick(tick);
+    // The line shown may be the one already current (a page laid out before this paint, as
+    // Go To does), whose marks the ruler has not drawn yet.
+    if (auto* ruler = m_context->GetRulerWindow(); ruler && ruler->IsCreated()) ruler->Invalidate(false);
 }
 
 void PageWindow::InvalidateBeyond(owl::TDC& dc, const owl::TRect& painted, const std::vector<owl::TRect>& areas) {

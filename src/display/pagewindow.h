@@ -114,6 +114,9 @@ public:
     // Places it at a page point, taking the tick and pitch there.
     void SetMarkerPosXY(owl::TDC& dc, int stave, bool placed, int x, int y);
     void RedrawMarker();
+    // After the page was laid out again the cross stands where its tick, step and stave now
+    // lie, not where they lay before; a marker off this page keeps its point.
+    void KeepMarkerAtItsPlace();
     void SetMarkerPoint(const owl::TPoint& point);
     // Draws the marker unless it is shown already.
     void ShowMarker(owl::TDC& dc);
@@ -122,6 +125,9 @@ public:
     bool IsMarkerShown() const override { return m_markerShown; }
     void SetMarkerShown(bool shown) override { m_markerShown = shown; }
     void NotifyCursorLocation(int tick, std::int16_t pitch);
+    // Whether the stave plays drums, so that the status line names the drum under the cursor:
+    // found once for the stave, and again after any change of the song.
+    bool IsDrumStave(const std::shared_ptr<Stave>& stave);
     // Another song: the marker is taken off the page and goes back to the song's start.
     void ForgetMarker();
     // The play position: the marker goes to the tick on the current stave's middle step and
@@ -314,6 +320,13 @@ private:
     // The sideways scroll position the ruler was last asked to draw at.
     long m_rulerScrollX = 0;
     std::weak_ptr<Stave> m_staveUnderCursor;
+    struct DrumStaveAnswer {
+        std::weak_ptr<Stave> stave;
+        const void* song = nullptr;
+        int operation = -1;
+        int drumChannels = 0;
+        bool drums = false;
+    } m_drumStave;
     std::vector<HFONT> m_retiredFonts;
 
     struct LengthKey {

@@ -81,10 +81,12 @@ void Printout::GetDialogInfo(int& minPage, int& maxPage, int& selFromPage, int& 
 void Printout::BeginPrinting() {
     m_jobLastPage.reset();
     m_jobLastPage = LastPage();
+    m_connectors.emplace();
 }
 
 void Printout::EndPrinting() {
     m_jobLastPage.reset();
+    m_connectors.reset();
     // The screen's page was left unbuilt by the job: build and paint it once, now.
     if (PageWindow* window = m_context ? m_context->GetPageWindow() : nullptr) window->Invalidate(false);
 }

@@ -7,6 +7,7 @@
 #include <optional>
 #include <string>
 
+#include "display/stavelayout.h"
 #include "platform/print/printout.h"
 
 namespace zt {
@@ -22,7 +23,7 @@ public:
     // Pages 1 up to the page that holds the song's end; no range chosen.
     void GetDialogInfo(int& minPage, int& maxPage, int& selFromPage, int& selToPage) override;
     // The last page stays as the job began until it ends: the song cannot grow a page
-    // mid-job, and working it out walks the whole song.
+    // mid-job, and working it out walks the whole song. Nor does any beam or curve move.
     void BeginPrinting() override;
     void EndPrinting() override;
     bool HasPage(int page) override;
@@ -35,6 +36,8 @@ public:
 private:
     IContext* m_context;
     std::optional<int> m_jobLastPage;
+    // The job's pages find the song's beams and curves by their notes' ticks, gathered once.
+    std::optional<ConnectorIndexScope> m_connectors;
 };
 
 }  // namespace zt

@@ -1,17 +1,25 @@
 #include "display/stavelayout.h"
 
 #include <algorithm>
+#include <optional>
+#include <utility>
 #include <unordered_map>
 #include <vector>
 #include <boost/log/trivial.hpp>
 
 #include "core/icontext.h"
 #include "core/ipagesize.h"
+#include "core/ipageview.h"
 #include "core/isong.h"
 #include "display/barnumberlist.h"
 #include "display/pagetable.h"
 #include "display/ruler.h"
 #include "display/rulerlist.h"
+#include "notes/beam.h"
+#include "notes/slur.h"
+#include "notes/tie.h"
+#include "notes/tieimpl.h"
+#include "notes/triplet.h"
 #include "song/displayobjecttype.h"
 #include "song/globallist.h"
 #include "song/iclef.h"
@@ -275,6 +283,103 @@ zt::DisplayObjectList GetKeySigObjectsOfLine(zt::IContext& context, const Ruler&
     return result;
 }
 
+namespace {
+
+// The ticks of a beam's, tie's, slur's or tuplet's notes, first and last; none for another
+// kind of object or a connector missing a note, which every page then asks itself.
+std::optional<std::pair<int, int>> NoteTicks(const MusicObjectImpl& object) {
+    const int kind = object.GetKind();
+    if (kind == Beam::kKind) {
+        const auto notes = static_cast<const Beam&>(object).GetLiveNotes();
+        if (notes.empty()) return std::nullopt;
+        const auto [low, high] = std::minmax_element(notes.begin(), notes.end(), [](const auto& a, const auto& b) {
+            return a->GetTick() < b->GetTick();
+        });
+        return std::pair{(*low)->GetTick(), (*high)->GetTick()};
+    }
+    if (kind == Tie::kKind || kind == Slur::kKind || kind == Triplet::kKind) {
+        const auto& curve = static_cast<const TieImpl&>(object);
+        const auto from = curve.GetFromNote();
+        const auto to = curve.GetToNote();
+        if (!from || !to) return std::nullopt;
+        return std::minmax(from->GetTick(), to->GetTick());
+    }
+    return std::nullopt;
+}
+
+// The extras list's connectors by the first tick of their notes, gathered once for a print job.
+struct ConnectorIndex {
+    struct Entry {
+        int first, last;
+        std::size_t order;
+        std::shared_ptr<MusicObjectImpl> object;
+    };
+    const NoteList* list = nullptr;
+    std::size_t size = 0;
+    std::vector<Entry> byFirst;
+    int longest = 0;
+    // Objects of other kinds, and connectors that miss a note: every page asks them.
+    std::vector<Entry> others;
+
+    void Build(const NoteList& extras) {
+        list = &extras;
+        size = static_cast<std::size_t>(extras.size());
+        byFirst.clear();
+        others.clear();
+        longest = 0;
+        std::size_t order = 0;
+        for (const auto& [key, entry] : extras) {
+            auto* object = AsNotationObject(entry.get());
+            if (!object) continue;
+            auto shared = std::static_pointer_cast<MusicObjectImpl>(object->GetSelf());
+            if (const auto ticks = NoteTicks(*object)) {
+                byFirst.push_back({ticks->first, ticks->second, order++, std::move(shared)});
+                longest = std::max(longest, ticks->second - ticks->first);
+            } else {
+                others.push_back({0, 0, order++, std::move(shared)});
+            }
+        }
+        std::stable_sort(byFirst.begin(), byFirst.end(),
+                         [](const Entry& a, const Entry& b) { return a.first < b.first; });
+    }
+    // In list order, so that the page's objects come in the order the list gives them.
+    std::vector<std::shared_ptr<MusicObjectImpl>> Touching(const zt::PageTickRange& page) const {
+        std::vector<const Entry*> found;
+        for (const Entry& entry : others) found.push_back(&entry);
+        const auto from = std::lower_bound(byFirst.begin(), byFirst.end(), page.start - longest,
+                                           [](const Entry& entry, int tick) { return entry.first < tick; });
+        for (auto it = from; it != byFirst.end() && it->first <= page.end; ++it) {
+            if (it->last >= page.start) found.push_back(&*it);
+        }
+        std::sort(found.begin(), found.end(), [](const Entry* a, const Entry* b) { return a->order < b->order; });
+        std::vector<std::shared_ptr<MusicObjectImpl>> objects;
+        objects.reserve(found.size());
+        for (const Entry* entry : found) objects.push_back(entry->object);
+        return objects;
+    }
+};
+
+int g_connectorScopes = 0;
+ConnectorIndex g_connectorIndex;
+
+// The connectors that may show on the page, as a copy: making display objects may touch the list.
+std::vector<std::shared_ptr<MusicObjectImpl>> ExtrasForPage(zt::IContext& context, const NoteList& extras) {
+    const auto* view = context.GetPageView();
+    if (g_connectorScopes > 0 && view) {
+        if (g_connectorIndex.list != &extras || g_connectorIndex.size != static_cast<std::size_t>(extras.size()))
+            g_connectorIndex.Build(extras);
+        return g_connectorIndex.Touching(view->GetPageTickRange());
+    }
+    std::vector<std::shared_ptr<MusicObjectImpl>> entries;
+    for (const auto& [key, entry] : extras) {
+        if (auto* object = AsNotationObject(entry.get()))
+            entries.push_back(std::static_pointer_cast<MusicObjectImpl>(object->GetSelf()));
+    }
+    return entries;
+}
+
+}  // namespace
+
 zt::DisplayObjectList GetDisplayObjectsInRange(zt::IContext& context, int first, int last) {
     zt::DisplayObjectList result;
     const auto song = context.GetSong();
@@ -318,10 +423,7 @@ zt::DisplayObjectList GetDisplayObjectsInRange(zt::IContext& context, int first,
     const auto* staves = song->GetStaveList();
     const auto* extras = song->GetExtrasList();
     if (current && extras && staves) {
-        std::vector<NoteList::Entry> entries;
-        for (const auto& [key, entry] : *extras) entries.push_back(entry);
-        for (const auto& entry : entries) {
-            const auto object = std::dynamic_pointer_cast<MusicObjectImpl>(entry);
+        for (const auto& object : ExtrasForPage(context, *extras)) {
             if (!object) continue;
             const auto stave = object->GetStave();
             if (stave && (!staves->IsShown(*stave) || !current->ContainsStave(*stave))) continue;
@@ -345,4 +447,12 @@ zt::DisplayObjectList GetPageDisplayObjects(zt::IContext& context, const TextMea
     const auto objects = GetDisplayObjectsInRange(context, range.startTick, range.endTick);
     result.insert(result.end(), objects.begin(), objects.end());
     return result;
+}
+
+ConnectorIndexScope::ConnectorIndexScope() {
+    ++g_connectorScopes;
+}
+
+ConnectorIndexScope::~ConnectorIndexScope() {
+    if (--g_connectorScopes == 0) g_connectorIndex = {};
 }

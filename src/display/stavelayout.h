@@ -38,3 +38,15 @@ using TextMeasurer = std::function<zt::geom::Size(const std::string&)>;
 [[nodiscard]] zt::DisplayObjectList GetDisplayObjectsInRange(zt::IContext& context, int first, int last);
 // The page in view: its stave furniture, then its objects.
 [[nodiscard]] zt::DisplayObjectList GetPageDisplayObjects(zt::IContext& context, const TextMeasurer& measurer);
+
+// While one stands, the song's beams, ties, slurs and tuplets are found by the ticks of their
+// notes, gathered once, instead of each page asking every one of them: for a print job, in
+// which the song does not change. One at a time; not for the screen, where the song changes
+// between two pages.
+class ConnectorIndexScope {
+public:
+    ConnectorIndexScope();
+    ~ConnectorIndexScope();
+    ConnectorIndexScope(const ConnectorIndexScope&) = delete;
+    ConnectorIndexScope& operator=(const ConnectorIndexScope&) = delete;
+};

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <optional>
 
 #include <boost/log/trivial.hpp>
 
@@ -11,12 +12,14 @@
 #include "core/editnoteargs.h"
 #include "core/helpers.h"
 #include "core/icontext.h"
+#include "core/ipageview.h"
 #include "core/isong.h"
 #include "core/keyspelling.h"
 #include "core/notelengths.h"
 #include "core/positiontext.h"
 #include "core/resourcestrings.h"
 #include "core/sharedtexts.h"
+#include "core/userdialogs.h"
 #include "dlg/accidentdlg.h"
 #include "dlg/channelpressuredlg.h"
 #include "dlg/editmodescope.h"
@@ -24,6 +27,7 @@
 #include "dlg/notationeditcommands.h"
 #include "dlg/notationeditor.h"
 #include "dlg/objectcombos.h"
+#include "display/pagetable.h"
 #include "notes/channelpressure.h"
 #include "notes/note.h"
 #include "song/keysiglist.h"
@@ -164,7 +168,9 @@ EditNoteArgs NoteArgsOf(IContext& context, const Note& note) {
     for (int i = 0; i < kLettersInOctave; ++i) args.notes.items.emplace_back(1, KeySpelling::WholeToneEntry(i).letter);
     args.notes.selection = FloorMod(step, kLettersInOctave);
     const KeyRecord key = song ? KeyAt(*song, note) : KeyRecord{};
-    args.midiPitch = KeySpelling::ToneToPitch(key, ToneAndSharpOrFlat(step, note.GetSharpOrFlat()));
+    // The pitch the note sounds, with a sign carried from earlier in its bar.
+    const int sounding = song ? SoundingSharpOrFlat(*song, note) : note.GetSharpOrFlat();
+    args.midiPitch = KeySpelling::ToneToPitch(key, ToneAndSharpOrFlat(step, sounding));
     args.accidentalIndex = AccidentalIndexOfKind(note.GetSharpOrFlat());
     args.channels = Channels(context, note.GetChannel());
     args.velocity = note.GetVelocity();
@@ -180,6 +186,26 @@ EditNoteArgs NoteArgsOf(IContext& context, const Note& note) {
     }
     return args;
 }
+
+namespace {
+
+// A note placed past the last page the song can show could be found again only by Undo: the
+// pages reach to the song's end or the page limit, whichever lies further.
+bool LiesOnSongPages(IContext& context, const ISong& song, std::optional<int> tick) {
+    if (!tick) return true;
+    if (*tick < 0) return false;
+    if (*tick <= song.GetSongEndTime()) return true;
+    auto* table = context.GetBarLayoutTable();
+    if (!table || !table->CanLayOutPages()) return true;
+    const int songEndPage = std::max(table->FindPage(song.GetSongEndTime()), 1);
+    const int lastPage = std::max(table->GetMaxPages(), songEndPage);
+    const bool found = table->FindPage(*tick, lastPage) != -1;
+    // The walk laid other pages' lines out: the page shown is laid out again, with its ruler.
+    if (auto* view = context.GetPageView()) view->RebuildPage();
+    return found;
+}
+
+}  // namespace
 
 bool EditNote(IContext& context, const std::shared_ptr<Note>& note) {
     const auto song = context.GetSong();
@@ -198,6 +224,10 @@ bool EditNote(IContext& context, const std::shared_ptr<Note>& note) {
     args.octave = SafeStringToInt(SelectedText(args.octaves));
     args.noteText = SelectedText(args.notes);
     args.durationText = SelectedText(args.durations);
+    if (!LiesOnSongPages(context, *song, note->TickOfPosition(args.beatText))) {
+        UserDialogs().ShowMessage(ids::kNoteBeyondSongString, MB_OK | MB_ICONEXCLAMATION);
+        return false;
+    }
     if (args.selectAttached) note->SelectAttached();
     song->StartNewOperation(LoadResString(ids::kEditNoteString));
     {

@@ -14,6 +14,8 @@
 #include <utility>
 #include <vector>
 
+#include "platform/kit/textcodec.h"
+
 namespace zt::io {
 
 class TruncatedInput : public std::runtime_error {
@@ -141,7 +143,7 @@ public:
     void S32(std::int32_t value) { U32(static_cast<std::uint32_t>(value)); }
     // At most width - 1 characters of the text, then zeros to the width.
     void Text(const std::string& text, std::size_t width) {
-        std::size_t length = std::min(text.size(), width - 1);
+        const std::size_t length = owl::TextCutLength(text, width - 1);
         std::uint8_t* at = Extend(width);
         std::copy_n(text.begin(), length, at);
         std::fill(at + length, at + width, 0);

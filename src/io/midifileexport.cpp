@@ -29,6 +29,7 @@
 #include "notation/keysigfinder.h"
 #include "notation/lyric.h"
 #include "notation/tempo.h"
+#include "platform/kit/textcodec.h"
 #include "notation/timesig.h"
 #include "notes/channelpressure.h"
 #include "notes/event.h"
@@ -113,6 +114,13 @@ bool IsTieContinuation(const MusicObjectImpl& object) {
 }
 void MarkTieContinuation(MusicObjectImpl& object) {
     object.SetMarkWord(static_cast<std::uint16_t>(object.GetMarkWord() | 1));
+}
+
+// Two texts in one: when they are not both UTF-8 both become UTF-8, so that a title kept in
+// code page 1252 does not turn a UTF-8 composer's letters into 1252 when read back.
+std::string JoinedText(const std::string& first, const std::string& between, const std::string& second) {
+    if (owl::IsUtf8(first) && owl::IsUtf8(second)) return first + between + second;
+    return owl::Utf8FromBytes(first) + between + owl::Utf8FromBytes(second);
 }
 
 std::vector<std::uint8_t> TextBytes(const std::string& text, bool terminated) {
@@ -413,7 +421,7 @@ bool MidiFile::WriteConductorTrack(const std::shared_ptr<Stave>& firstStave, Mid
     }
     if (Bit(state.filter, kCopyrightBit)) state.Meta(kMetaCopyright, 0, TextBytes(m_context->GetCopyright(), true));
     if (TrackChoiceAnd(state.filter, MidiFilterFlag::TrackName))
-        state.Meta(kMetaTrackName, 0, TextBytes(m_context->GetSongTitle() + " ; " + m_context->GetComposer(), true));
+        state.Meta(kMetaTrackName, 0, TextBytes(JoinedText(m_context->GetSongTitle(), " ; ", m_context->GetComposer()), true));
 
     // Global objects and the first stave's key signatures merged by tick; at equal ticks the key
     // signature goes first.
@@ -454,9 +462,9 @@ void MidiFile::WriteTrack(const std::shared_ptr<Track>& track, MidiExportState& 
     }
     const auto* filter = state.filter;
     if (TrackChoiceAnd(filter, MidiFilterFlag::TrackName))
-        state.Meta(kMetaTrackName, 0, TextBytes(track->GetName().substr(0, kNameLimit), false));
+        state.Meta(kMetaTrackName, 0, TextBytes(owl::CutText(track->GetName(), kNameLimit), false));
     if (TrackChoiceAnd(filter, MidiFilterFlag::InstrumentName))
-        state.Meta(kMetaInstrumentName, 0, TextBytes(track->GetInstrumentName().substr(0, kNameLimit), false));
+        state.Meta(kMetaInstrumentName, 0, TextBytes(owl::CutText(track->GetInstrumentName(), kNameLimit), false));
     state.LookUpKeys(0);
     state.pending.clear();
     state.track = track;
@@ -514,29 +522,9 @@ void MidiFile::WriteTrackObjects(MidiExportState& state) {
 }
 
 int MidiFile::SpellKeyNumber(const Note& note, MidiExportState& state, int& accidental) {
-    const int step = note.GetTone();
-    accidental = note.GetSharpOrFlat();
-    auto& table = m_barAccidentals[note.GetStave().get()];
-    const bool tabled = step >= 0 && step < static_cast<int>(table.size());
-    std::optional<int> bar;
-    auto barOfNote = [&] {
-        if (!bar) bar = state.bars.BarOf(*state.song->GetGlobalList(), note.GetTick(), state.crotchet);
-        return *bar;
-    };
-    if (tabled) {
-        auto& entry = table[static_cast<std::size_t>(step)];
-        // An accidental written earlier in the bar on this step still holds.
-        if (accidental == 1 && entry.bar != -1) {
-            if (barOfNote() == entry.bar)
-                accidental = entry.accidental;
-            else
-                entry.bar = -1;
-        }
-    }
+    accidental = SoundingSharpOrFlat(*state.song, note);
     const std::size_t staveIndex = state.StaveIndex(note.GetStave());
-    int pitch = KeySpelling::ToneToPitch(state.keys[staveIndex], ToneAndSharpOrFlat(step, accidental));
-    if (tabled && accidental != 1) table[static_cast<std::size_t>(step)] = {barOfNote(), accidental};
-    return pitch;
+    return KeySpelling::ToneToPitch(state.keys[staveIndex], ToneAndSharpOrFlat(note.GetTone(), accidental));
 }
 
 void MidiFile::WriteNote(Note& note, MidiExportState& state) {

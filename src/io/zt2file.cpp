@@ -34,6 +34,7 @@
 #include "io/notebuilder.h"
 #include "notation/sharedfont.h"
 #include "notation/tempo.h"
+#include "platform/kit/textcodec.h"
 #include "song/globallist.h"
 #include "song/keysiglist.h"
 #include "song/notelist.h"
@@ -463,7 +464,7 @@ std::uint16_t ZT2File::ReadStaveRecord(ByteReader& in, std::shared_ptr<Stave>& s
     RecordBody record(in.Take(size));
     std::uint16_t firstCode = in.U16();
     std::size_t titleSize = m_revision >= 31 ? kNameFieldSize : kOldNameFieldSize;
-    std::string title = record.Text(0, titleSize).substr(0, kMaxNameLength);
+    std::string title = owl::CutText(record.Text(0, titleSize), kMaxNameLength);
     std::size_t at = titleSize;
     Stave::Layout layout;
     bool visible = true;
@@ -540,9 +541,9 @@ void ZT2File::ReadTrackSections(ByteReader& in) {
 std::shared_ptr<Track> ZT2File::ReadTrackRecord(const RecordBody& record) {
     auto* tracks = m_song->GetTrackList();
     if (m_filter && m_filter->Test(MidiFilterFlag::UseCurrentTrack)) return tracks->GetCurrentTrack(m_trialRead);
-    std::string name =
-        record.Text(0, m_revision >= 31 ? kNameFieldSize : std::min<std::size_t>(kOldNameFieldSize, record.Size()))
-            .substr(0, kMaxNameLength);
+    std::string name = owl::CutText(
+        record.Text(0, m_revision >= 31 ? kNameFieldSize : std::min<std::size_t>(kOldNameFieldSize, record.Size())),
+        kMaxNameLength);
     if (auto existing = tracks->FindTrackByName(name)) return existing;
     if (m_filter && !m_filter->Test(MidiFilterFlag::Tracks)) return nullptr;
 
@@ -794,7 +795,7 @@ void ZT2File::WriteStaveSection(ByteWriter& out, const std::shared_ptr<Stave>& s
 }
 
 void ZT2File::WriteStaveRecord(ByteWriter& out, const Stave& stave) const {
-    out.Text(stave.GetName().substr(0, kMaxNameLength), kNameFieldSize);
+    out.Text(owl::CutText(stave.GetName(), kMaxNameLength), kNameFieldSize);
     out.S16(static_cast<std::int16_t>(stave.GetSpaceAbove()));
     out.S16(static_cast<std::int16_t>(stave.GetSpaceBelow()));
     out.S16(stave.GetJoinToLast() ? 1 : 0);
@@ -827,9 +828,9 @@ void ZT2File::WriteTrackSection(ByteWriter& out, const std::shared_ptr<Track>& t
 }
 
 void ZT2File::WriteTrackRecord(ByteWriter& out, const Track& track) const {
-    out.Text(track.GetName().substr(0, kMaxNameLength), kNameFieldSize);
+    out.Text(owl::CutText(track.GetName(), kMaxNameLength), kNameFieldSize);
     out.U16(static_cast<std::uint16_t>(track.GetChannel()));
-    out.Text(track.GetInstrumentName().substr(0, 7), kInstrumentFieldSize);
+    out.Text(owl::CutText(track.GetInstrumentName(), 7), kInstrumentFieldSize);
     out.U32(static_cast<std::uint32_t>(track.GetDisplayColor()));
     out.U16(track.GetReserved());
     out.U16(static_cast<std::uint16_t>(track.GetVolume()));

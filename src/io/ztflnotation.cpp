@@ -32,6 +32,7 @@
 #include "notation/symbol.h"
 #include "notation/symboldefinition.h"
 #include "notation/text.h"
+#include "platform/kit/textcodec.h"
 #include "song/song.h"
 #include "song/stave.h"
 
@@ -49,7 +50,7 @@ constexpr std::size_t kMaximumLyricLength = 32706;
 std::string StoredText(const std::string& text, std::size_t maximum) {
     if (text.size() <= maximum) return text;
     BOOST_LOG_TRIVIAL(error) << "ztflsave text of " << text.size() << " bytes cut to " << maximum;
-    return text.substr(0, maximum);
+    return owl::CutText(text, maximum);
 }
 
 // An own-length record of W words: its length word 2 W - 2 put in place, zeros to 2 W bytes.

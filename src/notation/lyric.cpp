@@ -8,6 +8,7 @@
 #include "core/ipageview.h"
 #include "core/isong.h"
 #include "notation/inotationeditor.h"
+#include "notation/verticalclearance.h"
 #include "platform/gdi/dc.h"
 
 namespace zt::text {
@@ -92,7 +93,8 @@ std::vector<zt::DisplayPlacement> Lyric::Placements() const {
     // Without a line holding the tick on a shown stave there is nothing to offset from.
     const int lineX = GetX();
     if (lineX < 0) return {};
-    const int y = GetY();
+    // Drawn clear of the stave's music, dynamics and nearer lyrics; the stored tone stays.
+    const int y = notation::LyricBaseline(*this, Spacing());
     const int x = lineX + m_horizontalOffset;
     if (x < 0 && y < 0) return {};
     return {{{x, y}, GetBoundingRect().OffsetBy(x, y), kDisplayKind, -1}};

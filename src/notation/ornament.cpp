@@ -12,10 +12,16 @@
 #include "notation/inotationeditor.h"
 #include "notation/lyric.h"
 #include "notation/notationdrawing.h"
+#include "notation/restplacement.h"
+#include "notation/verticalclearance.h"
 #include "platform/gdi/dc.h"
 #include "platform/gdi/dcguards.h"
 #include "platform/gdi/font.h"
 #include "platform/gdi/memorydc.h"
+#include "core/displaysettings.h"
+#include "song/ibeam.h"
+#include "song/iglyphobject.h"
+#include "song/notelist.h"
 #include "song/pitchutils.h"
 
 namespace {
@@ -29,6 +35,99 @@ std::string PointText(const owl::TPoint& point) {
 
 // The log knows the drag image's song-lock record by a fixed line, whatever this file holds.
 constexpr int kOrnamentDragImageLockLine = 214;
+
+// The crotchet and shorter rests, plain or dotted, are drawn upwards from two spacings below
+// their middle: placed by a click, their middle stands where the user clicked.
+constexpr bool StandsAcrossItsOrigin(int glyph) {
+    return glyph >= 116 && glyph <= 125;
+}
+constexpr int kAcrossRestSteps = 4;
+
+// A note's head (on its side of the stem) and its stem, as places a rest keeps clear of.
+void AddHeadAndStem(const MusicObjectImpl& note, int x, int y, int h, int space, bool doubleDots,
+                    std::vector<notation::RestObstacle>& out) {
+    const bool up = note.HasTail();
+    const int side = up ? 1 : -1;
+    int xh = x;
+    if (note.IsHeadFlipped()) xh = up ? x + h : x - h;
+    out.push_back({{xh - h / 2, y - space / 2, xh + h / 2, y + space / 2}, side, true});
+    const int stemEnd = note.GetStemEndY(doubleDots);
+    const int stemX = up ? x + h / 2 : x - h / 2;
+    if (stemEnd != y) {
+        out.push_back({{stemX - space / 10, std::min(y, stemEnd), stemX + space / 10, std::max(y, stemEnd)}, side, false});
+    }
+}
+
+// The band a beam's lines fill over its notes.
+void AddBeam(const std::vector<std::shared_ptr<zt::ITieable>>& members, bool up, int side, int h, int space,
+             bool doubleDots, std::vector<notation::RestObstacle>& out) {
+    int left = members.front()->GetX();
+    int right = left;
+    int top = members.front()->GetStemEndY(doubleDots);
+    int bottom = top;
+    int count = 1;
+    for (const auto& member : members) {
+        left = std::min(left, member->GetX());
+        right = std::max(right, member->GetX());
+        const int end = member->GetStemEndY(doubleDots);
+        top = std::min(top, end);
+        bottom = std::max(bottom, end);
+        count = std::max(count, member->GetBeamCount(doubleDots ? 1 : 0));
+    }
+    // The beam lines lie from the stem ends towards the heads, 3/4 of a spacing apart.
+    const int thickness = (count - 1) * 3 * space / 4 + space / 2;
+    if (up) {
+        bottom += thickness;
+    } else {
+        top -= thickness;
+    }
+    const int stemSide = up ? h / 2 : -h / 2;
+    out.push_back({{left + stemSide, top, right + stemSide, bottom}, side, false});
+}
+
+// The ticks a rest glyph stands for: its note value's length, half as much again with a dot.
+int RestLength(int glyph, int crotchet) {
+    int value = 4;
+    if (glyph == 115 || glyph == 113) value = 6;
+    if (glyph == 114 || glyph == 126) value = 5;
+    if (glyph >= 116 && glyph <= 120) value = 120 - glyph;
+    if (glyph >= 121 && glyph <= 125) value = 125 - glyph;
+    const bool dotted = glyph == 113 || glyph == 126 || (glyph >= 121 && glyph <= 125);
+    const int length = value >= 4 ? crotchet << (value - 4) : crotchet >> (4 - value);
+    return dotted ? length + length / 2 : length;
+}
+
+// Ticks from first up to, not including, last.
+struct TickSpan {
+    int first;
+    int last;
+    [[nodiscard]] bool Meets(const TickSpan& other) const { return first < other.last && other.first < last; }
+};
+
+// What of a note a rest sounding in `rest` keeps clear of: the head and stem of a note that
+// sounds with it, and the beam (once per beam) of a group that spans its time.
+void AddNoteObstacles(const MusicObjectImpl& note, const TickSpan& rest, const zt::IContext& context, int space,
+                      std::vector<const MusicObjectImpl*>& beamsSeen, std::vector<notation::RestObstacle>& out) {
+    const int x = note.GetX();
+    const int y = note.GetY();
+    if (x < 0 || y < 0) return;
+    const int h = context.GetHorizontalScale();
+    const bool up = note.HasTail();
+    const int side = up ? 1 : -1;
+    const bool doubleDots = DisplaySettingsOf(&context).AllowDoubleDottedNotes != 0;
+    if (rest.Meets({note.GetTick(), note.GetTick() + std::max(note.GetDuration(), 1)})) {
+        AddHeadAndStem(note, x, y, h, space, doubleDots, out);
+    }
+    const auto beamLink = note.GetBeam();
+    const auto* beam = dynamic_cast<const MusicObjectImpl*>(beamLink.get());
+    if (!beam || std::find(beamsSeen.begin(), beamsSeen.end(), beam) != beamsSeen.end()) return;
+    beamsSeen.push_back(beam);
+    auto* lines = const_cast<MusicObjectImpl*>(beam)->AsBeamInterface();
+    const auto members = lines ? lines->GetLiveNotes() : std::vector<std::shared_ptr<zt::ITieable>>{};
+    if (members.size() < 2) return;
+    if (!rest.Meets({members.front()->GetTick(), members.back()->GetTick() + 1})) return;
+    AddBeam(members, up, side, h, space, doubleDots, out);
+}
 
 }  // namespace
 
@@ -75,7 +174,9 @@ void Ornament::DrawDragImage(owl::TDC& dc, const owl::TPoint& point, int tick, i
     const owl::TSelectGuard<HFONT> font(dc, static_cast<HFONT>(music));
     const owl::TBkModeGuard background(dc, TRANSPARENT);
     const owl::TTextAlignGuard align(dc, TA_BASELINE | TA_LEFT);
-    notation::DrawMusicChar(dc, m_glyph, at->x, at->y);
+    // A carried rest shows where a click puts it; a placed one is dragged by its origin.
+    const bool carried = !GetStave() && StandsAcrossItsOrigin(m_glyph);
+    notation::DrawMusicChar(dc, m_glyph, at->x, carried ? at->y + kAcrossRestSteps * Spacing() / 2 : at->y);
 }
 
 void Ornament::DrawHandles(owl::TDC& dc, const owl::TPoint& point, int tick, int tone,
@@ -92,7 +193,8 @@ void Ornament::DrawHandles(owl::TDC& dc, const owl::TPoint& point, int tick, int
 
 std::shared_ptr<Ornament> Ornament::PlacedCopy(const std::shared_ptr<Track>& track, const std::shared_ptr<Stave>& stave,
                                                int tick, int tone) const {
-    return CreateOrnament(Services(), track, stave, tick, tone, m_glyph, m_horizontalOffset);
+    const int placed = StandsAcrossItsOrigin(m_glyph) ? tone - kAcrossRestSteps : tone;
+    return CreateOrnament(Services(), track, stave, tick, placed, m_glyph, m_horizontalOffset);
 }
 
 owl::TRect Ornament::GetBoundingRect() const {
@@ -108,7 +210,10 @@ owl::TRect Ornament::GetBoundingRect() const {
         const char glyph = static_cast<char>(m_glyph);
         w = dc.GetTextExtent(std::string(1, glyph)).cx;
     }
-    return {-half, -(2 * half + 4 * s), w + half, s};
+    const owl::TRect box{-half, -(2 * half + 4 * s), w + half, s};
+    // A carried rest is drawn where a click puts it (see DrawDragImage).
+    const bool carried = !GetStave() && StandsAcrossItsOrigin(m_glyph);
+    return carried ? box.OffsetBy(0, kAcrossRestSteps * s / 2) : box;
 }
 
 void Ornament::Draw(owl::TDC& dc, int x, int y, const zt::IDisplayItem&) {
@@ -121,10 +226,47 @@ int Ornament::GetY() const {
     return y ? zt::text::DisplayPitchY(*y, m_tone, Spacing()) : -1;
 }
 
+int Ornament::RestClearance(int x, int y) const {
+    const int space = Spacing();
+    const auto ink = notation::RestInk(m_glyph, {x, y}, space);
+    const auto song = m_services->song.lock();
+    const auto* list = song ? song->GetNoteList() : nullptr;
+    const auto stave = GetStave();
+    if (!ink || !list || !stave || !m_services->context) return 0;
+    std::vector<notation::RestObstacle> obstacles;
+    std::vector<const MusicObjectImpl*> beamsSeen;
+    const int crotchet = song->GetCrotchetDuration();
+    const TickSpan sounding{m_tick, m_tick + std::max(RestLength(m_glyph, crotchet), 1)};
+    // Anything that can reach the rest's ink starts within a bar or so of it.
+    const int reach = 4 * song->GetCrotchetDuration();
+    list->ForEachNearTicks(m_tick - reach, m_tick + reach, [&](const NoteList::Entry& entry) {
+        const auto* object = dynamic_cast<const MusicObjectImpl*>(entry.get());
+        if (!object || object == this || object->GetStave() != stave) return;
+        if (object->IsNote()) {
+            AddNoteObstacles(*object, sounding, *m_services->context, space, beamsSeen, obstacles);
+            return;
+        }
+        // Of two rests that meet, the one placed later gives way.
+        const auto* rest = dynamic_cast<const Ornament*>(object);
+        if (!rest || rest->GetId() > GetId() || !zt::IsRestGlyph(rest->m_glyph)) return;
+        const TickSpan other{rest->m_tick, rest->m_tick + std::max(RestLength(rest->m_glyph, crotchet), 1)};
+        if (!sounding.Meets(other)) return;
+        const int restX = rest->GetX() + rest->m_horizontalOffset;
+        const int restY = rest->GetY();
+        if (restX < 0 || restY < 0) return;
+        if (const auto other = notation::RestInk(rest->m_glyph, {restX, restY}, space)) {
+            obstacles.push_back({*other, 0, false});
+        }
+    });
+    return notation::RestShift(*ink, obstacles, space);
+}
+
 std::vector<zt::DisplayPlacement> Ornament::Placements() const {
     const int x = GetX() + m_horizontalOffset;
-    const int y = GetY();
+    // A dynamic mark is drawn clear of the stave's notes and slurs; the stored tone stays.
+    int y = notation::IsDynamicGlyph(m_glyph) ? notation::DynamicBaseline(*this, Spacing()) : GetY();
     if (x < 0 || y < 0) return {};
+    if (zt::IsRestGlyph(m_glyph)) y += RestClearance(x, y);
     BOOST_LOG_TRIVIAL(info) << "ornament.cpp " << 333 << " CreateDisplayObjects"
                             << " y " << y;
     return {{{x, y}, GetBoundingRect().OffsetBy(x, y), kDisplayKind, -1}};

@@ -58,6 +58,10 @@ public:
     void LogDrop(const owl::TPoint& to, int pitch) const;
 
 private:
+    // How far a rest at (x, y) moves down (up when negative) to clear the notes, beams and
+    // earlier rests of its stave.
+    [[nodiscard]] int RestClearance(int x, int y) const;
+
     int m_glyph;
 };
 

@@ -84,25 +84,40 @@ void BaseNoteImpl::SetPitchFromText(const std::string& octaveText, const std::st
     SetToneAndSharpOrFlat(ToneAndSharpOrFlat(step.tone, sharpOrFlat));
 }
 
-void BaseNoteImpl::Transpose(const TransposeRequest& request, bool transposeKeySignatures, bool chromatic) {
-    if (!IsEditAllowed() || request.amount == 0) return;
+std::optional<BaseNoteImpl::TransposedSpelling> BaseNoteImpl::SpellTransposed(const TransposeRequest& request,
+                                                                              bool transposeKeySignatures,
+                                                                              bool chromatic) const {
     auto song = LockNoteSong(__LINE__);
-    if (!song) return;
+    if (!song) return std::nullopt;
     const KeyRecord from = KeyInForce(*song);
     ToneAndSharpOrFlat tone(GetTone(), m_flags.m_sharpOrFlat);
     if (!chromatic) {
         // Stave steps within the key: an F sharp of G major a step up is G, not G sharp.
-        SetToneAndSharpOrFlat(KeySpelling::MoveBySteps(from, tone, request.amount));
-        return;
+        return TransposedSpelling{KeySpelling::MoveBySteps(from, tone, request.amount), from};
     }
     if (transposeKeySignatures) {
         KeyRecord to = from;
         KeySpelling::TransposeKey(to, request);
         KeySpelling::TransposeTone(from, to, tone);
-    } else {
-        tone = KeySpelling::PitchToTone(from, KeySpelling::ToneToPitch(from, tone) + request.amount);
+        return TransposedSpelling{tone, to};
     }
-    SetToneAndSharpOrFlat(tone);
+    return TransposedSpelling{KeySpelling::PitchToTone(from, KeySpelling::ToneToPitch(from, tone) + request.amount),
+                              from};
+}
+
+void BaseNoteImpl::Transpose(const TransposeRequest& request, bool transposeKeySignatures, bool chromatic) {
+    if (!IsEditAllowed() || request.amount == 0) return;
+    if (const auto spelled = SpellTransposed(request, transposeKeySignatures, chromatic)) {
+        SetToneAndSharpOrFlat(spelled->tone);
+    }
+}
+
+std::optional<int> BaseNoteImpl::TransposedPitch(const TransposeRequest& request, bool transposeKeySignatures,
+                                                 bool chromatic) const {
+    if (request.amount == 0) return std::nullopt;
+    const auto spelled = SpellTransposed(request, transposeKeySignatures, chromatic);
+    if (!spelled) return std::nullopt;
+    return KeySpelling::ToneToPitch(spelled->key, spelled->tone);
 }
 
 void BaseNoteImpl::ShiftBy(const PositionDelta& delta) {
@@ -132,14 +147,18 @@ void BaseNoteImpl::MoveToTick(int tick) {
     SetTick(tick);
 }
 
+std::optional<int> BaseNoteImpl::TickOfPosition(const std::string& positionText) const {
+    const auto song = LockNoteSong(__LINE__);
+    const auto* globals = song ? song->GetGlobalList() : nullptr;
+    if (!globals) return std::nullopt;
+    return globals->PositionToTime(ParseBarBeatTick(positionText, kBarBeatTickPosition), song->GetCrotchetDuration());
+}
+
 void BaseNoteImpl::ApplyEditNote(const zt::dlg::EditNoteArgs& args, bool allowDoubleDots) {
     auto song = LockNoteSong(__LINE__);
     if (!song) return;
     BuildUndoObject();
-    if (const auto* globals = song->GetGlobalList()) {
-        const int crotchet = song->GetCrotchetDuration();
-        SetTick(globals->PositionToTime(ParseBarBeatTick(args.beatText, kBarBeatTickPosition), crotchet));
-    }
+    if (const auto tick = TickOfPosition(args.beatText)) SetTick(*tick);
     SetPlayStartOffset(args.playStartOffset);
     SetDurationOffset(args.durationOffset);
     const double unitsFactor = m_services->context ? m_services->context->GetUnitsFactor() : 1.0;

@@ -5,9 +5,12 @@
 
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
 
+#include "core/keyrecord.h"
 #include "core/modelservices.h"
+#include "core/tones.h"
 
 #include "song/musicobjectimpl.h"
 
@@ -26,12 +29,16 @@ public:
     // Chromatic with key signatures keeps the degree in the moved key; chromatic alone
     // respells in the unchanged key; diatonic moves by stave steps and keeps the accidental.
     void Transpose(const TransposeRequest& request, bool transposeKeySignatures, bool chromatic) override;
+    std::optional<int> TransposedPitch(const TransposeRequest& request, bool transposeKeySignatures,
+                                       bool chromatic) const override;
     // Keeps the offset within the bar; the move goes through MoveToTick.
     void ShiftBy(const PositionDelta& delta) override;
     virtual void MoveToTick(int tick);
     // Edit Note: position, offsets, channel ("[Use Channel from Layer]" or the number as
     // typed), track and stave, then what the subclass adds.
     void ApplyEditNote(const zt::dlg::EditNoteArgs& args, bool allowDoubleDots) override;
+    // The tick that Edit Note's position text ("bar:beat:tick") names; none without a song.
+    std::optional<int> TickOfPosition(const std::string& positionText) const;
     // Edit Selected: the object base's part, the channel text, then what the subclass adds.
     void ApplyEditSelected(const zt::dlg::EditSelectedArgs& args, bool allowDoubleDots) override;
     // Hooks for what only the subclass knows of the two edit records.
@@ -52,6 +59,13 @@ public:
     void SetChannelFromText(const std::string& text);
     // Relative ("+n"/"-n" in either text): n semitones plus octaves, respelled in the key in
     // force. Absolute: the octave number and the letter, with the accidental kind given.
+    // Where Transpose puts the note: its stave step and sign, and the key it is then read in.
+    struct TransposedSpelling {
+        ToneAndSharpOrFlat tone;
+        KeyRecord key;
+    };
+    std::optional<TransposedSpelling> SpellTransposed(const TransposeRequest& request, bool transposeKeySignatures,
+                                                      bool chromatic) const;
     void SetPitchFromText(const std::string& octaveText, const std::string& noteText, int sharpOrFlat);
 
 protected:

@@ -29,7 +29,9 @@
 #include "core/sharedtexts.h"
 #include "core/valueramp.h"
 #include "notes/beam.h"
+#include "notes/chordlayout.h"
 #include "notes/inoteeditor.h"
+#include "notes/triplet.h"
 #include "song/displayobjecttype.h"
 #include "song/globallist.h"
 #include "song/iconnector.h"
@@ -300,8 +302,101 @@ struct Note::Layout {
     int bottom = 0;
     NoteLengthEntry length;
     int headHalfWidth = 0;
+    // Where the chord struck with the note puts its accidental and dots.
+    int accidentalLeft = 0;  // the x the first column of signs stands left of
+    int dotX = 0;            // the dots' left edge
+    int dotY = 0;
     zt::DisplayObjectList pieces;
 };
+
+std::vector<std::shared_ptr<Note>> Note::ChordNotes() const {
+    std::vector<std::shared_ptr<Note>> chord;
+    const auto song = m_services->song.lock();
+    const auto* list = song ? song->GetNoteList() : nullptr;
+    const auto stave = GetStave();
+    if (!list || !stave) return chord;
+    const int x = GetX();
+    const bool grace = IsGraceNote() != 0;
+    list->FindAtTick(GetTick(), [&](const NoteList::Entry& entry) {
+        auto note = std::dynamic_pointer_cast<Note>(entry);
+        if (note && note->GetTick() == GetTick() && note->GetStave() == stave && (note->IsGraceNote() != 0) == grace &&
+            note->GetX() == x) {
+            chord.push_back(std::move(note));
+        }
+        return false;
+    });
+    if (std::find_if(chord.begin(), chord.end(), [this](const auto& note) { return note.get() == this; }) ==
+        chord.end()) {
+        chord.push_back(std::const_pointer_cast<Note>(std::static_pointer_cast<const Note>(GetSelf())));
+    }
+    return chord;
+}
+
+namespace {
+
+// The head centres of a chord's notes. A stem direction in which some head is flipped by hand
+// (or by Auto Layout) keeps the flags as they are; otherwise its seconds are set apart here.
+std::vector<int> ChordHeadXs(const std::vector<std::shared_ptr<Note>>& chord, int x, int u, int h) {
+    std::vector<int> xs(chord.size(), x);
+    for (const bool up : {true, false}) {
+        std::vector<std::size_t> members;
+        std::vector<int> ys;
+        bool flagged = false;
+        for (std::size_t i = 0; i < chord.size(); ++i) {
+            if (chord[i]->HasTail() != up) continue;
+            members.push_back(i);
+            ys.push_back(chord[i]->GetY());
+            flagged = flagged || chord[i]->IsHeadFlipped();
+        }
+        const auto far = notes::FarSideHeads(ys, up, u);
+        for (std::size_t k = 0; k < members.size(); ++k) {
+            const bool across = flagged ? chord[members[k]]->IsHeadFlipped() : far[k];
+            if (across) xs[members[k]] = up ? x + h : x - h;
+        }
+    }
+    return xs;
+}
+
+}  // namespace
+
+void Note::PlaceInChord(Layout& l) {
+    const auto chord = ChordNotes();
+    const int self = static_cast<int>(
+        std::find_if(chord.begin(), chord.end(), [this](const auto& note) { return note.get() == this; }) -
+        chord.begin());
+    const auto xs = ChordHeadXs(chord, l.x, l.u, l.h);
+    l.xh = xs[static_cast<std::size_t>(self)];
+
+    const bool doubleSharpSign = PreferencesOf(m_services->context).doubleSharpSymbol;
+    std::vector<notes::AccidentalSign> signs;
+    int mySign = -1;
+    std::vector<int> dotted;
+    int myDot = -1;
+    int left = l.xh - l.headHalfWidth;
+    int right = l.xh;
+    for (std::size_t i = 0; i < chord.size(); ++i) {
+        const auto& note = *chord[i];
+        const auto length = note.GetNoteValue(note.m_duration, AllowDoubleDots());
+        const bool whole = note.m_headKind == kNormalHead && (length.value == 6 || length.value == 7);
+        left = std::min(left, xs[i] - (whole ? 3 * l.u / 2 : l.u));
+        right = std::max(right, xs[i]);
+        const int kind = note.m_flags.m_sharpOrFlat;
+        if (kind >= 2 && kind <= 6 && (note.m_showAccidental || &note == this)) {
+            if (&note == this) mySign = static_cast<int>(signs.size());
+            signs.push_back({note.GetY(), kind});
+        }
+        if (length.dots == 1 || length.dots == 2) {
+            if (&note == this) myDot = static_cast<int>(dotted.size());
+            dotted.push_back(note.GetY());
+        }
+    }
+    l.accidentalLeft = left;
+    if (mySign >= 0 && m_showAccidental) {
+        l.accidentalLeft += notes::AccidentalShifts(signs, l.u, doubleSharpSign)[static_cast<std::size_t>(mySign)];
+    }
+    l.dotX = right + l.h / 2;
+    l.dotY = myDot >= 0 ? notes::DotHeights(dotted, l.top, l.u0)[static_cast<std::size_t>(myDot)] : l.y;
+}
 
 void Note::AddPiece(Layout& layout, int kind, const owl::TPoint& anchor, const owl::TRect& rect) {
     layout.pieces.push_back(CreateDisplayObject(anchor, rect, GetSelf(), kind, layout.line, -1));
@@ -333,6 +428,7 @@ zt::DisplayObjectList Note::CreateDisplayObjects() {
     layout.length = GetNoteValue(m_duration, AllowDoubleDots());
     const bool whole = layout.length.value == 6 || layout.length.value == 7;
     layout.headHalfWidth = m_headKind == kNormalHead && whole ? 3 * layout.u / 2 : layout.u;
+    PlaceInChord(layout);
 
     AddLedgerLines(layout);
     AddHead(layout);
@@ -360,8 +456,9 @@ void Note::AddAccidental(Layout& l) {
     const int kind = m_flags.m_sharpOrFlat;
     if (kind < 2 || kind > 6) return;
     const int u = l.u;
-    // Half a sign's width left of the head, moved by the accidental offset.
-    const int a = l.xh - l.headHalfWidth - u / 2 + m_accidentalOffset;
+    // Half a sign's width left of the chord's heads (and of the signs nearer them), moved by
+    // the accidental offset.
+    const int a = l.accidentalLeft - u / 2 + m_accidentalOffset;
     const bool doubleSharpSign = PreferencesOf(m_services->context).doubleSharpSymbol;
     if (kind == 5 || (kind == 6 && !doubleSharpSign)) {
         AddPiece(l, Kind::NoteAccident, {a - u + u / 2, l.y}, {a - u, l.y - 2 * u, a, l.y + 2 * u});
@@ -373,11 +470,10 @@ void Note::AddDots(Layout& l) {
     const int dots = l.length.dots;
     if (dots != 1 && dots != 2) return;
     const int u = l.u;
-    int dx = l.xh + l.h / 2;
-    // A head on a line has its dot in the space above.
-    const int r = l.y - u * ((l.y + u / 2 - l.top) / u) - l.top;
-    const int dy = std::abs(r) < u / 4 ? l.y - u / 2 : l.y;
-    const owl::TPoint anchor{l.xh - l.h / 2, dy + u / 2};
+    // Right of every head of the chord, in a space (see PlaceInChord).
+    int dx = l.dotX;
+    const int dy = l.dotY;
+    const owl::TPoint anchor{dx - l.h, dy + u / 2};
     if (dots == 1) {
         AddPiece(l, Kind::NoteDot, anchor, {dx, dy - u / 2, dx + u, dy + u / 2});
         return;
@@ -718,6 +814,7 @@ void Note::MoveToTick(int tick) {
     if (!IsEditAllowed()) return;
     const auto song = LockSongAt(kMoveToTickLine);
     if (!song) return;
+    const int before = GetTick();
     SetTick(tick);
     const int at = std::max(tick, 0);
     for (const auto link : kConnectorLinks) {
@@ -730,6 +827,14 @@ void Note::MoveToTick(int tick) {
         if (inOrder || movesAlong) {
             connector->NotifyChanged();
             continue;
+        }
+        if (auto* tuplet = dynamic_cast<Triplet*>(connector.get())) {
+            // The notes it held are released over the ticks it spanned before the move; with
+            // its ends let go, leaving the list does not release them a second time.
+            tuplet->ReleaseNotes(std::min(before, other->GetTick()), std::max(before, other->GetTick()));
+            SetDurationOffset(0);
+            tuplet->SetFromNote(nullptr);
+            tuplet->SetToNote(nullptr);
         }
         SetLink(*other, OppositeLink(link), nullptr);
         if (auto* object = AsObject(connector)) {
@@ -758,6 +863,7 @@ void Note::DetachAttachments() {
     for (const auto link : kConnectorLinks) {
         const auto connector = GetLink(*this, link);
         if (!connector) continue;
+        if (auto* tuplet = dynamic_cast<Triplet*>(connector.get())) tuplet->ReleaseNotes();
         if (const auto other = OtherNote(connector, link)) SetLink(*other, OppositeLink(link), nullptr);
         if (auto* joined = AsConnector(connector)) {
             joined->SetFromNote(nullptr);

@@ -218,6 +218,10 @@ private:
     void LeaveBeam();
     // A stem direction chosen in a dialog holds for the note's whole beam.
     void SetStemDirectionWithBeam(int direction);
+    // The notes of the stave struck at the note's tick and x, this one among them.
+    std::vector<std::shared_ptr<Note>> ChordNotes() const;
+    // The head side, the accidental's column and the dots' place among the chord's notes.
+    void PlaceInChord(Layout& layout);
     void AddPiece(Layout& layout, int kind, const owl::TPoint& anchor, const owl::TRect& rect);
     void AddLedgerLines(Layout& layout);
     void AddHead(Layout& layout);

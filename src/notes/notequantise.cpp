@@ -2,6 +2,7 @@
 // the audio and visual quantising steps of the automatic layout. These run on the layout's
 // worker thread as well as on the interface thread; they take no lock of their own (see
 // Song::VisualQuantiseSelection for who owns the song meanwhile).
+#include <algorithm>
 #include <memory>
 
 #include <boost/log/trivial.hpp>
@@ -39,35 +40,19 @@ void TiePieces(const Note& source, const std::weak_ptr<ISong>& song, const std::
     to->SetTieLeft(tie);
 }
 
-// Staccato slack of the two smart steps: the same index means different slack in each.
+// Staccato slack of the audio step (the visual step reads the index differently).
 int AudioSlack(int staccato, int crotchet) {
     if (staccato == 1) return crotchet / 16;
     if (staccato == 2) return crotchet / 8;
     return 0;
 }
 
-int VisualSlack(int staccato, int crotchet) {
-    if (staccato == 0) return crotchet / 16;
-    if (staccato == 1) return crotchet / 8;
-    return 0;
-}
 
 // The automatic grid: doubled from the start value while the note (with slack) is longer,
 // never beyond the first value of half a crotchet or more.
 int AutomaticGrid(int start, int length, int crotchet) {
     int grid = start;
     while (grid < length && grid < crotchet / 2) grid *= 2;
-    return grid;
-}
-
-// The automatic grid of the written notes, for starts and lengths alike: the largest
-// halving that the note (with slack) still fills, so that a semiquaver keeps its place
-// between two beats and a dotted quaver its dot, at most a semiquaver; from a crotchet on,
-// half a crotchet, where a note a little early or late still lands on its beat.
-int WrittenGrid(int start, int length, int crotchet) {
-    if (length >= crotchet) return crotchet / 2;
-    int grid = start;
-    while (2 * grid <= length && grid < crotchet / 4) grid *= 2;
     return grid;
 }
 
@@ -163,15 +148,23 @@ void Note::VisualQuantise(const SmartQuantiseRequest& request, int crotchet) {
         return;
     }
     const int smallest = crotchet / 16;
-    const int slack = VisualSlack(request.staccato, crotchet);
-    const int grid = request.automatic ? WrittenGrid(smallest, m_duration + slack, crotchet) : request.grid;
+    const int slack = VisualQuantiseSlack(request.staccato, crotchet);
+    const int grid = request.automatic ? WrittenGrid(m_duration + slack, crotchet) : request.grid;
     // Without a positive grid and smallest piece neither the rounding nor the halving ends.
     if (grid <= 0 || smallest <= 0) return;
 
-    int start = SnapToGrid(GetTick() + m_playStartOffset, grid);
+    const int breve = 8 * song->GetCrotchetDuration();
+    const bool prefersDots = request.dotsOrTies == 0;
+    const int sounding = GetTick() + m_playStartOffset;
+    const int heard = m_duration + m_durationOffset;
+    // The automatic grid moves a start to its nearest semiquaver at most: a note on the second
+    // semiquaver of a beat stays there however long it is. A note already written on the grid
+    // keeps its length too: the slack is for played notes.
+    const bool asWritten = request.automatic && IsWrittenOnGrid(sounding, heard, crotchet, request.staccato, prefersDots);
+    int start = SnapToGrid(sounding, request.automatic ? std::min(grid, crotchet / 4) : grid);
     const int playStart = m_playStartOffset + GetTick() - start;
-    int written = SnapToGrid(m_duration + m_durationOffset + slack, grid);
-    if (written <= grid) written = grid;
+    int written = asWritten ? heard : SnapToGrid(heard + slack, grid);
+    if (written <= grid && !asWritten) written = grid;
     // The pieces take the note's place and the note leaves the list: its own offsets change
     // only where it stays there, so that no snapshot is kept of a note about to go.
     const int durationOffset = m_durationOffset + m_duration - written;
@@ -179,7 +172,12 @@ void Note::VisualQuantise(const SmartQuantiseRequest& request, int crotchet) {
     const int lastOffset = IsEditAllowed() ? durationOffset : m_durationOffset;
 
     const GlobalList* globals = song->GetGlobalList();
-    const int breve = 8 * song->GetCrotchetDuration();
+    const int firstBarEnd = globals->BarToTime(globals->TimeToBar(start, crotchet) + 1, crotchet);
+    // One value that stays inside its bar is written as that one note, wherever it starts.
+    const bool single = IsOneNoteValue(written, crotchet, prefersDots) && start + written <= firstBarEnd;
+    // Already as it is written (then its offsets stay too): the note itself stays, with its
+    // links and its place.
+    if (single && start == GetTick() && written == m_duration) return;
     std::shared_ptr<Note> previous;
     for (int remaining = written; remaining > 0;) {
         const int bar = globals->TimeToBar(start, crotchet);
@@ -191,7 +189,9 @@ void Note::VisualQuantise(const SmartQuantiseRequest& request, int crotchet) {
         // (a held 3/8 bar is a dotted crotchet, not a crotchet tied to a quaver).
         const int dottedSpan = 3 * dotted / 2;
         int piece = plain;
-        if (request.dotsOrTies == 0 && plain <= dotted && dottedSpan <= barLength - position &&
+        if (single) {
+            piece = remaining;
+        } else if (request.dotsOrTies == 0 && plain <= dotted && dottedSpan <= barLength - position &&
             (dottedSpan == remaining || dottedSpan == barLength - position)) {
             piece = dottedSpan;
         }

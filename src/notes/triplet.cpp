@@ -1,10 +1,13 @@
 #include "notes/triplet.h"
 
+#include <algorithm>
+
 #include "core/actiontype.h"
 #include "core/helpers.h"
 #include "core/resourceids.h"
 #include "core/resourcestrings.h"
 #include "notes/slur.h"
+#include "song/notelist.h"
 #include "song/track.h"
 
 namespace {
@@ -26,8 +29,33 @@ Triplet::~Triplet() {
 }
 
 void Triplet::DetachAttachments() {
+    ReleaseNotes();
     if (auto from = GetFromNote()) from->SetTripletRight(nullptr);
     if (auto to = GetToNote()) to->SetTripletLeft(nullptr);
+}
+
+void Triplet::ReleaseNotes() {
+    const auto from = GetFromNote();
+    const auto to = GetToNote();
+    if (!from || !to) return;
+    ReleaseNotes(std::min(from->GetTick(), to->GetTick()), std::max(from->GetTick(), to->GetTick()));
+}
+
+void Triplet::ReleaseNotes(int firstTick, int lastTick) {
+    const auto song = m_services->song.lock();
+    const auto* notes = song ? song->GetNoteList() : nullptr;
+    const auto anchor = GetFromNote() ? GetFromNote() : GetToNote();
+    if (!notes || !anchor) return;
+    const auto track = anchor->GetTrack();
+    const auto stave = anchor->GetStave();
+    const auto endsAnother = [this](const std::shared_ptr<zt::ITieable>& link) { return link && link.get() != this; };
+    for (const auto& entry : notes->EntriesInTickRange(firstTick, lastTick)) {
+        auto* note = AsNotationObject(entry.get());
+        if (!note || !note->IsNoteLike() || note->GetDurationOffset() == 0) continue;
+        if (note->GetTrack() != track || note->GetStave() != stave) continue;
+        if (endsAnother(note->GetTripletLeft()) || endsAnother(note->GetTripletRight())) continue;
+        note->SetDurationOffset(0);
+    }
 }
 
 void Triplet::Activate(int, int, int) {

@@ -43,6 +43,13 @@ public:
     // The count and the explicit span come back with an undo.
     void RestoreBaseUndoData(const zt::IPersistable& snapshot) override;
 
+    // Its notes sound at their written lengths again: the duration offsets of the notes of its
+    // track and stave from firstTick to lastTick are cleared, skipping a note that ends
+    // another tuplet. Only those ticks are looked at, so deleting many tuplets stays quick.
+    void ReleaseNotes(int firstTick, int lastTick);
+    // The same over the ticks of its two end notes, when it has both.
+    void ReleaseNotes();
+
     int GetCount() const { return m_count; }
     // Undoable, unclamped.
     void SetCount(int count);

@@ -52,6 +52,10 @@ std::int64_t CompositeMidiEventPlayer::SendAhead(HMIDIOUT device) const {
     return m_first->SendAhead(device);
 }
 
+void CompositeMidiEventPlayer::TakeBackAhead(HMIDIOUT device) {
+    m_first->TakeBackAhead(device);
+}
+
 void CompositeMidiEventPlayer::SignalPositionUpdate(int first, int second) {
     m_first->SignalPositionUpdate(first, second);
     m_second->SignalPositionUpdate(first, second);

@@ -23,6 +23,7 @@ public:
     int SendLongMsg(int time, HMIDIOUT device, MIDIHDR* header) override;
     // The first player's: it is the one that plays.
     std::int64_t SendAhead(HMIDIOUT device) const override;
+    void TakeBackAhead(HMIDIOUT device) override;
     void SignalPositionUpdate(int first, int second) override;
     void SignalAuxiliary() override;
 

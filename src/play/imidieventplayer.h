@@ -30,6 +30,9 @@ public:
     // How far before its time (microseconds) the device takes a message stamped with it
     // (zt::midi::MessageTimeScope); 0 for one that wants it when due.
     virtual std::int64_t SendAhead(HMIDIOUT) const { return 0; }
+    // The device drops what it was sent ahead of its time and is not yet due: the notes it
+    // would start; the ends of notes sound now (zt::midi::TakeBackAhead).
+    virtual void TakeBackAhead(HMIDIOUT) {}
     virtual void SignalPositionUpdate(int first, int second) = 0;
     virtual void SignalAuxiliary() = 0;
 };

@@ -245,20 +245,7 @@ int PlayBlockWriter::PitchOf(const Note& note) {
     if (!track) return note.GetTone();
     const auto stave = note.GetStave();
     const int staveNumber = stave ? stave->GetNumber() : 0;
-    const int crotchet = m_context ? m_context->GetCrotchetDuration() : 240;
-    const int bar = m_song ? m_song->GetGlobalList()->TimeToBar(note.GetTick(), crotchet) : 0;
-    const std::pair<int, int> place{staveNumber, note.GetTone()};
-    int accidental = note.GetSharpOrFlat();
-    if (accidental == 1) {
-        const auto found = m_accidentalsInBar.find(place);
-        if (found != m_accidentalsInBar.end()) {
-            if (found->second.bar == bar)
-                accidental = found->second.accidental;
-            else
-                m_accidentalsInBar.erase(found);
-        }
-    }
-    if (accidental != 1) m_accidentalsInBar[place] = {bar, accidental};
+    const int accidental = m_song ? SoundingSharpOrFlat(*m_song, note) : note.GetSharpOrFlat();
     const int spelled =
         KeySpelling::ToneToPitch(m_keyByStave[staveNumber], ToneAndSharpOrFlat(note.GetTone(), accidental));
     // 16-bit arithmetic as the song file stores pitches; the message then clamps to 0-127.

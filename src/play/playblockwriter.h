@@ -54,16 +54,11 @@ public:
     [[nodiscard]] Messages WriteObject(TempoMap& tempoMap, int offset, const MusicObjectImpl* object);
 
 private:
-    struct Accidental {
-        int bar;
-        int accidental;
-    };
-
     void WriteNote(TempoMap& tempoMap, int offset, const Note& note, Messages& out);
     void WriteEvent(TempoMap& tempoMap, int offset, const EventImpl& event, Messages& out);
     void WriteSysEx(TempoMap& tempoMap, int offset, const EventImpl& event, Messages& out);
-    // The MIDI pitch of a note: spelled in the key in force with the accidentals of its bar,
-    // moved by the track's pitch offset.
+    // The MIDI pitch of a note: spelled in the key in force with the sign it sounds with
+    // (SoundingSharpOrFlat), moved by the track's pitch offset.
     int PitchOf(const Note& note);
     // The note's own sounding length plus those of the notes tied on after it.
     int SoundingLength(const Note& note, int start);
@@ -81,7 +76,5 @@ private:
     // Keyed by stave number: numbers need not be dense once a stave was removed.
     std::map<int, KeyRecord> m_keyByStave;
     std::optional<MidiFilter> m_filter;
-    // (stave number, tone) -> the accidental written last and its bar.
-    std::map<std::pair<int, int>, Accidental> m_accidentalsInBar;
     std::set<int> m_soundedNoteIds;
 };

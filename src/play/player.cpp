@@ -291,6 +291,7 @@ bool Player::Stop() {
 
 bool Player::SilenceNotes() {
     const Lock lock(*m_mutex);
+    TakeBackSentAhead();
     if (m_buffer && m_eventPlayer) {
         std::vector<HMIDIOUT> devices;
         for (const PlayBufferEntry& entry : m_buffer->entries) {
@@ -311,6 +312,27 @@ bool Player::SilenceNotes() {
     // A resumed pass still writes the rest of the song with the writer's memory of this one.
     if (m_writeDone) m_writer.reset();
     return true;
+}
+
+void Player::TakeBackSentAhead() {
+    if (!m_buffer || !m_eventPlayer || m_clockOrigin < 0) return;
+    // The play stands where the real time has brought it, not at the last tick: what fell due
+    // since has sounded and is not sent again.
+    const std::int64_t now = m_clock();
+    const std::int64_t period = RealPeriod();
+    m_elapsed = m_clockBase + (period > 0 ? (now - m_clockAnchor) * m_timeStep * 1000 / period : now - m_clockAnchor);
+    std::vector<HMIDIOUT> devices;
+    PlayBuffer& buffer = *m_buffer;
+    std::size_t first = buffer.cursor;
+    // What went out for after now is taken back by its device, and goes out again on resuming.
+    while (first > m_setupCount && IntendedTime(buffer.entries[first - 1].time) > now) {
+        --first;
+        const HMIDIOUT device = buffer.entries[first].device;
+        if (std::find(devices.begin(), devices.end(), device) == devices.end()) devices.push_back(device);
+    }
+    for (HMIDIOUT device : devices) m_eventPlayer->TakeBackAhead(device);
+    buffer.cursor = first;
+    m_dataEndTime = -1;
 }
 
 int Player::IncrementTickCount() {
@@ -478,6 +500,12 @@ int Player::GetMaxUpdateBeat() const {
 
 void Player::StartClock() {
     const Lock lock(*m_mutex);
+    if (m_sendAhead < 0 && m_eventPlayer) m_sendAhead = SendAheadOf(*m_eventPlayer);
+    // A device that takes messages ahead of their times gets the first ones as far ahead as
+    // every later one: the music starts that much after the clock, so that the first note is
+    // not sent at its time, when the device can only sound it late, but keeps its place.
+    const std::int64_t period = RealPeriod();
+    if (m_sendAhead > 0 && period > 0) m_elapsed -= m_sendAhead * m_timeStep * 1000 / period;
     StartClockAt(m_clock());
     m_awaitingFirstTick = true;
 }

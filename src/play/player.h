@@ -121,6 +121,9 @@ private:
     void ReportMilestones(zt::IMidiEventPlayer& eventPlayer, int now);
     void SendDue(zt::IMidiEventPlayer& eventPlayer, int now);
     [[nodiscard]] std::int64_t SendAheadOf(zt::IMidiEventPlayer& eventPlayer) const;
+    // A pause: the clock is brought to now, the devices take back what was sent for later,
+    // and the buffer's cursor goes back to it, so that a resume sends it again.
+    void TakeBackSentAhead();
     void NewRun();
 
     std::shared_ptr<std::recursive_mutex> m_mutex;

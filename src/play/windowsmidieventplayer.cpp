@@ -37,6 +37,10 @@ std::int64_t WindowsMidiEventPlayer::SendAhead(HMIDIOUT device) const {
     return zt::midi::SendAhead(device);
 }
 
+void WindowsMidiEventPlayer::TakeBackAhead(HMIDIOUT device) {
+    zt::midi::TakeBackAhead(device);
+}
+
 void WindowsMidiEventPlayer::SignalPositionUpdate(int first, int second) {
     m_signals.SignalPositionUpdate(first, second);
 }

@@ -20,6 +20,7 @@ public:
     int SendShortMsg(int time, HMIDIOUT device, std::uint32_t message, const std::string& comment) override;
     int SendLongMsg(int time, HMIDIOUT device, MIDIHDR* header) override;
     std::int64_t SendAhead(HMIDIOUT device) const override;
+    void TakeBackAhead(HMIDIOUT device) override;
     void SignalPositionUpdate(int first, int second) override;
     void SignalAuxiliary() override;
 

@@ -27,6 +27,7 @@
 #include "song/globallist.h"
 #include "song/keysiglist.h"
 #include "song/listtype.h"
+#include "song/notelist.h"
 #include "song/objectkinds.h"
 #include "song/stave.h"
 #include "song/stavelist.h"
@@ -166,6 +167,37 @@ std::shared_ptr<const MusicObjectImpl> MusicObjectImpl::GetSelf() const {
 
 int MusicObjectImpl::GetListType() const {
     return 1;
+}
+
+namespace {
+
+// The ordered list of the song that holds objects of a list type; none for the texts' list.
+NoteList* OrderedListOf(ISong& song, int listType) {
+    switch (listType) {
+    case zt::kNoteListType:
+        return song.GetNoteList();
+    case zt::kExtrasListType:
+        return song.GetExtrasList();
+    case zt::kKeySigListType:
+        return song.GetKeySigList();
+    case zt::kGlobalsListType:
+        return song.GetGlobalList();
+    default:
+        return nullptr;
+    }
+}
+
+}  // namespace
+
+int MusicObjectImpl::GetRankInSongList() const {
+    const auto song = m_services->song.lock();
+    const NoteList* list = song ? OrderedListOf(*song, GetListType()) : nullptr;
+    return list ? list->RankOf(std::const_pointer_cast<MusicObjectImpl>(GetSelf())) : -1;
+}
+
+void MusicObjectImpl::MoveToRankInSongList(int rank) {
+    const auto song = m_services->song.lock();
+    if (NoteList* list = song ? OrderedListOf(*song, GetListType()) : nullptr) list->MoveToRank(GetSelf(), rank);
 }
 
 int MusicObjectImpl::GetObjectType() const {
@@ -420,7 +452,28 @@ KeyRecord MusicObjectImpl::KeyInForce(const ISong& song) const {
 int MusicObjectImpl::GetPitch() const {
     auto song = LockSong(364, LockSeverity::Debug);
     if (!song) return 0;
-    return KeySpelling::ToneToPitch(KeyInForce(*song), ToneAndSharpOrFlat(GetTone(), m_flags.m_sharpOrFlat));
+    return KeySpelling::ToneToPitch(KeyInForce(*song), ToneAndSharpOrFlat(GetTone(), SoundingSharpOrFlat(*song, *this)));
+}
+
+int SoundingSharpOrFlat(const ISong& song, const MusicObjectImpl& note) {
+    constexpr int kNoSign = 1;
+    const int own = note.GetFlags().m_sharpOrFlat;
+    if (own != kNoSign || note.GetKind() != zt::kNoteKind) return own;
+    const auto* globals = song.GetGlobalList();
+    const auto* notes = song.GetNoteList();
+    if (!globals || !notes || note.GetTick() <= 0) return own;
+    const int crotchet = song.GetCrotchetDuration();
+    const int barStart = globals->BarToTime(globals->TimeToBar(note.GetTick(), crotchet), crotchet);
+    const auto stave = note.GetStave();
+    int carried = kNoSign;
+    // In list order, so the sign written last before the note wins.
+    for (const auto& entry : notes->EntriesInTickRange(barStart, note.GetTick() - 1)) {
+        const auto* earlier = AsNotationObject(entry.get());
+        if (!earlier || earlier->GetKind() != zt::kNoteKind || earlier->GetTone() != note.GetTone()) continue;
+        if (earlier->GetStave() != stave || earlier->GetFlags().m_sharpOrFlat == kNoSign) continue;
+        carried = earlier->GetFlags().m_sharpOrFlat;
+    }
+    return carried;
 }
 
 int MusicObjectImpl::GetDuration() const {
@@ -535,6 +588,10 @@ void MusicObjectImpl::VisualQuantise(const SmartQuantiseRequest&, int) {}
 void MusicObjectImpl::ApplyEditNote(const zt::dlg::EditNoteArgs&, bool) {}
 
 void MusicObjectImpl::Transpose(const TransposeRequest&, bool, bool) {}
+
+std::optional<int> MusicObjectImpl::TransposedPitch(const TransposeRequest&, bool, bool) const {
+    return std::nullopt;
+}
 
 void MusicObjectImpl::ApplyEditSelected(const zt::dlg::EditSelectedArgs& args, bool) {
     if (m_objectType == 0 || m_objectType == 13) return;  // staves and tracks

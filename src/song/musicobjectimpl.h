@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <iosfwd>
 #include <memory>
+#include <optional>
 #include <string>
 #include <typeinfo>
 #include <vector>
@@ -82,6 +83,8 @@ public:
 
     // zt::IPersistable
     int GetListType() const override;
+    int GetRankInSongList() const override;
+    void MoveToRankInSongList(int rank) override;
     int GetKind() const override = 0;
     int GetObjectType() const override;
     std::string GetClassName() const override = 0;
@@ -146,6 +149,10 @@ public:
     virtual void VisualQuantise(const SmartQuantiseRequest& request, int crotchet);
     virtual void ApplyEditNote(const zt::dlg::EditNoteArgs& args, bool flag);
     virtual void Transpose(const TransposeRequest& request, bool transposeKeySignatures, bool chromatic);
+    // The pitch Transpose would give, unbounded, so that a caller can refuse a move past the
+    // MIDI range before anything changes; none for objects Transpose leaves alone.
+    virtual std::optional<int> TransposedPitch(const TransposeRequest& request, bool transposeKeySignatures,
+                                               bool chromatic) const;
     // The per-object step of Edit Selected: position, track and stave. The flag is for the
     // classes that read durations.
     virtual void ApplyEditSelected(const zt::dlg::EditSelectedArgs& args, bool allowDoubleDots);
@@ -389,6 +396,11 @@ protected:
     std::uint8_t m_handleShown;
     bool m_hideTail;
 };
+
+// The sign a note sounds with: its own, or where it has none the last sign written earlier
+// in its bar on the same step of its stave (by any track), as a reader of the page takes it;
+// 1 (none) when neither. Playback, export and every command that reads a pitch use this.
+int SoundingSharpOrFlat(const ISong& song, const MusicObjectImpl& note);
 
 // The notation object behind a song list's entry, null for anything else: a kind of the kind
 // table names a notation class, so only other entries are cast across the hierarchy.

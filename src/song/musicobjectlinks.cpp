@@ -184,6 +184,11 @@ int MusicObjectImpl::TieTo(const TieablePtr& other) {
     return 0;
 }
 
+namespace {
+// Tenths of a spacing from the point half a spacing off the note to the slur's end.
+constexpr int kSlurEndExtension = 3;
+}  // namespace
+
 int MusicObjectImpl::SlurTo(const TieablePtr& other) {
     if (!other || IsPlaying(m_services->context)) return 0;
     if (const int refused = CheckCurveJoin(*this, other, LinkKind::Slur)) return refused;
@@ -191,7 +196,9 @@ int MusicObjectImpl::SlurTo(const TieablePtr& other) {
     const auto& make = zt::GetConnectorFactory().createSlur;
     if (!song || !make) return 0;
     const int flip = GetTailFlag() != 1 ? 1 : 0;
-    auto slur = make(Services(), GetTrack(), GetStave(), GetSelf(), other, {flip, 15, 15, 20});
+    // Ends a third of a spacing past the half spacing off the head (or stem end), so that
+    // the slur meets its notes instead of floating two spacings away from them.
+    auto slur = make(Services(), GetTrack(), GetStave(), GetSelf(), other, {flip, kSlurEndExtension, kSlurEndExtension, 20});
     if (!slur) return 0;
     SetSlurRight(slur);
     other->SetSlurLeft(slur);

@@ -217,21 +217,52 @@ NoteList::Entry NoteList::FindById(int id) const {
     return found->second;
 }
 
+void NoteList::ForEachNearTicks(int first, int last, const std::function<void(const Entry&)>& visit) const {
+    if (last < first) return;
+    VisitKeysNearTicks(first, last, [&visit](const Entry& entry) {
+        visit(entry);
+        return true;
+    });
+}
+
 NoteList::Entry NoteList::FindAtTick(int tick, const Predicate& predicate) const {
+    Entry found;
+    VisitKeysNearTicks(tick, tick, [&](const Entry& entry) {
+        if (!predicate(entry)) return true;
+        found = entry;
+        return false;
+    });
+    return found;
+}
+
+std::vector<NoteList::Entry> NoteList::EntriesInTickRange(int first, int last) const {
+    std::vector<Entry> entries;
+    if (last < first) return entries;
+    VisitKeysNearTicks(first, last, [&](const Entry& entry) {
+        const auto* object = AsNotationObject(entry.get());
+        if (object && object->GetTick() >= first && object->GetTick() <= last) entries.push_back(entry);
+        return true;
+    });
+    return entries;
+}
+
+void NoteList::VisitKeysNearTicks(int first, int last, const std::function<bool(const Entry&)>& visit) const {
     // Keys are tick × 200 + stave step + 300 modulo 2^64, and a stave step is a 16-bit number:
-    // the keys of one tick lie in one window, split in two where it wraps past zero.
-    const std::int64_t low = std::int64_t{tick} * 200 + std::numeric_limits<std::int16_t>::min() + 300;
-    const std::int64_t high = std::int64_t{tick} * 200 + std::numeric_limits<std::int16_t>::max() + 300;
-    const auto search = [&](zt::SortKey from, zt::SortKey to) -> Entry {
+    // the keys of the ticks lie in one window, split in two where it wraps past zero.
+    const std::int64_t low = std::int64_t{first} * 200 + std::numeric_limits<std::int16_t>::min() + 300;
+    const std::int64_t high = std::int64_t{last} * 200 + std::numeric_limits<std::int16_t>::max() + 300;
+    const auto walk = [&](zt::SortKey from, zt::SortKey to) {
         for (auto it = m_entries.lower_bound(from); it != m_entries.end() && it->first <= to; ++it) {
-            if (predicate(it->second)) return it->second;
+            if (!visit(it->second)) return false;
         }
-        return nullptr;
+        return true;
     };
     const auto key = [](std::int64_t value) { return static_cast<zt::SortKey>(value); };
-    if (low >= 0 || high < 0) return search(key(low), key(high));
-    if (auto found = search(0, key(high))) return found;
-    return search(key(low), std::numeric_limits<zt::SortKey>::max());
+    if (low >= 0 || high < 0) {
+        walk(key(low), key(high));
+        return;
+    }
+    if (walk(0, key(high))) walk(key(low), std::numeric_limits<zt::SortKey>::max());
 }
 
 NoteList::Entry NoteList::Add(const Entry& object, int mode) {
@@ -295,13 +326,32 @@ int NoteList::Detach(const Entry& object, int deleteMode) {
     // last reference.
     const Entry keep = it->second;
     FireAction(static_cast<int>(zt::ActionType::Removed), keep);
-    EraseEntry(it);
+    // Recorded while the object still stands among its key's entries: undo puts it back there.
     if (recording) {
-        if (auto undoable = AsUndoable(keep)) {
-            m_undoManager->GetUndo().Add(nullptr, undoable, "");
-        }
+        if (auto undoable = AsUndoable(keep)) m_undoManager->GetUndo().Add(nullptr, undoable, "");
     }
+    EraseEntry(it);
     return 1;
+}
+
+int NoteList::RankOf(const Entry& object) const {
+    if (!object) return -1;
+    const auto it = Find(object);
+    if (it == m_entries.end()) return -1;
+    return static_cast<int>(std::distance(m_entries.lower_bound(it->first), it));
+}
+
+void NoteList::MoveToRank(const Entry& object, int rank) {
+    const auto it = Find(object);
+    if (it == m_entries.end() || rank < 0) return;
+    const zt::SortKey key = it->first;
+    auto first = m_entries.lower_bound(key);
+    if (std::distance(first, it) == rank) return;
+    Entry keep = it->second;
+    EraseEntry(it);
+    auto place = m_entries.lower_bound(key);
+    for (int step = 0; step < rank && place != m_entries.end() && place->first == key; ++step) ++place;
+    EmplaceEntry(place, key, std::move(keep));
 }
 
 bool NoteList::Contains(const Entry& object) const {

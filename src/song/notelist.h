@@ -75,6 +75,12 @@ public:
     // stave step) and meets the predicate: a look at the entries near the tick's key, not a
     // walk of the list.
     Entry FindAtTick(int tick, const Predicate& predicate) const;
+    // Visits at least every entry from the first tick to the last without going through the
+    // whole list; it may visit entries of nearby ticks too, which the caller skips.
+    void ForEachNearTicks(int first, int last, const std::function<void(const Entry&)>& visit) const;
+    // The notation objects whose tick lies from first to last, both included, in list order:
+    // a walk of the keys of those ticks only.
+    std::vector<Entry> EntriesInTickRange(int first, int last) const;
     // The entry of this id (the first in list order when several share it); empty for none.
     Entry FindById(int id) const;
     Entry FindLastIf(const Predicate& predicate) const;
@@ -101,6 +107,10 @@ public:
     // The same for the entries from tick first to last, both included.
     zt::DisplayObjectList GetDisplayObjectsInRange(const std::shared_ptr<Track>& track, int first, int last) const;
 
+    // The object's place among the entries that share its key (0 the first), -1 when not
+    // listed; and a move to such a place, which announces nothing: only the order changes.
+    [[nodiscard]] int RankOf(const Entry& object) const;
+    void MoveToRank(const Entry& object, int rank);
     Entries::const_iterator begin() const { return m_entries.begin(); }
     Entries::const_iterator end() const { return m_entries.end(); }
     // Where a walk of the entries from the tick on starts: no entry of the tick lies before it,
@@ -141,6 +151,9 @@ private:
     // The next object id for an object without one; 0 when it has one.
     static int GiveId(const Entry& object);
     Entries::iterator Find(const Entry& object);
+    // Visits, in key order, the entries whose keys may belong to a tick from first to last,
+    // until visit answers false.
+    void VisitKeysNearTicks(int first, int last, const std::function<bool(const Entry&)>& visit) const;
     Entries::const_iterator Find(const Entry& object) const;
     void FireAction(int actionType, const Entry& object) const;
     void ShowMessage(int stringId) const;

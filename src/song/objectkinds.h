@@ -13,6 +13,8 @@
 #include <utility>
 
 #include "core/objecttypes.h"
+#include "song/displayobjecttype.h"
+#include "song/listtype.h"
 
 namespace zt {
 
@@ -73,45 +75,46 @@ enum ObjectKind : int {
 };
 
 // A multi-bar rest answers RepeatRegion's class name: the log records that name an object's
-// class have always called it so.
+// class have always called it so. Slurs and tuplets answer the tie's display kind: the curved
+// connectors share one kind of display object.
 // clang-format off
 inline constexpr ObjectKindInfo kObjectKinds[] = {
-    // kind                  class name            disp list  object type                annot. layout pitch. note   midi   text
-    {kBeamKind,               "Beam",               30,  2, BeamObjectType,               false, false, false, false, false, false},
-    {kChannelPressureKind,    "ChannelPressure",    70,  1, ChannelPressureObjectType,    false, false, false, false, true,  false},
-    {kCClefKind,              "CClef",              131, 3, ClefObjectType,               false, true,  false, false, false, false},
-    {kCrescendoRegionKind,    "CrescendoRegion",    110, 1, CrescendoRegionObjectType,    false, false, false, false, false, false},
-    {kDecrescendoRegionKind,  "DecrescendoRegion",  110, 1, DecrescendoRegionObjectType,  false, false, false, false, false, false},
-    {kDoubleBarKind,          "DoubleBar",          100, 4, DoubleBarObjectType,          false, false, false, false, false, false},
-    {kEndOfSongKind,          "EndOfSong",          100, 4, EndOfSongObjectType,          false, true,  false, false, false, false},
-    {kEventKind,              "Event",              70,  1, EventObjectType,              false, false, false, false, true,  false},
-    {kHighOctaveRegionKind,   "HighOctaveRegion",   110, 1, HighOctaveRegionObjectType,   false, false, false, false, false, false},
-    {kKeySigKind,             "KeySig",             61,  3, KeySigObjectType,             false, true,  false, false, false, false},
-    {kLowOctaveRegionKind,    "LowOctaveRegion",    110, 1, LowOctaveRegionObjectType,    false, false, false, false, false, false},
-    {kLyricKind,              "Lyric",              50,  1, LyricObjectType,              true,  false, false, false, false, false},
-    {kMarkerKind,             "Marker",             12,  4, MarkerObjectType,             false, false, false, false, false, false},
-    {kMultiBarRestRegionKind, "RepeatRegion",       110, 1, MultiBarRestRegionObjectType, false, false, false, false, false, false},
-    {kNoteKind,               "Note",               10,  1, NoteObjectType,               false, false, true,  true,  true,  false},
-    {kOrnamentKind,           "Ornament",           11,  1, OrnamentObjectType,           true,  false, true,  false, false, false},
-    {kPadKind,                "Pad",                90,  4, PadObjectType,                false, true,  false, false, false, false},
-    {kPedalRegionKind,        "PedalRegion",        110, 1, PedalRegionObjectType,        false, false, false, false, false, false},
-    {kPedalUpRegionKind,      "PedalUpRegion",      110, 1, PedalUpRegionObjectType,      false, false, false, false, false, false},
-    {kPitchWheelKind,         "PitchWheel",         70,  1, PitchWheelObjectType,         false, false, false, false, true,  false},
-    {kRepeatStartKind,        "RepeatStart",        100, 4, RepeatStartObjectType,        false, false, false, false, false, false},
-    {kRepeatContinueKind,     "RepeatContinue",     110, 1, RepeatContinueObjectType,     false, false, false, false, false, false},
-    {kRepeatRegionKind,       "RepeatRegion",       110, 1, RepeatRegionObjectType,       false, false, false, false, false, false},
-    {kRepeatEndKind,          "RepeatEnd",          100, 4, RepeatEndObjectType,          false, false, false, false, false, false},
-    {kScaleRegionKind,        "ScaleRegion",        110, 4, ScaleRegionObjectType,        false, true,  false, false, false, false},
-    {kSlurKind,               "Slur",               20,  2, SlurObjectType,               false, false, false, false, false, false},
-    {kStaveKind,              "Stave",              0,   6, StaveObjectType,              false, true,  false, false, false, false},
-    {kSymbolKind,             "Symbol",             85,  1, SymbolObjectType,             true,  false, true,  false, false, false},
-    {kSysExKind,              "SysEx",              70,  1, SysExObjectType,              false, false, false, false, true,  false},
-    {kGuitarTabKind,          "GuitarTab",          80,  1, GuitarTabObjectType,          true,  false, false, false, false, false},
-    {kTempoKind,              "Tempo",              120, 4, TempoObjectType,              false, false, false, false, false, false},
-    {kTextKind,               "Text",               51,  5, TextObjectType,               false, false, false, false, false, true},
-    {kTieKind,                "Tie",                20,  2, TieObjectType,                false, false, false, false, false, false},
-    {kTimeSigKind,            "TimeSig",            60,  4, TimeSigObjectType,            false, true,  false, false, false, false},
-    {kTripletKind,            "Triplet",            20,  2, TripletObjectType,            false, false, false, false, false, false},
+    // kind                   class name            display kind                   list               object type                    annot. layout pitch. note   midi   text
+    {kBeamKind,               "Beam",               DisplayObjectType::Beam,       kExtrasListType,   BeamObjectType,                false, false, false, false, false, false},
+    {kChannelPressureKind,    "ChannelPressure",    DisplayObjectType::MidiEvent,  kNoteListType,     ChannelPressureObjectType,     false, false, false, false, true,  false},
+    {kCClefKind,              "CClef",              DisplayObjectType::Clef,       kKeySigListType,   ClefObjectType,                false, true,  false, false, false, false},
+    {kCrescendoRegionKind,    "CrescendoRegion",    DisplayObjectType::Region,     kNoteListType,     CrescendoRegionObjectType,     false, false, false, false, false, false},
+    {kDecrescendoRegionKind,  "DecrescendoRegion",  DisplayObjectType::Region,     kNoteListType,     DecrescendoRegionObjectType,   false, false, false, false, false, false},
+    {kDoubleBarKind,          "DoubleBar",          DisplayObjectType::Jump,       kGlobalsListType,  DoubleBarObjectType,           false, false, false, false, false, false},
+    {kEndOfSongKind,          "EndOfSong",          DisplayObjectType::Jump,       kGlobalsListType,  EndOfSongObjectType,           false, true,  false, false, false, false},
+    {kEventKind,              "Event",              DisplayObjectType::MidiEvent,  kNoteListType,     EventObjectType,               false, false, false, false, true,  false},
+    {kHighOctaveRegionKind,   "HighOctaveRegion",   DisplayObjectType::Region,     kNoteListType,     HighOctaveRegionObjectType,    false, false, false, false, false, false},
+    {kKeySigKind,             "KeySig",             DisplayObjectType::KeySig,     kKeySigListType,   KeySigObjectType,              false, true,  false, false, false, false},
+    {kLowOctaveRegionKind,    "LowOctaveRegion",    DisplayObjectType::Region,     kNoteListType,     LowOctaveRegionObjectType,     false, false, false, false, false, false},
+    {kLyricKind,              "Lyric",              DisplayObjectType::Lyric,      kNoteListType,     LyricObjectType,               true,  false, false, false, false, false},
+    {kMarkerKind,             "Marker",             DisplayObjectType::Marker,     kGlobalsListType,  MarkerObjectType,              false, false, false, false, false, false},
+    {kMultiBarRestRegionKind, "RepeatRegion",       DisplayObjectType::Region,     kNoteListType,     MultiBarRestRegionObjectType,  false, false, false, false, false, false},
+    {kNoteKind,               "Note",               DisplayObjectType::Note,       kNoteListType,     NoteObjectType,                false, false, true,  true,  true,  false},
+    {kOrnamentKind,           "Ornament",           DisplayObjectType::Ornament,   kNoteListType,     OrnamentObjectType,            true,  false, true,  false, false, false},
+    {kPadKind,                "Pad",                DisplayObjectType::Pad,        kGlobalsListType,  PadObjectType,                 false, true,  false, false, false, false},
+    {kPedalRegionKind,        "PedalRegion",        DisplayObjectType::Region,     kNoteListType,     PedalRegionObjectType,         false, false, false, false, false, false},
+    {kPedalUpRegionKind,      "PedalUpRegion",      DisplayObjectType::Region,     kNoteListType,     PedalUpRegionObjectType,       false, false, false, false, false, false},
+    {kPitchWheelKind,         "PitchWheel",         DisplayObjectType::MidiEvent,  kNoteListType,     PitchWheelObjectType,          false, false, false, false, true,  false},
+    {kRepeatStartKind,        "RepeatStart",        DisplayObjectType::Jump,       kGlobalsListType,  RepeatStartObjectType,         false, false, false, false, false, false},
+    {kRepeatContinueKind,     "RepeatContinue",     DisplayObjectType::Region,     kNoteListType,     RepeatContinueObjectType,      false, false, false, false, false, false},
+    {kRepeatRegionKind,       "RepeatRegion",       DisplayObjectType::Region,     kNoteListType,     RepeatRegionObjectType,        false, false, false, false, false, false},
+    {kRepeatEndKind,          "RepeatEnd",          DisplayObjectType::Jump,       kGlobalsListType,  RepeatEndObjectType,           false, false, false, false, false, false},
+    {kScaleRegionKind,        "ScaleRegion",        DisplayObjectType::Region,     kGlobalsListType,  ScaleRegionObjectType,         false, true,  false, false, false, false},
+    {kSlurKind,               "Slur",               DisplayObjectType::Tie,        kExtrasListType,   SlurObjectType,                false, false, false, false, false, false},
+    {kStaveKind,              "Stave",              DisplayObjectType::Stave,      kStaveListType,    StaveObjectType,               false, true,  false, false, false, false},
+    {kSymbolKind,             "Symbol",             DisplayObjectType::Symbol,     kNoteListType,     SymbolObjectType,              true,  false, true,  false, false, false},
+    {kSysExKind,              "SysEx",              DisplayObjectType::MidiEvent,  kNoteListType,     SysExObjectType,               false, false, false, false, true,  false},
+    {kGuitarTabKind,          "GuitarTab",          DisplayObjectType::GuitarTab,  kNoteListType,     GuitarTabObjectType,           true,  false, false, false, false, false},
+    {kTempoKind,              "Tempo",              DisplayObjectType::Tempo,      kGlobalsListType,  TempoObjectType,               false, false, false, false, false, false},
+    {kTextKind,               "Text",               DisplayObjectType::Text,       kTextListType,     TextObjectType,                false, false, false, false, false, true},
+    {kTieKind,                "Tie",                DisplayObjectType::Tie,        kExtrasListType,   TieObjectType,                 false, false, false, false, false, false},
+    {kTimeSigKind,            "TimeSig",            DisplayObjectType::TimeSig,    kGlobalsListType,  TimeSigObjectType,             false, true,  false, false, false, false},
+    {kTripletKind,            "Triplet",            DisplayObjectType::Tie,        kExtrasListType,   TripletObjectType,             false, false, false, false, false, false},
 };
 // clang-format on
 

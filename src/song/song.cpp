@@ -275,6 +275,8 @@ void Song::StartNewOperation(const std::string& name) {
             undo.ClearUndoList();
             m_undoManager->ResetGroup();
         } else {
+            // Undone past the save, the saved state sat in the redo list just cleared.
+            if (m_undoManager->GetGroupDepth() < 0) m_undoManager->LoseSavedState();
             m_undoManager->BeginGroup();
         }
     }
@@ -346,6 +348,20 @@ void Song::RevertToUndoMark(const UndoMark& mark) {
     m_undoManager->SetGroupDepth(mark.groupDepth);
     m_closingMarkerWritten = mark.closingMarkerWritten;
     m_lastOperationText = mark.lastOperationText;
+}
+
+bool Song::TakeBackEmptyOperation(const UndoMark& mark) {
+    // An operation opens with two markers: the close of the one before and its own name.
+    constexpr std::int64_t kOpeningRecords = 2;
+    auto& undo = m_undoManager->GetUndo();
+    if (undo.GetPosition() - mark.position != kOpeningRecords) return false;
+    if (m_undoManager->GetGroupDepth() != mark.groupDepth + 1) return false;
+    undo.RevertTo(mark.position);
+    m_undoManager->SetGroupDepth(mark.groupDepth);
+    m_closingMarkerWritten = mark.closingMarkerWritten;
+    m_lastOperationText = mark.lastOperationText;
+    if (m_notifier) m_notifier->Notify("OperationTakenBack", m_lastOperationText);
+    return true;
 }
 
 // Selection

@@ -41,6 +41,7 @@ public:
     void NextUndoOperation() override;
     UndoMark SetUndoMark() override;
     void RevertToUndoMark(const UndoMark& mark) override;
+    bool TakeBackEmptyOperation(const UndoMark& mark) override;
     void SelectAll() override;
     void SelectMatching(int firstTick, int lastTick, std::int16_t lowest, std::int16_t highest,
                         const std::shared_ptr<Track>& track, const std::shared_ptr<Stave>& stave, int extra1,

@@ -24,6 +24,7 @@
 #include "core/quantiserequest.h"
 #include "core/resourceids.h"
 #include "core/resourcestrings.h"
+#include "core/tupletgrid.h"
 #include "core/userdialogs.h"
 #include "platform/kit/windefs.h"
 #include "song/globallist.h"
@@ -56,6 +57,10 @@ int TupletStartOffset(int count, int span, int start, int tick) {
     const int distance = tick - start;
     return static_cast<int>(std::lround(static_cast<double>(distance) * span / count - distance));
 }
+
+// The MIDI note numbers.
+constexpr int kLowestPitch = 0;
+constexpr int kHighestPitch = 127;
 
 BarBeatTick Negated(const BarBeatTick& length) {
     return {-length.bar, -length.beat, -length.tick, length.relative};
@@ -214,15 +219,28 @@ void Song::CarryPitchAlongTies(const MusicObjectImpl& note) {
 void Song::TransposeSelection(const TransposeRequest& notes, const TransposeRequest& keys, bool transposeKeySignatures,
                               bool chromatic) {
     if (notes.amount == 0) return;
-    StartNewOperation(LoadResString(zt::ids::kTransposeString));
     const Objects selected = SelectedObjects();
-    for (const auto& note : NotesWithTheirTies(selected)) {
+    const Objects moving = NotesWithTheirTies(selected);
+    const auto keyMovesFor = [&](const MusicObjectImpl& note) {
+        const auto keySig = m_keySigList->GetKeySigAt(note.GetTick(), note.GetStave());
+        return transposeKeySignatures && keySig && keySig->IsSelected();
+    };
+    // A note past either end of the MIDI range would leave the page and could only sound
+    // clamped: the whole command is refused, so that no chord is taken apart.
+    const bool outOfRange = std::any_of(moving.begin(), moving.end(), [&](const ObjectPtr& note) {
+        const auto pitch = note->TransposedPitch(notes, keyMovesFor(*note), chromatic);
+        return pitch && (*pitch < kLowestPitch || *pitch > kHighestPitch);
+    });
+    if (outOfRange) {
+        zt::UserDialogs().ShowMessage(zt::ids::kTransposeOutOfRangeString, MB_OK | MB_ICONEXCLAMATION);
+        return;
+    }
+    StartNewOperation(LoadResString(zt::ids::kTransposeString));
+    for (const auto& note : moving) {
         // A note keeps its degree in the key only where its key signature moves along; under
         // one that stays, or none, it is spelled anew in the key that stays.
-        const auto keySig = m_keySigList->GetKeySigAt(note->GetTick(), note->GetStave());
-        const bool keyMoves = transposeKeySignatures && keySig && keySig->IsSelected();
         note->BuildUndoObject();
-        note->Transpose(notes, keyMoves, chromatic);
+        note->Transpose(notes, keyMovesFor(*note), chromatic);
     }
     if (transposeKeySignatures) {
         for (const auto& object : selected) {
@@ -303,11 +321,20 @@ bool Song::ApplyTupletOffsets(int count, int span, const zt::ISelectList& notes)
     if (!latest || !earliest) return false;
     const int durationOffset = TupletDurationOffset(count, span, earliest->GetDuration());
     const int start = earliest->GetTick();
+    std::vector<int> distances;
+    for (const auto& entry : notes) {
+        if (const auto* object = dynamic_cast<const MusicObjectImpl*>(entry.get())) {
+            distances.push_back(object->GetTick() - start);
+        }
+    }
+    // Notes placed on the tuplet's grid already stand where they sound: only their lengths
+    // shrink, or they would be squeezed a second time.
+    const bool onGrid = zt::StandsOnTupletGrid(distances, earliest->GetDuration(), {count, span});
     for (const auto& entry : notes) {
         auto object = std::dynamic_pointer_cast<MusicObjectImpl>(entry);
         if (!object || object->GetDurationOffset() != 0) continue;
         const int tick = object->GetTick();
-        object->SetTick(tick + TupletStartOffset(count, span, start, tick));
+        if (!onGrid) object->SetTick(tick + TupletStartOffset(count, span, start, tick));
         object->SetDurationOffset(durationOffset);
     }
     earliest->TupletTo(latest, static_cast<std::int16_t>(count));

@@ -8,6 +8,7 @@
 #include <map>
 #include <optional>
 #include <unordered_map>
+#include <unordered_set>
 #include <utility>
 
 #include <boost/log/trivial.hpp>
@@ -213,6 +214,15 @@ public:
     int GetBeatLengthAt(int tick) {
         return Remember(m_beatLengths, tick, [this](int at) { return m_globals.GetBeatLengthAt(at, m_crotchet); });
     }
+    // The span one beam joins: the beat, but a dotted crotchet where the bar is counted in threes
+    // of quavers (3/8, 6/8, 9/8, 12/8) or smaller values, and a crotchet in other bars of them.
+    int GetBeamGroupLengthAt(int tick) {
+        const int beat = GetBeatLengthAt(tick);
+        if (beat <= 0 || beat >= m_crotchet) return beat;
+        const int bar = GetBarLengthAt(tick);
+        if (bar % (3 * beat) == 0) return 3 * beat;
+        return bar % m_crotchet == 0 ? m_crotchet : beat;
+    }
 
 private:
     template <typename Ask>
@@ -291,6 +301,7 @@ int AutoLayout::Run() {
         // marks still are the selection, with nothing to gather again.
         ConcatenateTiedNotes();
     }
+    RememberWrittenNotes(options.StaccatoIndex, options.DotsOrTiesIndex == 0);
     SmartQuantiseRequest request;
     request.automatic = options.AutoResolution;
     request.grid = m_durationNames.FindDuration(options.Resolution);
@@ -302,6 +313,7 @@ int AutoLayout::Run() {
     }
     if (options.VisualQuantise) {
         Announce("Visual quantising...");
+        WriteTuplets(request);
         song->VisualQuantiseSelection(request, m_crotchet);
         GatherWorkingSet(false);
     }
@@ -341,6 +353,7 @@ int AutoLayout::Run() {
         SetBeamOrientations();
     }
     m_meter.reset();
+    m_written.clear();
     m_walks.reset();
     m_working.reset();
     return 0;
@@ -598,6 +611,162 @@ void AutoLayout::ConcatenateTiedNotes() {
     DropLeavingFromSelection();
 }
 
+// Notes written on the grid
+
+void AutoLayout::RememberWrittenNotes(int staccato, bool dotted) {
+    m_written.clear();
+    const auto song = LockSong(__LINE__);
+    if (!song) return;
+    for (const auto& entry : Working(*song)) {
+        // Held by share: a note the quantising replaces must not lend its address to a piece.
+        if (const auto* note = OfKind<Note>(entry); note && IsWrittenOnTheGrid(*note, staccato, dotted))
+            m_written.emplace(note, std::static_pointer_cast<Note>(entry.object->GetSelf()));
+    }
+}
+
+bool AutoLayout::IsWrittenOnTheGrid(const Note& note, int staccato, bool dotted) const {
+    return IsWrittenOnGrid(note.GetTick() + note.GetPlayStartOffset(), note.GetDuration() + note.GetDurationOffset(),
+                           m_crotchet, staccato, dotted);
+}
+
+// Tuplets
+
+namespace {
+
+// How far the onset lies from the nearest line of the grid.
+int DistanceToGrid(int position, int grid) {
+    const int rest = ((position % grid) + grid) % grid;
+    return std::min(rest, grid - rest);
+}
+
+}  // namespace
+
+void AutoLayout::WriteTuplets(const SmartQuantiseRequest& request) {
+    const auto song = LockSong(__LINE__);
+    if (!song || !m_meter) return;
+    std::vector<const ISelectable*> untouched;
+    NoteGroup beat;
+    ForEachWalk(*song, [&](Walk notes) {
+        int tupletEnd = -1;
+        int beatStart = std::numeric_limits<int>::min();
+        beat.clear();
+        for (Note* note : notes) {
+            tupletEnd = std::max(tupletEnd, TupletEndTick(*note));
+            // A tuplet already written stays as it is: its notes stand where it puts them.
+            if (note->GetTick() <= tupletEnd) {
+                untouched.push_back(note);
+                continue;
+            }
+            if (!request.automatic) continue;
+            const int start = CrotchetStartOf(note->GetTick() + note->GetPlayStartOffset());
+            if (start != beatStart && !beat.empty()) {
+                if (WriteTripletsInBeat(beat, beatStart, request)) untouched.insert(untouched.end(), beat.begin(), beat.end());
+                beat.clear();
+            }
+            beatStart = start;
+            if (start != std::numeric_limits<int>::min()) beat.push_back(note);
+        }
+        if (!beat.empty() && WriteTripletsInBeat(beat, beatStart, request))
+            untouched.insert(untouched.end(), beat.begin(), beat.end());
+    });
+    if (untouched.empty()) return;
+    // Out of the selection for the visual quantising; their marks bring them back after it.
+    std::unordered_set<const ISelectable*> leaving(untouched.begin(), untouched.end());
+    ISelectList* selection = song->GetSelectList();
+    if (!selection) return;
+    std::vector<ISelectList::Entry> staying;
+    staying.reserve(static_cast<std::size_t>(selection->size()));
+    for (const auto& entry : *selection) {
+        if (!leaving.contains(entry.get())) staying.push_back(entry);
+    }
+    selection->Discard();
+    for (const auto& entry : staying) selection->Append(entry);
+    m_walks.reset();
+    m_working.reset();
+}
+
+int AutoLayout::CrotchetStartOf(int onset) {
+    // A note played a little early belongs to the beat it anticipates.
+    const int probe = onset + m_crotchet / 8;
+    const int barStart = m_meter->BarToTime(m_meter->TimeToBar(probe));
+    const int beat = m_meter->GetBeatLengthAt(probe);
+    // Triplets are looked for in crotchets of simple time only: a compound beat is in threes
+    // already.
+    if (beat <= 0 || beat % m_crotchet != 0 || m_meter->GetBarLengthAt(probe) % m_crotchet != 0)
+        return std::numeric_limits<int>::min();
+    return barStart + (probe - barStart) / m_crotchet * m_crotchet;
+}
+
+bool AutoLayout::WriteTripletsInBeat(const NoteGroup& beat, int beatStart, const SmartQuantiseRequest& request) {
+    const int c = m_crotchet;
+    if (c % 12 != 0) return false;
+    const int slack = VisualQuantiseSlack(request.staccato, c);
+    // Each onset's distance to the straight grid that the quantising would give the note, and
+    // to the triplet grid of the same fineness (thirds of the crotchet for notes of a
+    // semiquaver's grid, sixths for shorter ones); every note pays a margin for the triplet,
+    // so that the straight grid wins all but a clear case.
+    const int margin = c / 48;
+    int straight = 0;
+    int triplet = 0;
+    bool sixths = false;
+    for (const Note* note : beat) {
+        const int position = note->GetTick() + note->GetPlayStartOffset() - beatStart;
+        const int grid = std::min(WrittenGrid(note->GetDuration() + note->GetDurationOffset() + slack, c), c / 4);
+        straight += DistanceToGrid(position, grid);
+        const int unit = grid < c / 4 ? c / 6 : c / 3;
+        triplet += DistanceToGrid(position, unit) + margin;
+        sixths = sixths || (unit == c / 6 && DistanceToGrid(position, c / 3) > DistanceToGrid(position, c / 6));
+    }
+    if (triplet >= straight) return false;
+    const int unit = sixths ? c / 6 : c / 3;
+    const int units = c / unit;
+    // The written value of one unit: a quaver of a triplet, a semiquaver of a sextuplet.
+    const int value = unit * 3 / 2;
+    struct Placed {
+        Note* note;
+        int at;
+        int length;
+    };
+    std::vector<Placed> placed;
+    for (Note* note : beat) {
+        // A part the user locked is not rewritten in part.
+        if (const auto track = note->GetTrack(); track && !track->IsEditable()) return false;
+        const int position = note->GetTick() + note->GetPlayStartOffset() - beatStart;
+        placed.push_back({note, std::clamp((position + unit / 2) / unit, 0, units), 0});
+    }
+    // A tuplet starts on its beat and holds two places at least; anything else stays straight.
+    const auto [first, last] = std::minmax_element(placed.begin(), placed.end(),
+                                                   [](const Placed& a, const Placed& b) { return a.at < b.at; });
+    if (first->at != 0 || last->at == first->at || last->at >= units) return false;
+    for (auto& [note, at, length] : placed) {
+        // Written up to the next place taken, or the end of the beat, as one value: the part
+        // reads as one rhythm, and what is held longer is heard so through the offsets.
+        int next = units;
+        for (const Placed& other : placed) {
+            if (other.at > at) next = std::min(next, other.at);
+        }
+        const int heard = note->GetDuration() + note->GetDurationOffset();
+        length = std::clamp((heard + unit / 2) / unit, 1, next - at);
+        while (length > 1 && !IsOneNoteValue(length * value, c, request.dotsOrTies == 0)) --length;
+    }
+    for (const auto& [note, at, length] : placed) {
+        const int tick = beatStart + at * unit;
+        const int onset = note->GetTick() + note->GetPlayStartOffset();
+        const int heard = note->GetDuration() + note->GetDurationOffset();
+        note->MoveToTick(tick);
+        note->SetDuration(length * value, m_allowDoubleDots ? 1 : 0);
+        // Heard from where it was played and as long, at least for the time the tuplet gives
+        // its written value.
+        note->SetPlayStartOffset(onset - tick);
+        note->SetDurationOffset(std::max(heard, length * unit) - length * value);
+    }
+    Note* from = first->note;
+    Note* to = last->note;
+    from->TupletTo(to->GetSelf(), static_cast<std::int16_t>(units));
+    if (auto tuplet = AsObject(from->GetTripletRight())) tuplet->SetFlagBits();
+    return true;
+}
+
 // Splitting overlapping notes
 
 void AutoLayout::SplitOverlappingNotes() {
@@ -625,6 +794,8 @@ void AutoLayout::SplitGroupAt(NoteGroup& group, int limit) {
         int shortest = notes.front()->GetDuration();
         for (const Note* note : notes) shortest = std::min(shortest, note->GetDuration());
         for (Note* note : notes) {
+            // A note written as one value on the grid is held on purpose under the others.
+            if (m_written.contains(note)) continue;
             int split = note->GetTick() + shortest;
             if (limit <= split) {
                 split = limit;
@@ -677,16 +848,25 @@ void AutoLayout::GenerateRests() {
             tupletEnd = std::max(tupletEnd, TupletEndTick(*note));
             group.push_back(note);
         }
+        // The part's last bar is filled up to its bar line as well.
+        const Note& last = *group.back();
+        const int end = GroupEnd(group, last.GetTick() <= tupletEnd);
+        const int barEnd = m_meter->BarToTime(m_meter->TimeToBar(end - 1) + 1);
+        if (end < barEnd) FillGapWithRests(end, barEnd, last.GetTrack(), last.GetStave());
     });
 }
 
-void AutoLayout::FillRestsAfterGroup(NoteGroup& group, const Note& last, const Note& next, bool inTuplet) {
+int AutoLayout::GroupEnd(const NoteGroup& group, bool inTuplet) {
     int longest = 0;
     // A tuplet's notes take the time its offsets fit them to, not their written lengths.
     for (const Note* note : group)
         longest = std::max(longest, note->GetDuration() + (inTuplet ? note->GetDurationOffset() : 0));
+    return group.empty() ? 0 : group.back()->GetTick() + longest;
+}
+
+void AutoLayout::FillRestsAfterGroup(NoteGroup& group, const Note& last, const Note& next, bool inTuplet) {
+    const int gapStart = last.GetTick() + (GroupEnd(group, inTuplet) - group.back()->GetTick());
     group.clear();
-    const int gapStart = last.GetTick() + longest;
     if (gapStart < next.GetTick()) FillGapWithRests(gapStart, next.GetTick(), next.GetTrack(), next.GetStave());
 }
 
@@ -706,7 +886,10 @@ void AutoLayout::FillGapWithRests(int start, int end, const std::shared_ptr<Trac
         const int roomInBar = barLength - offset;
         int size = 4 * m_crotchet;
         while (size > unit && (offset % size != 0 || size > roomInBar || size > remaining)) size /= 2;
-        const RestChoice rest = RestForSize(size, m_crotchet);
+        // A bar with nothing in it is one whole-bar rest, whatever its length.
+        const bool wholeBar = offset == 0 && remaining >= barLength && barLength > 0;
+        if (wholeBar) size = barLength;
+        const RestChoice rest = wholeBar ? RestForSize(4 * m_crotchet, m_crotchet) : RestForSize(size, m_crotchet);
         if (rest.glyph != 0 && m_restCreator) m_restCreator(track, stave, pos, rest.displayPitch, rest.glyph);
         pos += size;
         remaining -= size;
@@ -750,26 +933,32 @@ void AutoLayout::FlipNoteHeads() {
     });
 }
 
-// Of each run of adjacent steps the lowest head stays, the next flips, the next stays...
+// Of each run of adjacent steps the head at the stem's foot stays (the lowest with the stem
+// up, the highest with it down), the next flips, the next stays...: the lower head of a second
+// stands left of the stem either way.
 void AutoLayout::FlipHeadsInChord(const NoteGroup& chord) {
-    // The chord's steps in order, each once: a chord holds a few of the table's steps.
-    std::vector<int> steps;
-    steps.reserve(chord.size());
-    for (const Note* note : chord) {
-        if (InStepTable(note->GetTone())) steps.push_back(note->GetTone());
-    }
-    std::sort(steps.begin(), steps.end());
-    steps.erase(std::unique(steps.begin(), steps.end()), steps.end());
-    // A step flips when it lies an odd number of steps above the foot of its run.
-    std::vector<bool> flipped(steps.size());
-    for (std::size_t i = 1, foot = 0; i < steps.size(); ++i) {
-        if (steps[i] != steps[i - 1] + 1) foot = i;
-        flipped[i] = (i - foot) % 2 == 1;
-    }
-    for (Note* note : chord) {
-        if (!InStepTable(note->GetTone())) continue;
-        const auto at = std::lower_bound(steps.begin(), steps.end(), note->GetTone());
-        note->SetHeadFlipped(flipped[static_cast<std::size_t>(at - steps.begin())]);
+    for (const bool up : {true, false}) {
+        // The steps of the heads of this stem direction in order, each once: a chord holds a
+        // few of the table's steps.
+        std::vector<int> steps;
+        steps.reserve(chord.size());
+        for (const Note* note : chord) {
+            if (note->IsStemUp() == up && InStepTable(note->GetTone())) steps.push_back(note->GetTone());
+        }
+        std::sort(steps.begin(), steps.end());
+        steps.erase(std::unique(steps.begin(), steps.end()), steps.end());
+        if (!up) std::reverse(steps.begin(), steps.end());
+        // A step flips when it lies an odd number of steps from the foot of its run.
+        std::vector<bool> flipped(steps.size());
+        for (std::size_t i = 1, foot = 0; i < steps.size(); ++i) {
+            if (std::abs(steps[i] - steps[i - 1]) != 1) foot = i;
+            flipped[i] = (i - foot) % 2 == 1;
+        }
+        for (Note* note : chord) {
+            if (note->IsStemUp() != up || !InStepTable(note->GetTone())) continue;
+            const auto at = std::find(steps.begin(), steps.end(), note->GetTone());
+            note->SetHeadFlipped(flipped[static_cast<std::size_t>(at - steps.begin())]);
+        }
     }
 }
 
@@ -812,7 +1001,7 @@ void AutoLayout::BeamNotes() {
         for (Note* note : FetchingNotes(notes)) {
             if (groupStarts) {
                 const int tick = (lastAdded ? lastAdded : note)->GetTick();
-                const int beat = meter.GetBeatLengthAt(tick);
+                const int beat = meter.GetBeamGroupLengthAt(tick);
                 int end = meter.BarToTime(meter.TimeToBar(tick));
                 if (beat > 0) {
                     while (end <= tick) end += beat;

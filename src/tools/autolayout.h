@@ -23,6 +23,7 @@ class ISong;
 class Note;
 class Stave;
 class Track;
+struct SmartQuantiseRequest;
 
 namespace zt {
 
@@ -108,11 +109,25 @@ private:
     // tidied once at the end of the step (DropLeavingFromSelection), not searched for each.
     void RemoveObject(MusicObjectImpl& object);
     void DropLeavingFromSelection();
+    // The notes of the working set already written on the grid as one value each, which the
+    // layout keeps as they are.
+    void RememberWrittenNotes(int staccato, bool dotted);
+    [[nodiscard]] bool IsWrittenOnTheGrid(const Note& note, int staccato, bool dotted) const;
+    // Notes of a tuplet leave the selection before the visual quantising, and so do notes
+    // played in triplets, which are written as tuplets here (with an automatic grid only).
+    void WriteTuplets(const SmartQuantiseRequest& request);
+    // The start of the crotchet of simple time that the onset belongs to; the lowest int in
+    // compound time.
+    [[nodiscard]] int CrotchetStartOf(int onset);
+    // Writes the beat's notes as a tuplet when they fit one better than the straight grid.
+    bool WriteTripletsInBeat(const NoteGroup& beat, int beatStart, const SmartQuantiseRequest& request);
     void ConcatenateTiedNotes();
     void SplitOverlappingNotes();
     void SplitGroupAt(NoteGroup& group, int limit);
     void ClearOldRests();
     void GenerateRests();
+    // Where the group's longest note ends.
+    [[nodiscard]] static int GroupEnd(const NoteGroup& group, bool inTuplet);
     void FillRestsAfterGroup(NoteGroup& group, const Note& last, const Note& next, bool inTuplet);
     void FillGapWithRests(int start, int end, const std::shared_ptr<Track>& track, const std::shared_ptr<Stave>& stave);
     void SetStemOrientations();
@@ -139,6 +154,7 @@ private:
     std::unique_ptr<BarsAndBeats> m_meter;
     std::optional<std::vector<WorkingEntry>> m_working;
     std::optional<Walks> m_walks;
+    std::unordered_map<const Note*, std::shared_ptr<Note>> m_written;
     // Objects that left the selection during the step.
     std::unordered_map<const ISelectable*, std::shared_ptr<MusicObjectImpl>> m_leavingSelection;
 };

@@ -127,6 +127,8 @@ void Palette::EvLButtonUp(UINT, const owl::TPoint& point) {
             m_previousPalette = frame->GetCurrentPalette();
             frame->SetCurrentPalette(this);
         }
+    } else if (auto* work = dynamic_cast<WorkWindow*>(GetParent())) {
+        work->PaletteMovedByUser(*this);
     }
     ReleaseCapture();
     m_dragging = false;

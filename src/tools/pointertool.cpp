@@ -1,6 +1,7 @@
 #include "tools/pointertool.h"
 
 #include <cstdlib>
+#include <utility>
 
 #include "core/appsettings.h"
 #include "core/commandids.h"
@@ -147,6 +148,7 @@ bool PointerTool::OnLButtonUpAt(owl::TDC& dc, int x, int y, unsigned keys) {
     const bool nearPress = IsNearPress(dc, x, y);
     if (m_objectPressed) {
         if (!m_dragging || nearPress) {
+            TakeBackPressOperation();
             if (m_dragging) EraseDragFeedback(dc);
             if ((keys & (MK_SHIFT | MK_CONTROL)) == 0) DeselectAll(dc);
             const auto song = GetSong();
@@ -242,6 +244,11 @@ void PointerTool::ShowContextMenu(owl::TDC& dc, int x, int y) const {
 
 // ---------------------------------------------------------------- press, drag and drop
 
+void PointerTool::TakeBackPressOperation() {
+    const auto mark = std::exchange(m_pressMark, std::nullopt);
+    if (const auto song = GetSong(); song && mark) song->TakeBackEmptyOperation(*mark);
+}
+
 bool PointerTool::OnPressObject(owl::TDC& dc, int x, int y, unsigned keys) {
     const auto object = m_displayObject ? m_displayObject->GetMusicObject() : nullptr;
     if (!object) return false;
@@ -250,6 +257,8 @@ bool PointerTool::OnPressObject(owl::TDC& dc, int x, int y, unsigned keys) {
     if (const auto line = std::dynamic_pointer_cast<Ruler>(m_displayObject->GetLineRuler()); line && lines) {
         lines->RestoreCurrentRuler(line);
     }
+    // The press opens the object's drag operation; a click that drags nothing takes it back.
+    if (const auto song = GetSong()) m_pressMark = song->SetUndoMark();
     object->MoveTo(owl::TPoint(x, y), m_displayObject->GetKind());
     m_partKind = m_displayObject->GetKind();
     SetDragObject(object);

@@ -6,6 +6,9 @@
 // commands. The connecting tools are built on it and change what a press, a drop, a band and
 // the drag feedback do.
 
+#include <optional>
+
+#include "core/isong.h"
 #include "tools/musictool.h"
 
 class DisplayList;
@@ -66,6 +69,12 @@ protected:
     bool m_dragging = false;
 
 private:
+    // Takes back the operation that pressing the object opened when the click recorded
+    // nothing in it.
+    void TakeBackPressOperation();
+
+    std::optional<ISong::UndoMark> m_pressMark;
+
     // Both offsets from the press point lie within "Preferences.MouseMoveTolerance" pixels.
     [[nodiscard]] bool IsNearPress(owl::TDC& dc, int x, int y) const;
     void DeselectAll(owl::TDC& dc) const;

@@ -7,6 +7,7 @@
 #include "core/isong.h"
 #include "core/musictooltype.h"
 #include "core/resourceids.h"
+#include "core/tupletgrid.h"
 #include "dlg/tupletdlg.h"
 #include "notes/triplet.h"
 #include "song/musicobjectimpl.h"
@@ -22,6 +23,23 @@ constexpr int kTupletToolCursor = 1004;
 constexpr int kTupletStartExtension = 15;
 constexpr int kTupletEndExtension = 15;
 constexpr int kTupletCurvature = 20;
+
+// Notes placed on a tuplet's grid are counted by its steps, not by their written length:
+// three crotchets on the triplet marks stand two triplet steps apart, which the written
+// length would count as two notes in the span of one.
+void SuggestGridTuplet(Triplet& tuplet, const std::shared_ptr<zt::ITieable>& first, const zt::ISelectList& notes) {
+    const auto* start = dynamic_cast<const MusicObjectImpl*>(first.get());
+    if (!start) return;
+    std::vector<int> distances;
+    for (const auto& entry : notes) {
+        const auto* note = dynamic_cast<const MusicObjectImpl*>(entry.get());
+        if (note && note->IsNoteLike()) distances.push_back(note->GetTick() - start->GetTick());
+    }
+    const auto grid = zt::FindTupletGrid(distances, start->GetDuration());
+    if (!grid) return;
+    tuplet.SetCount(grid->count);
+    if (grid->span != Triplet::ScaleTupletLength(grid->count, first)) tuplet.SetSpan(grid->span);
+}
 
 }  // namespace
 
@@ -90,6 +108,7 @@ void TripletTool::RunTuplet(const std::shared_ptr<zt::ITieable>& first, const st
                                 stave, first, last, 0, kTupletStartExtension, kTupletEndExtension, kTupletCurvature);
     if (!tuplet) return;
     tuplet->SetCount(Triplet::CountTupletNotes(first, last));
+    SuggestGridTuplet(*tuplet, first, notes);
     if (!zt::dlg::EditTuplet(*m_context, tuplet)) return;
     const int span = tuplet->GetSpan().value_or(Triplet::ScaleTupletLength(tuplet->GetCount(), first));
     song->ApplyTupletOffsets(tuplet->GetCount(), span, notes);

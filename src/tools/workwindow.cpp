@@ -7,7 +7,6 @@
 #include "core/iconfig.h"
 #include "display/pagewindow.h"
 #include "platform/geometry.h"
-#include "platform/kit/systemmetrics.h"
 
 namespace {
 
@@ -48,6 +47,21 @@ bool IsShown(const owl::TWindow& window) {
 }
 
 const UINT kKeepPlace = SWP_NOZORDER | SWP_NOSIZE | SWP_NOACTIVATE;
+
+// Pixels left between palettes placed side by side, so that each shows its own border.
+constexpr int kPaletteGap = 2;
+
+int OverlapArea(const owl::TRect& a, const owl::TRect& b) {
+    const int width = std::min(a.right, b.right) - std::max(a.left, b.left);
+    const int height = std::min(a.bottom, b.bottom) - std::max(a.top, b.top);
+    return width > 0 && height > 0 ? width * height : 0;
+}
+
+int OverlapArea(const owl::TRect& rect, const std::vector<owl::TRect>& taken) {
+    int area = 0;
+    for (const owl::TRect& other : taken) area += OverlapArea(rect, other);
+    return area;
+}
 
 }  // namespace
 
@@ -127,6 +141,10 @@ const WorkWindow::Held* WorkWindow::Find(const std::string& layoutName) const {
     return found == m_palettes.end() ? nullptr : &*found;
 }
 
+WorkWindow::Held* WorkWindow::Find(const std::string& layoutName) {
+    return const_cast<Held*>(std::as_const(*this).Find(layoutName));
+}
+
 Palette* WorkWindow::FindPalette(const std::string& layoutName) const {
     const Held* held = Find(layoutName);
     return held ? held->palette.get() : nullptr;
@@ -142,17 +160,88 @@ void WorkWindow::HandOut(const std::string& value, bool currentPalette) {
 }
 
 void WorkWindow::RestorePalette(const std::string& layoutName) {
-    Palette* palette = FindPalette(layoutName);
-    if (!palette) return;
+    Held* held = Find(layoutName);
+    if (!held) return;
+    Palette* palette = held->palette.get();
     auto config = m_context->GetConfig();
-    if (!zt::setting::Get(*config, zt::setting::kPaletteVisible, layoutName)) {
-        palette->Show(SW_HIDE);
-        return;
-    }
     const owl::TPoint place =
         config->GetPoint(zt::setting::NameOf(zt::setting::kPalettePlace, layoutName), owl::TPoint(0, 0));
-    palette->Show(SW_SHOWNOACTIVATE);
+    // The stored default is where every palette once opened, chosen by nobody: such a palette
+    // is placed anew (RestorePaletteLayout) when it shows.
+    held->placement = place == owl::TPoint(0, 0) ? Placement::None : Placement::User;
     palette->SetWindowPos(HWND_TOP, place.x, place.y, 0, 0, kKeepPlace);
+    palette->Show(zt::setting::Get(*config, zt::setting::kPaletteVisible, layoutName) ? SW_SHOWNOACTIVATE : SW_HIDE);
+}
+
+owl::TRect WorkWindow::FreeArea() const {
+    owl::TRect area = IsCreated() ? GetClientRect() : owl::TRect(0, 0, Attr.W, Attr.H);
+    if (!m_pageWindow || !m_pageWindow->IsCreated()) return area;
+    // The page window's client area leaves its scroll bars out.
+    const owl::TRect page = m_pageWindow->GetWindowRect();
+    const owl::TRect client = m_pageWindow->GetClientRect();
+    area.right = std::min(area.right, page.left + client.Width());
+    area.bottom = std::min(area.bottom, page.top + client.Height());
+    return area;
+}
+
+std::vector<owl::TRect> WorkWindow::OtherShownPalettes(const Palette& palette) const {
+    std::vector<owl::TRect> rects;
+    for (const Held& held : m_palettes)
+        if (held.palette.get() != &palette && IsShown(*held.palette)) rects.push_back(held.palette->GetWindowRect());
+    return rects;
+}
+
+void WorkWindow::PlaceClear(Held& held, const std::vector<owl::TRect>& taken) {
+    Palette& palette = *held.palette;
+    const owl::TSize size = palette.GetWindowRect().Size();
+    const owl::TRect area = FreeArea();
+    // Candidates: the area's top left and the places just right of and below each palette.
+    std::vector<int> xs{area.left}, ys{area.top};
+    for (const owl::TRect& other : taken) {
+        xs.push_back(other.right + kPaletteGap);
+        ys.push_back(other.bottom + kPaletteGap);
+    }
+    std::sort(xs.begin(), xs.end());
+    std::sort(ys.begin(), ys.end());
+    std::optional<owl::TPoint> best;
+    int bestOverlap = 0;
+    for (int y : ys) {
+        for (int x : xs) {
+            // Kept inside the area as far as the palette fits in it.
+            const owl::TPoint at(std::max(area.left, std::min(x, area.right - size.cx)),
+                                 std::max(area.top, std::min(y, area.bottom - size.cy)));
+            const int overlap = OverlapArea(owl::TRect(at, size), taken);
+            if (best && overlap >= bestOverlap) continue;
+            best = at;
+            bestOverlap = overlap;
+            if (overlap == 0) break;
+        }
+        if (best && bestOverlap == 0) break;
+    }
+    palette.SetWindowPos(HWND_TOP, best->x, best->y, 0, 0, kKeepPlace);
+    held.placement = Placement::Program;
+}
+
+void WorkWindow::ShowPalette(const std::string& layoutName) {
+    Held* held = Find(layoutName);
+    if (!held) return;
+    Palette& palette = *held->palette;
+    const std::vector<owl::TRect> taken = OtherShownPalettes(palette);
+    const owl::TRect here = palette.GetWindowRect();
+    const owl::TRect area = FreeArea();
+    const bool free = OverlapArea(here, taken) == 0 && here.left >= area.left && here.top >= area.top &&
+                      here.right <= area.right && here.bottom <= area.bottom;
+    if (held->placement == Placement::None || (held->placement == Placement::Program && !free))
+        PlaceClear(*held, taken);
+    palette.Show(SW_SHOWNOACTIVATE);
+    palette.BringWindowToTop();
+    // A place of the user's may lie beyond the window as it is now.
+    KeepPalettesInView();
+}
+
+void WorkWindow::PaletteMovedByUser(const Palette& palette) {
+    for (Held& held : m_palettes)
+        if (held.palette.get() == &palette) held.placement = Placement::User;
 }
 
 void WorkWindow::RestorePaletteLayout() {
@@ -164,6 +253,10 @@ void WorkWindow::RestorePaletteLayout() {
         if (const Held* held = Find(name); held && held->fillList) held->fillList();
     }
     for (const char* name : kRestoreLast) RestorePalette(name);
+    // Those shown without a place of their own go where they cover none of the others.
+    for (Held& held : m_palettes)
+        if (held.placement == Placement::None && IsShown(*held.palette))
+            PlaceClear(held, OtherShownPalettes(*held.palette));
     if (m_notifier) m_notifier->FireEvent(zt::TrackListChanged);
     // Saved on a larger screen or in a larger window, a palette may stand beyond this one.
     KeepPalettesInView();
@@ -189,17 +282,16 @@ void WorkWindow::SavePaletteLayout() {
 }
 
 void WorkWindow::CascadePalettes() {
-    const int step = owl::GetSystemMetrics(owl::SM_CYCAPTION);
-    const auto staircase = [&](owl::TPoint place, const auto& names) {
+    std::vector<owl::TRect> taken;
+    const auto lineUp = [&](const auto& names) {
         for (const char* name : names) {
-            Palette* palette = FindPalette(name);
-            if (!palette || !IsShown(*palette)) continue;
-            palette->SetWindowPos(HWND_TOP, place.x, place.y, 0, 0, kKeepPlace);
-            palette->BringWindowToTop();
-            place.x += step;
-            place.y += step;
+            Held* held = Find(name);
+            if (!held || !IsShown(*held->palette)) continue;
+            PlaceClear(*held, taken);
+            held->palette->BringWindowToTop();
+            taken.push_back(held->palette->GetWindowRect());
         }
     };
-    staircase(owl::TPoint(50, 0), kCascadeLists);
-    staircase(owl::TPoint(0, 0), kCascadeButtons);
+    lineUp(kCascadeButtons);
+    lineUp(kCascadeLists);
 }

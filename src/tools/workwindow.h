@@ -47,15 +47,26 @@ public:
     void RestorePaletteLayout();
     // Closing: each palette's visibility, and the place of those that show.
     void SavePaletteLayout();
-    // Two staircases from the top left: the list palettes from x 50, the button palettes
-    // from the corner.
+    // Lines the shown palettes up from the top left, the button palettes first, each where it
+    // covers none lined up before it and none of the page's scroll bars; only where the area
+    // has no such room does one overlap, as little as it can.
     void CascadePalettes();
+    // Shows a palette where the user (or the saved layout) put it; one the program placed, or
+    // never placed, goes where it covers no other shown palette and none of the page's scroll
+    // bars, its last place when that is still free.
+    void ShowPalette(const std::string& layoutName);
+    // The user dragged the palette: its place is the user's from now on.
+    void PaletteMovedByUser(const Palette& palette);
     // Moves each shown palette that stands wholly or partly outside the area back inside it, as
     // little as it takes. A palette pushed in this way returns to where it stood when the area
     // grows again, unless the user has moved it since.
     void KeepPalettesInView();
 
 private:
+    // Who chose where a palette stands: nobody yet, the program, or the user (a drag, or the
+    // layout saved at the last close).
+    enum class Placement { None, Program, User };
+
     struct Held {
         std::unique_ptr<Palette> palette;
         std::string layoutName;
@@ -64,15 +75,24 @@ private:
         // had to show it instead.
         owl::TPoint wanted;
         std::optional<owl::TPoint> keptAt;
+        Placement placement = Placement::None;
     };
 
     // The palettes this program has, in the family's order (workwindowpalettes.cpp).
     void MakePalettes();
     [[nodiscard]] const Held* Find(const std::string& layoutName) const;
+    [[nodiscard]] Held* Find(const std::string& layoutName);
     void RestorePalette(const std::string& layoutName);
     void SavePalette(const std::string& layoutName);
     void HandOut(const std::string& value, bool currentPalette);
-
+    // The part of the area that the page shows, without its scroll bars (this window's pixels).
+    [[nodiscard]] owl::TRect FreeArea() const;
+    // The rectangles of the shown palettes other than this one.
+    [[nodiscard]] std::vector<owl::TRect> OtherShownPalettes(const Palette& palette) const;
+    // Moves the palette to the first place, row by row from the top left, where it covers none of
+    // the rectangles taken and stays in the free area; where there is none, to the place that
+    // covers least of them.
+    void PlaceClear(Held& held, const std::vector<owl::TRect>& taken);
     zt::IContext* m_context;
     zt::INotifier* m_notifier;
     std::vector<Held> m_palettes;

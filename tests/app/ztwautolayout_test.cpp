@@ -182,8 +182,12 @@ TEST_F(FrameAutoLayout, OptionsComeFromTheDefaultsAndTheRunIsOneUndoableOperatio
     std::filesystem::create_directories("pictures");
     EXPECT_TRUE(owl::TWindowTester(*frame->GetPageWindow()).SaveShownImage("pictures/autolayout-page.png"));
 
-    song->Undo();
+    // Edit > Undo gives the song back, and the caption's mark and the question on closing
+    // agree on whether anything is left to save.
+    EXPECT_TRUE(frame->EvCommand(cmd::kEditUndo, 0));
     EXPECT_EQ(DumpSongState(*song), before);
+    EXPECT_EQ(frame->GetCaption().find(" - edited - ") != std::string::npos,
+              Context().GetUndoManager()->IsInGroup());
 }
 
 // A tool that counts what the page hands it.

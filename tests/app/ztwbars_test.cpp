@@ -14,6 +14,8 @@
 #include "core/iconfig.h"
 #include "core/imusictool.h"
 #include "core/isong.h"
+#include "core/iundo.h"
+#include "core/iundomanager.h"
 #include "core/musictooltype.h"
 #include "display/pagewindow.h"
 #include "display/qrbbitbutton.h"
@@ -522,6 +524,35 @@ TEST_F(StatusLine, TheTextFieldTakesTypingAndHandsTheKeysToTheTool) {
     // Closing a closed field changes nothing.
     Context().GetNotifier()->Notify("LyricTool.EditText", "end");
     EXPECT_EQ(frame->GetAcceleratorTable(), zt::cmd::kMainAccelerators);
+    connection.disconnect();
+}
+
+// Ctrl+Z while a syllable is typed takes back the typing; the syllable finished before it,
+// an operation of the song, stays.
+TEST_F(StatusLine, UndoWhileTypingTakesBackTheTypingNotTheSong) {
+    Command(zt::cmd::kLyricTool);
+    std::vector<std::string> typed;
+    auto connection = Context().GetNotifier()->Subscribe("StatusEdit.Char", false,
+                                                         [&typed](const std::string& text) { typed.push_back(text); });
+    const auto song = Context().GetSong();
+    ASSERT_TRUE(song);
+    song->StartNewOperation("Add Lyric");
+    const int records = Context().GetUndoManager()->GetUndo().GetUndoCount();
+    StatusWindow::Edit* edit = status->GetEdit();
+    Context().GetNotifier()->Notify("LyricTool.EditText", "begin");
+    owl::TDialogTester::Pump();
+
+    owl::TWindowTester tester(*edit);
+    tester.PressKey('L', 0, "l");
+    tester.PressKey('A', 0, "a");
+    tester.PressKey('Z', MK_CONTROL);
+    EXPECT_EQ(edit->GetText(), "");
+    EXPECT_EQ(typed, (std::vector<std::string>{"l", "la", ""}));
+    tester.PressKey('Z', MK_CONTROL);
+    EXPECT_EQ(typed.size(), 3u) << "with nothing typed nothing happens";
+    EXPECT_EQ(Context().GetUndoManager()->GetUndo().GetUndoCount(), records);
+
+    Context().GetNotifier()->Notify("LyricTool.EditText", "end");
     connection.disconnect();
 }
 

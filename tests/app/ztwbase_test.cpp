@@ -27,6 +27,7 @@
 #include "dlg/metronomedlg.h"
 #include "dlg/mididevicedlg.h"
 #include "dlg/midifilepreferencesdlg.h"
+#include "dlg/pastespecialdlg.h"
 #include "platform/dialogs/opensavedialog.h"
 #include "platform/gdi/clientdc.h"
 #include "platform/kit/application.h"
@@ -197,16 +198,18 @@ TEST_F(MainWindow, WhilePlayingEditingAndOpeningAreGreyedButSaveAndZoomAreNot) {
     EXPECT_FALSE(Enabled(zt::cmd::kFileNew));
 }
 
-// Every menu command has its handler: with nothing to undo and nothing playing, only Undo,
-// Redo and Pause are greyed.
-TEST_F(MainWindow, AtRestOnlyUndoRedoAndPauseAreGreyed) {
+// Every menu command but Hide Selected and Show Selected has its handler: with nothing to undo
+// and nothing playing, only Undo, Redo and Pause are greyed, and those two, which do nothing,
+// are greyed always, so that no command the user can choose silently does nothing.
+TEST_F(MainWindow, AtRestOnlyUndoRedoPauseAndTheCommandsWithoutAnActionAreGreyed) {
     Open();
     owl::TWindowTester tester(*frame);
     std::vector<UINT> greyed;
     for (int menu = 0; menu < 8; ++menu)
         for (const auto& item : tester.OpenMenu(menu))
             if (item.id != 0 && !item.enabled) greyed.push_back(item.id);
-    EXPECT_EQ(greyed, (std::vector<UINT>{zt::cmd::kEditUndo, zt::cmd::kEditRedo, zt::cmd::kPause}));
+    EXPECT_EQ(greyed, (std::vector<UINT>{zt::cmd::kEditUndo, zt::cmd::kEditRedo, zt::cmd::kHideSelected,
+                                         zt::cmd::kShowSelected, zt::cmd::kPause}));
 }
 
 TEST_F(MainWindow, HelpAboutShowsTheBuildNumberAndLabelAndEndsWithOk) {
@@ -587,6 +590,91 @@ TEST_F(MainWindow, SaveAsAMidiFileLeavesNoDirectSaveSoTheNextSaveAsksForANameAga
     ASSERT_EQ(dialogs.asked.size(), 1u);
     frame->CmFileSave();
     EXPECT_EQ(dialogs.asked.size(), 2u);
+}
+
+// A MIDI file cannot hold the layout, the stave titles or where lyrics stand: writing one is
+// an export. The song keeps its own file, stays changed, and the next Save writes that file.
+TEST_F(MainWindow, SaveAsAMidiFileKeepsTheSongsOwnFileAndItsChangedMark) {
+    Open();
+    const fs::path song = WriteSongFile("tune.ztw");
+    ASSERT_TRUE(frame->OpenSongFile(song, MidiFilterKind::Default));
+    MarkChanged();
+    fs::remove(song);
+    dialogs.answers = {home / "tune.mid"};
+    frame->CmFileSaveAs();
+    EXPECT_TRUE(fs::exists(home / "tune.mid"));
+    EXPECT_EQ(Context().GetSongFilePath(), song);
+    EXPECT_TRUE(Context().GetUndoManager()->IsInGroup());
+    EXPECT_NE(frame->GetCaption().find(" - edited - "), std::string::npos);
+    EXPECT_NE(frame->GetCaption().find("tune.ztw"), std::string::npos);
+    frame->CmFileSave();
+    EXPECT_EQ(dialogs.asked.size(), 1u) << "saved to its own file without a dialog";
+    std::ifstream saved(song, std::ios::binary);
+    std::string head(7, '\0');
+    saved.read(head.data(), 7);
+    EXPECT_EQ(head, "zentavo");
+    EXPECT_FALSE(Context().GetUndoManager()->IsInGroup());
+}
+
+// Yes at the save question with a MIDI name chosen leaves the song unsaved: the question counts
+// as cancelled, so nothing that the MIDI file cannot hold is lost by closing.
+TEST_F(MainWindow, AMidiFileWrittenFromTheSaveQuestionDoesNotCountAsSaved) {
+    Open();
+    MarkChanged();
+    const zt::test::MessageBoxRecorder yes(IDYES);
+    dialogs.answers = {home / "untitled.mid"};
+    EXPECT_EQ(frame->AskSaveChanges(), CZTBaseWnd::SaveAnswer::Cancel);
+    EXPECT_TRUE(fs::exists(home / "untitled.mid"));
+    EXPECT_TRUE(Context().GetSongFilePath().empty());
+    EXPECT_TRUE(Context().GetUndoManager()->IsInGroup());
+}
+
+// A song opened from a MIDI file is saved as a song: Save offers its name with ".ztw".
+TEST_F(MainWindow, SaveOfASongOpenedFromAMidiFileOffersItAsASongFile) {
+    Open();
+    dialogs.answers = {home / "tune.mid"};
+    frame->CmFileSaveAs();
+    ASSERT_TRUE(frame->OpenSongFile(home / "tune.mid", MidiFilterKind::Default));
+    frame->CmFileSave();
+    ASSERT_EQ(dialogs.offered.size(), 2u);
+    EXPECT_EQ(dialogs.offered[1], home / "tune.ztw");
+}
+
+// Save as Special asks which kinds of MIDI data to keep, then for a name, and writes a copy with
+// only those; the song keeps its own file and its changed mark. It never writes the copy over
+// the song's own file, and Cancel in either dialog writes nothing.
+TEST_F(MainWindow, SaveAsSpecialWritesACopyThroughTheChosenFilter) {
+    Open();
+    const fs::path song = home / "evening.ztw";
+    fs::copy_file(ExamplePath(), song);
+    ASSERT_TRUE(frame->OpenSongFile(song, MidiFilterKind::Default));
+    ASSERT_GT(Song()->CountObjectsOfType(15), 0);
+    MarkChanged();
+    bool cancel = true;
+    std::vector<std::string> captions;
+    owl::TDialogDriverScope driver([&](owl::TDialog& d) {
+        owl::TDialogTester t(d);
+        captions.push_back(d.GetCaption());
+        if (cancel) return t.Press(IDCANCEL);
+        if (t.Check(zt::dlg::PasteSpecialDlg::kNoteOnOffId) == BF_CHECKED) t.Click(zt::dlg::PasteSpecialDlg::kNoteOnOffId);
+        t.Press(IDOK);
+    });
+    frame->EvCommand(zt::cmd::kFileSaveAsSpecial, 0);
+    EXPECT_TRUE(dialogs.asked.empty()) << "cancelled: no name asked for";
+    cancel = false;
+    const std::size_t boxesBefore = boxes.Count();
+    dialogs.answers = {song, home / "notes-left-out.mid"};
+    frame->EvCommand(zt::cmd::kFileSaveAsSpecial, 0);
+    EXPECT_EQ(boxes.Count(), boxesBefore + 1) << "its own file is refused, with a word";
+    frame->EvCommand(zt::cmd::kFileSaveAsSpecial, 0);
+    EXPECT_EQ(captions, (std::vector<std::string>{"Save As Special", "Save As Special", "Save As Special"}));
+    ASSERT_EQ(dialogs.offered.size(), 2u);
+    EXPECT_EQ(dialogs.offered[0], home / "evening.mid");
+    EXPECT_EQ(Context().GetSongFilePath(), song);
+    EXPECT_TRUE(Context().GetUndoManager()->IsInGroup());
+    ASSERT_TRUE(fs::exists(home / "notes-left-out.mid"));
+    ASSERT_TRUE(frame->OpenSongFile(home / "notes-left-out.mid", MidiFilterKind::Default));
+    EXPECT_EQ(Song()->CountObjectsOfType(15), 0);
 }
 
 TEST_F(MainWindow, DumpFilesAndUnknownKindsAreRefusedWithAMessage) {

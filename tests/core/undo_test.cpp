@@ -474,12 +474,19 @@ TEST(UndoObjectTest, CopiesMovesAndAssignmentsKeepEachKindsReferences) {
 
 TEST(UndoManagerTest, GroupDepthAndEnableCountNest) {
     zt::UndoManager manager(nullptr);
-    EXPECT_EQ(manager.EndGroup(), 0);
+    // Below 0 is an undo past the saved state: changed as much as an edit after it.
+    EXPECT_EQ(manager.EndGroup(), -1);
+    EXPECT_TRUE(manager.IsInGroup());
+    manager.BeginGroup();
     EXPECT_FALSE(manager.IsInGroup());
     manager.BeginGroup();
     manager.BeginGroup();
     EXPECT_EQ(manager.EndGroup(), 1);
     EXPECT_TRUE(manager.IsInGroup());
+    manager.ResetGroup();
+    EXPECT_FALSE(manager.IsInGroup());
+    manager.LoseSavedState();
+    EXPECT_TRUE(manager.IsInGroup()) << "until the next save";
     manager.ResetGroup();
     EXPECT_FALSE(manager.IsInGroup());
 

@@ -120,6 +120,42 @@ TEST_F(DisplayListTest, AddAndClearById) {
     EXPECT_TRUE(list.GetObjects().empty());
 }
 
+TEST_F(DisplayListTest, ObjectsBesideAChangedOneOnItsStaveAreLaidOutAgain) {
+    // Notes of a chord and rests place themselves by their neighbours: an added, changed or
+    // removed head lays out again what stands beside it on its stave, and nothing else.
+    auto stave = MakeStave(world.Services(), {}, "Treble", 0);
+    world.song->GetStaveList()->AddStave(stave);
+    auto other = MakeStave(world.Services(), {}, "Bass", 0);
+    world.song->GetStaveList()->AddStave(other);
+    const auto on = [&](int tick, const std::shared_ptr<Stave>& where) {
+        auto object = Make(tick);
+        object->SetStave(where);
+        return object;
+    };
+    auto chordMate = on(100, stave);
+    auto farAway = on(1000, stave);
+    auto otherStave = on(100, other);
+    for (const auto& object : {chordMate, farAway, otherStave}) Show(object);
+    const auto laidOut = [this](const std::shared_ptr<Placed>& object) {
+        const auto& entries = list.GetObjects();
+        return entries.back()->GetMusicObject() == object || entries[entries.size() - 3]->GetMusicObject() == object;
+    };
+
+    auto added = on(100, stave);
+    list.AddObjectToDisplay(added->GetId());
+    EXPECT_TRUE(laidOut(chordMate));
+    const auto ids = Ids();
+    EXPECT_EQ(ids.front(), farAway->GetId()) << "the far one is not touched";
+    EXPECT_EQ(ids[2], otherStave->GetId()) << "nor the one on another stave";
+
+    list.RefreshObject(farAway->GetId());
+    EXPECT_EQ(list.GetObjects().back()->GetMusicObject(), farAway) << "nothing beside it";
+
+    list.ClearObjectFromDisplay(added->GetId());
+    EXPECT_EQ(list.GetObjects().back()->GetMusicObject(), chordMate);
+    EXPECT_EQ(list.GetObjects().size(), 6u);
+}
+
 TEST_F(DisplayListTest, HitsTakeTheFirstEntryAndPassItsKind) {
     auto a = Make(100);
     Show(a);

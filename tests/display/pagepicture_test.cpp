@@ -171,6 +171,50 @@ TEST_F(PagePicture, ConnectorsGoWithTheNotesOfATrackNotShown) {
     }
 }
 
+// A print job finds the beams and curves by their notes' ticks, gathered once: the page shows
+// the same ones as without, in the same order, a long slur and a tie whose notes moved after
+// it was made among them.
+TEST_F(PagePicture, APrintJobShowsTheSameConnectorsAsThePage) {
+    auto stave = AddStave("Flute", 0);
+    auto track = MakeTrack(zt::ModelServices{&world.context, {}, &world.notifier, &world.Manager()}, "Flute", 0, 0,
+                           "Flute", 0, 0, 100, 0, TrackFlags(1, true, true, true));
+    world.song->GetTrackList()->AddTrack(track);
+    std::vector<std::shared_ptr<Note>> notes;
+    for (int i = 0; i < 12; ++i) {
+        auto note = CreateNote(world.Services(), track, stave, {.tick = i * 120, .tone = 37 + i / 2 % 3},
+                               {.duration = 120, .velocity = 100});
+        world.song->GetNoteList()->Attach(note);
+        notes.push_back(note);
+    }
+    ASSERT_EQ(notes[0]->SlurTo(notes[11]), 0);
+    ASSERT_EQ(notes[2]->TieTo(notes[3]), 0);
+    ASSERT_EQ(notes[4]->BeamTo(notes[5], false), 0);
+    ASSERT_EQ(notes[8]->BeamTo(notes[9], false), 0);
+    ASSERT_EQ(notes[6]->TupletTo(notes[7], 3), 0);
+    notes[3]->MoveToTick(1500);
+    world.song->AddToList(CreateEndOfSong(world.Services(), 4 * 960));
+    world.context.SetPageCount(1);
+    ShowWithClient(840, 1188);
+
+    const auto connectors = [&] {
+        world.context.SetDrawTarget(zt::kPrinterTarget);
+        world.context.GetPageLayout()->SelectRulerAtTick(0);
+        std::vector<std::pair<int, const void*>> shown;
+        for (const auto& item :
+             GetPageDisplayObjects(world.context, [](const std::string&) { return geom::Size(500, 100); })) {
+            const int kind = item->GetKind();
+            if (kind == Kind::Tie || kind == Kind::Triplet || kind == Kind::Beam)
+                shown.emplace_back(kind, item->GetMusicObject().get());
+        }
+        world.context.SetDrawTarget(zt::kScreenTarget);
+        return shown;
+    };
+    const auto page = connectors();
+    ASSERT_EQ(page.size(), 5u);
+    ConnectorIndexScope job;
+    EXPECT_EQ(connectors(), page);
+}
+
 // Every bar line of a page comes out as wide as every other at a zoom, however its x falls on
 // the pixels, and as wide as the thickness setting makes it: 1/10 mm a step (5 page units),
 // 0.0756 pixels a page unit at 96 dpi and zoom 1, never less than a pixel.

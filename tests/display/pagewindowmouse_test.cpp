@@ -161,6 +161,33 @@ TEST(EmptyPage, TheToolHearsOfOneMoveTwiceOnAPageWithoutLines) {
     score.context.SetPageLayout(nullptr);
 }
 
+// On a stave whose notes play on the drum channel (MIDI channel 10) the cursor report says so,
+// so that the status line names the drum; the answer follows a change of the track's channel.
+TEST_F(PageMouse, TheCursorReportTellsADrumStaveByTheChannelItsNotesPlayOn) {
+    Show();
+    std::vector<bool> drums;
+    auto connection = world.notifier.ConnectCursor(0, [&](const CursorLocation& location) {
+        if (location.object.lock() == stave) drums.push_back(location.flag);
+    });
+    // What the last report over the stave said.
+    const auto overTheStave = [&] {
+        drums.clear();
+        MoveTo(1000, MiddleLineY() + 40);
+        MoveTo(1200, MiddleLineY());
+        EXPECT_FALSE(drums.empty());
+        return !drums.empty() && drums.back();
+    };
+    EXPECT_FALSE(overTheStave()) << "no notes yet";
+    score.AddNote(stave, 0, 35);
+    track->SetChannel(3);
+    world.song->StartNewOperation("Edit Track");
+    EXPECT_FALSE(overTheStave()) << "a piano's channel";
+    track->SetChannel(9);
+    world.song->StartNewOperation("Edit Track");
+    EXPECT_TRUE(overTheStave());
+    connection.disconnect();
+}
+
 // The status line hears where the keyboard marker is before the tool acts on a double click.
 TEST_F(PageMouse, ADoubleClickAnnouncesTheMarkersPlaceBeforeTheToolHearsIt) {
     Show();

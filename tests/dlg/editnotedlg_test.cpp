@@ -19,6 +19,7 @@
 #include "platform/kit/dialogdriver.h"
 #include "platform/kit/dialogtester.h"
 #include "support/dialog_person.h"
+#include "support/layout_world.h"
 #include "support/message_boxes.h"
 #include "support/note_world.h"
 
@@ -179,6 +180,32 @@ TEST_F(EditNoteDlgTest, ADrumEntryIsSpelledInTheKey) {
         EXPECT_TRUE(zt::dlg::EditNote(local.context, drum));
         EXPECT_EQ(drum->GetPitch(), 61) << "key " << c.key;
     }
+}
+
+// A position past the last page the song can show would hide the note where only Undo finds
+// it: the note stays and the user is told; a position on the song's pages is taken.
+TEST_F(EditNoteDlgTest, APositionBeyondTheSongsPagesIsRefusedAndSaysSo) {
+    zt::test::PageLayoutScope lists{world.context};
+    RulerBuilder builder{&world.context, {}};
+    zt::test::CountingPageBuilder pages{builder};
+    auto& table = *world.context.GetBarLayoutTable();
+    table.SetPageBuilder(&pages);
+    for (const auto& [position, tick] : {std::pair{"99999:1:0", 0}, {"3:1:0", 1920}}) {
+        auto person = Person([&](TDialog&, TDialogTester& t) {
+            t.Type(D::kBeatId, position);
+            t.Press(IDOK);
+        });
+        zt::test::MessageBoxRecorder boxes;
+        OpenNote();
+        EXPECT_EQ(note->GetTick(), tick) << position;
+        if (tick == 0) {
+            ASSERT_EQ(boxes.Count(), 1u) << position;
+            EXPECT_EQ(boxes.Shown()[0].text, "That position lies beyond the end of the song's pages. The note was not moved.");
+        } else {
+            EXPECT_EQ(boxes.Count(), 0u) << position;
+        }
+    }
+    table.SetPageBuilder(nullptr);
 }
 
 TEST_F(EditNoteDlgTest, TypingAMidiNumberAndLeavingSetsThePitchControls) {

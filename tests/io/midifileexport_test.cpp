@@ -136,6 +136,23 @@ TEST(MidiFileExport, HeaderConductorAndOneChunkPerVisibleTrack) {
     EXPECT_EQ(file.tracks[2], (Texts{"0 FF03 537472696E6773", "0 FF04 56696F6C696E73", "0 FF2F "}));
 }
 
+// The title and the composer go out as one text: a title kept in the Windows code page and a
+// composer in UTF-8 become one UTF-8 text, which reads back as both; names too long for their
+// event lose whole letters.
+TEST(MidiFileExport, TextsOfBothEncodingsJoinAsOneThatReadsTheSame) {
+    ExportWorld world;
+    world.context.SetSongTitle("\x93" "Air\x94");
+    world.context.SetComposer("Dvo\xC5\x99\xC3\xA1k");
+    world.track->SetName(std::string(253, 'x') + "\xC3\xA9");
+    auto file = world.Export();
+    ASSERT_EQ(file.tracks.size(), 2u);
+    // "Air" in curly quotes, " ; ", "Dvořák", and the end of the text.
+    EXPECT_EQ(file.tracks[0][1], "0 FF03 E2809C416972E2809D203B2044766FC599C3A16B00");
+    std::string kept = "0 FF03 ";
+    for (int i = 0; i < 253; ++i) kept += "78";  // the event holds 254 bytes: the é is left out whole
+    EXPECT_EQ(file.tracks[1][0], kept);
+}
+
 TEST(MidiFileExport, ConductorEventsInTickOrderWithKeySignaturesOfTheFirstStaveFirst) {
     ExportWorld world;
     auto second = MakeStave(world.Services(), {}, "Second", 1);
@@ -225,6 +242,21 @@ TEST(MidiFileExport, AnAccidentalHoldsOnlyOnItsOwnStave) {
     other->MusicObjectImpl::SetStave(lower);
 
     EXPECT_EQ(world.Export().Body(1), (Texts{"0 C3 00", "0 93 4264", "240 83 4264", "0 93 4164", "240 83 4164"}));
+}
+
+// Two tracks written on one stave: a sign one track writes holds for the other's note on
+// that step later in the bar, as the page shows it, however the tracks' bars run on.
+TEST(MidiFileExport, AnAccidentalHoldsForEveryTrackOfItsStave) {
+    ExportWorld world;
+    auto second = MakeTrack(zt::ModelServices{&world.context, {}, &world.notifier, &world.Manager()}, "Second", 1, 0,
+                            "", 0, 0, 100, 0, TrackFlags(1, true, true, true));
+    world.song->GetTrackList()->AddTrack(second);
+    world.Listed({.tick = 0, .tone = 38, .sharpOrFlat = 3});    // F sharp, bar 1
+    world.Listed({.tick = 960, .tone = 38, .sharpOrFlat = 3});  // F sharp, bar 2
+    auto carried = world.Listed({.tick = 480, .tone = 38});     // F of the second track, bar 1
+    carried->SetTrack(second);
+
+    EXPECT_EQ(world.Export().Body(2), (Texts{"480 C1 00", "0 91 4264", "240 81 4264"}));
 }
 
 TEST(MidiFileExport, EventsLyricsAndAfterTouchOfTheTrack) {

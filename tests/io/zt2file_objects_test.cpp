@@ -4,29 +4,40 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <set>
 #include <sstream>
 
 #include "core/iconfig.h"
 #include "core/icontext.h"
 #include "core/midifilter.h"
+#include "core/enumnames.h"
+#include "core/keyrecord.h"
 #include "core/settingkeys.h"
 #include "io/bytereader.h"
 #include "io/zt2file.h"
+#include "notation/clef.h"
 #include "notation/crescendoregion.h"
+#include "notation/doublebar.h"
 #include "notation/decrescendoregion.h"
 #include "notation/endofsong.h"
 #include "notation/guitartab.h"
 #include "notation/guitartabdefinition.h"
 #include "notation/highoctaveregion.h"
+#include "notation/keysig.h"
 #include "notation/lowoctaveregion.h"
 #include "notation/lyric.h"
+#include "notation/marker.h"
 #include "notation/multibarrestregion.h"
+#include "notation/operationnames.h"
 #include "notation/ornament.h"
+#include "notation/pad.h"
 #include "notation/pedalregion.h"
 #include "notation/pedalupregion.h"
 #include "notation/repeatcontinue.h"
 #include "notation/repeatend.h"
 #include "notation/repeatregion.h"
+#include "notation/repeatstart.h"
+#include "notation/scaleregion.h"
 #include "notation/sharedfont.h"
 #include "notation/symbol.h"
 #include "notation/symboldefinition.h"
@@ -41,7 +52,10 @@
 #include "notes/tie.h"
 #include "notes/triplet.h"
 #include "song/globallist.h"
+#include "song/keysiglist.h"
 #include "song/notelist.h"
+#include "song/objectkinds.h"
+#include "song/stavelist.h"
 #include "support/list_objects.h"
 #include "support/log_capture.h"
 #include "support/song_file.h"
@@ -274,6 +288,75 @@ TEST(NativeFileObjects, AWholeSongOpensAgainAsItWas) {
     EXPECT_EQ(rests[0]->GetCount(), 4);
     EXPECT_EQ(rests[0]->GetEnd(), 2880);
     EXPECT_EQ(rests[0]->GetTrack()->GetName(), "Strings");
+}
+
+// The kinds of the objects a song holds, staves included.
+std::set<int> KindsIn(const ISong& song) {
+    std::set<int> kinds;
+    for (const NoteList* list : {song.GetNoteList(), song.GetExtrasList(), static_cast<const NoteList*>(song.GetKeySigList()),
+                                 static_cast<const NoteList*>(song.GetGlobalList())}) {
+        for (const auto& [key, entry] : *list)
+            if (auto object = std::dynamic_pointer_cast<MusicObjectImpl>(entry)) kinds.insert(object->GetKind());
+    }
+    if (!zt::test::ObjectsOf<Text>(*song.GetTextList()).empty()) kinds.insert(zt::kTextKind);
+    if (!song.GetStaveList()->empty()) kinds.insert(zt::kStaveKind);
+    return kinds;
+}
+
+// A song holding one object of every kind of the kind table.
+struct EveryKindSong : WholeSong {
+    EveryKindSong() {
+        auto* globals = Song()->GetGlobalList();
+        globals->Add(CreatePad(Services(), 960, 4), 2);
+        globals->Add(CreateEndOfSong(Services(), 3840), 2);
+        globals->Add(CreateRepeatStart(Services(), 960), 2);
+        globals->Add(CreateRepeatEnd(Services(), 1920), 2);
+        globals->Add(CreateDoubleBar(Services(), 2880), 2);
+        globals->Add(CreateScaleRegion(Services(), stave, 480, 150, false, 240), 2);
+        Add(CreateKeySig(Services(), stave, 960, KeyRecord{2, 0, 0}));
+        Add(CreateClef(Services(), bass, 1920, 2));
+    }
+};
+
+// Adding a kind to the kind table takes more than the row: it needs a name, a place in the song
+// file that brings it back, the names of its operations (unless its class names its own), and
+// a decision whether a filtered load leaves it out. A kind that lacks one fails here.
+TEST(NativeFileObjects, EveryKindOfTheTableIsWhole) {
+    EveryKindSong world;
+    const Bytes saved = world.Save();
+    ASSERT_TRUE(world.Load(saved).success);
+    const std::set<int> loaded = KindsIn(*world.Song());
+
+    // Notes, MIDI events and the connectors name their operations in their own classes.
+    const std::set<int> ownNames{zt::kNoteKind,          zt::kEventKind, zt::kChannelPressureKind, zt::kPitchWheelKind,
+                                 zt::kSysExKind,         zt::kTieKind,   zt::kSlurKind,            zt::kTripletKind,
+                                 zt::kBeamKind,          zt::kStaveKind};
+    // Markers are the song's four range markers: where the play and the recording start and end
+    // belong to the session, not to the file.
+    const std::set<int> notInFile{zt::kMarkerKind};
+    for (const auto& info : zt::kObjectKinds) {
+        const std::string name(info.className);
+        EXPECT_NE(loaded.count(info.kind), notInFile.count(info.kind)) << name << ": the song file and the kind disagree";
+        EXPECT_TRUE(info.kind == zt::kStaveKind || GetObjectTypeName(info.objectType) != "Stave")
+            << name << " has no name of its object type";
+        if (!ownNames.count(info.kind)) {
+            for (auto operation : {zt::NotationOperation::Add, zt::NotationOperation::Move})
+                EXPECT_FALSE(zt::NotationOperationName(info.kind, operation).empty()) << name << " has no operation name";
+        }
+    }
+
+    // With every kind's flag off, what still comes is the frame of the song, which every load
+    // keeps; a new kind either has a flag or joins this list knowingly.
+    MidiFilter none;
+    none.Flags.reset();
+    none.OverrideControlChange = false;
+    none.Set(MidiFilterFlag::Tracks, true);
+    none.Set(MidiFilterFlag::Staves, true);
+    ASSERT_TRUE(world.file.LoadBytes(saved, 0, 0, false, false, &none).success);
+    const std::set<int> frame{zt::kStaveKind, zt::kPadKind, zt::kEndOfSongKind, zt::kRepeatStartKind,
+                              zt::kRepeatEndKind, zt::kDoubleBarKind, zt::kScaleRegionKind, zt::kCClefKind};
+    for (const int kind : KindsIn(*world.Song()))
+        EXPECT_TRUE(frame.count(kind)) << zt::FindObjectKind(kind)->className << " comes in with every flag off";
 }
 
 TEST(NativeFileObjects, WhatTheFileDoesNotKeep) {

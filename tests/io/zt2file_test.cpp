@@ -398,6 +398,25 @@ TEST(NativeFile, ALongSongTextIsCutTo255Bytes) {
     EXPECT_EQ(world.context.GetComposer(), std::string(255, 'x'));
 }
 
+// Names kept in the Windows code page by older songs are written back byte for byte, so they
+// read the same; a UTF-8 name too long for its field loses whole letters, never half of one,
+// which would make the whole name read back in the code page ("Gitarr\xC3" as "GitarrÃ").
+TEST(NativeFile, NamesOfEitherEncodingReadTheSameAfterASave) {
+    FileWorld world;
+    const std::string oldStave = "\x93Solo\x94 \x96 Oboe \x80";
+    world.AddStave(oldStave, 1);
+    const std::string longName = std::string(77, 'x') + "\xC3\xA9";  // 79 bytes: the field keeps 78
+    auto track = world.AddTrack(longName, 1);
+    track->SetInstrumentName("Gitarr\xC3\xA9");  // 8 bytes: the field keeps 7
+    world.context.SetComposer(std::string(254, 'x') + "\xE2\x82\xAC");  // the text field keeps 255
+    ASSERT_TRUE(world.Load(world.Save()).success);
+    EXPECT_TRUE(world.Song()->GetStaveList()->FindStaveByName(oldStave));
+    const auto read = world.Song()->GetTrackList()->FindTrackByName(std::string(77, 'x'));
+    ASSERT_TRUE(read);
+    EXPECT_EQ(read->GetInstrumentName(), "Gitarr");
+    EXPECT_EQ(world.context.GetComposer(), std::string(254, 'x'));
+}
+
 // ---- Old revisions ----
 
 TEST(NativeFileRevisions, Revision24MakesTheTwoDefaultStavesAndReadsItsGlobalSection) {

@@ -11,6 +11,7 @@
 #include "notation/ornament.h"
 #include "notation/symbol.h"
 #include "notation/symboldefinition.h"
+#include "notes/note.h"
 #include "song/notelist.h"
 #include "support/notation_world.h"
 
@@ -71,6 +72,70 @@ TEST_F(OrnamentsTest, APlacedCopyTakesTheDisplayPitchLessSixAndThePrototypesGlyp
     world.context.SetPlayBusy(true);
     prototype->Incorporate(0, stave, track, 960, 41);
     EXPECT_EQ(world.model.song->GetNoteList()->size(), 1) << "nothing is added while the song plays";
+}
+
+// A click on a line puts a crotchet or shorter rest across that line, as songs store it two
+// steps further down; the minim rest sits on the line and the semibreve rest hangs from it.
+TEST_F(OrnamentsTest, ARestClickedOnALineStandsAcrossIt) {
+    const struct {
+        int glyph, tone;
+    } cases[] = {{116, 31}, {118, 31}, {121, 31}, {125, 31}, {114, 35}, {115, 35}, {126, 35}, {113, 35}};
+    for (const auto& c : cases) {
+        auto prototype = CreatePaletteOrnament(world.Services(), c.glyph);
+        prototype->Incorporate(0, stave, track, 480, 41);  // the middle line
+        std::shared_ptr<Ornament> placed;
+        for (const auto& [key, entry] : *world.model.song->GetNoteList()) {
+            auto rest = std::dynamic_pointer_cast<Ornament>(entry);
+            if (rest && rest->GetGlyph() == c.glyph) placed = rest;
+        }
+        ASSERT_TRUE(placed) << c.glyph;
+        EXPECT_EQ(placed->GetTone(), c.tone) << c.glyph;
+    }
+}
+
+// A crotchet rest stored on the bottom line stands across the middle line; a note sounding with
+// it there sends it out of the way, below an upper voice and above a lower one.
+TEST_F(OrnamentsTest, ARestGivesWayToTheNotesSoundingWithIt) {
+    const int middle = (stave->GetSpaceAbove() + 2) * 100;  // the page's y of the middle line
+    const int middleTone = (1000 - middle) / 50;             // the note tone the page puts there
+    const struct {
+        const char* name;
+        int noteTick, duration, stem;
+        int restY;  // the rest's origin, stored two spacings below the middle line
+    } cases[] = {
+        {"an upper voice's note", 480, 240, Note::kStemUp, middle + 200 + 300},
+        {"a lower voice's note", 480, 240, Note::kStemDown, middle + 200 - 200},
+        // Begun before the rest, it still sounds, but its head stands clear to the left.
+        {"a long note begun before", 0, 960, Note::kStemUp, middle + 200},
+        {"a note after the rest", 720, 240, Note::kStemUp, middle + 200},
+        {"a note before the rest", 240, 240, Note::kStemUp, middle + 200},
+    };
+    int bar = 0;
+    for (const auto& c : cases) {
+        bar += 1920;  // each case in a bar of its own
+        auto note = CreateNote(world.Services(), track, stave, {.tick = bar + c.noteTick, .tone = middleTone},
+                               {.duration = c.duration, .velocity = 100, .stemDirection = c.stem});
+        world.model.song->GetNoteList()->Attach(note);
+        auto rest = MakeOrnament(116, bar + 480, 31);
+        world.model.song->GetNoteList()->Attach(rest);
+        const auto shown = rest->Placements();
+        ASSERT_EQ(shown.size(), 1u) << c.name;
+        EXPECT_EQ(shown[0].anchor, (owl::TPoint{bar + 480, c.restY})) << c.name;
+        EXPECT_EQ(rest->GetTone(), 31) << c.name << ": only the drawing moves";
+    }
+}
+
+TEST_F(OrnamentsTest, OfTwoRestsAtOneTimeTheLaterGivesWay) {
+    auto first = MakeOrnament(116, 480, 31);
+    world.model.song->GetNoteList()->Attach(first);
+    auto second = MakeOrnament(118, 480, 31);
+    world.model.song->GetNoteList()->Attach(second);
+    auto next = MakeOrnament(116, 720, 31);  // the next beat: no clash
+    world.model.song->GetNoteList()->Attach(next);
+    const int stored = (stave->GetSpaceAbove() + 2) * 100 + 200;
+    EXPECT_EQ(first->Placements()[0].anchor.y, stored);
+    EXPECT_GT(second->Placements()[0].anchor.y, stored);
+    EXPECT_EQ(next->Placements()[0].anchor.y, stored);
 }
 
 TEST_F(OrnamentsTest, BoundsReachFiveSpacingsAboveAndOneBelow) {

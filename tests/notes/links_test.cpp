@@ -108,7 +108,8 @@ TEST_F(LinksTest, SlursAndTupletsTakeTheirShapes) {
     auto slur = std::dynamic_pointer_cast<TieImpl>(a->GetSlurRight());
     ASSERT_TRUE(slur);
     EXPECT_EQ(std::make_tuple(slur->GetKind(), slur->GetFlip(), slur->GetStartCurveExtension(), slur->GetCurvature()),
-              std::make_tuple(325, 0, 15, 20));
+              std::make_tuple(325, 0, 3, 20))
+        << "a slur's ends meet its notes: a third of a spacing past the half spacing off the head";
     EXPECT_EQ(a->SlurTo(b), 2);
     EXPECT_EQ(b->SlurTo(c), 1);
 

@@ -5,6 +5,9 @@
 #include <sstream>
 
 #include "notes/beam.h"
+#include "notes/triplet.h"
+#include "song/notelist.h"
+#include "song/selectlist.h"
 #include "song/connectorfactory.h"
 #include "support/note_world.h"
 
@@ -65,6 +68,71 @@ TEST_F(NoteLinksTest, ABeamSetsItsNotesStemsAndTheirStemEnds) {
     world.song->Undo();
     EXPECT_EQ(a->GetStemDirection(), Note::kStemDown);
     EXPECT_EQ(beam->GetStemDirection(), 0);
+}
+
+// A note that leaves its tuplet sounds at its written length again; a neighbouring tuplet's
+// notes keep theirs.
+class TupletLeavingTest : public ::testing::Test {
+protected:
+    TupletLeavingTest() {
+        for (int tick : {0, 240, 480, 720, 960, 1200}) notes.push_back(world.Listed({.tick = tick, .duration = 240}));
+        Fit(0, 3);
+        Fit(3, 6);
+        world.song->ClearUndoHistory();
+    }
+    void Fit(int first, int end) {
+        auto list = CreateSelectList(true, &world.context, &world.Manager());
+        for (int i = first; i < end; ++i) list->Append(notes[i]);
+        ASSERT_TRUE(world.song->ApplyTupletOffsets(3, 2, *list));
+    }
+    std::shared_ptr<Triplet> TupletOf(int first) const {
+        return std::dynamic_pointer_cast<Triplet>(notes[first]->GetTripletRight());
+    }
+    std::vector<int> Offsets() const {
+        std::vector<int> offsets;
+        for (const auto& note : notes) offsets.push_back(note->GetDurationOffset());
+        return offsets;
+    }
+
+    NoteWorld world;
+    std::vector<std::shared_ptr<Note>> notes;
+};
+
+TEST_F(TupletLeavingTest, DeletingTheMarkGivesItsNotesTheirWrittenLength) {
+    ASSERT_NE(TupletOf(0), nullptr);
+    world.song->StartNewOperation("Delete");
+    TupletOf(0)->RemoveFromSongList(2);
+    EXPECT_EQ(Offsets(), (std::vector<int>{0, 0, 0, -80, -80, -80}));
+    world.song->Undo();
+    EXPECT_EQ(Offsets(), std::vector<int>(6, -80));
+    EXPECT_NE(TupletOf(0), nullptr);
+}
+
+TEST_F(TupletLeavingTest, DeletingANoteReleasesTheOthersOfItsTuplet) {
+    world.song->StartNewOperation("Delete");
+    notes[2]->RemoveFromSongList(2);
+    EXPECT_EQ(notes[0]->GetDurationOffset(), 0);
+    EXPECT_EQ(notes[1]->GetDurationOffset(), 0);
+    EXPECT_EQ(notes[3]->GetDurationOffset(), -80) << "the next tuplet starts on the next beat";
+}
+
+// The tuplet's notes stand at 0, 160 and 320; its start moved past its end breaks it.
+TEST_F(TupletLeavingTest, AnEndMovedPastTheOtherReleasesEveryNoteItHeld) {
+    world.song->StartNewOperation("Move");
+    notes[0]->MoveToTick(400);
+    EXPECT_EQ(TupletOf(0), nullptr);
+    EXPECT_EQ(notes[2]->GetTripletLeft(), nullptr);
+    EXPECT_EQ(Offsets(), (std::vector<int>{0, 0, 0, -80, -80, -80}));
+    world.song->Undo();
+    EXPECT_EQ(Offsets(), std::vector<int>(6, -80));
+}
+
+TEST_F(TupletLeavingTest, AMoveWithinTheTupletKeepsIt) {
+    world.song->StartNewOperation("Move");
+    notes[1]->MoveToTick(200);
+    notes[2]->MoveToTick(300);
+    EXPECT_NE(TupletOf(0), nullptr);
+    EXPECT_EQ(Offsets(), std::vector<int>(6, -80));
 }
 
 }  // namespace

@@ -141,13 +141,16 @@ TEST_F(NoteGeometryTest, DotsSitInTheSpaceAboveAHeadOnALine) {
         int tone;
         int dotY;
     } cases[] = {{45, 700}, {44, 800}, {41, 900}};  // top line, the space below it, the middle line
+    int tick = 0;
     for (const auto& c : cases) {
-        auto note = world.Listed({.tone = c.tone, .duration = kMinim + kCrotchet});  // dotted minim
+        // Each at a time of its own: notes struck together would be a chord.
+        auto note = world.Listed({.tick = tick, .tone = c.tone, .duration = kMinim + kCrotchet});  // dotted minim
         const auto pieces = Pieces(note);
         auto dot = std::find_if(pieces.begin(), pieces.end(), [](const Piece& p) { return p.kind == Kind::NoteDot; });
         ASSERT_NE(dot, pieces.end()) << c.tone;
-        EXPECT_EQ(dot->rect, (owl::TRect{65, c.dotY - 50, 165, c.dotY + 50})) << c.tone;
-        EXPECT_EQ(dot->anchor, (owl::TPoint{-65, c.dotY + 50})) << c.tone;
+        EXPECT_EQ(dot->rect, (owl::TRect{tick + 65, c.dotY - 50, tick + 165, c.dotY + 50})) << c.tone;
+        EXPECT_EQ(dot->anchor, (owl::TPoint{tick - 65, c.dotY + 50})) << c.tone;
+        tick += 960;
     }
 }
 
@@ -251,6 +254,171 @@ TEST_F(NoteGeometryTest, AHiddenTailLeavesTheStem) {
     auto hidden = world.Listed({.tone = 41, .duration = kQuaver});
     hidden->SetHideTail(true);
     EXPECT_EQ(Kinds(Pieces(hidden)), (std::vector<int>{Kind::Note, Kind::NoteStem}));
+}
+
+// Notes struck together on one stave: x is the tick (480), heads 130 wide, a space 100 high.
+class ChordTest : public NoteGeometryTest {
+protected:
+    struct Head {
+        int tone;
+        int sharpOrFlat = 1;
+        int duration = kCrotchet;
+        bool flipped = false;
+    };
+    std::vector<std::shared_ptr<Note>> Chord(std::initializer_list<Head> heads, int stem = Note::kStemUp) {
+        std::vector<std::shared_ptr<Note>> notes;
+        for (const auto& h : heads) {
+            notes.push_back(world.Listed({.tick = 480,
+                                          .tone = h.tone,
+                                          .sharpOrFlat = h.sharpOrFlat,
+                                          .duration = h.duration,
+                                          .stemDirection = stem,
+                                          .headFlipped = h.flipped}));
+        }
+        return notes;
+    }
+    std::vector<Piece> PiecesOf(const std::shared_ptr<Note>& note, int kind) {
+        std::vector<Piece> all = Pieces(note), found;
+        std::copy_if(all.begin(), all.end(), std::back_inserter(found), [kind](const Piece& p) { return p.kind == kind; });
+        return found;
+    }
+    int HeadX(const std::shared_ptr<Note>& note) {
+        const auto heads = PiecesOf(note, Kind::Note);
+        return heads.size() == 1 ? heads[0].anchor.x : -1;
+    }
+    // The left edge of the note's (nearest) accidental sign.
+    int SignLeft(const std::shared_ptr<Note>& note) {
+        const auto signs = PiecesOf(note, Kind::NoteAccident);
+        return signs.empty() ? -1 : signs.back().rect.left;
+    }
+};
+
+TEST_F(ChordTest, TheHeadsOfASecondStandOnBothSidesOfTheStem) {
+    struct Case {
+        const char* name;
+        std::vector<int> tones;
+        int stem;
+        std::vector<int> headXs;
+    } cases[] = {
+        // Stem up: the lower head left of the stem, the upper one right of it.
+        {"second, stem up", {41, 42}, Note::kStemUp, {480, 610}},
+        // Stem down: the upper head keeps the right of the stem, the lower one goes left.
+        {"second, stem down", {41, 42}, Note::kStemDown, {350, 480}},
+        {"three seconds, stem up", {40, 41, 42}, Note::kStemUp, {480, 610, 480}},
+        {"three seconds, stem down", {40, 41, 42}, Note::kStemDown, {480, 350, 480}},
+        {"four seconds, stem down", {39, 40, 41, 42}, Note::kStemDown, {350, 480, 350, 480}},
+        {"a third and a second", {38, 40, 41}, Note::kStemUp, {480, 480, 610}},
+        {"a triad has no second", {37, 39, 41}, Note::kStemUp, {480, 480, 480}},
+    };
+    int tick = 0;
+    for (const auto& c : cases) {
+        tick += 400;  // each case a chord of its own; the numbers above are for tick 480
+        std::vector<std::shared_ptr<Note>> notes;
+        for (int tone : c.tones) notes.push_back(world.Listed({.tick = tick, .tone = tone, .stemDirection = c.stem}));
+        for (std::size_t i = 0; i < notes.size(); ++i) {
+            EXPECT_EQ(HeadX(notes[i]), c.headXs[i] - 480 + tick) << c.name << " " << i;
+        }
+    }
+}
+
+TEST_F(ChordTest, HeadsFlippedByHandKeepTheirSides) {
+    // The upper head flipped by hand: with the stem down it stands left of the stem.
+    const auto notes = Chord({{41}, {42, 1, kCrotchet, true}}, Note::kStemDown);
+    EXPECT_EQ(HeadX(notes[0]), 480);
+    EXPECT_EQ(HeadX(notes[1]), 350);
+}
+
+TEST_F(ChordTest, OpposedStemsAreSeparateColumnsOfHeads) {
+    // Two voices a second apart: each a chord of one head, neither flipped.
+    auto upper = world.Listed({.tick = 480, .tone = 42, .stemDirection = Note::kStemUp});
+    auto lower = world.Listed({.tick = 480, .tone = 41, .stemDirection = Note::kStemDown});
+    EXPECT_EQ(HeadX(upper), 480);
+    EXPECT_EQ(HeadX(lower), 480);
+}
+
+TEST_F(ChordTest, AccidentalsStandInColumnsLeftOfEveryHead) {
+    // Columns step left by a sign's ink (sharp 45 + 54 of a spacing) and a gap of 15: 114.
+    struct Case {
+        const char* name;
+        std::vector<Head> heads;
+        int stem;
+        std::vector<int> signLefts;  // -1 where a head has no sign
+    } cases[] = {
+        {"one sharp", {{41, 3}}, Note::kStemUp, {330}},
+        {"a third: top first, the lower one further left", {{41, 3}, {43, 3}}, Note::kStemUp, {216, 330}},
+        {"an octave shares a column", {{38, 3}, {45, 3}}, Note::kStemUp, {330, 330}},
+        {"a triad: top, bottom, then the middle", {{38, 3}, {40, 3}, {42, 3}}, Note::kStemUp, {216, 102, 330}},
+        {"flat over a sharp a sixth below shares", {{38, 3}, {43, 2}}, Note::kStemUp, {330, 330}},
+        // The flipped head of a stem-down second stands left of the stem: the signs clear it.
+        {"a second, stem down", {{41, 3}, {42, 1}}, Note::kStemDown, {200, -1}},
+        {"a second, stem up", {{41, 3}, {42, 3}}, Note::kStemUp, {216, 330}},
+        {"a head without a sign takes no column", {{41, 4}, {45, 1}}, Note::kStemUp, {330, -1}},
+    };
+    int tick = 0;
+    for (const auto& c : cases) {
+        tick += 400;  // each case a chord of its own; the numbers above are for tick 480
+        std::vector<std::shared_ptr<Note>> notes;
+        for (const auto& h : c.heads) {
+            notes.push_back(world.Listed({.tick = tick, .tone = h.tone, .sharpOrFlat = h.sharpOrFlat, .stemDirection = c.stem}));
+        }
+        for (std::size_t i = 0; i < notes.size(); ++i) {
+            const int expected = c.signLefts[i] < 0 ? -1 : c.signLefts[i] - 480 + tick;
+            EXPECT_EQ(SignLeft(notes[i]), expected) << c.name << " " << i;
+        }
+    }
+}
+
+TEST_F(ChordTest, AHiddenAccidentalTakesNoColumn) {
+    const auto notes = Chord({{41, 3}, {43, 3}});
+    notes[1]->SetShowAccidental(false);
+    EXPECT_EQ(SignLeft(notes[0]), 330);
+}
+
+TEST_F(ChordTest, DotsStandRightOfEveryHeadEachInASpaceOfItsOwn) {
+    constexpr int kDotted = kMinim + kCrotchet;
+    struct Case {
+        const char* name;
+        std::vector<int> tones;
+        int stem;
+        int dotLeft;
+        std::vector<int> dotYs;
+    } cases[] = {
+        // A line and the space above: the line's dot goes to the space below.
+        {"second, stem up", {41, 42}, Note::kStemUp, 610 + 65, {1000, 900}},
+        {"second, stem down", {41, 42}, Note::kStemDown, 480 + 65, {1000, 900}},
+        {"two lines a third apart", {41, 43}, Note::kStemUp, 480 + 65, {900, 800}},
+        {"two spaces", {40, 42}, Note::kStemUp, 480 + 65, {1000, 900}},
+        // The first ledger line above the stave is a line too.
+        {"a ledger line above", {47}, Note::kStemUp, 480 + 65, {600}},
+        {"a ledger line below", {35}, Note::kStemUp, 480 + 65, {1200}},
+    };
+    int tick = 0;
+    for (const auto& c : cases) {
+        tick += 400;  // each case a chord of its own; the numbers above are for tick 480
+        const int left = c.dotLeft - 480 + tick;
+        std::vector<std::shared_ptr<Note>> notes;
+        for (int tone : c.tones) {
+            notes.push_back(world.Listed({.tick = tick, .tone = tone, .duration = kDotted, .stemDirection = c.stem}));
+        }
+        for (std::size_t i = 0; i < notes.size(); ++i) {
+            const auto dots = PiecesOf(notes[i], Kind::NoteDot);
+            ASSERT_EQ(dots.size(), 1u) << c.name;
+            EXPECT_EQ(dots[0].rect, (owl::TRect{left, c.dotYs[i] - 50, left + 100, c.dotYs[i] + 50})) << c.name << " " << i;
+            EXPECT_EQ(dots[0].anchor, (owl::TPoint{left - 130, c.dotYs[i] + 50})) << c.name << " " << i;
+        }
+    }
+}
+
+TEST_F(ChordTest, NotesAtAnotherTimeOrOnAnotherStaveAreNoChord) {
+    auto first = world.Listed({.tick = 480, .tone = 41});
+    auto later = world.Listed({.tick = 720, .tone = 42});
+    auto other = MakeStave(world.Services(), {}, "Bass", 0);
+    world.song->GetStaveList()->AddStave(other);
+    auto elsewhere = world.Make({.tick = 480, .tone = 42});
+    elsewhere->SetStave(other);
+    world.song->GetNoteList()->Attach(elsewhere);
+    EXPECT_EQ(HeadX(first), 480);
+    EXPECT_EQ(HeadX(later), 720);
 }
 
 }  // namespace

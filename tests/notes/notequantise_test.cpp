@@ -168,7 +168,9 @@ TEST_F(NoteQuantiseTest, VisualQuantiseWritesTiedPiecesThatCrossNoBarLine) {
         {1440, 960, 0, 0, {{1440, 480, 0, 0}, {1920, 480, 0, 0}}},
         // Heard 15 late: written on the grid, the offsets keep what is heard (255 to 735 below).
         {0, 480, 15, 1, {{0, 480, 15, 0}}},
-        {240, 480, 15, 1, {{240, 240, 15, -15}, {480, 240, 0, 15}}},
+        // One value writes it, so one note, though it starts off the beat.
+        {240, 480, 15, 1, {{240, 480, 15, 0}}},
+        {1680, 480, 15, 1, {{1680, 240, 15, -15}, {1920, 240, 0, 15}}},  // but never over the bar line
     };
     for (const auto& c : cases) {
         NoteWorld fresh{kCrotchet480, 480};
@@ -177,7 +179,9 @@ TEST_F(NoteQuantiseTest, VisualQuantiseWritesTiedPiecesThatCrossNoBarLine) {
         fresh.NextOperation();
         note->VisualQuantise({false, 120, c.dotsOrTies, 2}, 480);
 
-        EXPECT_FALSE(note->IsInSongList());
+        // A note already written as its one piece stays itself, links and all.
+        const bool whole = c.want.size() == 1 && c.want[0].tick == c.tick && c.want[0].duration == c.duration;
+        EXPECT_EQ(note->IsInSongList(), whole);
         std::vector<Piece> pieces;
         std::shared_ptr<ITieable> previous;
         for (const auto& [key, entry] : *fresh.song->GetNoteList()) {

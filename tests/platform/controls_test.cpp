@@ -320,19 +320,25 @@ TEST_F(ControlsTest, TextSetByTheProgramShowsItsBeginning) {
     EXPECT_EQ(edit->GetText(), "145.319999999999995");
 }
 
-TEST_F(ControlsTest, NamesOfOtherProgramsInLatin1ShowTheirLettersAndComeBackWhole) {
-    // Track names read from older files are often Latin-1, ours UTF-8: both show their letters,
-    // and what a window gives back is the same name, never replacement marks.
+TEST_F(ControlsTest, NamesOfOtherProgramsInCodePage1252ShowTheirLettersAndComeBackWhole) {
+    // Track names read from older files are often in the Windows code page, ours UTF-8: both
+    // show their letters (curly quotes, dashes and the euro sign too, which Latin-1 would read
+    // as invisible control characters), and what a window gives back reads as the same name.
     auto* edit = dialog.GetControl<TEdit>(4);
     auto* combo = dialog.GetControl<TComboBox>(1);
-    for (const std::string name : {"H\xF6rner", "H\xC3\xB6rner"}) {
+    const std::pair<std::string, std::string> names[] = {
+        {"H\xF6rner", "H\xC3\xB6rner"},
+        {"H\xC3\xB6rner", "H\xC3\xB6rner"},
+        {"\x93Tutti\x94 \x96 \x80", "\xE2\x80\x9CTutti\xE2\x80\x9D \xE2\x80\x93 \xE2\x82\xAC"},
+    };
+    for (const auto& [name, utf8] : names) {
         edit->SetText(name);
-        EXPECT_EQ(qobject_cast<QLineEdit*>(WidgetOf(edit))->text(), QString::fromUtf8("H\xC3\xB6rner"));
+        EXPECT_EQ(qobject_cast<QLineEdit*>(WidgetOf(edit))->text(), QString::fromStdString(utf8));
         EXPECT_EQ(edit->GetText(), name);
         combo->ClearList();
         combo->AddString(name);
         combo->SetSelIndex(0);
-        EXPECT_EQ(combo->GetText(), "H\xC3\xB6rner");
+        EXPECT_EQ(combo->GetText(), utf8);
     }
 }
 

@@ -171,6 +171,64 @@ TEST(Player, MessagesGoAheadOfTheirTimesAsFarAsEveryDeviceOfThePassTakesThem) {
     }
 }
 
+// A device that takes messages ahead gets the first note as far ahead as the rest: the music
+// starts that much after the clock, and the first note keeps its place among the others.
+TEST(Player, TheFirstNoteGoesOutAsFarAheadAsEveryOther) {
+    PlayerWorld world;
+    world.sink->sendAhead = {{world.playOut->GetHandle(), 120'000}, {world.metronomeOut->GetHandle(), 120'000}};
+    world.Listed({.tick = 0});
+    world.Listed({.tick = 48, .tone = 36});  // 100 ms
+    world.Listed({.tick = 240, .tone = 62});  // 500 ms
+    world.Start(0, 0);
+    ASSERT_TRUE(world.TickToEnd());
+    const auto notes = world.NotesOn();
+    ASSERT_EQ(notes.size(), 3u);
+    for (const auto& note : notes) {
+        SCOPED_TRACE(note.time);
+        EXPECT_EQ(note.intendedAt - notes[0].intendedAt, std::int64_t{note.time} * 1000);
+        EXPECT_GE(note.intendedAt - note.sentAt, 110'000) << "sent ahead, at most a tick short";
+    }
+    EXPECT_EQ(notes[0].intendedAt, 120'000) << "the clock started at 0";
+}
+
+// Pause takes back what went out ahead of its time: the device drops it, nothing of it sounds
+// in the pause, and the resumed play sends it again at its place, not bunched with what follows.
+TEST(Player, APauseTakesBackWhatWasSentAheadAndTheResumeSendsItAgain) {
+    PlayerWorld world;
+    world.sink->sendAhead = {{world.playOut->GetHandle(), 120'000}, {world.metronomeOut->GetHandle(), 120'000}};
+    world.Listed({.tick = 0});
+    world.Listed({.tick = 240, .tone = 36});  // 500 ms
+    world.Listed({.tick = 288, .tone = 38});  // 600 ms
+    world.Start(0, 0);
+    while (world.NotesOn().size() < 2) world.Tick();  // 500 ms went out 120 ms early
+    const std::int64_t pausedAt = world.now + 4'000;   // between two ticks
+    world.now = pausedAt;
+    world.player->StopTimer();
+    world.player->SilenceNotes();
+    ASSERT_EQ(world.sink->takenBack.size(), 1u);
+    EXPECT_EQ(world.sink->takenBack[0].second, world.playOut->GetHandle());
+    const std::int64_t origin = world.player->GetClockOrigin();
+    const std::int64_t played = pausedAt - origin;  // of the music, when paused
+    EXPECT_EQ(world.player->GetElapsedTime(), played / 1000);
+    world.now += 3'000'000;
+    const std::int64_t resumedAt = world.now;
+    world.player->StartClock();
+    ASSERT_TRUE(world.TickToEnd());
+    const auto notes = world.NotesOn();
+    ASSERT_EQ(notes.size(), 4u) << "the 500 ms note went out twice";
+    EXPECT_EQ(notes[1].time, 500);
+    EXPECT_EQ(notes[2].time, 500);
+    EXPECT_EQ(notes[3].time, 600);
+    // After the resume each goes out 120 ms ahead and sounds as far after the resume as it
+    // stood after the pause, plus those 120 ms; the two keep their 100 ms apart.
+    for (std::size_t i = 2; i < 4; ++i) {
+        SCOPED_TRACE(notes[i].time);
+        EXPECT_GE(notes[i].sentAt, resumedAt);
+        EXPECT_EQ(notes[i].intendedAt - resumedAt, std::int64_t{notes[i].time} * 1000 - played + 120'000);
+        EXPECT_GE(notes[i].intendedAt - notes[i].sentAt, 110'000);
+    }
+}
+
 TEST(Player, AfterAPauseTheClockGoesOnFromWhereItStopped) {
     PlayerWorld world;
     world.Listed({.tick = 240});  // 500 ms

@@ -175,10 +175,10 @@ TEST_F(MusicObjectImplTest, ASelectedObjectDroppedWithItsSongAliveCountsItsMarkO
 }
 
 TEST(ObjectKindsTest, TheTableNamesEachClassOnce) {
-    EXPECT_EQ(std::size(zt::kObjectKinds), 35u);
+    // Each kind once; that each is whole (file record, names, filter) is checked with the song file.
     std::set<int> kinds;
     for (const auto& info : zt::kObjectKinds) kinds.insert(info.kind);
-    EXPECT_EQ(kinds.size(), 35u);
+    EXPECT_EQ(kinds.size(), std::size(zt::kObjectKinds));
 
     struct Case {
         int kind;

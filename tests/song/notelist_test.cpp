@@ -493,6 +493,47 @@ TEST_F(NoteListTest, DestroyingAListDeselectsItsSelectedObjects) {
     }
 }
 
+// Objects of one key (one tick, one stave step) taken out or moved together in one operation
+// come back in the order they stood in, however the steps interleave: undo reverts the newest
+// record first, so without their places each would come back behind the others.
+TEST_F(NoteListTest, UndoAndRedoKeepTheOrderOfObjectsThatShareAKey) {
+    std::vector<std::shared_ptr<TestObject>> same;
+    for (int i = 0; i < 4; ++i) same.push_back(world.Make({.tick = 240, .tone = 30, .value = i}));
+    auto other = world.Make({.tick = 480, .tone = 30, .value = 9});
+    world.song->StartNewOperation("Add Notes");
+    for (auto& note : same) note->AddToSongList(0);
+    other->AddToSongList(0);
+    world.song->StartNewOperation("Can't Undo");
+
+    std::vector<std::string> states{world.song->DumpLists()};
+    auto step = [&](const std::string& name, const std::function<void()>& edit) {
+        world.song->StartNewOperation(name);
+        edit();
+        states.push_back(world.song->DumpLists());
+    };
+    step("Delete", [&] {
+        same[0]->RemoveFromSongList(2);
+        same[2]->RemoveFromSongList(2);
+    });
+    step("Quantise", [&] {  // both move onto a key that holds another object already
+        same[1]->SetTick(480);
+        same[3]->SetTick(480);
+    });
+    step("Back", [&] {
+        same[3]->SetTick(240);
+        same[1]->SetTick(240);
+        other->SetTick(240);
+    });
+    for (int i = static_cast<int>(states.size()) - 2; i >= 0; --i) {
+        world.song->Undo();
+        EXPECT_EQ(world.song->DumpLists(), states[i]) << "after undoing to state " << i;
+    }
+    for (std::size_t i = 1; i < states.size(); ++i) {
+        world.song->Redo();
+        EXPECT_EQ(world.song->DumpLists(), states[i]) << "after redoing to state " << i;
+    }
+}
+
 // Mixed operations over two lists, each undone and redone back to the very same state.
 TEST_F(NoteListTest, UndoAndRedoOfMixedOperationsRestoreTheListsExactly) {
     auto stave = MakeStaveToken();

@@ -166,6 +166,40 @@ TEST_F(SongTest, CantUndoInAnyLetterCaseDropsTheHistoryAndTheGroupDepth) {
     }
 }
 
+// The song counts as changed exactly while it differs from what was last saved: undoing back to
+// the save clears the mark, undoing past it sets it, and an edit made there loses the saved
+// state for good (it stood in the redo list the edit clears).
+TEST_F(SongTest, TheChangedMarkFollowsUndoAndRedoAroundTheSave) {
+    auto timeSig = MakeTimeSig(0, 3, 4);
+    world.song->AddToList(timeSig);
+    auto edit = [&](int numerator) {
+        world.song->StartNewOperation("Edit Time Signature");
+        timeSig->SetNumerator(numerator);
+    };
+    auto& manager = world.Manager();
+    edit(5);
+    manager.ResetGroup();  // saved with 5
+    EXPECT_FALSE(manager.IsInGroup());
+    edit(6);
+    EXPECT_TRUE(manager.IsInGroup());
+    world.song->Undo();
+    EXPECT_FALSE(manager.IsInGroup()) << "back at the saved state";
+    world.song->Undo();
+    EXPECT_EQ(timeSig->GetNumerator(), 3);
+    EXPECT_TRUE(manager.IsInGroup()) << "before the saved state";
+    world.song->Redo();
+    EXPECT_FALSE(manager.IsInGroup());
+    world.song->Undo();
+    edit(7);  // the saved state can no longer be reached
+    world.song->Undo();
+    EXPECT_EQ(timeSig->GetNumerator(), 3);
+    EXPECT_TRUE(manager.IsInGroup());
+    world.song->Redo();
+    EXPECT_TRUE(manager.IsInGroup());
+    manager.ResetGroup();
+    EXPECT_FALSE(manager.IsInGroup());
+}
+
 TEST_F(SongTest, TwoSettersInOneOperationTakeOneSnapshotAndUndoRestoresBoth) {
     auto timeSig = MakeTimeSig(0, 3, 4);
     world.song->AddToList(timeSig);

@@ -361,6 +361,102 @@ TEST_F(SongEditsTest, ApplyTupletOffsetsFitsTheNotesIntoTheSpan) {
     EXPECT_FALSE(world.song->ApplyTupletOffsets(3, 2, *CreateSelectList(true, &world.context, &world.Manager())));
 }
 
+// Crotchets placed on the ruler's triplet marks of a 3/4 bar (the triplet grid) already stand
+// where a triplet sounds them: the tuplet shortens them and leaves them there.
+TEST_F(SongEditsTest, ApplyTupletOffsetsKeepsNotesThatStandOnTheTupletsGrid) {
+    auto list = CreateSelectList(true, &world.context, &world.Manager());
+    std::vector<std::shared_ptr<Note>> notes;
+    for (int tick : {720, 880, 1040}) {
+        notes.push_back(world.Listed({.tick = tick, .duration = 240}));
+        list->Append(notes.back());
+    }
+    auto beatThree = world.Listed({.tick = 1200, .duration = 240});
+    ASSERT_TRUE(world.song->ApplyTupletOffsets(3, 2, *list));
+    for (const auto& [note, tick] : {std::pair{notes[0], 720}, {notes[1], 880}, {notes[2], 1040}}) {
+        EXPECT_EQ(note->GetTick(), tick);
+        EXPECT_EQ(note->GetDurationOffset(), -80) << tick << ": a crotchet of a triplet sounds 160 ticks";
+    }
+    EXPECT_EQ(beatThree->GetDurationOffset(), 0);
+}
+
+// The whole command is refused when one note would pass either end of the MIDI range: nothing
+// moves, no operation opens, and the user is told why.
+TEST_F(SongEditsTest, TransposeBeyondThePitchRangeIsRefusedAndSaysSo) {
+    struct Case {
+        int tone;
+        int amount;
+        bool chromatic;
+    } cases[] = {
+        {35, 100, true},   // C 60 up 100 semitones: 160
+        {35, -61, true},   // C 60 down to -1
+        {35, 40, false},   // forty stave steps up: past 127
+        {70, 8, true},     // the C of 120 up to 128, beside notes that would fit
+    };
+    for (const auto& c : cases) {
+        NoteWorld fresh;
+        RecordingUserDialogs told;
+        fresh.Selected({.tick = 0, .tone = 35});
+        auto edge = fresh.Selected({.tick = 240, .tone = c.tone});
+        fresh.song->StartNewOperation("Before");
+        const std::string before = DumpSongState(*fresh.song);
+
+        fresh.song->TransposeSelection({c.amount, 0, 1}, false, c.chromatic);
+
+        const auto where = ::testing::Message() << "tone " << c.tone << " by " << c.amount;
+        EXPECT_EQ(DumpSongState(*fresh.song), before) << where;
+        EXPECT_EQ(fresh.song->GetLastOperationText(), "Before") << where;
+        ASSERT_EQ(told.Requests().size(), 1u) << where;
+        EXPECT_EQ(told.Requests()[0].text,
+                  "Transposing by that interval would take notes beyond the pitch range (MIDI notes 0 to 127). "
+                  "Nothing was transposed.")
+            << where;
+    }
+}
+
+TEST_F(SongEditsTest, TransposeToTheEndsOfThePitchRangeStillActs) {
+    for (const auto& [amount, pitch] : {std::pair{67, 127}, {-60, 0}}) {
+        NoteWorld fresh;
+        RecordingUserDialogs told;
+        auto note = fresh.Selected({.tick = 0, .tone = 35});
+        fresh.song->TransposeSelection({amount, 0, 1}, false, true);
+        EXPECT_EQ(note->GetPitch(), pitch) << amount;
+        EXPECT_TRUE(told.Requests().empty()) << amount;
+    }
+}
+
+// A note written without a sign after a sign on its step earlier in the bar sounds with that
+// sign, and every command that reads its pitch reads that one.
+TEST_F(SongEditsTest, ANoteReadsTheSignCarriedFromEarlierInItsBar) {
+    auto lower = MakeStave(world.Services(), {}, "Lower", 0);
+    world.song->GetStaveList()->AddStave(lower);
+    world.Listed({.tick = 0, .tone = 38, .sharpOrFlat = 3});  // F sharp
+    struct Case {
+        const char* what;
+        int tick;
+        int tone;
+        int sharpOrFlat;
+        bool onLower;
+        int pitch;
+    } cases[] = {
+        {"later in the bar", 240, 38, 1, false, 66},
+        {"an octave up keeps the key", 240, 45, 1, false, 77},
+        {"on another stave", 240, 38, 1, true, 65},
+        {"in the next bar", 960, 38, 1, false, 65},
+        {"with a sign of its own", 240, 38, 2, false, 64},
+        {"at the same tick as the sign", 0, 38, 1, false, 65},
+    };
+    for (const auto& c : cases) {
+        auto note = world.Listed({.tick = c.tick, .tone = c.tone, .sharpOrFlat = c.sharpOrFlat});
+        if (c.onLower) note->MusicObjectImpl::SetStave(lower);
+        EXPECT_EQ(note->GetPitch(), c.pitch) << c.what;
+        world.song->GetNoteList()->Detach(note, 2);
+    }
+    // A natural written later cancels the sharp for the notes after it.
+    world.Listed({.tick = 480, .tone = 38, .sharpOrFlat = 4});
+    EXPECT_EQ(world.Listed({.tick = 720, .tone = 38})->GetPitch(), 65);
+    EXPECT_EQ(world.Listed({.tick = 360, .tone = 38})->GetPitch(), 66) << "before the natural";
+}
+
 TEST_F(SongEditsTest, VelocityRampAcrossTheSelection) {
     auto notes = FourCrotchets();
     const auto& selection = *world.song->GetSelectList();

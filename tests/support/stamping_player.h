@@ -73,6 +73,9 @@ public:
         const auto found = sendAhead.find(device);
         return found == sendAhead.end() ? 0 : found->second;
     }
+    void TakeBackAhead(HMIDIOUT device) override {
+        Locked([&] { takenBack.push_back({m_clock(), device}); });
+    }
 
     // Read once the player is done, or under Locked.
     std::vector<StampedMessage> messages;
@@ -81,6 +84,8 @@ public:
     int countInEnds = 0;
     // How far ahead each device takes its messages (microseconds); set before the play.
     std::map<HMIDIOUT, std::int64_t> sendAhead;
+    // When each device was told to take back what it was sent ahead, in order.
+    std::vector<std::pair<std::int64_t, HMIDIOUT>> takenBack;
 
     template <typename F>
     void Locked(F&& work) {

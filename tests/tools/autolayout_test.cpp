@@ -6,6 +6,8 @@
 #include <functional>
 #include <sstream>
 #include <string>
+#include <tuple>
+#include <utility>
 #include <vector>
 
 #include "core/iselectlist.h"
@@ -15,6 +17,7 @@
 #include "notation/timesig.h"
 #include "notes/beam.h"
 #include "notes/note.h"
+#include "notes/triplet.h"
 #include "song/musicobjectimpl.h"
 #include "song/notelist.h"
 #include "song/selectlist.h"
@@ -95,15 +98,15 @@ const StepCase kStepCases[] = {
     {"AGapHalfACrotchetIntoTheBarStartsWithAQuaverRest",
      [](AutoLayoutArgs& a) { a.AutoRest = true; },
      {{.tick = 0, .duration = 120}, {.tick = 480, .duration = 240}},
-     "n0:35/120u r120:117 r240:116 n480:35/240u"},
+     "n0:35/120u r120:117 r240:116 n480:35/240u r720:116"},
     {"AGapUnderHalfAGridUnitMakesNoRest",
      [](AutoLayoutArgs& a) { a.AutoRest = true; },
      {{.tick = 0, .duration = 240}, {.tick = 247, .duration = 240}},
-     "n0:35/240u n247:35/240u"},
-    {"TheLongestNoteOfAChordEndsTheGapAndNoRestFollowsTheLast",
+     "n0:35/240u n247:35/240u r480:114"},
+    {"TheLongestNoteOfAChordEndsTheGapAndTheLastBarIsFilled",
      [](AutoLayoutArgs& a) { a.AutoRest = true; },
      {{.tick = 0, .duration = 240}, {.tick = 0, .tone = 37, .duration = 480}, {.tick = 960, .duration = 240}},
-     "n0:35/240u n0:37/480u r480:114 n960:35/240u"},
+     "n0:35/240u n0:37/480u r480:114 n960:35/240u r1200:116 r1440:114"},
     {"SecondsInAChordFlipEveryOtherHead",
      [](AutoLayoutArgs& a) { a.AutoFlip = true; },
      {{.tick = 0, .tone = 35},
@@ -112,6 +115,15 @@ const StepCase kStepCases[] = {
       {.tick = 0, .tone = 39},
       {.tick = 240, .tone = 40, .headFlipped = true}},
      "n0:35/240u n0:36/240uf n0:37/240u n0:39/240u n240:40/240u"},
+    // Stem down the highest head keeps the stem's side: the lower head of a second goes left.
+    {"SecondsStemDownFlipFromTheTop",
+     [](AutoLayoutArgs& a) { a.AutoFlip = true; },
+     {{.tick = 0, .tone = 40, .stemDirection = Note::kStemDown},
+      {.tick = 0, .tone = 41, .stemDirection = Note::kStemDown},
+      {.tick = 240, .tone = 38, .stemDirection = Note::kStemDown},
+      {.tick = 240, .tone = 39, .stemDirection = Note::kStemDown},
+      {.tick = 240, .tone = 40, .stemDirection = Note::kStemDown}},
+     "n0:40/240df n0:41/240d n240:38/240d n240:39/240df n240:40/240d"},
     {"StemsPointAwayFromTheMiddleLine",
      [](AutoLayoutArgs& a) { a.AutoOrient = true; },
      {{.tick = 0, .tone = 41, .stemDirection = Note::kStemDown},
@@ -128,10 +140,11 @@ const StepCase kStepCases[] = {
      "n0:38/240u# n240:38/240u n480:38/240u# n720:38/240u# n960:38/240u#"},
     {"OverlappingNotesBecomeTiedChords",
      [](AutoLayoutArgs& a) { a.AutoSplit = true; },
-     {{.tick = 0, .tone = 35, .duration = 720},
+     // Held as played, not as one written value.
+     {{.tick = 0, .tone = 35, .duration = 700},
       {.tick = 0, .tone = 39, .duration = 240},
       {.tick = 240, .tone = 37, .duration = 240}},
-     "n0:35/240u~ n0:39/240u n240:35/480u n240:37/240u"},
+     "n0:35/240u~ n0:39/240u n240:35/460u n240:37/240u"},
     {"QuaversAreBeamedBeatByBeat",
      [](AutoLayoutArgs& a) { a.AutoBeam = true; },
      {{.tick = 0, .duration = 120},
@@ -168,19 +181,19 @@ const PlayedRhythm kPlayedRhythms[] = {
      {{.tick = 3, .tone = 35, .duration = 165},
       {.tick = 185, .tone = 36, .duration = 50},
       {.tick = 238, .tone = 37, .duration = 220}},
-     "n0:35/180u= n180:36/60u= n240:37/240u"},
+     "n0:35/180u= n180:36/60u= n240:37/240u r480:114"},
     {"SemiquaverAndDottedQuaver",
      {{.tick = 2, .tone = 35, .duration = 55},
       {.tick = 62, .tone = 37, .duration = 170},
       {.tick = 245, .tone = 36, .duration = 230}},
-     // Each piece starts on a multiple of itself: the dot is written as a tied quaver.
-     "n0:35/60u= n60:37/60u~= n120:37/120u= n240:36/240u"},
+     // One value writes the dotted quaver: no tie.
+     "n0:35/60u= n60:37/180u= n240:36/240u r480:114"},
     {"FourSemiquaversUnevenlyPlayed",
      {{.tick = 5, .tone = 35, .duration = 55},
       {.tick = 58, .tone = 36, .duration = 50},
       {.tick = 125, .tone = 37, .duration = 52},
       {.tick = 178, .tone = 38, .duration = 60}},
-     "n0:35/60u= n60:36/60u= n120:37/60u= n180:38/60u="},
+     "n0:35/60u= n60:36/60u= n120:37/60u= n180:38/60u= r240:116 r480:114"},
     {"DottedCrotchetAndQuaver",
      {{.tick = 0, .tone = 35, .duration = 350},
       {.tick = 365, .tone = 36, .duration = 110},
@@ -190,13 +203,13 @@ const PlayedRhythm kPlayedRhythms[] = {
      {{.tick = 0, .tone = 35, .duration = 110},
       {.tick = 182, .tone = 36, .duration = 55},
       {.tick = 240, .tone = 37, .duration = 230}},
-     "n0:35/120u= r120:118 n180:36/60u= n240:37/240u"},
+     "n0:35/120u= r120:118 n180:36/60u= n240:37/240u r480:114"},
     {"QuaversPlayedLegatoAndDetached",
      {{.tick = 0, .tone = 35, .duration = 130},
       {.tick = 118, .tone = 36, .duration = 95},
       {.tick = 244, .tone = 37, .duration = 125},
       {.tick = 362, .tone = 38, .duration = 100}},
-     "n0:35/120u= n120:36/120u= n240:37/120u= n360:38/120u="},
+     "n0:35/120u= n120:36/120u= n240:37/120u= n360:38/120u= r480:114"},
 };
 
 class AutoLayoutPlayed : public AutoLayoutTest, public ::testing::WithParamInterface<PlayedRhythm> {};
@@ -220,6 +233,45 @@ TEST_F(AutoLayoutTest, BeamsFollowTheBeatAndTheirStemsTheMiddleLine) {
     EXPECT_EQ(Notation(), "n0:45/120d= n120:45/120d= n240:45/120d= n360:45/120d=");
     EXPECT_EQ(texts.back(), "Setting beam orientations...");
 }
+
+struct BeamGroupCase {
+    const char* name;
+    int numerator, denominator;
+    std::vector<std::pair<int, int>> notes;  // tick, duration
+    int beams;
+    const char* expected;
+};
+
+const BeamGroupCase kBeamGroups[] = {
+    {"ThreeEightSixSemiquaversAreOneGroup",
+     3, 8, {{0, 60}, {60, 60}, {120, 60}, {180, 60}, {240, 60}, {300, 60}}, 1,
+     "n0:35/60u= n60:35/60u= n120:35/60u= n180:35/60u= n240:35/60u= n300:35/60u="},
+    {"ThreeEightThreeSemiquaversAfterARestAreOneGroup",
+     3, 8, {{60, 60}, {120, 60}, {180, 60}}, 1, "n60:35/60u= n120:35/60u= n180:35/60u="},
+    {"SixEightTwoGroupsOfThreeQuavers",
+     6, 8, {{0, 120}, {120, 120}, {240, 120}, {360, 120}, {480, 120}, {600, 120}}, 2,
+     "n0:35/120u= n120:35/120u= n240:35/120u= n360:35/120u= n480:35/120u= n600:35/120u="},
+    {"TwoFourSemiquaversByTheCrotchet",
+     2, 4, {{0, 60}, {60, 60}, {120, 60}, {180, 60}, {240, 60}, {300, 60}}, 2,
+     "n0:35/60u= n60:35/60u= n120:35/60u= n180:35/60u= n240:35/60u= n300:35/60u="},
+    {"FourEightQuaversInPairs", 4, 8, {{0, 120}, {120, 120}, {240, 120}}, 1, "n0:35/120u= n120:35/120u= n240:35/120u"},
+};
+
+class AutoLayoutBeamGroups : public AutoLayoutTest, public ::testing::WithParamInterface<BeamGroupCase> {};
+
+TEST_P(AutoLayoutBeamGroups, FollowTheMeter) {
+    const BeamGroupCase& c = GetParam();
+    CreateTimeSig(world.Services(), 0, c.numerator, c.denominator, false)->AddToSongList(0);
+    for (const auto& [tick, duration] : c.notes) Played({.tick = tick, .duration = duration});
+    AutoLayoutArgs args = NothingOn();
+    args.AutoBeam = true;
+    Run(args);
+    EXPECT_EQ(CountBeams(), c.beams);
+    EXPECT_EQ(Notation(), c.expected);
+}
+
+INSTANTIATE_TEST_SUITE_P(Meters, AutoLayoutBeamGroups, ::testing::ValuesIn(kBeamGroups),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(AutoLayoutTest, BeamOrientationWaitsForBothSwitches) {
     for (int tick : {0, 120}) Played({.tick = tick, .tone = 45, .duration = 120});
@@ -337,10 +389,10 @@ TEST_F(AutoLayoutTest, APlayedPhraseIsLaidOutInOneUndoableOperation) {
                                                "Flipping note heads...", "Setting note accidentals...",
                                                "Beaming notes...", "Setting beam orientations..."}));
     // Quavers beamed in the first beat; the held E tied across the chord on beat three and
-    // on to beat four; a minim rest fills the gap before the D.
+    // on to beat four; a minim rest fills the gap before the D, and a crotchet rest its bar.
     EXPECT_EQ(Notation(),
               "n0:35/120u= n120:36/120u= n240:37/240u~ n480:37/240u~= n480:39/240u= n720:37/240u r960:114 "
-              "n1440:38/240u n1920:40/30u");
+              "n1440:38/240u r1680:116 n1920:40/30u");
     // Only what was selected is laid out; the passage stays selected with its new rests, ties
     // and beams, the selection list and the objects' flags agree, and no mark stays.
     EXPECT_EQ(unselected->GetDuration(), 30);
@@ -422,10 +474,12 @@ struct HeldBars {
 };
 
 const HeldBars kHeldBars[] = {
-    {"ThreeEightDotted", 3, 8, 0, "n0:35/360u~ n360:35/360u n720:35/120u"},
-    {"ThreeEightTied", 3, 8, 1, "n0:35/240u~ n240:35/120u~ n360:35/240u~ n600:35/120u n720:35/120u"},
-    {"ThreeFourDotted", 3, 4, 0, "n0:35/720u~ n720:35/720u n1440:35/120u"},
-    {"ThreeFourTied", 3, 4, 1, "n0:35/480u~ n480:35/240u~ n720:35/480u~ n1200:35/240u n1440:35/120u"},
+    {"ThreeEightDotted", 3, 8, 0, "n0:35/360u~ n360:35/360u n720:35/120u r840:117 r960:117"},
+    {"ThreeEightTied", 3, 8, 1,
+     "n0:35/240u~ n240:35/120u~ n360:35/240u~ n600:35/120u n720:35/120u r840:117 r960:117"},
+    {"ThreeFourDotted", 3, 4, 0, "n0:35/720u~ n720:35/720u n1440:35/120u r1560:117 r1680:116 r1920:116"},
+    {"ThreeFourTied", 3, 4, 1,
+     "n0:35/480u~ n480:35/240u~ n720:35/480u~ n1200:35/240u n1440:35/120u r1560:117 r1680:116 r1920:116"},
 };
 
 class AutoLayoutHeldBars : public AutoLayoutTest, public ::testing::WithParamInterface<HeldBars> {};
@@ -463,7 +517,7 @@ TEST_F(AutoLayoutTest, APartThatComesInLaterHasRestsInItsOpeningBars) {
     args.AutoRest = true;
     Run(args);
     EXPECT_EQ(Notation(world.stave.get()), "r0:116 n240:35/720u n960:35/960u n1920:35/960u");
-    EXPECT_EQ(Notation(hornStave.get()), "r0:115 r960:115 r1920:116 n2160:35/240u");
+    EXPECT_EQ(Notation(hornStave.get()), "r0:115 r960:115 r1920:116 n2160:35/240u r2400:114");
 }
 
 // Each rest stands where songs have always stored it: the semibreve on the fourth line, the
@@ -478,7 +532,8 @@ TEST_F(AutoLayoutTest, RestsGoWhereSongsStoreThem) {
     for (const auto& [key, entry] : *world.song->GetNoteList())
         if (const auto* rest = dynamic_cast<const Ornament*>(entry.get()))
             rests << rest->GetTick() << ":" << rest->GetGlyph() << "@" << rest->GetTone() << " ";
-    EXPECT_EQ(rests.str(), "15:120@31 30:119@31 60:118@31 120:117@31 240:116@31 480:114@35 960:115@37 ");
+    EXPECT_EQ(rests.str(),
+              "15:120@31 30:119@31 60:118@31 120:117@31 240:116@31 480:114@35 960:115@37 2160:116@31 2400:114@35 ");
 }
 
 TEST_F(AutoLayoutTest, OldRestsInTheSelectionGiveWayToNewOnes) {
@@ -492,6 +547,199 @@ TEST_F(AutoLayoutTest, OldRestsInTheSelectionGiveWayToNewOnes) {
     Run(args);
     // The second crotchet of the bar cannot start a minim rest.
     EXPECT_EQ(Notation(), "n0:35/240u r240:116 r480:116 n720:35/240u");
+}
+
+// Music already written on the grid, each note one value: the default steps keep every note
+// where it is and as long as it is, untied, whatever the quantising's own grid would make of it.
+struct WrittenMusic {
+    const char* name;
+    int numerator, denominator;
+    std::vector<NoteSpec> written;
+};
+
+const WrittenMusic kWrittenMusic[] = {
+    {"AMinimOnTheSecondBeatOfThreeFour", 3, 4, {{.tick = 0, .duration = 240}, {.tick = 240, .duration = 480}}},
+    {"AMinimOnTheSecondBeatOfFourFour",
+     4,
+     4,
+     {{.tick = 0, .duration = 240}, {.tick = 240, .duration = 480}, {.tick = 720, .duration = 240}}},
+    {"ACrotchetOnTheSecondSemiquaver",
+     4,
+     4,
+     {{.tick = 0, .tone = 28, .duration = 60}, {.tick = 60, .tone = 30, .duration = 240}}},
+    {"ADottedQuaverAfterASemiquaver", 2, 4, {{.tick = 0, .duration = 60}, {.tick = 60, .tone = 37, .duration = 180}}},
+    {"DemisemiquaversAndASemiquaver",
+     2,
+     4,
+     {{.tick = 0, .duration = 30}, {.tick = 30, .tone = 36, .duration = 30}, {.tick = 60, .tone = 37, .duration = 60}}},
+    {"ADottedCrotchetAfterAQuaverInSixEight",
+     6,
+     8,
+     {{.tick = 0, .duration = 120}, {.tick = 120, .tone = 37, .duration = 360}, {.tick = 480, .duration = 240}}},
+    {"AMinimHeldUnderQuavers",
+     4,
+     4,
+     {{.tick = 0, .tone = 28, .duration = 480},
+      {.tick = 0, .tone = 35, .duration = 120},
+      {.tick = 120, .tone = 36, .duration = 120},
+      {.tick = 240, .tone = 37, .duration = 240}}},
+};
+
+class AutoLayoutWritten : public AutoLayoutTest, public ::testing::WithParamInterface<WrittenMusic> {
+protected:
+    // Where each note stands, how long it is written and whether it is tied on.
+    std::string Rhythm() const {
+        std::ostringstream out;
+        for (const auto& [key, entry] : *world.song->GetNoteList()) {
+            if (const auto* note = dynamic_cast<const Note*>(entry.get()))
+                out << note->GetTick() << ":" << note->GetTone() << "/" << note->GetDuration()
+                    << (note->GetTieRight() ? "~" : "") << " ";
+        }
+        return out.str();
+    }
+};
+
+TEST_P(AutoLayoutWritten, ComesThroughTheDefaultStepsUnchanged) {
+    const WrittenMusic& c = GetParam();
+    CreateTimeSig(world.Services(), 0, c.numerator, c.denominator, false)->AddToSongList(0);
+    for (const auto& spec : c.written) Played(spec);
+    const std::string written = Rhythm();
+    Run(AutoLayoutArgs{});
+    EXPECT_EQ(Rhythm(), written);
+}
+
+INSTANTIATE_TEST_SUITE_P(Pieces, AutoLayoutWritten, ::testing::ValuesIn(kWrittenMusic),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(AutoLayoutTest, APlayedNoteMovesToTheNearestLineOfItsGridOnly) {
+    // A crotchet played a little late after the second semiquaver goes back to that
+    // semiquaver, not on to the next quaver; a played minim on the second beat of 3/4 stays
+    // one minim.
+    CreateTimeSig(world.Services(), 0, 3, 4, false)->AddToSongList(0);
+    Played({.tick = 2, .tone = 28, .duration = 55});
+    Played({.tick = 66, .tone = 30, .duration = 230});
+    Played({.tick = 725, .tone = 31, .duration = 230});
+    Played({.tick = 965, .tone = 32, .duration = 470});
+    Run(AutoLayoutArgs{});
+    EXPECT_EQ(Notation(), "n0:28/60u n60:30/240u r300:118 r360:117 r480:116 n720:31/240u n960:32/480u");
+}
+
+// A part's bars are filled from the bar line before its first note to the one after its
+// last, and a bar with nothing in it holds one whole-bar rest, whatever its length.
+struct FilledBars {
+    const char* name;
+    int numerator, denominator;
+    std::vector<NoteSpec> played;
+    const char* expected;
+};
+
+const FilledBars kFilledBars[] = {
+    {"TheLastBarUpToItsBarLine", 4, 4, {{.tick = 0, .duration = 240}}, "n0:35/240u r240:116 r480:114"},
+    {"AnEmptyBarOfThreeFour",
+     3,
+     4,
+     {{.tick = 0, .duration = 720}, {.tick = 1440, .duration = 720}},
+     "n0:35/720u r720:115 n1440:35/720u"},
+    {"AnEmptyBarOfSixEightAfterAHalfBar",
+     6,
+     8,
+     {{.tick = 0, .duration = 360}, {.tick = 1440, .duration = 360}},
+     "n0:35/360u r360:117 r480:116 r720:115 n1440:35/360u r1800:117 r1920:116"},
+    {"TwoEmptyBarsOfFourFour",
+     4,
+     4,
+     {{.tick = 0, .duration = 960}, {.tick = 2880, .duration = 960}},
+     "n0:35/960u r960:115 r1920:115 n2880:35/960u"},
+};
+
+class AutoLayoutFilledBars : public AutoLayoutTest, public ::testing::WithParamInterface<FilledBars> {};
+
+TEST_P(AutoLayoutFilledBars, HoldRestsFromBarLineToBarLine) {
+    const FilledBars& c = GetParam();
+    CreateTimeSig(world.Services(), 0, c.numerator, c.denominator, false)->AddToSongList(0);
+    for (const auto& spec : c.played) Played(spec);
+    AutoLayoutArgs args = NothingOn();
+    args.AutoRest = true;
+    Run(args);
+    EXPECT_EQ(Notation(), c.expected);
+}
+
+INSTANTIATE_TEST_SUITE_P(Meters, AutoLayoutFilledBars, ::testing::ValuesIn(kFilledBars),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+// Triplets: notes that fit the beat's triplet grid better than its straight one are written as
+// a tuplet of their own values, heard where they were played; the notes of a tuplet already
+// written are left as they are.
+class AutoLayoutTriplets : public AutoLayoutTest {
+protected:
+    // Each tuplet as first tick-last tick/count.
+    std::string Tuplets() const {
+        std::ostringstream out;
+        for (const auto& [key, entry] : *world.song->GetExtrasList()) {
+            const auto* tuplet = dynamic_cast<const Triplet*>(entry.get());
+            if (!tuplet) continue;
+            const auto* from = dynamic_cast<const MusicObjectImpl*>(tuplet->GetFromNote().get());
+            const auto* to = dynamic_cast<const MusicObjectImpl*>(tuplet->GetToNote().get());
+            if (from && to) out << from->GetTick() << "-" << to->GetTick() << "/" << tuplet->GetCount() << " ";
+        }
+        return out.str();
+    }
+    // Where each note is heard: tick + play start offset, length + duration offset.
+    std::string Heard() const {
+        std::ostringstream out;
+        for (const auto& [key, entry] : *world.song->GetNoteList()) {
+            if (const auto* note = dynamic_cast<const Note*>(entry.get()))
+                out << note->GetTick() + note->GetPlayStartOffset() << "+"
+                    << note->GetDuration() + note->GetDurationOffset() << " ";
+        }
+        return out.str();
+    }
+};
+
+TEST_F(AutoLayoutTriplets, APlayedArpeggioInTripletsIsWrittenAsTriplets) {
+    // Two beats of triplet quavers, unevenly played and held over each other, then a crotchet.
+    for (const auto& [tick, tone, length] : std::vector<std::tuple<int, int, int>>{
+             {3, 28, 150}, {86, 32, 140}, {152, 35, 90}, {238, 28, 100}, {324, 32, 85}, {395, 35, 80}})
+        Played({.tick = tick, .tone = tone, .duration = length});
+    Played({.tick = 484, .tone = 37, .duration = 230});
+    const std::string heard = Heard();
+    Run(AutoLayoutArgs{});
+    // Quavers in the time of two, one tuplet a beat, none cut, tied or made a chord.
+    EXPECT_EQ(Notation(),
+              "n0:28/120u= n80:32/120u= n160:35/120u= n240:28/120u= n320:32/120u= n400:35/120u= n480:37/240u r720:116");
+    EXPECT_EQ(Tuplets(), "0-160/3 240-400/3 ");
+    EXPECT_EQ(Heard(), heard);
+}
+
+TEST_F(AutoLayoutTriplets, WrittenTripletsOfAFileBecomeTuplets) {
+    for (int tick : {0, 80, 160}) Played({.tick = tick, .tone = 35 + tick / 80, .duration = 80});
+    Played({.tick = 240, .tone = 35, .duration = 240});
+    Run(AutoLayoutArgs{});
+    EXPECT_EQ(Notation(), "n0:35/120u= n80:36/120u= n160:37/120u= n240:35/240u r480:114");
+    EXPECT_EQ(Tuplets(), "0-160/3 ");
+    EXPECT_EQ(Heard(), "0+80 80+80 160+80 240+240 ");
+}
+
+TEST_F(AutoLayoutTriplets, StraightQuaversAndSemiquaversStayStraight) {
+    // Played as unevenly as the triplets above: the straight grid still fits them better.
+    for (const auto& [tick, length] :
+         std::vector<std::pair<int, int>>{{4, 110}, {115, 60}, {186, 50}, {236, 60}, {296, 60}, {362, 110}})
+        Played({.tick = tick, .duration = length});
+    Run(AutoLayoutArgs{});
+    EXPECT_EQ(Tuplets(), "");
+    EXPECT_EQ(Notation(), "n0:35/120u= n120:35/60u= n180:35/60u= n240:35/60u= n300:35/60u= n360:35/120u= r480:114");
+}
+
+TEST_F(AutoLayoutTriplets, ATupletAlreadyWrittenIsNotStraightened) {
+    auto list = CreateSelectList(true, &world.context, &world.Manager());
+    for (int tick : {0, 240, 480}) list->Append(Played({.tick = tick, .tone = 37}));
+    ASSERT_TRUE(world.song->ApplyTupletOffsets(3, 2, *list));
+    Played({.tick = 480, .tone = 35});
+    const std::string heard = Heard();
+    Run(AutoLayoutArgs{});
+    EXPECT_EQ(Tuplets(), "0-320/3 ");
+    EXPECT_EQ(Heard(), heard);
+    EXPECT_EQ(Notation(), "n0:37/240u n160:37/240u n320:37/240u n480:35/240u r720:116");
 }
 
 TEST_F(AutoLayoutTest, AGoneSongIsLoggedAndLeftAlone) {

@@ -210,7 +210,8 @@ TEST_F(NoteToolTest, TheCursorLeavesThePageAsItWasWhenItGoes) {
 }
 
 // A rest from the palette: its glyph follows the mouse without leaving a trail, and the click
-// puts it on the step where it was shown. Written to pictures/note_tool_rest_cursor.png.
+// puts it where it was shown: a crotchet rest stands across the step under the pointer, stored
+// two steps lower as songs store it. Written to pictures/note_tool_rest_cursor.png.
 TEST_F(NoteToolTest, ARestCursorLeavesNoTrailAndIsPlacedWhereItShowed) {
     tool->SetDragObject(CreatePaletteOrnament(
         zt::ModelServices{&score.context, score.song, score.notifier, score.context.GetUndoManager()}, 116));
@@ -229,9 +230,9 @@ TEST_F(NoteToolTest, ARestCursorLeavesNoTrailAndIsPlacedWhereItShowed) {
 
     ASSERT_TRUE(Click(At(480, 41)));
     EXPECT_EQ(Base().GetPitch(), shownPitch);
-    EXPECT_EQ(score.Dump(), "1 Note @240 tone 41 Treble Piano\n2 Ornament @480 tone " + std::to_string(shownPitch) +
-                                " Treble Piano\n")
-        << "the rest sits on the step the cursor showed";
+    EXPECT_EQ(score.Dump(), "1 Note @240 tone 41 Treble Piano\n2 Ornament @480 tone " +
+                                std::to_string(shownPitch - 4) + " Treble Piano\n")
+        << "the rest stands across the step the cursor showed";
 }
 
 // Notes far off their stave, as low drums fall on a treble stave: their ledger lines run from

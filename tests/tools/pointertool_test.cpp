@@ -14,6 +14,7 @@
 #include "dlg/notationeditor.h"
 #include "dlg/tupletdlg.h"
 #include "notation/clef.h"
+#include "notation/keysig.h"
 #include "notation/ornament.h"
 #include "notation/pedalregion.h"
 #include "notes/beam.h"
@@ -465,6 +466,49 @@ TEST_F(ToolPage, ADoubleClickOrARightClickOnAnObjectOpensItsDialog) {
     EXPECT_FALSE(menu) << "an object under the right button is edited, not offered a menu";
 }
 
+// Pressing an object opens its move operation; a click or a double click whose dialog is
+// cancelled moves nothing, and the song must not count as changed.
+TEST_F(ToolPage, AClickOrACancelledDoubleClickLeavesTheSongUnchanged) {
+    dlg::NotationEditor editor{score.context};
+    score.context.SetNotationEditor(&editor);
+    Choose(kPointer);
+    auto* undo = score.context.GetUndoManager();
+    const int depth = undo->GetGroupDepth();
+    const std::string operation = score.song->GetLastOperationText();
+    int shown = 0;
+    {
+        auto person = AnswerDialogs(shown, {[](owl::TDialog&, owl::TDialogTester& t) { t.Press(IDCANCEL); }},
+                                    dlg::ClefDlg::kResourceId);
+        DoubleClick(At(clef));
+        Click(At(clef));
+    }
+    score.context.SetNotationEditor(nullptr);
+    EXPECT_EQ(shown, 1);
+    EXPECT_EQ(undo->GetGroupDepth(), depth);
+    EXPECT_EQ(score.song->GetLastOperationText(), operation);
+    EXPECT_TRUE(clef->IsSelected()) << "the click still selects";
+}
+
+// The marker stands at a tick and step: when an edit widens what stands before it and the page
+// is laid out again, the cross moves with its place.
+TEST_F(ToolPage, TheKeyboardMarkerFollowsItsPlaceWhenThePageIsLaidOutAgain) {
+    Choose(kPointer);
+    Click(score.PointOf(1200, 35, stave));
+    const int tick = score.context.GetMarkerTick();
+    const TPoint before = score.window->GetMarkerPoint();
+    ASSERT_EQ(before.x, score.window->TickToX(tick, 1));
+    // Seven sharps at the start take room before every bar of the line.
+    auto key = CreateKeySig(zt::ModelServices{&score.context, score.song, score.notifier, score.context.GetUndoManager()},
+                            stave, 0, KeyRecord{7, 0, 0});
+    score.song->GetKeySigList()->Attach(key);
+    score.window->RebuildPage();
+    score.Repaint();
+    const TPoint after = score.window->GetMarkerPoint();
+    EXPECT_NE(after.x, before.x) << "the line's bars moved";
+    EXPECT_EQ(after.x, score.window->TickToX(tick, 1));
+    EXPECT_EQ(score.context.GetMarkerTick(), tick);
+}
+
 // ---------------------------------------------------------------- the context menu
 
 struct ShownMenu {
@@ -728,6 +772,33 @@ TEST_F(ToolPage, ATupletDraggedOverThreeQuaversFitsThemIntoTheDialogsCount) {
     EXPECT_EQ(notes[3]->GetTick(), 360);
     EXPECT_EQ(UndoName(), "Tripletise Selected Notes");
     ExpectUndoAndRedo(before);
+}
+
+// Quavers placed on the triplet grid (80 ticks apart) are a triplet already: the dialog
+// counts three in the time of two, and OK shortens them where they stand.
+TEST_F(ToolPage, ATupletOverNotesOnTheTripletGridCountsAndFitsThemOnce) {
+    score.song->GetTrackList()->SetCurrentTrackByName("Piano");
+    notes[1]->SetTick(80);
+    notes[2]->SetTick(160);
+    score.song->ClearUndoHistory();
+    score.window->RebuildPage();
+    score.Repaint();
+    Choose(kTuplet);
+    int shown = 0;
+    std::string offered;
+    auto person = AnswerDialogs(shown, {[&](owl::TDialog&, owl::TDialogTester& t) {
+                                    offered = t.Text(dlg::TupletDlg::kNotesId) + "/" + t.Text(dlg::TupletDlg::kSpanId);
+                                    t.Press(IDOK);
+                                }},
+                                dlg::TupletDlg::kResourceId);
+    Drag(At(notes[0]), At(notes[2]));
+    ASSERT_EQ(shown, 1);
+    EXPECT_EQ(offered, "3/2");
+    for (const auto& [index, tick] : {std::pair{0, 0}, {1, 80}, {2, 160}}) {
+        EXPECT_EQ(notes[index]->GetTick(), tick) << index;
+        EXPECT_EQ(notes[index]->GetDurationOffset(), -40) << index;
+    }
+    EXPECT_EQ(notes[3]->GetDurationOffset(), 0);
 }
 
 TEST_F(ToolPage, ABandWithAConnectingToolJoinsTheNotesItSelects) {

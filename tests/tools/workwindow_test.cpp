@@ -8,7 +8,6 @@
 #include "core/notifier.h"
 #include "display/pagewindow.h"
 #include "platform/kit/dialogtester.h"
-#include "platform/kit/systemmetrics.h"
 #include "support/song_world.h"
 #include "tools/workwindow.h"
 
@@ -67,6 +66,13 @@ protected:
         owl::TDialogTester::Pump();
     }
     owl::TWindow* Palette(const std::string& name) { return work->FindPalette(name); }
+    owl::TPoint At(const std::string& name) { return Palette(name)->GetWindowRect().TopLeft(); }
+    // As the main window lays it out: the page fills the area.
+    void FillWithPage() {
+        const owl::TRect area = work->GetClientRect();
+        work->GetPageWindow()->SetWindowPos(HWND_TOP, 0, 0, area.Width(), area.Height(), SWP_NOZORDER);
+        owl::TDialogTester::Pump();
+    }
 
     zt::test::SongWorld world;
     // The work window's own notifier: the song world's only records.
@@ -146,18 +152,75 @@ TEST_F(Palettes, APaletteBeyondTheAreaComesIntoViewAndBackToItsPlaceWhenTheAreaG
     EXPECT_EQ(at("NotePalette"), owl::TPoint(30, 40));
 }
 
-TEST_F(Palettes, CascadingMakesTwoStaircasesAndSkipsHiddenPalettes) {
+// Cascading lines the shown palettes up from the top left, the button palettes first, with none
+// covering another; a hidden one takes no room.
+TEST_F(Palettes, CascadingLinesThePalettesUpWithoutOverlapAndSkipsHiddenOnes) {
     Make({"NotePalette", "TrackPalette", "StavePalette", "ClefPalette", "KeySignaturePalette"});
+    FillWithPage();
     for (const char* name : {"NotePalette", "TrackPalette", "ClefPalette"}) {
         Palette(name)->Show(SW_SHOW);
         Palette(name)->SetWindowPos(HWND_TOP, 200, 200, 0, 0, SWP_NOSIZE | SWP_NOZORDER);
     }
     work->CascadePalettes();
-    const int step = owl::GetSystemMetrics(owl::SM_CYCAPTION);
-    EXPECT_EQ(Palette("TrackPalette")->GetWindowRect().TopLeft(), owl::TPoint(50, 0));
-    EXPECT_EQ(Palette("NotePalette")->GetWindowRect().TopLeft(), owl::TPoint(0, 0));
-    // Clefs come after Notes and Key Signatures; the hidden key signatures take no step.
-    EXPECT_EQ(Palette("ClefPalette")->GetWindowRect().TopLeft(), owl::TPoint(step, step));
+    EXPECT_EQ(At("NotePalette"), owl::TPoint(0, 0));
+    // Clefs come after Notes and Key Signatures; the hidden key signatures take no room.
+    EXPECT_EQ(At("ClefPalette"), owl::TPoint(62, 0));
+    EXPECT_EQ(At("TrackPalette"), owl::TPoint(124, 0));
+}
+
+// A palette shown from the menu goes where it covers no other and none of the page's scroll
+// bars, row by row; once the user moved it, it keeps the user's place.
+TEST_F(Palettes, APaletteShowsWhereItCoversNoOtherAndNoScrollBarUnlessTheUserPlacedIt) {
+    Make({"NotePalette", "RestPalette", "ClefPalette", "KeySignaturePalette"});
+    work->SetWindowPos(HWND_TOP, 0, 0, 190, 300, SWP_NOMOVE | SWP_NOZORDER);
+    owl::TDialogTester::Pump();
+    FillWithPage();
+    // Three palettes with their gaps fit in the area's width (184 pixels), not beside its scroll bar.
+    const owl::TRect page = work->GetPageWindow()->GetClientRect();
+    ASSERT_LT(page.Width(), 184);
+    ASSERT_GE(work->GetClientRect().Width(), 184);
+    for (const char* name : {"NotePalette", "RestPalette", "ClefPalette"}) work->ShowPalette(name);
+    EXPECT_EQ(At("NotePalette"), owl::TPoint(0, 0));
+    EXPECT_EQ(At("RestPalette"), owl::TPoint(62, 0));
+    EXPECT_EQ(At("ClefPalette"), owl::TPoint(0, 42)) << "the next row, clear of the scroll bar";
+
+    // One the program placed keeps its place while that is free, and moves when it is not.
+    Palette("RestPalette")->Show(SW_HIDE);
+    work->ShowPalette("RestPalette");
+    EXPECT_EQ(At("RestPalette"), owl::TPoint(62, 0));
+    Palette("RestPalette")->Show(SW_HIDE);
+    work->ShowPalette("KeySignaturePalette");
+    EXPECT_EQ(At("KeySignaturePalette"), owl::TPoint(62, 0));
+    work->ShowPalette("RestPalette");
+    EXPECT_EQ(At("RestPalette"), owl::TPoint(62, 42));
+
+    // The user drags the clefs over the notes: hidden and shown again, they come back there.
+    Palette("ClefPalette")->SetWindowPos(HWND_TOP, 10, 10, 0, 0, SWP_NOSIZE | SWP_NOZORDER);
+    work->PaletteMovedByUser(*work->FindPalette("ClefPalette"));
+    Palette("ClefPalette")->Show(SW_HIDE);
+    work->ShowPalette("ClefPalette");
+    EXPECT_EQ(At("ClefPalette"), owl::TPoint(10, 10));
+}
+
+// A layout saved when every palette opened at the corner is laid out anew; a place the user
+// chose and that was saved comes back as it was.
+TEST_F(Palettes, PalettesSavedAtTheCornerAreSpreadAndAPlaceOfTheUsersIsKept) {
+    for (const char* name : {"NotePalette", "RestPalette", "ClefPalette"})
+        world.config->SetBool(std::string("Layout.") + name + ".Visible", true);
+    world.config->SetPoint("Layout.ClefPalette", owl::TPoint(30, 20));
+    Make({"NotePalette", "RestPalette", "ClefPalette"});
+    FillWithPage();
+    work->RestorePaletteLayout();
+    EXPECT_EQ(At("ClefPalette"), owl::TPoint(30, 20));
+    const owl::TRect notes = Palette("NotePalette")->GetWindowRect();
+    const owl::TRect rests = Palette("RestPalette")->GetWindowRect();
+    const owl::TRect clefs = Palette("ClefPalette")->GetWindowRect();
+    const auto apart = [](const owl::TRect& a, const owl::TRect& b) {
+        return a.right <= b.left || b.right <= a.left || a.bottom <= b.top || b.bottom <= a.top;
+    };
+    EXPECT_TRUE(apart(notes, rests));
+    EXPECT_TRUE(apart(notes, clefs));
+    EXPECT_TRUE(apart(rests, clefs));
 }
 
 TEST_F(Palettes, EveryPaletteHearsANewToolInThePalettesOrder) {

@@ -74,4 +74,14 @@ bool TBitmap::SaveAsPng(const std::string& path) const {
     return image && image->save(QString::fromStdString(path), "PNG");
 }
 
+std::unique_ptr<TBitmap> TBitmap::LoadPng(const std::string& path) {
+    QImage loaded;
+    if (!loaded.load(QString::fromStdString(path), "PNG")) return nullptr;
+    auto bitmap = std::make_unique<TBitmap>(loaded.width(), loaded.height());
+    auto image = gdi::ImageOf(bitmap->m_handle.Get());
+    if (!image) return nullptr;
+    *image = loaded.convertToFormat(image->format());
+    return bitmap;
+}
+
 }  // namespace owl

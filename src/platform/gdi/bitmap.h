@@ -3,6 +3,7 @@
 // window's back buffer). Owns its handle and releases it when it goes; a device context that
 // has it selected keeps the pixels alive.
 
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -36,6 +37,8 @@ public:
     bool operator==(const TBitmap& other) const;  // same size and pixels
     // Writes the picture as a PNG file; false when it cannot be written.
     bool SaveAsPng(const std::string& path) const;
+    // The picture of a PNG file; none when it cannot be read.
+    static std::unique_ptr<TBitmap> LoadPng(const std::string& path);
 
 private:
     gdi::OwnedHandle<HBITMAP> m_handle;

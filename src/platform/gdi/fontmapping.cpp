@@ -144,7 +144,7 @@ std::shared_ptr<const ShapedText> ShapeText(const LOGFONTA& description, const c
     }
     auto shaped = std::make_shared<ShapedText>();
     shaped->resolved = ResolveFont(description);
-    shaped->text = DecodeText(text, length, IsSymbolFont(description));
+    shaped->text = DecodeText(text, length, IsSymbolFont(description), IsMusicFace(description));
     const QFontMetricsF& metrics = shaped->resolved->metrics;
     shaped->advances.reserve(static_cast<size_t>(shaped->text.size()));
     for (const QChar c : std::as_const(shaped->text)) {
@@ -174,8 +174,15 @@ std::shared_ptr<const ShapedText> ShapeText(const LOGFONTA& description, const c
     return cache.emplace(std::move(key), std::move(shaped)).first->second;
 }
 
-QString DecodeText(const char* text, int length, bool symbolFont) {
+bool IsMusicFace(const LOGFONTA& description) {
+    const QString face = QString::fromLatin1(description.lfFaceName).trimmed();
+    return face.compare(QLatin1String("ZTW Symbols"), Qt::CaseInsensitive) == 0 ||
+           face.compare(QLatin1String("ZTW Guitar Tabs"), Qt::CaseInsensitive) == 0;
+}
+
+QString DecodeText(const char* text, int length, bool symbolFont, bool musicFont) {
     if (!text || length <= 0) return {};
+    if (musicFont && !symbolFont) return QString::fromLatin1(text, length);
     if (symbolFont) {
         QString result(length, Qt::Uninitialized);
         for (int i = 0; i < length; ++i) result[i] = QChar(char16_t(0xF000 + static_cast<unsigned char>(text[i])));

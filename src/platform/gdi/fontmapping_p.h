@@ -55,12 +55,17 @@ std::span<const FaceSubstitute> FaceSubstitutes();
 // Windows faces the program names.
 QString ResolveFamily(const LOGFONTA& description);
 
-// A symbol-charset font maps each byte to its own glyph (U+F000 + byte); other fonts read the
-// bytes as UTF-8 when they are valid UTF-8, else as Latin-1.
-QString DecodeText(const char* text, int length, bool symbolFont);
+// A symbol-charset font maps each byte to its own glyph (U+F000 + byte), and so does one of the
+// program's music fonts named with another charset (U+0000 + byte: each code is its glyph, none
+// a letter of a code page); other fonts read the bytes as UTF-8 when they are valid UTF-8, else
+// in code page 1252.
+QString DecodeText(const char* text, int length, bool symbolFont, bool musicFont = false);
 
 inline bool IsSymbolFont(const LOGFONTA& description) {
     return description.lfCharSet == SYMBOL_CHARSET;
 }
+
+// "ZTW Symbols" or "ZTW Guitar Tabs", whatever the charset asked for.
+bool IsMusicFace(const LOGFONTA& description);
 
 }  // namespace owl::gdi

@@ -338,6 +338,11 @@ std::int64_t SendAhead(HMIDIOUT handle) {
     return device && device->synth ? device->synth->SendAhead().count() : 0;
 }
 
+void TakeBackAhead(HMIDIOUT handle) {
+    const auto device = Outputs().Find(handle);
+    if (device && device->synth) device->synth->CancelAhead(device.get());
+}
+
 void SetSoundFontPath(const std::string& path) {
     Synth().SetSoundFont(path);
 }

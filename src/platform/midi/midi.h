@@ -188,6 +188,10 @@ private:
 // synthesizer sounds it on time all the same, and a play's first note sooner. Zero for an
 // output that plays what it gets at once, and for an unknown handle.
 [[nodiscard]] std::int64_t SendAhead(HMIDIOUT handle);
+// Takes back what was sent through the output ahead of its time and is not yet due: the notes
+// and pedals it would start are dropped, the ends of notes come now. An output that takes
+// nothing ahead has nothing to take back.
+void TakeBackAhead(HMIDIOUT handle);
 
 // Whether the built-in synthesizer can sound: a SoundFont is named or installed. Cheap: the
 // synthesizer is not started for it.

@@ -1,0 +1,106 @@
+#include "notation/restplacement.h"
+
+#include <algorithm>
+
+namespace notation {
+
+namespace {
+
+// The glyphs' ink from their origin, in hundredths of a spacing: right, and the reach above
+// and below the baseline (up positive), as the music font draws them.
+struct Ink {
+    int right;
+    int up;
+    int down;
+};
+
+std::optional<Ink> InkOf(int glyph) {
+    switch (glyph) {
+    case 113: return Ink{220, 72, -62};
+    case 114: return Ink{150, 62, 0};
+    case 115: return Ink{150, 0, -62};
+    case 116: return Ink{106, 358, 72};
+    case 117: return Ink{101, 282, 96};
+    case 118: return Ink{130, 282, -4};
+    case 119: return Ink{152, 382, -4};
+    case 120: return Ink{167, 382, -104};
+    case 121: return Ink{176, 358, 72};
+    case 122: return Ink{171, 282, 96};
+    case 123: return Ink{200, 282, -4};
+    case 124: return Ink{222, 382, -4};
+    case 125: return Ink{237, 382, -104};
+    case 126: return Ink{220, 72, 0};
+    default: return std::nullopt;
+    }
+}
+
+// Ink closer than this counts as touching.
+int Clearance(int space) {
+    return space / 5;
+}
+
+bool Overlaps(const owl::TRect& a, const owl::TRect& b, int clearance) {
+    return a.left < b.right + clearance && b.left < a.right + clearance && a.top < b.bottom + clearance &&
+           b.top < a.bottom + clearance;
+}
+
+bool SideBySide(const owl::TRect& a, const owl::TRect& b) {
+    return a.left < b.right && b.left < a.right;
+}
+
+// What the ink meets: obstacles it touches, or two heads it stands between.
+std::vector<const RestObstacle*> Met(const owl::TRect& ink, const std::vector<RestObstacle>& obstacles, int space) {
+    std::vector<const RestObstacle*> met;
+    bool headAbove = false;
+    bool headBelow = false;
+    for (const auto& o : obstacles) {
+        if (Overlaps(ink, o.box, Clearance(space))) met.push_back(&o);
+        if (!o.head || !SideBySide(ink, o.box)) continue;
+        headAbove = headAbove || o.box.bottom <= ink.top;
+        headBelow = headBelow || o.box.top >= ink.bottom;
+    }
+    if (headAbove && headBelow) {
+        for (const auto& o : obstacles) {
+            if (o.head && SideBySide(ink, o.box)) met.push_back(&o);
+        }
+    }
+    return met;
+}
+
+owl::TRect Moved(const owl::TRect& r, int dy) {
+    return {r.left, r.top + dy, r.right, r.bottom + dy};
+}
+
+}  // namespace
+
+std::optional<owl::TRect> RestInk(int glyph, const owl::TPoint& origin, int space) {
+    const auto ink = InkOf(glyph);
+    if (!ink) return std::nullopt;
+    return owl::TRect{origin.x, origin.y - ink->up * space / 100, origin.x + ink->right * space / 100,
+                      origin.y - ink->down * space / 100};
+}
+
+int RestShift(const owl::TRect& ink, const std::vector<RestObstacle>& obstacles, int space) {
+    if (space <= 0) return 0;
+    const auto met = Met(ink, obstacles, space);
+    if (met.empty()) return 0;
+    int side = 0;
+    long long centres = 0;
+    for (const auto* o : met) {
+        side += o->side;
+        centres += (o->box.top + o->box.bottom) / 2;
+    }
+    const int centre = static_cast<int>(centres / static_cast<long long>(met.size()));
+    int direction = side > 0 ? 1 : -1;
+    if (side == 0) direction = centre <= (ink.top + ink.bottom) / 2 ? 1 : -1;
+    // Far enough for any chord on or beside a stave; beyond that the rest stays put.
+    constexpr int kMostSpaces = 16;
+    for (const int way : {direction, -direction}) {
+        for (int k = 1; k <= kMostSpaces; ++k) {
+            if (Met(Moved(ink, way * k * space), obstacles, space).empty()) return way * k * space;
+        }
+    }
+    return 0;
+}
+
+}  // namespace notation

@@ -1,0 +1,269 @@
+// The collision check of laid-out pages: which pairs of symbols count, that every kind of
+// symbol of a real page is measured and found where it collides, and the counts of the example
+// and realistic songs, which must not grow.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "core/tones.h"
+#include "display/displayclasses.h"
+#include "layoutcheck.h"
+#include "notation/notationclasses.h"
+#include "notation/ornament.h"
+#include "notes/beam.h"
+#include "notes/connectorclasses.h"
+#include "notes/note.h"
+#include "realistic_songs.h"
+#include "song/notelist.h"
+#include "song/song.h"
+#include "song/stave.h"
+#include "songbuilder.h"
+#include "support/main_frame.h"
+
+namespace zt::test {
+namespace {
+
+using layoutcheck::Collision;
+using layoutcheck::FileReport;
+using layoutcheck::Point;
+using layoutcheck::Symbol;
+using layoutcheck::SymbolKind;
+
+Symbol Box(SymbolKind kind, double left, double top, double right, double bottom, int entry) {
+    Symbol symbol;
+    symbol.kind = kind;
+    symbol.outline = {{left, top}, {right, top}, {right, bottom}, {left, bottom}};
+    symbol.entry = entry;
+    symbol.objectId = entry;
+    symbol.staveIndex = 0;
+    symbol.tick = entry * 240;
+    return symbol;
+}
+
+Symbol Stem(double x, double top, double bottom, int entry) {
+    Symbol stem = Box(SymbolKind::StemOrBeam, x - 4, top, x + 4, bottom, entry);
+    stem.line = true;
+    return stem;
+}
+
+Symbol InChord(Symbol symbol, int tick) {
+    symbol.tick = tick;
+    return symbol;
+}
+
+// A head 130 wide and 110 high (a stave spacing of 100 page units) with its top left corner at
+// (x, y).
+Symbol Head(double x, double y, int entry) {
+    return Box(SymbolKind::Head, x, y, x + 130, y + 110, entry);
+}
+
+struct PairCase {
+    const char* name;
+    Symbol first;
+    Symbol second;
+    bool counts;
+};
+
+// What a musician calls a collision, and the parts of one sign that are meant to touch.
+TEST(LayoutCheckRules, CountOnlyTheOverlapsAMusicianSees) {
+    const PairCase cases[] = {
+        {"heads of a second stacked on each other", InChord(Head(0, 0, 1), 0), InChord(Head(0, 50, 2), 0), true},
+        {"heads of a third, touching as engraved heads do", InChord(Head(0, 0, 1), 0), InChord(Head(0, 100, 2), 0),
+         false},
+        {"heads of a second side by side", InChord(Head(0, 0, 1), 0), InChord(Head(126, 50, 2), 0), false},
+        {"a stem with a head of its own chord", InChord(Stem(126, -300, 100, 1), 0), InChord(Head(0, 50, 2), 0),
+         false},
+        {"a beam's stem at the side of its head", Stem(126, -300, 50, 1), Head(0, 0, 2), false},
+        {"a stem through the middle of another chord's head", Stem(65, -300, 200, 1), Head(0, 0, 2), true},
+        {"a beam with a stem", Box(SymbolKind::StemOrBeam, 0, 0, 300, 50, 1), Stem(126, -300, 50, 2), false},
+        {"a beam over a rest", Box(SymbolKind::StemOrBeam, 0, 0, 300, 50, 1), Box(SymbolKind::Rest, 100, 0, 180, 200, 2),
+         true},
+        {"dots of one chord in a column", InChord(Box(SymbolKind::Dot, 0, 0, 40, 40, 1), 0),
+         InChord(Box(SymbolKind::Dot, 0, 20, 40, 60, 2), 0), false},
+        {"a dot on the next chord's head", Box(SymbolKind::Dot, 20, 30, 60, 70, 1), Head(0, 0, 2), true},
+        {"an accidental on another's", Box(SymbolKind::Accidental, 0, 0, 70, 250, 1),
+         Box(SymbolKind::Accidental, 40, 100, 110, 350, 2), true},
+        {"two marks of one display object (a key signature)", Box(SymbolKind::ClefOrSignature, 0, 0, 70, 250, 1),
+         Box(SymbolKind::ClefOrSignature, 40, 100, 110, 350, 1), false},
+        {"a dynamic on a lyric", Box(SymbolKind::Dynamic, 0, 0, 150, 100, 1), Box(SymbolKind::Lyric, 100, 50, 300, 140, 2),
+         true},
+        {"a text beside a text", Box(SymbolKind::Text, 0, 0, 150, 100, 1), Box(SymbolKind::Text, 150, 0, 300, 100, 2),
+         false},
+    };
+    for (const PairCase& pair : cases) {
+        SCOPED_TRACE(pair.name);
+        const std::vector<Symbol> symbols{pair.first, pair.second};
+        EXPECT_EQ(layoutcheck::FindCollisions(symbols, 1).size(), pair.counts ? 1u : 0u);
+    }
+}
+
+// A slanted beam is measured as its polygon: a rest under its low end collides, one under its
+// high end where the box round the beam would reach does not.
+TEST(LayoutCheckRules, ABeamIsItsPolygonNotItsBox) {
+    Symbol beam = Box(SymbolKind::StemOrBeam, 0, 0, 0, 0, 1);
+    beam.outline = {{0, 300}, {600, 0}, {600, 50}, {0, 350}};
+    const Symbol underLowEnd = Box(SymbolKind::Rest, 20, 280, 100, 400, 2);
+    const Symbol underHighEnd = Box(SymbolKind::Rest, 500, 200, 580, 340, 3);
+    EXPECT_EQ(layoutcheck::FindCollisions({beam, underLowEnd}, 1).size(), 1u);
+    EXPECT_TRUE(layoutcheck::FindCollisions({beam, underHighEnd}, 1).empty());
+}
+
+// Songs opened in a main window of their own, as layout_check opens them.
+class LayoutCheckSongs : public MainFrameTest {
+protected:
+    LayoutCheckSongs() {
+        InstallNotationClasses();
+        InstallConnectorClasses();
+        InstallDisplayClasses();
+    }
+
+    FileReport Check(const std::filesystem::path& file, bool autoLayout = false, bool keepPairs = false) {
+        auto report = layoutcheck::CheckSongFile(file, home.Path(), autoLayout, keepPairs);
+        if (!report) {
+            ADD_FAILURE() << "cannot open " << file;
+            return {};
+        }
+        return *report;
+    }
+
+    // A generated realistic song, written as a MIDI file.
+    std::filesystem::path Realistic(const std::string& name) {
+        const auto bytes = bench::RealisticSong(name);
+        const auto path = home / name;
+        std::ofstream(path, std::ios::binary).write(reinterpret_cast<const char*>(bytes.data()),
+                                                    static_cast<std::streamsize>(bytes.size()));
+        return path;
+    }
+
+    std::filesystem::path Installed(const std::string& name) {
+        OpenFrame();
+        auto path = MusicPath(name);
+        frame.reset();
+        return path;
+    }
+
+    // Two bars of one treble stave with a symbol of every kind the check knows, well apart: a
+    // clef, key and time signature, a text, a sharp, a dotted minim, beamed quavers, a rest, a
+    // dynamic and a lyric.
+    std::filesystem::path CleanSong() {
+        songs::SongWorld world;
+        auto& context = *world.context;
+        songs::SongBuilder song(context);
+        auto stave = song.AddStave("Voice", 0);
+        auto track = song.AddTrack("Voice", 0, 0, "Piano");
+        song.AddTimeSignature(0, 4, 4);
+        song.AddKey(stave, 0, 1);
+        song.AddText(track, 5250, 600, "Clean Song", 1, songs::SongBuilder::kAlignCentre);
+        const ModelServices services{&context, song.GetSong(), context.GetNotifier(), context.GetUndoManager()};
+        auto sharp = CreateNote(services, track, stave, {.tick = 0, .tone = songs::Tone(2, 5), .flags = {.m_sharpOrFlat = kSharpKind}},
+                                {.duration = 240, .velocity = 100, .stemDirection = Note::kStemDown});
+        song.GetSong()->GetNoteList()->Attach(sharp);
+        song.AddNote(track, stave, 240, songs::Tone(4, 4), 720);
+        const auto a = song.AddNote(track, stave, 960, songs::Tone(0, 5), 120, false);
+        const auto b = song.AddNote(track, stave, 1080, songs::Tone(1, 5), 120, false);
+        song.Beam({a, b});
+        CreateOrnament(services, track, stave, 1200, songs::Tone(6, 4), 116, 0)->AddToSongList(0);
+        CreateOrnament(services, track, stave, 240, songs::Tone(0, 3), 167, 0)->AddToSongList(0);
+        song.AddNote(track, stave, 1440, songs::Tone(4, 4), 480);
+        song.AddLyric(track, stave, 1440, "sing");
+        const auto path = home / "clean.ztw";
+        EXPECT_TRUE(songs::SaveSong(context, path));
+        return path;
+    }
+};
+
+// The page's symbols as measured from its drawing: a symbol of each kind, each found colliding
+// with a head when a copy of it is laid over one, and with nothing in the empty margin.
+TEST_F(LayoutCheckSongs, FindsEachKindWhereItCollidesAndNothingOnACleanPage) {
+    const auto path = CleanSong();
+    EXPECT_EQ(Check(path).total, 0) << "the clean song collides";
+
+    OpenFrame();
+    ASSERT_TRUE(frame->OpenSongFile(path, MidiFilterKind::Default));
+    owl::TDialogTester::Pump();
+    Context().SetDrawTarget(kPrinterTarget);
+    const auto symbols = layoutcheck::PageSymbols(Context(), 1);
+    Context().SetDrawTarget(kScreenTarget);
+    const auto head = std::find_if(symbols.begin(), symbols.end(),
+                                   [](const Symbol& s) { return s.kind == SymbolKind::Head && s.tick == 1440; });
+    ASSERT_NE(head, symbols.end());
+    // A black head inks about one stave spacing (100 page units here) each way; its text cell
+    // is five times as tall.
+    EXPECT_NEAR(head->Bottom() - head->Top(), 110, 15);
+    EXPECT_NEAR(head->Right() - head->Left(), 130, 15);
+    for (int k = 0; k < layoutcheck::kSymbolKinds; ++k) {
+        const auto kind = static_cast<SymbolKind>(k);
+        SCOPED_TRACE(layoutcheck::KindName(kind));
+        const auto found =
+            std::find_if(symbols.begin(), symbols.end(), [kind](const Symbol& s) { return s.kind == kind; });
+        ASSERT_NE(found, symbols.end()) << "no symbol of the kind on the page";
+        EXPECT_LT(found->Right() - found->Left(), 2000) << "not a glyph's or a line's ink";
+        EXPECT_LT(found->Bottom() - found->Top(), 2000) << "not a glyph's or a line's ink";
+
+        // A copy of it, from no chord, laid with its middle on the head's middle.
+        const auto moved = [&](double x, double y) {
+            Symbol copy = *found;
+            copy.entry = -1;
+            copy.objectId = -1;
+            copy.tick = -1;
+            copy.line = false;
+            const double dx = x - (found->Left() + found->Right()) / 2;
+            const double dy = y - (found->Top() + found->Bottom()) / 2;
+            for (Point& p : copy.outline) p = {p.x + dx, p.y + dy};
+            auto page = symbols;
+            page.push_back(copy);
+            return layoutcheck::FindCollisions(page, 1);
+        };
+        const auto onHead = moved((head->Left() + head->Right()) / 2, (head->Top() + head->Bottom()) / 2);
+        const bool withHead = std::any_of(onHead.begin(), onHead.end(), [&](const Collision& c) {
+            return (c.first.entry == -1 && c.second.entry == head->entry) ||
+                   (c.second.entry == -1 && c.first.entry == head->entry);
+        });
+        EXPECT_TRUE(withHead) << "laid on a head, it was not found";
+        EXPECT_TRUE(moved(10000, 14000).empty()) << "in the margin it collides";
+    }
+}
+
+struct Ceiling {
+    const char* file;
+    bool autoLayout;
+    int pages;
+    // heads, accidentals, rests, dots, stems+beams, lyrics, dynamics, texts, clefs+signatures
+    std::array<int, layoutcheck::kSymbolKinds> byKind;
+};
+
+// The counts as the layout stands: a change may lower them, never raise them. Lower a figure
+// when a fix lowers it, so that the fix stays.
+constexpr Ceiling kCeilings[] = {
+    {"evening-song.ztw", false, 1, {0, 0, 0, 0, 0, 0, 0, 0, 0}},
+    {"little-waltz.ztw", false, 1, {0, 0, 0, 0, 0, 0, 0, 0, 0}},
+    {"evening-song.ztw", true, 1, {0, 0, 0, 0, 0, 0, 0, 0, 0}},
+    {"little-waltz.ztw", true, 1, {0, 0, 0, 0, 0, 0, 0, 0, 0}},
+    {"orchestral.mid", false, 829, {6513, 715, 0, 5859, 5926, 27, 0, 0, 0}},
+    {"piano.mid", false, 8, {4793, 0, 0, 5008, 4203, 0, 0, 0, 0}},
+    {"type0.mid", false, 109, {675, 126, 0, 696, 676, 2, 0, 0, 0}},
+    {"orchestral.mid", true, 829, {6304, 553, 18221, 6, 16817, 8, 0, 0, 0}},
+    {"piano.mid", true, 9, {2428, 0, 0, 0, 679, 0, 0, 0, 0}},
+    {"type0.mid", true, 111, {730, 67, 3484, 0, 3011, 0, 0, 0, 0}},
+};
+
+TEST_F(LayoutCheckSongs, ExampleAndRealisticSongsCollideNoMoreThanTheyDid) {
+    for (const Ceiling& ceiling : kCeilings) {
+        const std::string name = ceiling.file;
+        SCOPED_TRACE(name + (ceiling.autoLayout ? " after Auto Layout" : ""));
+        const auto path = name.ends_with(".ztw") ? Installed(name) : Realistic(name);
+        const FileReport report = Check(path, ceiling.autoLayout);
+        EXPECT_LE(report.pages, ceiling.pages);
+        EXPECT_GT(report.pages, 0);
+        for (int k = 0; k < layoutcheck::kSymbolKinds; ++k) {
+            EXPECT_LE(report.byKind[k], ceiling.byKind[k]) << layoutcheck::KindName(static_cast<SymbolKind>(k));
+        }
+    }
+}
+
+}  // namespace
+}  // namespace zt::test

@@ -1,0 +1,114 @@
+// The automatic layout on small real files: a minuet typeset and written out as a MIDI file
+// (every note on the grid), a piece in triplets, and the same files with each note moved a
+// few milliseconds at random, as a person plays them.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <map>
+#include <memory>
+#include <utility>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "core/iselectlist.h"
+#include "dlg/autolayoutdlg.h"
+#include "io/midifile.h"
+#include "notation/ornament.h"
+#include "notes/note.h"
+#include "notes/triplet.h"
+#include "song/musicobjectimpl.h"
+#include "song/notelist.h"
+#include "song/stave.h"
+#include "support/song_world.h"
+#include "support/source_tree.h"
+#include "tools/autolayout.h"
+
+namespace zt::test {
+namespace {
+
+// A file imported into a song of its own, every object selected.
+struct ImportedFile {
+    explicit ImportedFile(const std::string& name) {
+        std::ifstream in(SourceTree() / "tests/tools/data" / name, std::ios::binary);
+        const std::vector<std::uint8_t> bytes{std::istreambuf_iterator<char>(in), {}};
+        io::MidiFile file(&world.context, "Zentavo");
+        file.LoadBytes(bytes, name, 0, false, nullptr);
+    }
+    std::shared_ptr<ISong> Song() const { return world.context.GetSong(); }
+    // The engine at the options' defaults on the whole song, as the command runs it.
+    void LayOut() {
+        Song()->SelectAll();
+        Song()->StartNewOperation("Auto Layout");
+        const dlg::AutoLayoutArgs args;
+        CreateAutoLayout(Song(), Song()->GetCrotchetDuration(), *world.context.GetDurationNames(), &args, true,
+                         MakeSongRestCreator(world.context))
+            ->Run();
+    }
+    // Each stave's notes as written: tick:tone/length, ~ when tied on.
+    std::map<std::string, std::string> Rhythm() const {
+        std::map<std::string, std::ostringstream> staves;
+        for (const auto& [key, entry] : *Song()->GetNoteList()) {
+            if (const auto* note = dynamic_cast<const Note*>(entry.get()))
+                staves[note->GetStave()->GetName()] << note->GetTick() << ":" << note->GetTone() << "/"
+                                                      << note->GetDuration() << (note->GetTieRight() ? "~" : "") << " ";
+        }
+        std::map<std::string, std::string> result;
+        for (const auto& [title, text] : staves) result[title] = text.str();
+        return result;
+    }
+    // Each tuplet as first tick-last tick/count.
+    std::string Tuplets() const {
+        std::ostringstream out;
+        for (const auto& [key, entry] : *Song()->GetExtrasList()) {
+            const auto* tuplet = dynamic_cast<const Triplet*>(entry.get());
+            const auto* from = tuplet ? dynamic_cast<const MusicObjectImpl*>(tuplet->GetFromNote().get()) : nullptr;
+            const auto* to = tuplet ? dynamic_cast<const MusicObjectImpl*>(tuplet->GetToNote().get()) : nullptr;
+            if (from && to) out << from->GetTick() << "-" << to->GetTick() << "/" << tuplet->GetCount() << " ";
+        }
+        return out.str();
+    }
+    int Rests() const {
+        int rests = 0;
+        for (const auto& [key, entry] : *Song()->GetNoteList()) rests += entry->GetKind() == Ornament::kKind;
+        return rests;
+    }
+
+    SongWorld world{"Warnings { TieDifferentPitchNotes false TieUnconsecutiveNotes false }"};
+};
+
+TEST(AutoLayoutFile, MusicOnTheGridComesThroughUnchanged) {
+    ImportedFile minuet("minuet.mid");
+    const auto written = minuet.Rhythm();
+    ASSERT_EQ(written.size(), 2u);
+    minuet.LayOut();
+    EXPECT_EQ(minuet.Rhythm(), written);
+    // Sixteen full bars on each stave: no rest to write.
+    EXPECT_EQ(minuet.Rests(), 0);
+}
+
+// What a person plays comes out as the typesetter wrote it.
+TEST(AutoLayoutFile, PlayedMusicIsWrittenAsItWasTypeset) {
+    for (const auto& [typeset, played] : {std::pair{"minuet.mid", "minuet-played.mid"},
+                                          std::pair{"triplets.mid", "triplets-played.mid"}}) {
+        ImportedFile exact(typeset);
+        exact.LayOut();
+        ImportedFile person(played);
+        person.LayOut();
+        EXPECT_EQ(person.Rhythm(), exact.Rhythm()) << played;
+        EXPECT_EQ(person.Tuplets(), exact.Tuplets()) << played;
+    }
+}
+
+TEST(AutoLayoutFile, TripletsOfAFileAreWrittenAsTuplets) {
+    ImportedFile piece("triplets.mid");
+    piece.LayOut();
+    // The treble's triplets (the bass plays straight quavers), a tuplet to each beat of them.
+    EXPECT_EQ(piece.Tuplets(), "0-160/3 240-400/3 480-640/3 720-880/3 1200-1360/3 1920-2080/3 ");
+    for (const auto& [stave, rhythm] : piece.Rhythm()) EXPECT_EQ(rhythm.find('~'), std::string::npos) << stave;
+}
+
+}  // namespace
+}  // namespace zt::test
