@@ -24,6 +24,8 @@ constexpr int kKeySpreadTicks = 4;
 // stretch's length adds to it, as a share of that.
 constexpr double kShortestShare = 0.5;
 constexpr double kGrowthPerDoubling = 0.6;
+// The shortest stretch spacing is measured against: a demisemiquaver, an eighth of a crotchet.
+constexpr int kShortestMeasureParts = 8;
 
 bool IsRest(const zt::IPersistable& entry) {
     if (entry.GetObjectType() != zt::OrnamentObjectType) return false;
@@ -102,7 +104,10 @@ void ContentSpacing::Gather(int start, int end) {
 double ContentSpacing::StretchWidth(int ticks, int shortest, double beatWidth) const {
     // The bar's shortest stretch (a crotchet at the longest) gets half a beat's width, and each
     // doubling of length a little more than half that again.
-    const int reference = std::max(1, std::min(shortest, m_metrics.crotchetTicks));
+    // Played music puts starts a tick or two apart: measured against such a stretch, a crotchet
+    // would take many times its room, so nothing shorter than a demisemiquaver is the measure.
+    const int reference = std::clamp(shortest, std::max(1, m_metrics.crotchetTicks / kShortestMeasureParts),
+                                     std::max(1, m_metrics.crotchetTicks));
     const double doublings = std::log2(std::max(1.0, static_cast<double>(ticks) / reference));
     const double width = beatWidth * kShortestShare * (1 + kGrowthPerDoubling * doublings);
     // A head and half a spacing of air: no two heads come closer than a head's width.

@@ -1,10 +1,10 @@
 #pragma once
 // How wide the stretches of a bar are drawn, from what the bar holds on the shown staves: each
 // stretch between two note or rest starts gets room after its length against the bar's
-// shortest (the shortest half a beat's width, each doubling of length 60% of that more, as
-// engravers space), never less than a head and a gap, with room added for the accidentals
-// before a head and for the second head of a chord with a second. A bar that holds nothing
-// keeps the even division spacing the line gives it.
+// shortest, a demisemiquaver at the least (the shortest half a beat's width, each doubling of
+// length 60% of that more, as engravers space), never less than a head and a gap, with room
+// added for the accidentals before a head and for the second head of a chord with a second. A
+// bar that holds nothing keeps the even division spacing the line gives it.
 
 #include <vector>
 

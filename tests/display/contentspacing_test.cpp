@@ -170,6 +170,21 @@ TEST(ContentSpacing, StretchesGrowWithTheLengthOfTheirNotesButLessThanInProporti
     EXPECT_EQ(spacing.Lead(), 0);
 }
 
+// Played music puts a chord's notes a tick or two apart: its crotchets must not grow as if
+// measured against a one-tick note.
+TEST(ContentSpacing, StartsATickApartDoNotWidenTheRestOfTheBar) {
+    const auto crotchetWidth = [](std::initializer_list<int> ticks) {
+        ContentSpacing spacing(ContentSpacing::Metrics{});
+        spacing.BeginBar(0, 960);
+        for (int tick : ticks) spacing.AddStart(tick, 0, false);
+        spacing.FinishBar(390);
+        return spacing.OffsetOf(720) - spacing.OffsetOf(480);
+    };
+    const double demisemiquavers = crotchetWidth({0, 30, 60, 240, 480, 720});
+    EXPECT_DOUBLE_EQ(crotchetWidth({0, 1, 2, 240, 480, 720}), demisemiquavers);
+    EXPECT_LT(demisemiquavers, 3 * 390) << "a crotchet beside demisemiquavers takes no more than three beats";
+}
+
 TEST(ContentSpacing, ABarWithoutStartsHasNoContentAndALeadOnlyForItsFirstAccidentals) {
     ContentSpacing spacing(ContentSpacing::Metrics{});
     spacing.BeginBar(0, 960);
