@@ -8,12 +8,15 @@
 #include "core/icontext.h"
 #include "core/ipagesize.h"
 #include "core/isong.h"
+#include "display/contentspacing.h"
 #include "display/divisionspacing.h"
 #include "display/pagetable.h"
 #include "display/ruler.h"
 #include "display/rulerlist.h"
 #include "display/rulerwindow.h"
 #include "song/globallist.h"
+#include "song/musicobjectimpl.h"
+#include "song/objectkinds.h"
 #include "song/stavelist.h"
 
 namespace {
@@ -21,6 +24,8 @@ namespace {
 constexpr int kTitlesLeftOfStaves = 2;
 constexpr int kExtentToEndOfLine = 1;
 constexpr int kExtentToEndOfSong = 2;
+// Stave spacings a start repeat takes after a line's opening signatures.
+constexpr int kRepeatStartSpacings = 2;
 
 int PixelsPerDivision(double beatWidth, double divisionsPerBeat) {
     return std::max(1, static_cast<int>(beatWidth / divisionsPerBeat));
@@ -30,8 +35,14 @@ int PixelsPerDivision(double beatWidth, double divisionsPerBeat) {
 // next one after a tick and fetched again only once placed.
 class LineWalk {
 public:
-    LineWalk(const zt::IContext& context, const GlobalList& global, const StaveList& staves, Ruler& line)
-        : m_context(context), m_global(global), m_staves(staves), m_line(line), m_spacing(context) {}
+    LineWalk(const zt::IContext& context, const ISong& song, const GlobalList& global, const StaveList& staves,
+             Ruler& line)
+        : m_context(context),
+          m_global(global),
+          m_staves(staves),
+          m_line(line),
+          m_spacing(context),
+          m_content(context, song) {}
 
     // The song's end (-1 for none) is the caller's: one page asks it once for all its lines.
     int Run(int a, int xs, int xe, int songEnd);
@@ -39,6 +50,9 @@ public:
 private:
     void Setup(int a);
     [[nodiscard]] int NextTick() const;
+    // How far the walk moves right from the last tick to the tick within one bar.
+    [[nodiscard]] int Advance(int t) const;
+    [[nodiscard]] int RepeatStartRoom(int t) const;
     void PlaceBar(int t);
     void PlaceSigns(int t);
     void Add(MarkType kind, int t) { m_line.AddMark({m_x, t, kind}); }
@@ -48,6 +62,8 @@ private:
     const StaveList& m_staves;
     Ruler& m_line;
     DivisionSpacing m_spacing;
+    // The room of the bar being placed after what it holds.
+    ContentSpacing m_content;
 
     int m_crotchet = 0;
     int m_s = 0;
@@ -126,6 +142,26 @@ void LineWalk::Setup(int a) {
         m_key = m_staves.GetNextKeySigSpace(a);
         m_keyTick = m_key.tick;
     }
+}
+
+// A start repeat at the line's start stands after its key or time signature, before the first
+// note: it needs room of its own there.
+int LineWalk::RepeatStartRoom(int t) const {
+    if (!m_need.keySig && !m_need.timeSig) return 0;
+    const auto repeat = m_global.FindAtTick(t, [t](const NoteList::Entry& entry) {
+        const auto* object = dynamic_cast<const MusicObjectImpl*>(entry.get());
+        return object && object->GetKind() == zt::kRepeatStartKind && object->GetTick() == t;
+    });
+    return repeat ? kRepeatStartSpacings * m_s : 0;
+}
+
+int LineWalk::Advance(int t) const {
+    if (m_content.HasContent()) {
+        // Each end rounded on its own, so that the steps of a bar add up to its width.
+        return static_cast<int>(std::lround(m_content.OffsetOf(t))) -
+               static_cast<int>(std::lround(m_content.OffsetOf(m_lastTick)));
+    }
+    return static_cast<int>(m_pxPerDiv * (static_cast<double>(t - m_lastTick) / m_divLen));
 }
 
 int LineWalk::NextTick() const {
@@ -244,9 +280,12 @@ int LineWalk::Run(int a, int xs, int xe, int songEnd) {
         m_need.timeSig = m_timeSig.valid && m_timeSig.tick == t;
         m_need.keySig = m_key.found && m_keyTick == t;
 
-        m_x += static_cast<int>(m_pxPerDiv * (static_cast<double>(t - m_lastTick) / m_divLen));
+        m_x += Advance(t);
 
-        if (m_need.bar) PlaceBar(t);
+        if (m_need.bar) {
+            PlaceBar(t);
+            if (!m_stop) m_content.StartBar(t, m_nextBarTick, m_beatWidth);
+        }
         if (m_need.scale) {
             m_factor = m_scale.value;
             m_beatWidth = m_context.GetHorizontalScale() * m_factor * 3 / 100.0;
@@ -256,6 +295,9 @@ int LineWalk::Run(int a, int xs, int xe, int songEnd) {
         }
         PlaceSigns(t);
         if (!m_stop && m_need.division) {
+            // The accidentals of the bar's first notes stand after the bar line and its signs.
+            if (m_need.bar) m_x += m_content.Lead();
+            if (m_barsOnLine == 0 && t == m_line.GetStartTick()) m_x += RepeatStartRoom(t);
             const bool between = triplets && t % m_divLen != 0;
             Add(between ? MarkType::Triplet : MarkType::Division, t);
             m_nextDivisionTick = m_spacing.NextDivisionTick(t, m_barTicks, m_divLen);
@@ -304,7 +346,7 @@ int RulerBuilder::FillRuler(const std::shared_ptr<Ruler>& line, int startTick, i
     line->SetStartTick(startTick);
     if (songEnd != -1 && songEnd < startTick) return -1;
     line->ClearMarks();
-    LineWalk walk(*m_context, *global, *staves, *line);
+    LineWalk walk(*m_context, *song, *global, *staves, *line);
     return walk.Run(startTick, staveStart, staveEnd, songEnd);
 }
 

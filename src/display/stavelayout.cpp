@@ -38,6 +38,8 @@ using Kind = zt::DisplayObjectType;
 
 constexpr int kTitlesLeft = 2;
 constexpr int kNoTitles = 3;
+// Stave spacings a bracket stands further left when it takes in a brace group.
+constexpr int kBracketOutsideBrace = 2;
 
 // The clef at the line's start: a clef change in force gives its own kind, else the stave's.
 int ClefKindAt(const KeySigList* keys, int tick, const std::shared_ptr<Stave>& stave) {
@@ -73,10 +75,22 @@ public:
 
     void Brace(const StaveFrame& f, StaveList& staves) {
         if (!f.stave->GetBraceToLast() || !staves.HasPreviousVisibleStave(f.stave)) return;
-        const int g = staves.GetGapToPreviousStave(f.stave);
+        int g = staves.GetGapToPreviousStave(f.stave);
         if (g == 0) return;
-        Add(f, {f.x - 2 * m_s, f.c + 2 * m_s}, {f.x - 2 * m_s, f.c - 4 * m_s - g, f.x + m_s, f.c + 4 * m_s},
-            Kind::StaveBrace, -1);
+        int x = f.x;
+        if (f.stave->GetBraceType() != 0) {
+            // A bracket up to a brace group takes the whole group in, left of its brace.
+            const auto above = staves.GetPreviousVisibleStave(f.stave);
+            const auto reach = BracketReach(above, [&staves](const std::shared_ptr<Stave>& stave) {
+                return staves.GetPreviousVisibleStave(stave);
+            });
+            if (reach && reach != above) {
+                g = TopLineOffset(*f.stave) - TopLineOffset(*reach);
+                x -= kBracketOutsideBrace * m_s;
+            }
+        }
+        Add(f, {x - 2 * m_s, f.c + 2 * m_s}, {x - 2 * m_s, f.c - 4 * m_s - g, x + m_s, f.c + 4 * m_s}, Kind::StaveBrace,
+            -1);
     }
 
     void Lines(const StaveFrame& f) {
@@ -155,6 +169,11 @@ public:
     }
 
 private:
+    // A stave's top line below the line's top, as laid out on this line.
+    [[nodiscard]] int TopLineOffset(const Stave& stave) const {
+        return stave.GetScreenOffset() + stave.GetSpaceAbove() * m_s;
+    }
+
     void Add(const StaveFrame& f, const owl::TPoint& position, const owl::TRect& rect, int kind, int index) {
         m_out.push_back(CreateDisplayObject(position, rect, f.stave, kind, m_line, index));
     }

@@ -230,6 +230,7 @@ LoadResult ZT2File::LoadBytes(std::span<const std::uint8_t> bytes, int bar, int 
         m_missingLinks.clear();
         m_shortBeams.clear();
         m_extrasFromFileOnly = song->GetExtrasList()->empty();
+        m_staveNumberBase = merge ? NextStaveNumber(*song) : 0;
         ByteReader in(bytes);
         try {
             ReadFile(in, merge);
@@ -450,6 +451,14 @@ void ZT2File::ReadStaveSection(ByteReader& in) {
     }
 }
 
+int ZT2File::NextStaveNumber(const ISong& song) {
+    int highest = -1;
+    if (const auto* staves = song.GetStaveList()) {
+        for (const auto& stave : *staves) highest = std::max(highest, stave->GetNumber());
+    }
+    return highest + 1;
+}
+
 std::uint16_t ZT2File::ReadStaveRecord(ByteReader& in, std::shared_ptr<Stave>& stave) {
     std::size_t size = StaveRecordSize(m_revision);
     RecordBody record(in.Take(size));
@@ -499,7 +508,11 @@ std::uint16_t ZT2File::ReadStaveRecord(ByteReader& in, std::shared_ptr<Stave>& s
             stave->SetFlagsUnrecorded(DecodeNoteFlags(flagWord));
             stave->SetPrintable(printable);
         }
-        if (number == 0) {
+        if (m_staveNumberBase > 0) {
+            // A merged song's staves follow the song's own in their order, so that the brace and
+            // bracket groups of both stay whole.
+            stave->SetNumberUnrecorded(m_staveNumberBase + number);
+        } else if (number == 0) {
             int highest = -1;
             for (const auto& other : *staves) highest = std::max(highest, other->GetNumber());
             stave->SetNumberUnrecorded(highest + 1);

@@ -130,6 +130,8 @@ private:
     void ReadHeaderRecord(ByteReader& in, bool merge);
     void ReadFonts(ByteReader& in);
     void ReadStaveSection(ByteReader& in);
+    // One past the highest stave number of the song (0 for none).
+    [[nodiscard]] static int NextStaveNumber(const ISong& song);
     std::uint16_t ReadStaveRecord(ByteReader& in, std::shared_ptr<Stave>& stave);
     void ReadGlobalSection(ByteReader& in);
     void ReadOldGlobalSection(ByteReader& in);
@@ -274,6 +276,9 @@ private:
     // The state of one load or save.
     bool m_wholeSong = true;
     int m_tickOffset = 0;
+    // What a merge adds to the stave numbers it reads: one past the song's highest; 0 for a
+    // song read whole.
+    int m_staveNumberBase = 0;
     std::uint16_t m_nextFileId = 1;
     // The extras and notes of each track for one save, in list order: one walk over each list
     // instead of one per track.

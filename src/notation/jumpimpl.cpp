@@ -69,6 +69,23 @@ int RepeatX(const zt::IPageLine& line, int tick, int spacing) {
     return x;
 }
 
+MarkPlace PlaceMark(const zt::IPageView& view, Style style, int tick, int spacing) {
+    auto line = view.FindLine(tick);
+    const bool atLineStart = !line || line->GetStartTick() == tick;
+    if (ClosesBar(style) && atLineStart && tick > 0) {
+        auto before = view.FindLine(tick - 1);
+        if (before && before->GetEndTick() == tick) {
+            const int x = before->TickToX(tick, zt::kBarMark);
+            if (x != -1) return {std::move(before), x};
+        }
+        // The line before lies on the page before.
+        if (line) return {};
+    }
+    if (!line) return {};
+    const int x = RepeatX(*line, tick, spacing);
+    return {std::move(line), x};
+}
+
 std::vector<zt::DisplayPlacement> MakeDisplayObjects(const zt::IContext* context, int x,
                                                      const std::shared_ptr<zt::IPageLine>& line, int halfWidth) {
     std::vector<zt::DisplayPlacement> objects;

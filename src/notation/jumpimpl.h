@@ -35,6 +35,19 @@ std::vector<zt::DisplayPlacement> MakeDisplayObjects(const zt::IContext* context
                                                      const std::shared_ptr<zt::IPageLine>& line, int halfWidth);
 // The x of a repeat or double bar on the line.
 int RepeatX(const zt::IPageLine& line, int tick, int spacing);
+// Whether the mark closes the bar before it, and so belongs at the end of a line rather than
+// after the clef and key signature of the next.
+constexpr bool ClosesBar(Style style) {
+    return style == Style::RepeatEnd || style == Style::DoubleBar;
+}
+// The line a mark at the tick is drawn on and its x there: a mark that closes a bar at a
+// line's start stands on the closing bar line of the line before, and on no line when that
+// line is on another page (that page draws it). Empty for none.
+struct MarkPlace {
+    std::shared_ptr<zt::IPageLine> line;
+    int x = -1;
+};
+MarkPlace PlaceMark(const zt::IPageView& view, Style style, int tick, int spacing);
 // The bar lines and dots of one display object of the mark.
 void DrawBars(const zt::IContext* context, owl::TDC& dc, Style style, int x, int y, const zt::IDisplayItem& item);
 
@@ -98,11 +111,11 @@ public:
     std::vector<zt::DisplayPlacement> Placements() const {
         auto song = this->LockNamed("jumpimpl.cpp", __LINE__);
         auto* view = this->PageView();
-        auto line = song && view ? view->FindLine(this->m_tick) : nullptr;
-        if (!line) return {};
+        if (!song || !view) return {};
         const int s = this->m_services->context->GetWidth();
-        return jump::MakeDisplayObjects(this->m_services->context, jump::RepeatX(*line, this->m_tick, s), line,
-                                        3 * s / 2);
+        const auto place = jump::PlaceMark(*view, Derived::kBarStyle, this->m_tick, s);
+        if (!place.line) return {};
+        return jump::MakeDisplayObjects(this->m_services->context, place.x, place.line, 3 * s / 2);
     }
 
     static void AddNew(Derived& mark, zt::IContext*) { mark.AddToSongList(0); }

@@ -113,6 +113,9 @@ public:
     void MoveToRank(const Entry& object, int rank);
     Entries::const_iterator begin() const { return m_entries.begin(); }
     Entries::const_iterator end() const { return m_entries.end(); }
+    // Where a walk of the entries from the tick on starts: no entry of the tick lies before it,
+    // though entries of the ticks just before may follow it (keys of near ticks interleave).
+    Entries::const_iterator FromTick(int tick) const { return m_entries.lower_bound(zt::MakeSortKey(tick, -300)); }
     int size() const { return static_cast<int>(m_entries.size()); }
     bool empty() const { return m_entries.empty(); }
 

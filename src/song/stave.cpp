@@ -411,10 +411,17 @@ void Stave::DrawBracket(owl::TDC& dc, const zt::IDisplayItem& item) const {
     const int s = m_services->context->GetWidth();
     const auto rect = item.GetRect();
     const int px = item.GetPosition().x;
+    // A bracket goes on through the neighbour only where that neighbour is bracketed too: a
+    // brace joins staves of its own group.
+    const auto continuesBracket = [](const std::shared_ptr<Stave>& stave) {
+        return stave && stave->GetBraceToLast() && stave->GetBraceType() != 0;
+    };
     auto next = staves->GetNextStaveOnLine(*this);
-    auto above = staves->GetPreviousVisibleStave(*this);
-    if (!next || !next->GetBraceToLast()) DrawMusicChar(dc, px + s, rect.bottom, kBracketBottomGlyph);
-    if (!above || !above->GetBraceToLast() || !staves->GetPreviousVisibleStave(*above)) {
+    const auto above =
+        BracketReach(staves->GetPreviousVisibleStave(*this),
+                     [staves](const std::shared_ptr<Stave>& stave) { return staves->GetPreviousVisibleStave(*stave); });
+    if (!continuesBracket(next)) DrawMusicChar(dc, px + s, rect.bottom, kBracketBottomGlyph);
+    if (!continuesBracket(above) || !staves->GetPreviousVisibleStave(*above)) {
         DrawMusicChar(dc, px + s, rect.top + 4 * s, kBracketTopGlyph);
     }
     // A second context on the same handle puts the pen and brush back when it goes.

@@ -47,6 +47,8 @@ public:
     bool GetJoinToLast() const { return m_layout.joinToLast; }
     bool GetBraceToLast() const { return m_layout.braceToLast; }
     int GetBraceType() const { return m_layout.braceType; }
+    // The lower stave of a brace group: joined to the stave above by a curly brace.
+    bool ClosesBraceGroup() const { return m_layout.braceToLast && m_layout.braceType == 0; }
     bool GetHideClef() const { return m_layout.hideClef; }
     bool GetHideBarLines() const { return m_layout.hideBarLines; }
     int GetScreenOffset() const { return m_screenOffset; }
@@ -145,3 +147,16 @@ private:
 
 std::shared_ptr<Stave> MakeStave(const zt::ModelServices& services, const Stave::Layout& layout,
                                  const std::string& title, int number, bool visible = true, bool printable = true);
+
+// The highest stave a bracket drawn up to the given stave above reaches: a bracket takes in the
+// whole brace group that stave closes rather than cutting through its brace. previous gives
+// the shown stave above a stave on the line, empty for none.
+template <typename Previous>
+std::shared_ptr<Stave> BracketReach(std::shared_ptr<Stave> above, const Previous& previous) {
+    while (above && above->ClosesBraceGroup()) {
+        auto up = previous(above);
+        if (!up) break;
+        above = std::move(up);
+    }
+    return above;
+}

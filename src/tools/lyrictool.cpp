@@ -122,7 +122,9 @@ void LyricTool::TextChanged(const std::string& text) {
     if (!page || !page->IsCreated()) return;
     const auto dc = MakePageDC();
     if (!dc) return;
-    if (text.size() < m_editText.size()) EraseEntry(*dc);
+    // Painting the longer entry's box white hid the music under it: the page paints that
+    // box again, so that a shorter word shows just as if typed so.
+    if (!text.starts_with(m_editText)) RepaintUnderEntry(*page);
     m_editText = text;
     if (text.empty() || !m_textObject) return;
     SetEntryText(text);
@@ -165,6 +167,12 @@ void LyricTool::InvalidateEntry() {
     const owl::TRect box = m_textObject->GetBoundingRect();
     page->InvalidateRegion(m_pressPoint.x, m_pressPoint.y, box.left, box.top, std::max(box.Width(), m_drawnWidth),
                            box.Height());
+}
+
+void LyricTool::RepaintUnderEntry(PageWindow& page) {
+    InvalidateEntry();
+    page.UpdateWindow();
+    m_drawnWidth = 0;
 }
 
 bool LyricTool::CanAdd() const {

@@ -54,6 +54,8 @@ protected:
     void EraseEntry(owl::TDC& dc);
     // Has the page repaint all that the entry covered.
     void InvalidateEntry();
+    // Paints the page under all that the entry covered at once, the entry gone.
+    void RepaintUnderEntry(PageWindow& page);
     // Adds the entry to the song when it holds text and has somewhere to go, then drops it.
     virtual void FinishEntry();
     // Whether the entry may be added: a lyric needs a stave and a track.

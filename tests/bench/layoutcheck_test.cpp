@@ -243,12 +243,12 @@ constexpr Ceiling kCeilings[] = {
     {"little-waltz.ztw", false, 1, {0, 0, 0, 0, 0, 0, 0, 0, 0}},
     {"evening-song.ztw", true, 1, {0, 0, 0, 0, 0, 0, 0, 0, 0}},
     {"little-waltz.ztw", true, 1, {0, 0, 0, 0, 0, 0, 0, 0, 0}},
-    {"orchestral.mid", false, 829, {6513, 715, 0, 5859, 5926, 27, 0, 0, 0}},
-    {"piano.mid", false, 8, {4793, 0, 0, 5008, 4203, 0, 0, 0, 0}},
-    {"type0.mid", false, 109, {675, 126, 0, 696, 676, 2, 0, 0, 0}},
-    {"orchestral.mid", true, 829, {6304, 553, 18221, 6, 16817, 8, 0, 0, 0}},
-    {"piano.mid", true, 9, {2428, 0, 0, 0, 679, 0, 0, 0, 0}},
-    {"type0.mid", true, 111, {730, 67, 3484, 0, 3011, 0, 0, 0, 0}},
+    {"orchestral.mid", false, 829, {1529, 78, 0, 4942, 4562, 27, 0, 0, 0}},
+    {"piano.mid", false, 8, {1010, 0, 0, 1890, 2639, 0, 0, 0, 0}},
+    {"type0.mid", false, 109, {267, 32, 0, 696, 606, 2, 0, 0, 0}},
+    {"orchestral.mid", true, 829, {1247, 0, 0, 6, 743, 8, 0, 0, 0}},
+    {"piano.mid", true, 9, {1920, 0, 0, 0, 679, 0, 0, 0, 0}},
+    {"type0.mid", true, 111, {157, 0, 30, 0, 56, 0, 0, 0, 0}},
 };
 
 TEST_F(LayoutCheckSongs, ExampleAndRealisticSongsCollideNoMoreThanTheyDid) {

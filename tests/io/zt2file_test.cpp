@@ -828,3 +828,30 @@ TEST(NativeFileSave, AFileThatCannotBeOpenedLoadsNothing) {
 }
 
 }  // namespace
+
+namespace {
+
+// A song of a voice over a piano's braced pair; merged into it a song of two staves of its own,
+// whose numbers (0 and 1) the song's own staves also bear.
+TEST(NativeFile, AMergedSongsStavesFollowTheSongsOwnInTheirOrder) {
+    FileWorld other;
+    other.AddStave("Flute", 0);
+    other.AddStave("Oboe", 1);
+    const Bytes merged = other.Save();
+
+    FileWorld world;
+    world.AddStave("Voice", 0);
+    world.AddStave("Right hand", 1);
+    auto left = world.AddStave("Left hand", 2, 1);
+    ASSERT_TRUE(world.Load(merged, true).success);
+    std::vector<std::string> order;
+    for (const auto& stave : *world.Song()->GetStaveList()) order.push_back(stave->GetName());
+    EXPECT_EQ(order, (std::vector<std::string>{"Voice", "Right hand", "Left hand", "Flute", "Oboe"}));
+    EXPECT_EQ(left->GetNumber(), 2) << "the piano's pair stays together";
+
+    // A song read whole keeps the numbers it stored.
+    ASSERT_TRUE(world.Load(merged).success);
+    EXPECT_EQ(world.Song()->GetStaveList()->GetStaves().front()->GetName(), "Flute");
+}
+
+}  // namespace

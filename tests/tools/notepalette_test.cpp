@@ -158,9 +158,10 @@ TEST_F(PaletteTest, TheNoteToolPlacesCopiesOfTheChosenNote) {
     notes->Command(2100);
     auto tool = score.context.GetMusicTool();
     ASSERT_NE(tool, nullptr);
-    const owl::TPoint at = score.PointOf(480, 41, stave);
     for (int click = 1; click <= 3; ++click) {
         SCOPED_TRACE(click);
+        // Where the tick stands now: a note placed in a bar spaces the bar after what it holds.
+        const owl::TPoint at = score.PointOf(480, 41, stave);
         score.context.GetPageLayout()->SetCurrentRuler(at.y);
         owl::TClientDC dc(*score.window);
         score.window->SetWorld(dc);

@@ -1,0 +1,203 @@
+// Lines spaced after what their bars hold: dense bars wider than sparse ones, heads never
+// closer than a head's width, room for accidentals and seconds, and long bars sharing lines.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <vector>
+
+#include "display/contentspacing.h"
+#include "notation/timesig.h"
+#include "notes/note.h"
+#include "song/globallist.h"
+#include "song/song.h"
+#include "song/track.h"
+#include "song/tracklist.h"
+#include "support/layout_world.h"
+
+using namespace zt::test;
+
+namespace {
+
+constexpr int kCrotchet = 240;
+constexpr int kSemiquaver = kCrotchet / 4;
+constexpr int kQuaver = kCrotchet / 2;
+constexpr int kHeadWidth = 130;
+constexpr int kSharp = 3;
+
+std::vector<int> BarTicksOf(const Ruler& line) {
+    std::vector<int> ticks;
+    for (const auto& mark : line.GetMarks()) {
+        if (mark.kind == MarkType::Bar) ticks.push_back(mark.tick);
+    }
+    return ticks;
+}
+
+class SpacedLineTest : public ::testing::Test {
+protected:
+    explicit SpacedLineTest(const std::string& settings = "") : world(settings) {
+        stave = world.AddStave("Piano");
+        track =
+            MakeTrack(world.Services(), "Piano", 0, 0, "Grand Piano", 0, 0, 100, 0, TrackFlags(1, true, true, true));
+        world.song->GetTrackList()->AddTrack(track);
+    }
+    void AddTimeSig(int tick, int numerator, int denominator) {
+        world.song->AddToList(CreateTimeSig(world.Services(), tick, numerator, denominator, false));
+    }
+    void AddNote(int tick, int duration, int tone = 35, int sharpOrFlat = 1) {
+        world.song->GetNoteList()->Attach(
+            CreateNote(world.Services(), track, stave,
+                       {.tick = tick, .tone = tone, .flags = {.m_sharpOrFlat = sharpOrFlat}}, {.duration = duration}));
+    }
+    void AddRun(int from, int to, int duration) {
+        for (int tick = from; tick < to; tick += duration) AddNote(tick, duration);
+    }
+    // Bar widths from bar line to bar line, of the bars the line holds whole.
+    static int BarWidth(const Ruler& line, int barTick) {
+        return line.TickToX(barTick + 1, 1) >= 0 ? NextBarX(line, barTick) - line.TickToX(barTick, 13) : -1;
+    }
+    static int NextBarX(const Ruler& line, int barTick) {
+        for (const auto& mark : line.GetMarks()) {
+            if (mark.kind == MarkType::Bar && mark.tick > barTick) return mark.x;
+        }
+        return -1;
+    }
+    // The smallest distance between two starts that follow each other on the line.
+    static int ClosestStarts(const Ruler& line, const std::vector<int>& starts) {
+        int closest = 1 << 30;
+        for (std::size_t i = 1; i < starts.size(); ++i) {
+            if (starts[i - 1] < line.GetStartTick()) continue;
+            if (starts[i] >= line.GetEndTick()) break;
+            closest = std::min(closest, line.TickToX(starts[i], 1) - line.TickToX(starts[i - 1], 1));
+        }
+        return closest;
+    }
+
+    LayoutWorld world;
+    std::shared_ptr<Stave> stave;
+    std::shared_ptr<Track> track;
+};
+
+TEST_F(SpacedLineTest, ADenseBarIsWiderThanASparseOneOnTheSameLine) {
+    AddTimeSig(0, 2, 4);
+    AddNote(0, 480);
+    AddRun(480, 960, kSemiquaver);  // bar 2: eight semiquavers
+    AddNote(960, 480);              // bar 3: one minim
+    AddRun(1440, 1920, kSemiquaver);
+    const auto line = world.Line(0);
+    ASSERT_GE(line->GetEndTick(), 1920);
+    EXPECT_GT(BarWidth(*line, 480), 2 * BarWidth(*line, 960));
+    EXPECT_NEAR(BarWidth(*line, 480), BarWidth(*line, 1440), 1) << "bars that hold the same are as wide";
+}
+
+TEST_F(SpacedLineTest, HeadsOfDenseBarsNeverComeCloserThanAHeadsWidth) {
+    AddTimeSig(0, 2, 4);
+    std::vector<int> starts;
+    // Twelve bars of semiquavers, as a study's pages hold them; some of them demisemiquavers.
+    for (int tick = 0; tick < 12 * 480; tick += kSemiquaver) {
+        const bool fast = (tick / 480) % 3 == 2;
+        const int step = fast ? kSemiquaver / 2 : kSemiquaver;
+        for (int t = tick; t < tick + kSemiquaver; t += step) {
+            AddNote(t, step);
+            starts.push_back(t);
+        }
+    }
+    for (int start = 0, lines = 0; start < 12 * 480 && lines < 12; ++lines) {
+        const auto line = world.Line(start);
+        ASSERT_GT(line->GetEndTick(), start);
+        EXPECT_GE(ClosestStarts(*line, starts), kHeadWidth) << "line from tick " << start;
+        start = line->GetEndTick();
+    }
+}
+
+TEST_F(SpacedLineTest, AccidentalsAndSecondsGetRoomOfTheirOwn) {
+    AddTimeSig(0, 4, 4);
+    // Bar 1 plain crotchets; bar 2 the same with a sharp on its third crotchet; bar 3 the
+    // same with a second on its second crotchet.
+    for (int bar = 0; bar < 3; ++bar) {
+        for (int beat = 0; beat < 4; ++beat) {
+            const int tick = bar * 960 + beat * kCrotchet;
+            AddNote(tick, kCrotchet, 35, bar == 1 && beat == 2 ? kSharp : 1);
+            if (bar == 2 && beat == 1) AddNote(tick, kCrotchet, 36);
+        }
+    }
+    const auto line = world.Line(0);
+    ASSERT_GE(line->GetEndTick(), 2880);
+    const auto gap = [&line](int tick) { return line->TickToX(tick + kCrotchet, 1) - line->TickToX(tick, 1); };
+    EXPECT_GT(gap(960 + kCrotchet), gap(kCrotchet)) << "room before the sharp";
+    EXPECT_NEAR(gap(960 + 2 * kCrotchet), gap(2 * kCrotchet), 1) << "and none after it (justified, within rounding)";
+    EXPECT_GT(gap(1920 + kCrotchet), gap(kCrotchet)) << "room for the head beside the stem";
+}
+
+TEST_F(SpacedLineTest, AnAccidentalAtTheBarsStartStandsClearOfTheBarLine) {
+    AddNote(0, kCrotchet);
+    AddNote(960, kCrotchet, 35, kSharp);
+    AddNote(1920, kCrotchet);
+    const auto line = world.Line(0);
+    const int plain = line->TickToX(1920, 1) - line->TickToX(1920, 13);
+    EXPECT_GE(line->TickToX(960, 1) - line->TickToX(960, 13), plain + 150);
+}
+
+TEST_F(SpacedLineTest, LongCompoundBarsShareTheirLine) {
+    AddTimeSig(0, 9, 8);
+    for (int tick = 0; tick < 6 * 1080; tick += kQuaver) AddNote(tick, kQuaver);
+    const auto line = world.Line(0);
+    EXPECT_GE(BarTicksOf(*line).size(), 3u) << "at least two whole 9/8 bars on the line";
+    // Justified, the bars still fill the line from the stave start to its end.
+    EXPECT_EQ(line->GetMarks().back().x, LayoutWorld::kStaveEnd);
+}
+
+TEST_F(SpacedLineTest, EmptyBarsKeepTheirEvenDivisions) {
+    AddNote(960, kCrotchet);
+    const auto line = world.Line(0);
+    EXPECT_NEAR(line->TickToX(480, 10) - line->TickToX(240, 10), line->TickToX(720, 10) - line->TickToX(480, 10), 1);
+    EXPECT_NE(BarWidth(*line, 0), BarWidth(*line, 960)) << "a bar with a note is spaced after it";
+}
+
+TEST(ContentSpacing, StretchesGrowWithTheLengthOfTheirNotesButLessThanInProportion) {
+    ContentSpacing spacing(ContentSpacing::Metrics{});
+    spacing.BeginBar(0, 960);
+    for (int tick : {0, 60, 120, 180, 240, 480}) spacing.AddStart(tick, 0, false);
+    spacing.FinishBar(390);
+    const double semiquaver = spacing.OffsetOf(60);
+    const double crotchet = spacing.OffsetOf(480) - spacing.OffsetOf(240);
+    const double minim = spacing.Width() - spacing.OffsetOf(480);
+    EXPECT_GE(semiquaver, 130 + 50) << "a head and air at the least";
+    EXPECT_GT(crotchet, semiquaver);
+    EXPECT_LT(crotchet, 4 * semiquaver) << "less than in proportion to its length";
+    EXPECT_GT(minim, crotchet);
+    EXPECT_LT(minim, 2 * crotchet);
+    EXPECT_DOUBLE_EQ(spacing.OffsetOf(360), spacing.OffsetOf(240) + crotchet / 2) << "between starts: evenly";
+    EXPECT_EQ(spacing.Lead(), 0);
+}
+
+// Played music puts a chord's notes a tick or two apart: its crotchets must not grow as if
+// measured against a one-tick note.
+TEST(ContentSpacing, StartsATickApartDoNotWidenTheRestOfTheBar) {
+    const auto crotchetWidth = [](std::initializer_list<int> ticks) {
+        ContentSpacing spacing(ContentSpacing::Metrics{});
+        spacing.BeginBar(0, 960);
+        for (int tick : ticks) spacing.AddStart(tick, 0, false);
+        spacing.FinishBar(390);
+        return spacing.OffsetOf(720) - spacing.OffsetOf(480);
+    };
+    const double demisemiquavers = crotchetWidth({0, 30, 60, 240, 480, 720});
+    EXPECT_DOUBLE_EQ(crotchetWidth({0, 1, 2, 240, 480, 720}), demisemiquavers);
+    EXPECT_LT(demisemiquavers, 3 * 390) << "a crotchet beside demisemiquavers takes no more than three beats";
+}
+
+TEST(ContentSpacing, ABarWithoutStartsHasNoContentAndALeadOnlyForItsFirstAccidentals) {
+    ContentSpacing spacing(ContentSpacing::Metrics{});
+    spacing.BeginBar(0, 960);
+    spacing.AddStart(960, 1, false);  // the next bar's: not this one's
+    spacing.FinishBar(390);
+    EXPECT_FALSE(spacing.HasContent());
+    EXPECT_EQ(spacing.OffsetOf(480), 0);
+
+    spacing.BeginBar(0, 960);
+    spacing.AddStart(0, 2, false);
+    spacing.AddStart(0, 1, false);  // another stave's chord at the same start
+    spacing.FinishBar(390);
+    EXPECT_EQ(spacing.Lead(), 2 * 150) << "the widest column count of the start's chords";
+}
+
+}  // namespace
