@@ -493,6 +493,32 @@ TEST_F(NoteListTest, DestroyingAListDeselectsItsSelectedObjects) {
     }
 }
 
+// Operations made one by one, with the song's lists after each: undoing and then redoing them
+// all must pass through those very lists again.
+class UndoWalk {
+public:
+    explicit UndoWalk(ModelWorld& world) : m_world(world), m_states{world.song->DumpLists()} {}
+    void Step(const std::string& name, const std::function<void()>& edit) {
+        m_world.song->StartNewOperation(name);
+        edit();
+        m_states.push_back(m_world.song->DumpLists());
+    }
+    void ExpectUndoAndRedoToEveryState() {
+        for (int i = static_cast<int>(m_states.size()) - 2; i >= 0; --i) {
+            m_world.song->Undo();
+            EXPECT_EQ(m_world.song->DumpLists(), m_states[i]) << "after undoing to state " << i;
+        }
+        for (std::size_t i = 1; i < m_states.size(); ++i) {
+            m_world.song->Redo();
+            EXPECT_EQ(m_world.song->DumpLists(), m_states[i]) << "after redoing to state " << i;
+        }
+    }
+
+private:
+    ModelWorld& m_world;
+    std::vector<std::string> m_states;
+};
+
 // Objects of one key (one tick, one stave step) taken out or moved together in one operation
 // come back in the order they stood in, however the steps interleave: undo reverts the newest
 // record first, so without their places each would come back behind the others.
@@ -505,12 +531,8 @@ TEST_F(NoteListTest, UndoAndRedoKeepTheOrderOfObjectsThatShareAKey) {
     other->AddToSongList(0);
     world.song->StartNewOperation("Can't Undo");
 
-    std::vector<std::string> states{world.song->DumpLists()};
-    auto step = [&](const std::string& name, const std::function<void()>& edit) {
-        world.song->StartNewOperation(name);
-        edit();
-        states.push_back(world.song->DumpLists());
-    };
+    UndoWalk walk(world);
+    auto step = [&](const std::string& name, const std::function<void()>& edit) { walk.Step(name, edit); };
     step("Delete", [&] {
         same[0]->RemoveFromSongList(2);
         same[2]->RemoveFromSongList(2);
@@ -524,14 +546,7 @@ TEST_F(NoteListTest, UndoAndRedoKeepTheOrderOfObjectsThatShareAKey) {
         same[1]->SetTick(240);
         other->SetTick(240);
     });
-    for (int i = static_cast<int>(states.size()) - 2; i >= 0; --i) {
-        world.song->Undo();
-        EXPECT_EQ(world.song->DumpLists(), states[i]) << "after undoing to state " << i;
-    }
-    for (std::size_t i = 1; i < states.size(); ++i) {
-        world.song->Redo();
-        EXPECT_EQ(world.song->DumpLists(), states[i]) << "after redoing to state " << i;
-    }
+    walk.ExpectUndoAndRedoToEveryState();
 }
 
 // Mixed operations over two lists, each undone and redone back to the very same state.
@@ -544,12 +559,8 @@ TEST_F(NoteListTest, UndoAndRedoOfMixedOperationsRestoreTheListsExactly) {
     auto tempo = world.Make({.tick = 0, .objectType = 5, .listType = 4, .value = 120});
     world.song->StartNewOperation("Can't Undo");
 
-    std::vector<std::string> states{world.song->DumpLists()};
-    auto step = [&](const std::string& name, const std::function<void()>& edit) {
-        world.song->StartNewOperation(name);
-        edit();
-        states.push_back(world.song->DumpLists());
-    };
+    UndoWalk walk(world);
+    auto step = [&](const std::string& name, const std::function<void()>& edit) { walk.Step(name, edit); };
     step("Add Notes", [&] {
         for (auto& note : notes) note->AddToSongList(0);
         tempo->AddToSongList(0);
@@ -577,14 +588,7 @@ TEST_F(NoteListTest, UndoAndRedoOfMixedOperationsRestoreTheListsExactly) {
     });
     ASSERT_EQ(globals.size(), 2);
 
-    for (int i = static_cast<int>(states.size()) - 2; i >= 0; --i) {
-        world.song->Undo();
-        EXPECT_EQ(world.song->DumpLists(), states[i]) << "after undoing to state " << i;
-    }
-    for (std::size_t i = 1; i < states.size(); ++i) {
-        world.song->Redo();
-        EXPECT_EQ(world.song->DumpLists(), states[i]) << "after redoing to state " << i;
-    }
+    walk.ExpectUndoAndRedoToEveryState();
 }
 
 }  // namespace
