@@ -46,7 +46,7 @@ inline std::unique_ptr<Context> MakeCheckContext() {
 // definitions a file's symbols and guitar chords add. Taken from a new context, it puts
 // one back.
 struct SongState {
-    explicit SongState(Context& context)
+    explicit SongState(const Context& context)
         : texts{context.GetSongTitle(),   context.GetComposer(),    context.GetUserString1(),
                 context.GetUserString2(), context.GetUserString3(), context.GetCopyright()},
           width(context.GetWidth()),
@@ -125,7 +125,7 @@ struct SongState {
 };
 
 // One context for every step of the checks of a process. Making a context reads every setting
-// and writes them back as it goes: made afresh for each step, that was most of a check's time.
+// and writes them back as it goes: made afresh for each step, that was a third of a check's time.
 // Each step gets it back as it was made, so that an input checked after thousands of others
 // is checked as it would be alone, and a finding fails again when run by itself.
 class CheckContext {
@@ -143,8 +143,8 @@ public:
     // the next: libFuzzer takes memory kept from one input to the next for a leak, and looks
     // for it at great cost.
     struct PutBackAtEnd {
-        CheckContext& contexts;
-        ~PutBackAtEnd() { contexts.PutBack(); }
+        CheckContext& context;
+        ~PutBackAtEnd() { context.PutBack(); }
     };
 
 private:
@@ -154,16 +154,16 @@ private:
 
 // The file written from the context's song read from the bytes; none when they are not read.
 inline std::optional<std::vector<std::uint8_t>> ReadAndWrite(std::span<const std::uint8_t> bytes,
-                                                             CheckContext& contexts) {
-    io::ZT2File file(&contexts.Fresh(), "Zentavo");
+                                                             CheckContext& context) {
+    io::ZT2File file(&context.Fresh(), "Zentavo");
     if (!file.LoadBytes(bytes, 0, 0, false, false, nullptr).success) return std::nullopt;
     return file.SaveBytes(0, io::ZT2File::kSaveRevision, true, nullptr);
 }
 
-inline SongFileCheck CheckSongFile(std::span<const std::uint8_t> input, CheckContext& contexts) {
-    const CheckContext::PutBackAtEnd putBack{contexts};
+inline SongFileCheck CheckSongFile(std::span<const std::uint8_t> input, CheckContext& context) {
+    const CheckContext::PutBackAtEnd putBack{context};
     SongFileCheck check;
-    io::ZT2File file(&contexts.Fresh(), "Zentavo");
+    io::ZT2File file(&context.Fresh(), "Zentavo");
     const auto loaded = file.LoadBytes(input, 0, 0, false, false, nullptr);
     check.loaded = loaded.success;
     if (!check.loaded) return check;
@@ -177,7 +177,7 @@ inline SongFileCheck CheckSongFile(std::span<const std::uint8_t> input, CheckCon
     (void)file.LoadBytes(input, 0, 240, false, true, nullptr);
 
     // What the first read made, the written file makes again; what it left out stays out.
-    io::ZT2File reader(&contexts.Fresh(), "Zentavo");
+    io::ZT2File reader(&context.Fresh(), "Zentavo");
     const auto readAgain = reader.LoadBytes(check.written, 0, 0, false, false, nullptr);
     if (readAgain.counts != loaded.counts) {
         check.failure = "the file read back makes other objects than were read";
@@ -208,7 +208,7 @@ inline SongFileCheck CheckSongFile(std::span<const std::uint8_t> input, CheckCon
     }
     check.rewritten = *rewritten;
     if (!sameSize(check.written, check.rewritten)) return check;
-    auto third = ReadAndWrite(check.rewritten, contexts);
+    auto third = ReadAndWrite(check.rewritten, context);
     if (!third) {
         check.failure = "the written file cannot be read";
         return check;
@@ -220,8 +220,8 @@ inline SongFileCheck CheckSongFile(std::span<const std::uint8_t> input, CheckCon
 
 // The check with a context of its own, as a finding runs alone.
 inline SongFileCheck CheckSongFile(std::span<const std::uint8_t> input) {
-    CheckContext contexts;
-    return CheckSongFile(input, contexts);
+    CheckContext context;
+    return CheckSongFile(input, context);
 }
 
 }  // namespace zt::fuzz
