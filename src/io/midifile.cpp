@@ -40,6 +40,7 @@
 #include "notation/timesig.h"
 #include "notes/channelpressure.h"
 #include "notes/event.h"
+#include "notes/note.h"
 #include "notes/pitchwheel.h"
 #include "notes/sysex.h"
 #include "platform/kit/windefs.h"
@@ -338,6 +339,7 @@ LoadResult MidiFile::LoadBytes(std::span<const std::uint8_t> bytes, const std::f
     m_placed.Clear();
     m_staveless.clear();
     m_noteStaves.clear();
+    m_madeTracks.clear();
 
     try {
         for (std::size_t i = 0; i < header->trackCount && m_continue; ++i) {
@@ -349,10 +351,13 @@ LoadResult MidiFile::LoadBytes(std::span<const std::uint8_t> bytes, const std::f
         // What was made stays in the song, as it would have attached at once.
         AttachWaiting();
         PlaceStavelessObjects();
+        DecideDrawnSigns();
         throw;
     }
     AttachWaiting();
     PlaceStavelessObjects();
+    DecideDrawnSigns();
+    m_madeTracks.clear();
     m_noteStaves.clear();
     m_song.reset();
     m_songRef.reset();
@@ -471,6 +476,7 @@ void MidiFile::MakeTracks(TrackImport& state) {
         auto track = MakeTrack(zt::ModelServices{m_context, {}, m_context->GetNotifier(), m_context->GetUndoManager()},
                                "", 255, 0, "", 0, 0, 127, 0, TrackFlags(1, true, true, true));
         if (!track) ReportError(false, m_path, "Insufficient memory for track");
+        if (track) m_madeTracks.insert(track.get());
         state.tracks[static_cast<std::size_t>(k)] = track;
     }
 }
@@ -563,57 +569,16 @@ void MidiFile::HandleNote(std::uint8_t status, std::uint8_t key, std::uint8_t va
     const int slot = m_format == 0 ? status & 0x0F : 0;
     // Each track slot's notes judge whether its track is a bass one.
     m_bassCounters[static_cast<std::size_t>(slot)] += key > m_bassBreak ? 1 : -1;
-    const auto& tones = SpellingIn(KeyInForce(state, staveSlot));
-    const ToneAndSharpOrFlat spelling = tones[key];
-    const int bar = m_bars.BarOf(*m_song->GetGlobalList(), state.tick, m_crotchet);
-    auto& table = m_barAccidentals[state.noteStaves[static_cast<std::size_t>(slot)].get()];
-    const auto& entry = table[key];
-    const int accidental = entry.bar == bar ? entry.accidental : spelling.sharpOrFlat;
-
-    // What this note writes in the bar decides how the same and the neighbouring keys are
-    // spelled later in the bar: after E flat an E needs its natural sign.
-    if ((status & 0xF0) == 0x90) {
-        auto set = [&](int index, int code) {
-            if (index >= 0 && index <= 127) table[static_cast<std::size_t>(index)] = {bar, code};
-        };
-        set(key, 1);
-        switch (accidental) {
-        case 2:
-            set(key + 1, 4);
-            break;
-        case 3:
-            set(key - 1, 4);
-            break;
-        case 4:
-            if (key >= 1 && tones[key - 1U].tone == spelling.tone)
-                set(key - 1, 2);
-            else
-                set(key + 1, 3);
-            break;
-        case 5:
-            set(key + 2, 4);
-            break;
-        case 6:
-            set(key - 2, 4);
-            break;
-        default:
-            break;
-        }
-    }
-
+    const ToneAndSharpOrFlat spelling = SpellingIn(KeyInForce(state, staveSlot))[key];
     int& noteCounter = Counter(Counted::Note);
     if ((status & 0xF0) == 0xA0) {
         state.builder->AddAfterTouch(m_context, state.tick, key, spelling.tone, status & 0x0F, value);
         ++Counter(Counted::AfterTouch);
         return;
     }
-    // A sign written earlier in the bar needs no second one, but the note keeps it, unseen: its
-    // pitch must not hang on the notes the stave orders before it, which need not be the
-    // file's (a chord, another track on the stave), and the song's pitch of a note reads no bar.
-    const bool carried = accidental == kNoAccidentalKind && spelling.sharpOrFlat != kNoAccidentalKind;
-    if ((status & 0xF0) == 0x90 && accidental != kNoAccidentalKind)
-        state.builder->KeepKeysBesideSign(state.tick, slot, spelling.tone);
-    const NoteSign sign = carried ? NoteSign{spelling.sharpOrFlat, false} : NoteSign{accidental};
+    // Spelled by the key alone: the signs of the bar before it are weighed once the whole file
+    // stands on its staves (DecideDrawnSigns).
+    const NoteSign sign{spelling.sharpOrFlat};
     (void)state.builder->AddNote(state.tick, key, spelling.tone, value, state.programs[static_cast<std::size_t>(slot)],
                                  status & 0x0F, status & 0xF0, slot, sign, noteCounter, m_allowDoubleDots,
                                  /*recording=*/false, /*import=*/true);
@@ -1027,6 +992,122 @@ void MidiFile::PlaceStavelessObjects() {
     // Their key signatures are the first track's, which every stave of music has already.
     for (const auto& entry : m_staveless) DropObjectsOfStave(*m_song->GetKeySigList(), entry.stave);
     m_staveless.clear();
+}
+
+namespace {
+
+// In place of a step's sign written last: two pitches of the step were struck together.
+constexpr int kTwoSigns = 0;
+
+// One note of a stave as the signs of its bar are decided.
+struct StaveNote {
+    Note* note;
+    int tick;
+};
+
+// The sign a note written with one needs for the pitch: its own, or for a pitch the key gives
+// the key's sign of the step made visible (a natural in C major, a flat on B in F major).
+int WrittenSign(int tone, int sign, int pitch) {
+    if (sign != kNoAccidentalKind) return sign;
+    return KeySpelling::AccidentalFromOffset(pitch -
+                                             KeySpelling::ToneToPitch(KeyRecord{}, {tone, kNaturalKind}));
+}
+
+}  // namespace
+
+// The rule of notes written by hand: a note without a sign of its own takes the sign written
+// last before it on its step in the bar, else the key's. So a note that the signs before it
+// would put on another pitch is given the sign of its own pitch, drawn; one they put on its
+// pitch keeps their sign, unseen, so that its pitch needs no other note. Notes of one tick
+// that want different pitches of one step each draw their sign.
+void MidiFile::DecideDrawnSigns() {
+    if (m_madeTracks.empty() || !m_song) return;
+    const auto* globals = m_song->GetGlobalList();
+    const auto* keySigs = m_song->GetKeySigList();
+    if (!globals || !keySigs) return;
+    std::map<const Stave*, std::vector<StaveNote>> staves;
+    for (const auto& [key, entry] : *m_song->GetNoteList()) {
+        if (entry->GetObjectType() != Note::ObjectType) continue;
+        auto* note = dynamic_cast<Note*>(entry.get());
+        if (note) staves[note->GetStave().get()].push_back({note, note->GetTick()});
+    }
+    // The step's sign written last in the bar so far; a step that is missing has none.
+    std::map<int, int> written;
+    struct Weighed {
+        Note* note;
+        int pitch;
+        bool made;
+    };
+    std::vector<Weighed> chord;
+    for (auto& [stave, notes] : staves) {
+        // The list files ticks beyond its key's range out of order.
+        auto byTick = [](const StaveNote& a, const StaveNote& b) { return a.tick < b.tick; };
+        if (!std::is_sorted(notes.begin(), notes.end(), byTick)) std::stable_sort(notes.begin(), notes.end(), byTick);
+        int bar = -1;
+        for (auto first = notes.begin(); first != notes.end();) {
+            const int tick = first->tick;
+            auto last = first;
+            while (last != notes.end() && last->tick == tick) ++last;
+            if (const int tickBar = m_bars.BarOf(*globals, tick, m_crotchet); tickBar != bar) {
+                bar = tickBar;
+                written.clear();
+            }
+            // Only a step that a sign before it reaches, or that two notes of the tick share,
+            // has anything to decide.
+            bool weigh = false;
+            for (auto at = first; at != last && !weigh; ++at) {
+                const int tone = at->note->GetTone();
+                weigh = written.contains(tone) || std::any_of(std::next(at), last, [&](const StaveNote& other) {
+                            return other.note->GetTone() == tone;
+                        });
+            }
+            if (!weigh) {
+                for (auto at = first; at != last; ++at)
+                    if (const int sign = at->note->GetSharpOrFlat(); sign != kNoAccidentalKind)
+                        written[at->note->GetTone()] = sign;
+                first = last;
+                continue;
+            }
+            // The pitch of each note: this import's as the file gave it, which its key spelling
+            // holds; the song's own as the song sounds it.
+            const KeyRecord key = keySigs->GetKeyAt(tick, first->note->GetStave());
+            chord.clear();
+            for (auto at = first; at != last; ++at) {
+                Note& note = *at->note;
+                const bool made = m_madeTracks.contains(note.GetTrack().get());
+                const int pitch =
+                    made ? KeySpelling::ToneToPitch(key, {note.GetTone(), note.GetSharpOrFlat()}) : note.GetPitch();
+                chord.push_back({&note, pitch, made});
+            }
+            auto clashes = [&](const Weighed& weighed) {
+                return std::any_of(chord.begin(), chord.end(), [&](const Weighed& other) {
+                    return other.note->GetTone() == weighed.note->GetTone() && other.pitch != weighed.pitch;
+                });
+            };
+            for (const Weighed& weighed : chord) {
+                Note& note = *weighed.note;
+                const int tone = note.GetTone();
+                if (weighed.made) {
+                    const bool clash = clashes(weighed);
+                    const auto carried = written.find(tone);
+                    const int own = note.GetSharpOrFlat();
+                    if (!clash && carried != written.end() && carried->second != kTwoSigns &&
+                        KeySpelling::ToneToPitch(key, {tone, carried->second}) == weighed.pitch) {
+                        note.SetToneAndSharpOrFlat({tone, carried->second});
+                        note.SetShowAccidental(false);
+                    } else if (clash || carried != written.end()) {
+                        note.SetToneAndSharpOrFlat({tone, WrittenSign(tone, own, weighed.pitch)});
+                        note.SetShowAccidental(true);
+                    }
+                }
+                if (const int sign = note.GetSharpOrFlat(); sign != kNoAccidentalKind) written[tone] = sign;
+            }
+            // After two pitches of a step struck together the next note of the step says which.
+            for (const Weighed& weighed : chord)
+                if (clashes(weighed)) written[weighed.note->GetTone()] = kTwoSigns;
+            first = last;
+        }
+    }
 }
 
 }  // namespace zt::io

@@ -5,7 +5,6 @@
 #include "core/appsettings.h"
 #include "core/icontext.h"
 #include "core/isong.h"
-#include "core/keyspelling.h"
 #include "core/undorecordingpause.h"
 #include "display/displaylist.h"
 #include "song/notelist.h"
@@ -140,17 +139,6 @@ bool NoteBuilder::AddAfterTouch(IContext* /*context*/, int tick, int key, int to
                               [&](const PendingNote& note) { return note.key == key && note.channel == channel; });
     if (found != m_pending.end()) found->afterTouches.emplace_back(tick - found->tick, value & 0xFF);
     return true;
-}
-
-void NoteBuilder::KeepKeysBesideSign(int tick, int slot, int tone) {
-    const auto stave = StaveAt(slot);
-    for (auto& note : m_pending) {
-        if (note.tick != tick || note.tone != tone || note.sign.accidental != kNoAccidentalKind) continue;
-        if (StaveAt(note.slot) != stave) continue;
-        const int natural = KeySpelling::ToneToPitch(KeyRecord{}, ToneAndSharpOrFlat(note.tone, kNaturalKind));
-        const int kind = KeySpelling::AccidentalFromOffset(note.key - natural);
-        if (kind != 0) note.sign = NoteSign{kind, false};
-    }
 }
 
 int NoteBuilder::GetFinishedCount(int slot) const {

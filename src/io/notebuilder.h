@@ -84,11 +84,6 @@ public:
     // Ends every pending note at the tick (the end of its track), oldest first; answers how
     // many were put into the song.
     int EndAllPending(int tick, int& noteCounter, bool allowDoubleDotted, bool import);
-    // A sign is being written on the stave step (tone) of the slot's stave at the tick: the
-    // notes of that tick and step still open with no sign keep their key as an unseen one. The
-    // stave files a chord's notes in the order they end, and a sign filed first would hold
-    // for them.
-    void KeepKeysBesideSign(int tick, int slot, int tone);
     // Notes put into the song on the slot's track so far.
     [[nodiscard]] int GetFinishedCount(int slot) const;
     // Finished notes are prepared into the run instead of attached, for the caller to file
