@@ -143,23 +143,29 @@ bool MidiTraceLogged() {
     return static_cast<bool>(logger.open_record(boost::log::keywords::severity = boost::log::trivial::trace));
 }
 
-int MidiBarCache::BarOf(const GlobalList& globals, int tick, int crotchet) {
+int MidiBarCache::BarOf(const GlobalList& globals, int tick, int crotchet, int* end) {
     auto holds = [tick](const Span& span) { return span.start <= tick && tick < span.end; };
-    if (m_last < m_spans.size() && holds(m_spans[m_last])) return m_spans[m_last].bar;
+    auto found = [&](std::size_t at) {
+        m_last = at;
+        if (end) *end = m_spans[at].end;
+        return m_spans[at].bar;
+    };
+    if (end) *end = tick == INT_MAX ? tick : tick + 1;
+    if (m_last < m_spans.size() && holds(m_spans[m_last])) return found(m_last);
     auto startsAfter = [](int at, const Span& span) { return at < span.start; };
     auto after = std::upper_bound(m_spans.begin(), m_spans.end(), tick, startsAfter);
-    if (after != m_spans.begin() && holds(*std::prev(after))) {
-        m_last = static_cast<std::size_t>(std::prev(after) - m_spans.begin());
-        return m_spans[m_last].bar;
-    }
+    if (after != m_spans.begin() && holds(*std::prev(after)))
+        return found(static_cast<std::size_t>(std::prev(after) - m_spans.begin()));
     const int bar = globals.TimeToBar(tick, crotchet);
     const int start = globals.BarToTime(bar, crotchet);
-    const int end = globals.BarToTime(bar + 1, crotchet);
+    const int barEnd = globals.BarToTime(bar + 1, crotchet);
     // Kept only when the whole span answers this bar.
-    if (start <= tick && tick < end && globals.TimeToBar(start, crotchet) == bar &&
-        globals.TimeToBar(end - 1, crotchet) == bar) {
+    if (start <= tick && tick < barEnd && globals.TimeToBar(start, crotchet) == bar &&
+        globals.TimeToBar(barEnd - 1, crotchet) == bar) {
         const auto at = std::upper_bound(m_spans.begin(), m_spans.end(), start, startsAfter);
-        m_last = static_cast<std::size_t>(m_spans.insert(at, {start, end, bar}) - m_spans.begin());
+        // Inserted first: the insert may move the spans that begin() would point into.
+        const auto inserted = m_spans.insert(at, {start, barEnd, bar});
+        return found(static_cast<std::size_t>(inserted - m_spans.begin()));
     }
     return bar;
 }
@@ -317,7 +323,8 @@ LoadResult MidiFile::LoadBytes(std::span<const std::uint8_t> bytes, const std::f
     UndoRecordingPause pause(m_context->GetUndoManager());
     // A new song's objects are announced once, when the import is done.
     std::optional<ActionHold> hold;
-    if (!merge || !m_context->GetSong()) hold.emplace(m_context->GetNotifier());
+    m_merging = merge && m_context->GetSong();
+    if (!m_merging) hold.emplace(m_context->GetNotifier());
     if (!merge || !m_context->GetSong()) {
         // File New's song, texts and layout values; a context without a song maker gets a bare song.
         const auto before = m_context->GetSong();
@@ -340,6 +347,7 @@ LoadResult MidiFile::LoadBytes(std::span<const std::uint8_t> bytes, const std::f
     m_staveless.clear();
     m_noteStaves.clear();
     m_madeTracks.clear();
+    m_madeNotes.clear();
 
     try {
         for (std::size_t i = 0; i < header->trackCount && m_continue; ++i) {
@@ -358,6 +366,7 @@ LoadResult MidiFile::LoadBytes(std::span<const std::uint8_t> bytes, const std::f
     PlaceStavelessObjects();
     DecideDrawnSigns();
     m_madeTracks.clear();
+    m_madeNotes.clear();
     m_noteStaves.clear();
     m_song.reset();
     m_songRef.reset();
@@ -384,6 +393,7 @@ bool MidiFile::ImportTrack(SmfFile& file, std::size_t index, TrackImport& state)
     MakeTracks(state);
     state.builder = std::make_unique<NoteBuilder>(m_toneRange);
     state.builder->Init(m_context, state.tracks, state.noteStaves, m_song);
+    state.builder->SetMadeNotes(&m_madeNotes);
     // Notes shown as they are finished must be in the list by then.
     m_attachInRuns = !state.builder->ShowsNotesAtOnce();
     m_waiting.emplace_back();
@@ -948,6 +958,8 @@ void MidiFile::FinishTrack(TrackImport& state) {
                         object && object->GetTrack() == track)
                         moving.push_back(object);
             for (auto* object : moving) object->SetStave(state.staves[1]);
+            for (MadeNote& made : m_madeNotes)
+                if (made.track == track.get()) made.stave = state.staves[1].get();
         }
     }
     staveList->RenumberStaves();
@@ -998,19 +1010,38 @@ namespace {
 
 // In place of a step's sign written last: two pitches of the step were struck together.
 constexpr int kTwoSigns = 0;
+// A note's pitch that the walk has yet to find.
+constexpr int kUnknownPitch = -1;
 
-// One note of a stave as the signs of its bar are decided.
-struct StaveNote {
-    Note* note;
-    int tick;
+// The notes of one stave.
+struct StaveNotes {
+    const Stave* stave;
+    std::vector<MadeNote> notes;
+    int lowestTone = INT_MAX;
+    int highestTone = INT_MIN;
+};
+
+// The sign written last on a step, and in which bar.
+struct WrittenSign {
+    int bar = -1;
+    int sign = kNoAccidentalKind;
 };
 
 // The sign a note written with one needs for the pitch: its own, or for a pitch the key gives
 // the key's sign of the step made visible (a natural in C major, a flat on B in F major).
-int WrittenSign(int tone, int sign, int pitch) {
+int SignOfPitch(int tone, int sign, int pitch) {
     if (sign != kNoAccidentalKind) return sign;
     return KeySpelling::AccidentalFromOffset(pitch -
                                              KeySpelling::ToneToPitch(KeyRecord{}, {tone, kNaturalKind}));
+}
+
+// Set only where they change, from the copy at hand: a repeat in the bar mostly keeps the sign
+// it was made with, and visiting every note in the heap took most of the time.
+void SetSign(MadeNote& made, int sign, bool shown) {
+    if (made.sign != sign) made.note->SetToneAndSharpOrFlat({made.tone, sign});
+    if (made.shown != shown) made.note->SetShowAccidental(shown);
+    made.sign = sign;
+    made.shown = shown;
 }
 
 }  // namespace
@@ -1019,93 +1050,118 @@ int WrittenSign(int tone, int sign, int pitch) {
 // last before it on its step in the bar, else the key's. So a note that the signs before it
 // would put on another pitch is given the sign of its own pitch, drawn; one they put on its
 // pitch keeps their sign, unseen, so that its pitch needs no other note. Notes of one tick
-// that want different pitches of one step each draw their sign.
+// that want different pitches of one step each draw their sign. A merge weighs the song's own
+// notes of the stave the same way, each at the pitch it sounded before the merge.
 void MidiFile::DecideDrawnSigns() {
     if (m_madeTracks.empty() || !m_song) return;
     const auto* globals = m_song->GetGlobalList();
     const auto* keySigs = m_song->GetKeySigList();
     if (!globals || !keySigs) return;
-    std::map<const Stave*, std::vector<StaveNote>> staves;
-    for (const auto& [key, entry] : *m_song->GetNoteList()) {
-        if (entry->GetObjectType() != Note::ObjectType) continue;
-        auto* note = dynamic_cast<Note*>(entry.get());
-        if (note) staves[note->GetStave().get()].push_back({note, note->GetTick()});
-    }
-    // The step's sign written last in the bar so far; a step that is missing has none.
-    std::map<int, int> written;
-    struct Weighed {
-        Note* note;
-        int pitch;
-        bool made;
+    // A song's notes lie on few staves, in long runs.
+    std::vector<StaveNotes> staves;
+    StaveNotes* last = nullptr;
+    auto gather = [&](const MadeNote& made) {
+        if (!last || last->stave != made.stave) {
+            const auto found = std::find_if(staves.begin(), staves.end(),
+                                            [&](const StaveNotes& notes) { return notes.stave == made.stave; });
+            last = found != staves.end() ? &*found : &staves.emplace_back(StaveNotes{made.stave, {}});
+        }
+        last->notes.push_back(made);
+        last->lowestTone = std::min(last->lowestTone, made.tone);
+        last->highestTone = std::max(last->highestTone, made.tone);
     };
-    std::vector<Weighed> chord;
-    for (auto& [stave, notes] : staves) {
-        // The list files ticks beyond its key's range out of order.
-        auto byTick = [](const StaveNote& a, const StaveNote& b) { return a.tick < b.tick; };
+    if (m_merging) {
+        for (const auto& [key, entry] : *m_song->GetNoteList()) {
+            if (entry->GetObjectType() != Note::ObjectType) continue;
+            auto* note = dynamic_cast<Note*>(entry.get());
+            if (!note) continue;
+            const auto stave = note->GetStave();
+            const Track* track = note->GetTrack().get();
+            // This import's notes sound their key's spelling; the song's own get their pitch
+            // in the walk, from the signs of the song's own notes before them.
+            const int pitch = m_madeTracks.contains(track)
+                                  ? KeySpelling::ToneToPitch(keySigs->GetKeyAt(note->GetTick(), stave),
+                                                             {note->GetTone(), note->GetSharpOrFlat()})
+                                  : kUnknownPitch;
+            gather({note, stave.get(), track, note->GetTick(), note->GetTone(), note->GetSharpOrFlat(),
+                    note->GetShowAccidental(), pitch});
+        }
+    } else {
+        for (const MadeNote& made : m_madeNotes) gather(made);
+    }
+    std::vector<MadeNote*> chord;
+    // The sign written last on each step in the bar by any note, and by the song's own notes.
+    std::vector<WrittenSign> written;
+    std::vector<WrittenSign> songsOwn;
+    for (auto& [stave, notes, lowest, highest] : staves) {
+        // The list files ticks beyond its key's range out of order, and the notes of a track
+        // come as they end.
+        auto byTick = [](const MadeNote& a, const MadeNote& b) { return a.tick < b.tick; };
         if (!std::is_sorted(notes.begin(), notes.end(), byTick)) std::stable_sort(notes.begin(), notes.end(), byTick);
+        const auto steps = static_cast<std::size_t>(highest - lowest + 1);
+        written.assign(steps, WrittenSign{});
+        songsOwn.assign(m_merging ? steps : 0, WrittenSign{});
+        auto at = [low = lowest](std::vector<WrittenSign>& signs, int tone) -> WrittenSign& {
+            return signs[static_cast<std::size_t>(tone - low)];
+        };
         int bar = -1;
+        int barEnd = INT_MIN;
         for (auto first = notes.begin(); first != notes.end();) {
             const int tick = first->tick;
-            auto last = first;
-            while (last != notes.end() && last->tick == tick) ++last;
-            if (const int tickBar = m_bars.BarOf(*globals, tick, m_crotchet); tickBar != bar) {
-                bar = tickBar;
-                written.clear();
+            auto end = first;
+            while (end != notes.end() && end->tick == tick) ++end;
+            if (tick >= barEnd) bar = m_bars.BarOf(*globals, tick, m_crotchet, &barEnd);
+            chord.clear();
+            for (auto note = first; note != end; ++note) chord.push_back(&*note);
+            first = end;
+            // Only a step that a sign before it in the bar reaches, or that two notes of the
+            // tick share, has anything to decide.
+            const bool weigh = std::any_of(chord.begin(), chord.end(), [&](const MadeNote* note) {
+                return at(written, note->tone).bar == bar ||
+                       std::count_if(chord.begin(), chord.end(),
+                                     [&](const MadeNote* other) { return other->tone == note->tone; }) > 1;
+            });
+            if (weigh) {
+                std::optional<KeyRecord> key;
+                for (MadeNote* note : chord) {
+                    if (note->pitch != kUnknownPitch) continue;
+                    const WrittenSign carried = at(songsOwn, note->tone);
+                    int sign = note->sign;
+                    if (sign == kNoAccidentalKind && carried.bar == bar) sign = carried.sign;
+                    if (sign == kNoAccidentalKind && !key) key = keySigs->GetKeyAt(tick, note->note->GetStave());
+                    note->pitch = KeySpelling::ToneToPitch(key.value_or(KeyRecord{}), {note->tone, sign});
+                }
             }
-            // Only a step that a sign before it reaches, or that two notes of the tick share,
-            // has anything to decide.
-            bool weigh = false;
-            for (auto at = first; at != last && !weigh; ++at) {
-                const int tone = at->note->GetTone();
-                weigh = written.contains(tone) || std::any_of(std::next(at), last, [&](const StaveNote& other) {
-                            return other.note->GetTone() == tone;
-                        });
-            }
+            // The song's own signs as they stood, for the pitch of its later notes.
+            if (m_merging)
+                for (const MadeNote* note : chord)
+                    if (!m_madeTracks.contains(note->track) && note->sign != kNoAccidentalKind)
+                        at(songsOwn, note->tone) = {bar, note->sign};
             if (!weigh) {
-                for (auto at = first; at != last; ++at)
-                    if (const int sign = at->note->GetSharpOrFlat(); sign != kNoAccidentalKind)
-                        written[at->note->GetTone()] = sign;
-                first = last;
+                for (const MadeNote* note : chord)
+                    if (note->sign != kNoAccidentalKind) at(written, note->tone) = {bar, note->sign};
                 continue;
             }
-            // The pitch of each note: this import's as the file gave it, which its key spelling
-            // holds; the song's own as the song sounds it.
-            const KeyRecord key = keySigs->GetKeyAt(tick, first->note->GetStave());
-            chord.clear();
-            for (auto at = first; at != last; ++at) {
-                Note& note = *at->note;
-                const bool made = m_madeTracks.contains(note.GetTrack().get());
-                const int pitch =
-                    made ? KeySpelling::ToneToPitch(key, {note.GetTone(), note.GetSharpOrFlat()}) : note.GetPitch();
-                chord.push_back({&note, pitch, made});
-            }
-            auto clashes = [&](const Weighed& weighed) {
-                return std::any_of(chord.begin(), chord.end(), [&](const Weighed& other) {
-                    return other.note->GetTone() == weighed.note->GetTone() && other.pitch != weighed.pitch;
+            auto clashes = [&](const MadeNote* note) {
+                return std::any_of(chord.begin(), chord.end(), [&](const MadeNote* other) {
+                    return other->tone == note->tone && other->pitch != note->pitch;
                 });
             };
-            for (const Weighed& weighed : chord) {
-                Note& note = *weighed.note;
-                const int tone = note.GetTone();
-                if (weighed.made) {
-                    const bool clash = clashes(weighed);
-                    const auto carried = written.find(tone);
-                    const int own = note.GetSharpOrFlat();
-                    if (!clash && carried != written.end() && carried->second != kTwoSigns &&
-                        KeySpelling::ToneToPitch(key, {tone, carried->second}) == weighed.pitch) {
-                        note.SetToneAndSharpOrFlat({tone, carried->second});
-                        note.SetShowAccidental(false);
-                    } else if (clash || carried != written.end()) {
-                        note.SetToneAndSharpOrFlat({tone, WrittenSign(tone, own, weighed.pitch)});
-                        note.SetShowAccidental(true);
-                    }
+            for (MadeNote* note : chord) {
+                const WrittenSign before = at(written, note->tone);
+                const bool carried = before.bar == bar;
+                // A carried sign is never the key's, so its pitch needs no key.
+                if (!clashes(note) && carried && before.sign != kTwoSigns &&
+                    KeySpelling::ToneToPitch(KeyRecord{}, {note->tone, before.sign}) == note->pitch) {
+                    SetSign(*note, before.sign, false);
+                } else if (carried || clashes(note)) {
+                    SetSign(*note, SignOfPitch(note->tone, note->sign, note->pitch), true);
                 }
-                if (const int sign = note.GetSharpOrFlat(); sign != kNoAccidentalKind) written[tone] = sign;
+                if (note->sign != kNoAccidentalKind) at(written, note->tone) = {bar, note->sign};
             }
             // After two pitches of a step struck together the next note of the step says which.
-            for (const Weighed& weighed : chord)
-                if (clashes(weighed)) written[weighed.note->GetTone()] = kTwoSigns;
-            first = last;
+            for (const MadeNote* note : chord)
+                if (clashes(note)) at(written, note->tone) = {bar, kTwoSigns};
         }
     }
 }

@@ -53,7 +53,9 @@ struct MidiExportState;
 // than once a note, or once a bar of every track. Clear it when a time signature is added.
 class MidiBarCache {
 public:
-    int BarOf(const GlobalList& globals, int tick, int crotchet);
+    // end, when given, gets the first tick after the tick's bar as far as it is known to hold
+    // (the tick's next one at least), so that a caller in time order can skip the look-ups.
+    int BarOf(const GlobalList& globals, int tick, int crotchet, int* end = nullptr);
     void Clear() {
         m_spans.clear();
         m_last = 0;
@@ -198,9 +200,11 @@ private:
     const MidiFilter* m_filter = nullptr;
     // Shared by the file's tracks, which all lie in the same bars.
     MidiBarCache m_bars;
-    // The tracks this import made: a merge may put its notes on staves that hold the song's own,
-    // whose signs stay as they are.
+    // The tracks and notes this import made: a merge may put its notes on staves that hold the
+    // song's own, whose signs stay as they are.
     std::unordered_set<const Track*> m_madeTracks;
+    std::vector<MadeNote> m_madeNotes;
+    bool m_merging = false;
     // The spelling of every key number in the key last used: the key rarely changes.
     struct Spelling {
         std::optional<KeyRecord> key;

@@ -117,6 +117,9 @@ bool NoteBuilder::Finish(const PendingNote& pending, int tick, int& noteCounter,
                             .showAccidental = pending.sign.shown,
                             .afterTouches = pending.afterTouches});
     if (!note) return false;
+    if (m_madeNotes)
+        m_madeNotes->push_back({note.get(), StaveAt(pending.slot).get(), track.get(), pending.tick, pending.tone,
+                                pending.sign.accidental, pending.sign.shown, pending.key});
     if (m_attachRun) {
         m_attachRun->push_back(m_song->GetNoteList()->Prepare(note));
     } else {

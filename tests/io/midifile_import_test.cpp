@@ -744,6 +744,30 @@ TEST(MidiImportTest, TracksOnOneStaveDrawTheSignsOfTheirBarTogether) {
     }
 }
 
+// Merged onto the song's shared stave, a file's notes weigh the signs the song already wrote
+// in the bar, and the song's own notes keep their pitch and draw what the new notes before them
+// call for: the song's second F sharp needs its sign again after the file's F, and the song's F
+// after the file's F sharp a natural.
+TEST(MidiImportTest, AMergedFileWeighsTheSignsOfTheSongsOwnNotes) {
+    ImportWorld world("MidiFile { FixStaves 0 }");
+    ASSERT_TRUE(world.Load(SmfFileBytes(1, 96, {CrotchetsAt({{0, 66}, {2, 66}, {5, 65}})})).success);
+    ASSERT_TRUE(world.Load(SmfFileBytes(1, 96, {CrotchetsAt({{1, 65}, {3, 66}, {4, 66}})}), true).success);
+    std::vector<std::tuple<int, int, int, bool>> got;
+    const int crotchet = world.Song()->GetCrotchetDuration();
+    for (const auto& note : world.Notes<Note>()) {
+        EXPECT_EQ(note->GetStave()->GetName(), "Treble Clef");
+        got.emplace_back(note->GetTick() / crotchet, note->GetPitch(), note->GetSharpOrFlat(), note->GetShowAccidental());
+    }
+    std::sort(got.begin(), got.end());
+    EXPECT_EQ(got, (std::vector<std::tuple<int, int, int, bool>>{
+                       {0, 66, 3, true},
+                       {1, 65, 4, true},
+                       {2, 66, 3, true},
+                       {3, 66, 3, false},
+                       {4, 66, 3, true},
+                       {5, 65, 4, true}}));
+}
+
 TEST(MidiImportTest, AKeySignatureInTheMiddleOfATrackSpellsTheNotesAfterIt) {
     // Key 63 is D sharp in C major and E flat in F major; the second key comes in bar 2, after
     // a controller at the same tick as the note before it.
