@@ -359,14 +359,13 @@ LoadResult MidiFile::LoadBytes(std::span<const std::uint8_t> bytes, const std::f
         // What was made stays in the song, as it would have attached at once.
         AttachWaiting();
         PlaceStavelessObjects();
-        DecideDrawnSigns();
+        DecideDrawnSigns(m_merging);
         throw;
     }
     AttachWaiting();
     PlaceStavelessObjects();
-    DecideDrawnSigns();
+    DecideDrawnSigns(m_merging);
     m_madeTracks.clear();
-    m_madeNotes.clear();
     m_noteStaves.clear();
     m_song.reset();
     m_songRef.reset();
@@ -963,6 +962,8 @@ void MidiFile::FinishTrack(TrackImport& state) {
         }
     }
     staveList->RenumberStaves();
+    // Staves of this file track's own hold nothing else: its notes are weighed while at hand.
+    if (multiple) DecideDrawnSigns(false);
 }
 
 void MidiFile::PlaceStavelessObjects() {
@@ -1052,8 +1053,11 @@ void SetSign(MadeNote& made, int sign, bool shown) {
 // pitch keeps their sign, unseen, so that its pitch needs no other note. Notes of one tick
 // that want different pitches of one step each draw their sign. A merge weighs the song's own
 // notes of the stave the same way, each at the pitch it sounded before the merge.
-void MidiFile::DecideDrawnSigns() {
-    if (m_madeTracks.empty() || !m_song) return;
+void MidiFile::DecideDrawnSigns(bool songsOwn) {
+    // Each note is weighed once.
+    const std::vector<MadeNote> madeNotes = std::move(m_madeNotes);
+    m_madeNotes.clear();
+    if (madeNotes.empty() || !m_song) return;
     const auto* globals = m_song->GetGlobalList();
     const auto* keySigs = m_song->GetKeySigList();
     if (!globals || !keySigs) return;
@@ -1070,7 +1074,7 @@ void MidiFile::DecideDrawnSigns() {
         last->lowestTone = std::min(last->lowestTone, made.tone);
         last->highestTone = std::max(last->highestTone, made.tone);
     };
-    if (m_merging) {
+    if (songsOwn) {
         for (const auto& [key, entry] : *m_song->GetNoteList()) {
             if (entry->GetObjectType() != Note::ObjectType) continue;
             auto* note = dynamic_cast<Note*>(entry.get());
@@ -1087,12 +1091,12 @@ void MidiFile::DecideDrawnSigns() {
                     note->GetShowAccidental(), pitch});
         }
     } else {
-        for (const MadeNote& made : m_madeNotes) gather(made);
+        for (const MadeNote& made : madeNotes) gather(made);
     }
     std::vector<MadeNote*> chord;
     // The sign written last on each step in the bar by any note, and by the song's own notes.
     std::vector<WrittenSign> written;
-    std::vector<WrittenSign> songsOwn;
+    std::vector<WrittenSign> songsSigns;
     for (auto& [stave, notes, lowest, highest] : staves) {
         // The list files ticks beyond its key's range out of order, and the notes of a track
         // come as they end.
@@ -1100,7 +1104,7 @@ void MidiFile::DecideDrawnSigns() {
         if (!std::is_sorted(notes.begin(), notes.end(), byTick)) std::stable_sort(notes.begin(), notes.end(), byTick);
         const auto steps = static_cast<std::size_t>(highest - lowest + 1);
         written.assign(steps, WrittenSign{});
-        songsOwn.assign(m_merging ? steps : 0, WrittenSign{});
+        songsSigns.assign(songsOwn ? steps : 0, WrittenSign{});
         auto at = [low = lowest](std::vector<WrittenSign>& signs, int tone) -> WrittenSign& {
             return signs[static_cast<std::size_t>(tone - low)];
         };
@@ -1125,7 +1129,7 @@ void MidiFile::DecideDrawnSigns() {
                 std::optional<KeyRecord> key;
                 for (MadeNote* note : chord) {
                     if (note->pitch != kUnknownPitch) continue;
-                    const WrittenSign carried = at(songsOwn, note->tone);
+                    const WrittenSign carried = at(songsSigns, note->tone);
                     int sign = note->sign;
                     if (sign == kNoAccidentalKind && carried.bar == bar) sign = carried.sign;
                     if (sign == kNoAccidentalKind && !key) key = keySigs->GetKeyAt(tick, note->note->GetStave());
@@ -1133,10 +1137,10 @@ void MidiFile::DecideDrawnSigns() {
                 }
             }
             // The song's own signs as they stood, for the pitch of its later notes.
-            if (m_merging)
+            if (songsOwn)
                 for (const MadeNote* note : chord)
                     if (!m_madeTracks.contains(note->track) && note->sign != kNoAccidentalKind)
-                        at(songsOwn, note->tone) = {bar, note->sign};
+                        at(songsSigns, note->tone) = {bar, note->sign};
             if (!weigh) {
                 for (const MadeNote* note : chord)
                     if (note->sign != kNoAccidentalKind) at(written, note->tone) = {bar, note->sign};

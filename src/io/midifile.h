@@ -142,10 +142,11 @@ private:
     // The staves of tracks without notes stay out of the song; their objects move onto the
     // staves that hold music (PlaceStavelessObjects).
     void PlaceStavelessObjects();
-    // The signs this import's notes draw, decided once every note stands on its stave: a file
+    // The signs the notes made so far draw, decided once every note stands on its stave: a file
     // track is read whole before the next, and a bass track moves to its stave only when it is
     // finished, so the notes of one stave and bar come from several tracks out of time order.
-    void DecideDrawnSigns();
+    // With songsOwn, the song's notes on those staves are weighed too (a merge).
+    void DecideDrawnSigns(bool songsOwn);
     void CopyFirstTrackKeySigs(const std::shared_ptr<Stave>& stave);
     [[nodiscard]] int TickOf(std::int64_t fileTime) const;
     [[nodiscard]] bool Passes(std::size_t bit) const;
