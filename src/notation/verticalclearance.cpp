@@ -213,6 +213,40 @@ int PageTextBaseline(const Text& text, int spacing) {
     return NearestFreeBaseline(PageMusicInk(*song, *view, spacing), sign, GapOf(spacing));
 }
 
+std::map<const Stave*, StaveReach> LineReach(const ISong& song, const zt::IPageLine& line, int spacing) {
+    std::map<const Stave*, StaveReach> reach;
+    const int s = spacing;
+    std::vector<InkBox> ink;
+    ForEachOnLine(song, line, [&](MusicObjectImpl& object) {
+        const auto stave = object.GetStave();
+        if (!stave) return;
+        // Objects find their place through the page's first line that holds their tick; one
+        // left from another layout would place them elsewhere.
+        auto* view = object.Services().context ? object.Services().context->GetPageView() : nullptr;
+        if (!view || view->FindLine(object.GetTick()).get() != &line) return;
+        ink.clear();
+        if (object.IsNoteLike()) {
+            AddNoteInk(object, s, ink);
+            AddSlurInk(object.GetSlurRight(), line, s, ink);
+        } else if (const auto* dynamic = dynamic_cast<const Ornament*>(&object);
+                   dynamic && IsDynamicGlyph(dynamic->GetGlyph())) {
+            const auto sign = DynamicExtent(*dynamic, s);
+            if (sign.y >= 0) ink.push_back(BoxAt(sign, DynamicBaseline(*dynamic, s)));
+        } else if (const auto* lyric = dynamic_cast<const Lyric*>(&object)) {
+            const auto sign = LyricExtent(*lyric, s);
+            if (sign.y >= 0) ink.push_back(BoxAt(sign, LyricBaseline(*lyric, s)));
+        }
+        if (ink.empty()) return;
+        const int middle = line.GetTop() + stave->GetScreenOffset() + s * (stave->GetSpaceAbove() + 2);
+        auto& staveReach = reach[stave.get()];
+        for (const auto& box : ink) {
+            staveReach.above = std::max(staveReach.above, middle - 2 * s - box.top);
+            staveReach.below = std::max(staveReach.below, box.bottom - middle - 2 * s);
+        }
+    });
+    return reach;
+}
+
 bool IsDynamicGlyph(int glyph) {
     return glyph >= kFirstDynamicGlyph && glyph <= kLastDynamicGlyph;
 }
