@@ -69,6 +69,7 @@ constexpr int kStemHalfSpacings = 7;
 constexpr int kStretchCrotchets = 16;
 // Stave spacings of the Layout dialog's stave sizes, from File New's down to its smallest.
 constexpr int kStaveSpacingsLargestFirst[] = {100, 75, 50};
+constexpr int kTitlesLeftOfStaves = 2;
 // Filter bits that carry no name of their own.
 constexpr std::size_t kMidiSongTextsBit = 19;
 constexpr std::size_t kMidiTextBit = 18;
@@ -506,11 +507,12 @@ void MidiFile::FitStaveSpacesToMusic() {
             above.push_back(reach.above);
             below.push_back(reach.below);
         }
-        // What most stretches need, with half a spacing of clear paper; the page gives the
-        // others their room where they fall.
+        // What three stretches in four need, with half a spacing of clear paper: a page of a
+        // stave block then rarely asks more room than it has; the page gives the others
+        // their room where they fall.
         const auto typical = [](std::vector<int>& halves) {
-            std::nth_element(halves.begin(), halves.begin() + halves.size() / 2, halves.end());
-            return (halves[halves.size() / 2] + 2) / 2;
+            std::nth_element(halves.begin(), halves.begin() + halves.size() * 3 / 4, halves.end());
+            return (halves[halves.size() * 3 / 4] + 2) / 2;
         };
         stave->SetSpaceAbove(std::clamp(typical(above), kImportedSpaceAbove, zt::data::kNewStaveSpace));
         stave->SetSpaceBelow(std::clamp(typical(below), kImportedSpaceBelow, zt::data::kNewStaveSpace));
@@ -523,8 +525,13 @@ void MidiFile::FitStavesToPage() {
     // The Layout dialog's widths, largest first: engravers set a full score smaller.
     for (const int width : kStaveSpacingsLargestFirst) {
         m_context->SetWidth(width);
-        if (staves->ComputeStaveBlocks().blockCount <= 1) return;
+        if (staves->ComputeStaveBlocks().blockCount > 1) continue;
+        if (width == kStaveSpacingsLargestFirst[0]) return;
+        break;
     }
+    // And name its instruments left of the first line rather than over each stave, where the
+    // close staves leave no room for a title.
+    m_context->SetStaveTitlePosition(kTitlesLeftOfStaves);
 }
 
 void MidiFile::CopyFirstTrackKeySigs(const std::shared_ptr<Stave>& stave) {

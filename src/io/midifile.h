@@ -130,7 +130,8 @@ private:
     bool UserChoseStaveSpaces() const;
     // Gives each stave the spaces its music needs on most lines.
     void FitStaveSpacesToMusic();
-    // Sets a score of many staves smaller, so that its staves fit one page.
+    // Sets a score of many staves smaller, so that its staves fit one page, with its titles
+    // left of the staves.
     void FitStavesToPage();
     void MakeTracks(TrackImport& state);
     void HandleEvent(const SmfEvent& event, TrackImport& state);

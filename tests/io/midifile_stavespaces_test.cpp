@@ -50,6 +50,7 @@ TEST(ImportedStaveSpaces, StavesGetTheRoomTheirMusicReachesInto) {
     EXPECT_GT(staves[1]->GetSpaceAbove(), 2) << "room over the stave for its high notes";
     EXPECT_LE(staves[1]->GetSpaceAbove(), 4);
     EXPECT_EQ(world.context.GetWidth(), 100) << "two staves fit a page at File New's spacing";
+    EXPECT_EQ(world.context.GetStaveTitlePosition(), 0) << "titles over the staves, as File New sets them";
 }
 
 TEST(ImportedStaveSpaces, SpacesChosenForNewStavesStay) {
@@ -62,8 +63,8 @@ TEST(ImportedStaveSpaces, SpacesChosenForNewStavesStay) {
     EXPECT_EQ(world.Staves()[0]->GetSpaceBelow(), 5);
 }
 
-// Twenty staves fit no page at a spacing of 100, all of them at 75; a merge keeps the song's
-// spacing.
+// Twenty staves fit no page at a spacing of 100, all of them at 75, named left of the first
+// line as in a full score; a merge keeps the song's spacing.
 TEST(ImportedStaveSpaces, AScoreOfManyStavesIsSetSmallerToFitAPage) {
     StaveSpaceWorld world;
     const std::vector<SmfTrackBytes> score(20, Tune({67, 69, 71, 72}));
@@ -71,6 +72,7 @@ TEST(ImportedStaveSpaces, AScoreOfManyStavesIsSetSmallerToFitAPage) {
     EXPECT_EQ(world.Staves().size(), 20u);
     EXPECT_EQ(world.context.GetWidth(), 75);
     EXPECT_EQ(world.context.GetSong()->GetStaveList()->ComputeStaveBlocks().blockCount, 1);
+    EXPECT_EQ(world.context.GetStaveTitlePosition(), 2) << "instruments named left of the first line";
 
     world.context.SetWidth(100);
     ASSERT_TRUE(world.Load({Tune({67})}, true));
