@@ -10,6 +10,7 @@
 #include "core/isong.h"
 #include "notation/lyric.h"
 #include "notation/ornament.h"
+#include "notation/regionimpl.h"
 #include "notation/text.h"
 #include "song/displayobject.h"
 #include "song/displayobjecttype.h"
@@ -235,6 +236,10 @@ std::map<const Stave*, StaveReach> LineReach(const ISong& song, const zt::IPageL
         } else if (const auto* lyric = dynamic_cast<const Lyric*>(&object)) {
             const auto sign = LyricExtent(*lyric, s);
             if (sign.y >= 0) ink.push_back(BoxAt(sign, LyricBaseline(*lyric, s)));
+        } else if (dynamic_cast<const RegionImpl*>(&object)) {
+            // A pedal mark, hairpin or octave line: its sign stands up to two spacings over its
+            // place, its line a spacing and a half under it.
+            if (const int y = object.GetY(); y >= 0) ink.push_back({object.GetX(), y - 2 * s, object.GetX(), y + 3 * s / 2});
         }
         if (ink.empty()) return;
         const int middle = line.GetTop() + stave->GetScreenOffset() + s * (stave->GetSpaceAbove() + 2);

@@ -11,6 +11,7 @@
 #include "display/rulerlist.h"
 #include "notation/endofsong.h"
 #include "notation/ornament.h"
+#include "notation/pedalregion.h"
 #include "notes/note.h"
 #include "page_window_fixture.h"
 #include "platform/kit/dialogtester.h"
@@ -86,6 +87,17 @@ TEST_F(StaveRoomTest, StemsAndDynamicsBetweenTwoStavesGetRoom) {
     EXPECT_GT(upperInk, BottomLine(*upper) + 2 * s) << "the upper stave's music reaches well below it";
     EXPECT_GE(high->GetStemEndY(false) - upperInk, s) << "a spacing of paper between the stem and the dynamic";
     EXPECT_GE(TopLine(*lower) - upperInk, s) << "the lower stave starts under the dynamic";
+}
+
+// A pedal mark under the upper stave pushes the lower one down.
+TEST_F(StaveRoomTest, APedalMarkUnderAStaveGetsRoom) {
+    // Regions go by display pitch alone: the bottom line is 31.
+    auto pedal = CreatePedalRegion(world.Services(), track, upper, 0, 960, 19);
+    world.song->GetNoteList()->Attach(pedal);
+    LayOut();
+    const int s = Spacing();
+    ASSERT_GT(pedal->GetY(), BottomLine(*upper) + 5 * s);
+    EXPECT_GE(TopLine(*lower) - (pedal->GetY() + 3 * s / 2), s) << "a spacing of paper under the pedal line";
 }
 
 // A gap larger than the music needs is the user's and stays as it is.
