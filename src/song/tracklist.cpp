@@ -93,10 +93,7 @@ std::shared_ptr<Track> TrackList::GetCurrentTrack(bool quietly) {
     }
     auto first = m_tracks.front();
     m_currentTrack = first;
-    // Of one track there is nothing to tell: a box naming it would only ask for a click before
-    // the first note or lyric of a new song.
-    const bool choice = std::any_of(m_tracks.begin(), m_tracks.end(), [&](const auto& track) { return track != first; });
-    if (!quietly && choice) Warn(zt::setting::kWarningsSetCurrentTrack, TrackSetCurrentString, first->GetName());
+    if (!quietly) Warn(zt::setting::kWarningsSetCurrentTrack, TrackSetCurrentString, first->GetName());
     return first;
 }
 

@@ -337,9 +337,6 @@ TEST_F(NoteToolTest, ANotePlayerLetGoDuringTheCurrentTrackWarningIsNotUsed) {
     auto* tracks = score.song->GetTrackList();
     tracks->RemoveTrack(score.track);
     tracks->AddTrack(score.track);
-    // With a second track the first is named as it becomes current.
-    tracks->AddTrack(MakeTrack(zt::ModelServices{&score.context, {}, score.notifier, score.context.GetUndoManager()},
-                               "Strings", 1, 48, "Strings", 0, 0, 100, 0, TrackFlags(1, true, true, true)));
     score.context.SetPlayNoteWhenDragging(true);
     std::vector<Sounded> sounded;
     tool->SetNotePlayer(std::make_unique<RecordingNotePlayer>(sounded));
