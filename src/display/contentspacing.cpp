@@ -46,11 +46,15 @@ bool ShowsAccidental(const Note& note) {
 }
 
 // Stave steps (half spacings) that the parts of a note's ink take above and below its head's
-// step: its head, a dot in the space at or above it, an accidental, a stem with its flag.
+// step: its head, an accidental, a stem with its flag.
 constexpr int kHeadSteps = 1;
-constexpr int kDotSteps = 1;
 constexpr int kAccidentalSteps = 3;
 constexpr int kStemSteps = 7;
+
+// The step of the dot beside a head: lines fall on odd steps, the middle line on 35.
+int DotStep(int step) {
+    return ((step % 2) + 2) % 2 == 1 ? step + 1 : step;
+}
 
 struct NoteInk {
     bool whole = false;
@@ -178,9 +182,8 @@ void ContentSpacing::Gather(int start, int end) {
         Chord& chord = chords[{tick, stave.get()}];
         const auto* note = type == zt::NoteObjectType ? dynamic_cast<const Note*>(object) : nullptr;
         if (!note) {
-            // A rest's glyph stands right of its tick, up to a head and a quarter spacing wide.
+            // A rest is placed in height apart from its step: its ink meets anything.
             chord.rest = true;
-            chord.reach = std::max(chord.reach, m_metrics.headWidth + m_metrics.staveSpacing / 4);
             continue;
         }
         if (ShowsAccidental(*note)) ++chord.accidentals;
@@ -200,14 +203,14 @@ void ContentSpacing::Gather(int start, int end) {
         ink.second = second;
         ink.reach = chord.reach;
         ink.stave = reinterpret_cast<std::uintptr_t>(where.second);
-        // A rest's ink meets anything in height.
         if (!chord.rest && !chord.steps.empty()) {
             const int low = chord.steps.front();
             const int high = chord.steps.back();
-            // Dots stand in the spaces beside the heads; an upward flag runs from the top head
-            // up along the stem.
-            ink.reachLow = chord.dots ? low : high + kHeadSteps;
-            ink.reachHigh = chord.flagUp ? high + kStemSteps : high + kDotSteps;
+            // Dots stand in the spaces beside the heads (a head on a line has its dot in the
+            // space above); an upward flag runs from the top head up along the stem.
+            ink.reachLow = chord.dots ? DotStep(low) : high + kHeadSteps;
+            ink.reachHigh = chord.dots ? DotStep(high) : high;
+            if (chord.flagUp) ink.reachHigh = std::max(ink.reachHigh, high + kStemSteps);
             // Heads, their accidentals, and a downward stem at the heads' left side.
             const int signs = chord.accidentals > 0 ? kAccidentalSteps : kHeadSteps;
             ink.leftLow = low - std::max(signs, chord.stemDown ? kStemSteps : 0);
