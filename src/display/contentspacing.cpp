@@ -290,38 +290,76 @@ std::size_t ContentSpacing::StartIndexOf(const std::vector<Start>& starts, int t
     return after == starts.begin() ? 0 : static_cast<std::size_t>(std::prev(after) - starts.begin());
 }
 
+namespace {
+
+// Where a tick stands among the stretches: in the stretch from its start, at a share of it.
+struct Place {
+    std::size_t stretch = 0;
+    double share = 0;
+};
+
+// The distance from one place to a later one, with the stretches as wide as they are.
+double Distance(const std::vector<double>& widths, const Place& from, const Place& to) {
+    double distance = -from.share * widths[from.stretch];
+    for (std::size_t k = from.stretch; k < to.stretch && k < widths.size(); ++k) distance += widths[k];
+    if (to.stretch < widths.size()) distance += to.share * widths[to.stretch];
+    return distance;
+}
+
+// Widens the stretches between two places in proportion, so that they stand at least the
+// distance apart; places at one tick cannot be parted.
+void Part(std::vector<double>& widths, const Place& from, const Place& to, double distance) {
+    double now = Distance(widths, from, to);
+    if (now >= distance) return;
+    const std::size_t last = std::min(widths.size(), to.stretch + (to.share > 0 ? 1 : 0));
+    // A stretch of no width (a bar's last, whose room the bar line gives) grows from a unit.
+    if (now <= 0) {
+        for (std::size_t k = from.stretch; k < last; ++k) widths[k] = std::max(widths[k], 1.0);
+        now = Distance(widths, from, to);
+        if (now <= 0) return;
+    }
+    for (std::size_t k = from.stretch; k < last; ++k) widths[k] *= distance / now;
+}
+
+}  // namespace
+
 void ContentSpacing::MakeRoomForSyllables(std::vector<double>& widths, const std::vector<Start>& starts) {
     if (m_syllables.empty()) return;
     std::vector<Syllable> syllables = m_syllables;
     std::stable_sort(syllables.begin(), syllables.end(), [](const Syllable& a, const Syllable& b) {
         return a.row != b.row ? a.row < b.row : a.tick < b.tick;
     });
-    const double gap = m_metrics.staveSpacing / 2.0;
-    const auto widen = [&widths](std::size_t from, std::size_t to, double distance) {
-        Widen(widths, from, to, distance);
+    // A syllable between two starts stands where its tick falls between their marks.
+    const auto placeOf = [&starts, this](int tick) {
+        const std::size_t at = StartIndexOf(starts, tick);
+        const int from = starts[at].tick;
+        const int to = at + 1 < starts.size() ? starts[at + 1].tick : m_end;
+        return Place{at, to > from ? static_cast<double>(tick - from) / (to - from) : 0.0};
     };
+    const Place barStart{0, 0};
+    const Place barEnd{widths.size(), 0};
+    const double gap = m_metrics.staveSpacing / 2.0;
     for (std::size_t i = 0; i < syllables.size(); ++i) {
         const Syllable& syllable = syllables[i];
-        const std::size_t at = StartIndexOf(starts, syllable.tick);
+        const Place at = placeOf(syllable.tick);
         const bool firstOfRow = i == 0 || syllables[i - 1].row != syllable.row;
         const bool lastOfRow = i + 1 == syllables.size() || syllables[i + 1].row != syllable.row;
         if (firstOfRow) {
             // Before the bar's first start the bar line's room and the lead; the syllable of the
             // bar before keeps to its own side of the bar line.
             const double need = gap / 2 - syllable.left - m_roomAfterBar;
-            if (at == 0) {
+            if (at.stretch == 0 && at.share == 0) {
                 m_lead = std::max(m_lead, static_cast<int>(std::ceil(need)));
             } else {
-                widen(0, at, need - m_lead);
+                Part(widths, barStart, at, need - m_lead);
             }
         }
         if (lastOfRow) {
-            widen(at, widths.size(), syllable.right + gap / 2 - m_roomBeforeBar);
+            Part(widths, at, barEnd, syllable.right + gap / 2 - m_roomBeforeBar);
             continue;
         }
         const Syllable& next = syllables[i + 1];
-        const std::size_t nextAt = StartIndexOf(starts, next.tick);
-        if (nextAt > at) widen(at, nextAt, syllable.right + gap - next.left);
+        Part(widths, at, placeOf(next.tick), syllable.right + gap - next.left);
     }
 }
 

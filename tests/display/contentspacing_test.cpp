@@ -166,22 +166,27 @@ TEST_F(SpacedLineTest, EmptyBarsKeepTheirEvenDivisions) {
     EXPECT_NE(BarWidth(*line, 0), BarWidth(*line, 960)) << "a bar with a note is spaced after it";
 }
 
-TEST_F(SpacedLineTest, LyricSyllablesUnderQuaversKeepClearOfEachOther) {
+// Syllables under quavers, and (in the second bar) under crotchets with a syllable between
+// each two, as a click between two notes places one.
+TEST_F(SpacedLineTest, LyricSyllablesKeepClearOfEachOther) {
     std::vector<std::shared_ptr<Lyric>> syllables;
     for (int tick = 0; tick < 2 * 960; tick += kQuaver) {
-        AddNote(tick, kQuaver);
+        if (tick < 960 || tick % kCrotchet == 0) AddNote(tick, tick < 960 ? kQuaver : kCrotchet);
         syllables.push_back(AddLyric(tick, tick % 240 == 0 ? "Hallelujah," : "sing-"));
     }
-    const auto line = world.Line(0);
-    ASSERT_GE(line->GetEndTick(), 960) << "a bar on the line";
-    for (std::size_t i = 1; i < syllables.size(); ++i) {
-        const auto& before = *syllables[i - 1];
-        const auto& after = *syllables[i];
-        if (after.GetTick() >= line->GetEndTick()) break;
-        // The ink of the text: the box a click hits less its spacing of margin on either side.
-        const int right = line->TickToX(before.GetTick(), 1) + before.GetBoundingRect().right - kSpacing;
-        const int left = line->TickToX(after.GetTick(), 1) + after.GetBoundingRect().left + kSpacing;
-        EXPECT_GE(left - right, kSpacing / 2) << "syllables at " << before.GetTick() << " and " << after.GetTick();
+    for (int start = 0, lines = 0; start < 1920 && lines < 4; ++lines) {
+        const auto line = world.Line(start);
+        ASSERT_GT(line->GetEndTick(), start);
+        for (std::size_t i = 1; i < syllables.size(); ++i) {
+            const auto& before = *syllables[i - 1];
+            const auto& after = *syllables[i];
+            if (before.GetTick() < start || after.GetTick() >= line->GetEndTick()) continue;
+            // The ink of the text: the box a click hits less its spacing of margin on either side.
+            const int right = line->TickToX(before.GetTick(), 1) + before.GetBoundingRect().right - kSpacing;
+            const int left = line->TickToX(after.GetTick(), 1) + after.GetBoundingRect().left + kSpacing;
+            EXPECT_GE(left - right, kSpacing / 2) << "syllables at " << before.GetTick() << " and " << after.GetTick();
+        }
+        start = line->GetEndTick();
     }
 }
 
