@@ -398,9 +398,10 @@ void ContentSpacing::MakeRoomForInk(std::vector<double>& widths, const std::vect
 void ContentSpacing::FinishBar(double beatWidth) {
     m_points.clear();
     m_lead = 0;
-    if (m_starts.empty()) return;
+    // A bar of syllables alone is spaced for them too.
+    if (m_starts.empty() && m_syllables.empty()) return;
     std::vector<Start> merged = MergedStarts();
-    if (merged.front().tick == m_start) {
+    if (!merged.empty() && merged.front().tick == m_start) {
         m_lead = AccidentalRoom(merged.front());
     } else {
         Start bare{m_start, {}};

@@ -5,7 +5,8 @@
 // a shorter one less in proportion, as engravers space), never less than a head and a gap, with
 // room added for the accidentals before a head and for the second head of a chord with a
 // second. Then the stretches widen where a stave's flags or dots would reach its next start, and
-// where the lyric syllables of one row would come closer than a gap. A bar that holds nothing keeps the even
+// where the lyric syllables of one row would come closer than a gap (also in a bar that holds
+// syllables alone). A bar that holds nothing keeps the even
 // division spacing the line gives it.
 
 #include <cstdint>

@@ -166,15 +166,15 @@ TEST_F(SpacedLineTest, EmptyBarsKeepTheirEvenDivisions) {
     EXPECT_NE(BarWidth(*line, 0), BarWidth(*line, 960)) << "a bar with a note is spaced after it";
 }
 
-// Syllables under quavers, and (in the second bar) under crotchets with a syllable between
-// each two, as a click between two notes places one.
+// Syllables under quavers, under crotchets with a syllable between each two (as a click
+// between two notes places one), and in a bar without notes.
 TEST_F(SpacedLineTest, LyricSyllablesKeepClearOfEachOther) {
     std::vector<std::shared_ptr<Lyric>> syllables;
-    for (int tick = 0; tick < 2 * 960; tick += kQuaver) {
-        if (tick < 960 || tick % kCrotchet == 0) AddNote(tick, tick < 960 ? kQuaver : kCrotchet);
+    for (int tick = 0; tick < 3 * 960; tick += kQuaver) {
+        if (tick < 960 || (tick < 1920 && tick % kCrotchet == 0)) AddNote(tick, tick < 960 ? kQuaver : kCrotchet);
         syllables.push_back(AddLyric(tick, tick % 240 == 0 ? "Hallelujah," : "sing-"));
     }
-    for (int start = 0, lines = 0; start < 1920 && lines < 4; ++lines) {
+    for (int start = 0, lines = 0; start < 2880 && lines < 6; ++lines) {
         const auto line = world.Line(start);
         ASSERT_GT(line->GetEndTick(), start);
         for (std::size_t i = 1; i < syllables.size(); ++i) {
