@@ -342,6 +342,8 @@ TEST_F(Bars, TheRulerTicksEveryMarkOfTheCurrentLineAndLabelsTheBars) {
     int bars = 0;
     int lastDivisionX = -1;
     for (const RulerMark& mark : line->GetMarks()) {
+        // The starts of notes between divisions are no place a click snaps to: not shown.
+        if (mark.kind == MarkType::Start) continue;
         const int x = deviceX(mark.x);
         if (x < 0 || x >= ruler->GetClientRect().right) continue;
         const COLORREF ink = mark.kind == MarkType::Bar       ? Context().GetRulerBarColor()
