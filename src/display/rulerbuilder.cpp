@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 
 #include "core/appsettings.h"
 #include "core/displaysettings.h"
@@ -14,9 +15,11 @@
 #include "display/ruler.h"
 #include "display/rulerlist.h"
 #include "display/rulerwindow.h"
+#include "display/staveroom.h"
 #include "song/globallist.h"
 #include "song/musicobjectimpl.h"
 #include "song/objectkinds.h"
+#include "song/stave.h"
 #include "song/stavelist.h"
 
 namespace {
@@ -81,6 +84,8 @@ private:
     int m_nextBarTick = 0;
     int m_barTick = 0;
     int m_nextDivisionTick = 0;
+    // The next note or rest start of the bar that content spacing places (INT_MAX: none).
+    int m_nextStartTick = std::numeric_limits<int>::max();
     int m_endTick = 0;
     int m_barsOnLine = -1;
     int m_factor = 1;
@@ -120,6 +125,7 @@ void LineWalk::Setup(int a) {
     const int beforePercent = display.SpaceBeforeBarLine;
     m_spaceAfterBar = static_cast<int>(std::round(afterPercent / 100.0 * m_beatWidth));
     m_spaceBeforeBar = static_cast<int>(std::round(beforePercent / 100.0 * m_beatWidth));
+    m_content.SetBarLineRoom(m_spaceBeforeBar, m_spaceAfterBar);
     m_justify = PreferencesOf(&m_context).justifyLastSystem;
     m_lastTick = m_nextBarTick = m_barTick = m_nextDivisionTick = m_endTick = a;
 
@@ -165,7 +171,7 @@ int LineWalk::Advance(int t) const {
 }
 
 int LineWalk::NextTick() const {
-    return std::min({m_nextBarTick, m_nextDivisionTick});
+    return std::min({m_nextBarTick, m_nextDivisionTick, m_nextStartTick});
 }
 
 void LineWalk::PlaceBar(int t) {
@@ -269,6 +275,7 @@ int LineWalk::Run(int a, int xs, int xe, int songEnd) {
         m_need = {};
         m_need.division = t == m_nextDivisionTick;
         m_need.bar = t == m_nextBarTick;
+        const bool atStart = t == m_nextStartTick;
         if (m_need.bar) {
             m_need.division = true;
             m_nextDivisionTick = t;
@@ -285,6 +292,7 @@ int LineWalk::Run(int a, int xs, int xe, int songEnd) {
         if (m_need.bar) {
             PlaceBar(t);
             if (!m_stop) m_content.StartBar(t, m_nextBarTick, m_beatWidth);
+            m_nextStartTick = m_content.HasContent() ? m_content.NextStartAfter(t) : std::numeric_limits<int>::max();
         }
         if (m_need.scale) {
             m_factor = m_scale.value;
@@ -301,7 +309,10 @@ int LineWalk::Run(int a, int xs, int xe, int songEnd) {
             const bool between = triplets && t % m_divLen != 0;
             Add(between ? MarkType::Triplet : MarkType::Division, t);
             m_nextDivisionTick = m_spacing.NextDivisionTick(t, m_barTicks, m_divLen);
+        } else if (!m_stop && atStart && !m_need.bar) {
+            Add(MarkType::Start, t);
         }
+        if (atStart && !m_need.bar) m_nextStartTick = m_content.NextStartAfter(t);
         if (m_need.pad) {
             if (!m_need.division) Add(MarkType::Pad, t);
             m_x += m_pad.width;
@@ -326,8 +337,8 @@ int LineWalk::Run(int a, int xs, int xe, int songEnd) {
 
 }  // namespace
 
-RulerBuilder::RulerBuilder(zt::IContext* context, TitleWidth titleWidth)
-    : m_context(context), m_titleWidth(std::move(titleWidth)) {}
+RulerBuilder::RulerBuilder(zt::IContext* context, TitleWidth titleWidth, TitleHeight titleHeight)
+    : m_context(context), m_titleWidth(std::move(titleWidth)), m_titleHeight(std::move(titleHeight)) {}
 
 int RulerBuilder::ConstructRuler(const std::shared_ptr<Ruler>& line, int startTick, int staveStart,
                                  int staveEnd) const {
@@ -381,21 +392,55 @@ void RulerBuilder::ConstructRulers(int page, int startTick) {
     const auto [first, last] = staves->GetStaveRangeForPage(page);
     const auto paper = pageSize->GetPaperSize();
     const auto margins = pageSize->GetMargins();
-    int y = margins.top;
     if (blocks.blockCount <= 0 || blocks.totalHeight <= 0) return;
+    const int available = paper.cy - margins.bottom - margins.top;
 
+    std::vector<std::shared_ptr<Stave>> shown;
+    for (const auto& stave : *staves) {
+        const int number = stave->GetNumber();
+        if (first && last && number >= first->GetNumber() && number <= last->GetNumber() && staves->IsShown(*stave))
+            shown.push_back(stave);
+    }
+    StaveRoom room(*m_context, std::move(shown), m_titleHeight ? m_titleHeight() : 0);
+    room.PlaceStored();
+    // Pages of one cycle of stave blocks show the same ticks: each holds a single line.
+    const auto lineHeight = [&](const StaveRoom::Needs& needs) {
+        const int height = room.HeightWith(needs, available);
+        return blocks.blockCount > 1 ? std::max(height, blocks.totalHeight) : height;
+    };
+
+    std::vector<std::shared_ptr<Ruler>> pageLines;
     const int songEnd = global->GetEndOfSongTime();
     int tick = startTick;
     while (songEnd == -1 || tick < songEnd) {
         auto line = std::make_shared<Ruler>(m_context, first, last);
         const auto span = SpanOfLineAt(tick);
-        tick = FillRuler(line, tick, span.start, span.end, songEnd);
+        const int end = FillRuler(line, tick, span.start, span.end, songEnd);
         lines->AddRuler(line);
-        line->SetTop(y);
-        y += blocks.totalHeight;
-        line->SetBottom(y);
-        if (y + blocks.totalHeight > paper.cy - margins.bottom) break;
+        // Measured where the stored spaces put it; the room the page gives comes after.
+        line->SetTop(margins.top + static_cast<int>(pageLines.size()) * room.StoredHeight());
+        line->SetBottom(line->GetTop() + room.StoredHeight());
+        auto needs = room.Measure(*song, *line);
+        const int count = static_cast<int>(pageLines.size()) + 1;
+        // The first line is always built, even when it does not fit.
+        if (count > 1 && count * lineHeight(needs) > available) {
+            lines->RemoveRuler(line);
+            break;
+        }
+        room.Take(std::move(needs));
+        pageLines.push_back(line);
+        tick = end;
+        if ((count + 1) * lineHeight(room.Taken()) > available) break;
         if (songEnd != -1 && tick >= songEnd) break;
+    }
+    const int height = lineHeight(room.Taken());
+    const auto offsets = room.Offsets(available);
+    int y = margins.top;
+    for (const auto& line : pageLines) {
+        line->SetTop(y);
+        y += height;
+        line->SetBottom(y);
+        line->SetStaveOffsets(offsets);
     }
     if (auto* table = m_context->GetBarLayoutTable()) table->Store(page, startTick, tick);
 }
