@@ -17,8 +17,10 @@
 
 namespace zt::fuzz {
 
-// folder takes the scratch file. Empty when the input passed, else what went wrong.
-inline std::string CheckClipboardSong(std::span<const std::uint8_t> input, const std::filesystem::path& folder) {
+// folder takes the scratch file; pasting pastes into a new song in its context, and readingBack
+// reads back what the paste left. Empty when the input passed, else what went wrong.
+inline std::string CheckClipboardSong(std::span<const std::uint8_t> input, const std::filesystem::path& folder,
+                                      CheckContext& pasting, CheckContext& readingBack) {
     const auto file = folder / "clipboard.ztw";
     {
         std::ofstream out(file, std::ios::binary | std::ios::trunc);
@@ -28,24 +30,28 @@ inline std::string CheckClipboardSong(std::span<const std::uint8_t> input, const
     const std::string text = file.string();
     if (!CheckClipboardSongPath(text).empty()) return "the path of a regular file is refused";
 
-    auto context = MakeCheckContext();
-    auto song = MakeSong(zt::ModelServices{context.get(), {}, context->GetNotifier(), context->GetUndoManager()},
-                         context->GetConfig().get(), 240);
-    context->SetSong(song);
-    struct SongReset {
-        Context& context;
-        ~SongReset() { context.SetSong(nullptr); }
-    } reset{*context};
-
+    const CheckContext::PutBackAtEnd putBackPasting{pasting};
+    const CheckContext::PutBackAtEnd putBackReading{readingBack};
+    Context& context = pasting.Fresh();
+    auto song = MakeSong(zt::ModelServices{&context, {}, context.GetNotifier(), context.GetUndoManager()},
+                         context.GetConfig().get(), 240);
+    context.SetSong(song);
     song->StartNewOperation("Paste");
-    if (!MergeClipboardSong(*context, text, MidiFilterKind::Paste, 0, 0, false)) return {};
+    if (!MergeClipboardSong(context, text, MidiFilterKind::Paste, 0, 0, false)) return {};
 
-    io::ZT2File saver(context.get(), "Zentavo");
+    io::ZT2File saver(&context, "Zentavo");
     const auto written = saver.SaveBytes(0, io::ZT2File::kSaveRevision, true, nullptr);
     if (!written) return "a song with a paste cannot be written";
-    if (!ReadAndWrite(*written)) return "the written song with a paste cannot be read";
+    if (!ReadAndWrite(*written, readingBack)) return "the written song with a paste cannot be read";
     song->Undo();
     return {};
+}
+
+// The check with contexts of its own, as a finding runs alone.
+inline std::string CheckClipboardSong(std::span<const std::uint8_t> input, const std::filesystem::path& folder) {
+    CheckContext pasting;
+    CheckContext readingBack;
+    return CheckClipboardSong(input, folder, pasting, readingBack);
 }
 
 }  // namespace zt::fuzz

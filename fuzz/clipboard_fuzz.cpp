@@ -35,7 +35,10 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
 }
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-    const auto failure = zt::fuzz::CheckClipboardSong(std::span(data, size), g_folder);
+    // Made at the first input, after the classes are installed; kept for the process.
+    static zt::fuzz::CheckContext pasting;
+    static zt::fuzz::CheckContext readingBack;
+    const auto failure = zt::fuzz::CheckClipboardSong(std::span(data, size), g_folder, pasting, readingBack);
     if (failure.empty()) return 0;
     std::fprintf(stderr, "%s\n", failure.c_str());
     std::abort();

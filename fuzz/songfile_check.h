@@ -5,7 +5,9 @@
 // and making the same objects;
 // a merge of the same bytes into what was read does no harm.
 
+#include <array>
 #include <cstdint>
+#include <filesystem>
 #include <map>
 #include <memory>
 #include <optional>
@@ -14,7 +16,10 @@
 #include <vector>
 
 #include "core/context.h"
+#include "core/font.h"
 #include "core/iconfig.h"
+#include "core/ipagesize.h"
+#include "core/iundo.h"
 #include "core/notifier.h"
 #include "io/loadcounts.h"
 #include "io/zt2file.h"
@@ -36,18 +41,129 @@ inline std::unique_ptr<Context> MakeCheckContext() {
     return std::make_unique<Context>(std::move(notifier), config);
 }
 
-// The file written from a fresh context's song read from the bytes; none when they are not read.
-inline std::optional<std::vector<std::uint8_t>> ReadAndWrite(std::span<const std::uint8_t> bytes) {
-    auto context = MakeCheckContext();
-    io::ZT2File file(context.get(), "Zentavo");
+// What reading, writing, merging and undoing a song change in its context besides the song:
+// the song's texts and layout values, the fonts, the page, the pitch limits and the
+// definitions a file's symbols and guitar chords add. Taken from a new context, it puts
+// one back.
+struct SongState {
+    explicit SongState(const Context& context)
+        : texts{context.GetSongTitle(),   context.GetComposer(),    context.GetUserString1(),
+                context.GetUserString2(), context.GetUserString3(), context.GetCopyright()},
+          width(context.GetWidth()),
+          staveSize(context.GetStaveSize()),
+          ticksPerDivision(context.GetTicksPerDivision()),
+          staveTitlePosition(context.GetStaveTitlePosition()),
+          pageCount(context.GetPageCount()),
+          horizontalScale(context.GetHorizontalScale()),
+          crotchetDuration(context.GetCrotchetDuration()),
+          currentLowestPitch(context.GetCurrentLowestPitch()),
+          toneRange(context.GetNoteToneRange()),
+          zoom(context.GetZoom()),
+          songFilePath(context.GetSongFilePath()),
+          staveTitleFont(static_cast<const Font&>(*context.GetStaveTitleFont())),
+          guitarTabFont(context.GetGuitarTabFont()),
+          currentFont(context.GetCurrentFont()),
+          paperSize(context.GetPageSize()->GetPaperSize()),
+          margins(context.GetPageSize()->GetMargins()),
+          supportLists(context.GetSupportLists()),
+          operationNumber(context.GetUndoManager()->GetOperationNumber()) {}
+
+    void PutBack(Context& context) const {
+        context.SetSong(nullptr);
+        IUndoManager& undo = *context.GetUndoManager();
+        undo.GetUndo().ClearUndoList();
+        undo.GetUndo().ClearRedoList();
+        undo.ResetGroup();
+        undo.SetBusy(false);
+        undo.SetOperationNumber(operationNumber);
+        context.SetSongTitle(texts[0]);
+        context.SetComposer(texts[1]);
+        context.SetUserString1(texts[2]);
+        context.SetUserString2(texts[3]);
+        context.SetUserString3(texts[4]);
+        context.SetCopyright(texts[5]);
+        context.SetWidth(width);
+        context.SetStaveSize(staveSize);
+        context.SetTicksPerDivision(ticksPerDivision);
+        context.SetStaveTitlePosition(staveTitlePosition);
+        context.SetPageCount(pageCount);
+        context.SetHorizontalScale(horizontalScale);
+        context.SetCrotchetDuration(crotchetDuration);
+        context.SetCurrentLowestPitch(currentLowestPitch);
+        context.SetNoteToneRange(toneRange);
+        context.SetZoom(zoom);
+        context.SetSongFilePath(songFilePath);
+        context.SetStaveTitleFont(&staveTitleFont);
+        context.SetGuitarTabFont(guitarTabFont);
+        context.SetCurrentFont(currentFont);
+        // A new page size holds the page-setup flags as made; the sizes as the context had them.
+        context.ResetPageSize();
+        context.GetPageSize()->SetPaperSize(paperSize);
+        context.GetPageSize()->SetMargins(margins);
+        context.GetSupportLists() = supportLists;
+    }
+
+    std::array<std::string, 6> texts;
+    int width;
+    int staveSize;
+    int ticksPerDivision;
+    int staveTitlePosition;
+    int pageCount;
+    int horizontalScale;
+    int crotchetDuration;
+    int currentLowestPitch;
+    NoteToneRange toneRange;
+    double zoom;
+    std::filesystem::path songFilePath;
+    Font staveTitleFont;
+    LOGFONTA guitarTabFont;
+    LOGFONTA currentFont;
+    owl::TSize paperSize;
+    owl::TRect margins;
+    SupportLists supportLists;
+    int operationNumber;
+};
+
+// One context for every step of the checks of a process. Making a context reads every setting
+// and writes them back as it goes: made afresh for each step, that was a third of a check's time.
+// Each step gets it back as it was made, so that an input checked after thousands of others
+// is checked as it would be alone, and a finding fails again when run by itself.
+class CheckContext {
+public:
+    CheckContext() : m_context(MakeCheckContext()), m_made(*m_context) {}
+
+    // The context as it was made, with no song.
+    Context& Fresh() {
+        PutBack();
+        return *m_context;
+    }
+    void PutBack() { m_made.PutBack(*m_context); }
+
+    // Puts the context back as made when a check ends. What one input made must be gone before
+    // the next: libFuzzer takes memory kept from one input to the next for a leak, and looks
+    // for it at great cost.
+    struct PutBackAtEnd {
+        CheckContext& context;
+        ~PutBackAtEnd() { context.PutBack(); }
+    };
+
+private:
+    std::unique_ptr<Context> m_context;
+    SongState m_made;
+};
+
+// The file written from the context's song read from the bytes; none when they are not read.
+inline std::optional<std::vector<std::uint8_t>> ReadAndWrite(std::span<const std::uint8_t> bytes,
+                                                             CheckContext& context) {
+    io::ZT2File file(&context.Fresh(), "Zentavo");
     if (!file.LoadBytes(bytes, 0, 0, false, false, nullptr).success) return std::nullopt;
     return file.SaveBytes(0, io::ZT2File::kSaveRevision, true, nullptr);
 }
 
-inline SongFileCheck CheckSongFile(std::span<const std::uint8_t> input) {
+inline SongFileCheck CheckSongFile(std::span<const std::uint8_t> input, CheckContext& context) {
+    const CheckContext::PutBackAtEnd putBack{context};
     SongFileCheck check;
-    auto context = MakeCheckContext();
-    io::ZT2File file(context.get(), "Zentavo");
+    io::ZT2File file(&context.Fresh(), "Zentavo");
     const auto loaded = file.LoadBytes(input, 0, 0, false, false, nullptr);
     check.loaded = loaded.success;
     if (!check.loaded) return check;
@@ -61,8 +177,7 @@ inline SongFileCheck CheckSongFile(std::span<const std::uint8_t> input) {
     (void)file.LoadBytes(input, 0, 240, false, true, nullptr);
 
     // What the first read made, the written file makes again; what it left out stays out.
-    auto readContext = MakeCheckContext();
-    io::ZT2File reader(readContext.get(), "Zentavo");
+    io::ZT2File reader(&context.Fresh(), "Zentavo");
     const auto readAgain = reader.LoadBytes(check.written, 0, 0, false, false, nullptr);
     if (readAgain.counts != loaded.counts) {
         check.failure = "the file read back makes other objects than were read";
@@ -73,23 +188,40 @@ inline SongFileCheck CheckSongFile(std::span<const std::uint8_t> input) {
         check.failure = "the file read back leaves out " + io::DescribeLosses(readAgain.losses);
         return check;
     }
+    if (!readAgain.success) {
+        check.failure = "the written file cannot be read";
+        return check;
+    }
 
     // Read back, the song writes a file of the same size: nothing lost, nothing made up.
     // The bytes may differ in the order of the connector records, which follows the order in
     // which their notes attach them and the list keys they had then.
-    auto readBack = [&check](const std::vector<std::uint8_t>& previous, std::vector<std::uint8_t>& next) {
-        auto again = ReadAndWrite(previous);
-        if (!again) {
-            check.failure = "the written file cannot be read";
-            return false;
-        }
-        next = *again;
+    auto sameSize = [&check](const std::vector<std::uint8_t>& previous, const std::vector<std::uint8_t>& next) {
         if (next.size() == previous.size()) return true;
         check.failure = "the file read back writes more or fewer bytes";
         return false;
     };
-    if (readBack(check.written, check.rewritten)) (void)readBack(check.rewritten, check.writtenThird);
+    auto rewritten = reader.SaveBytes(0, io::ZT2File::kSaveRevision, true, nullptr);
+    if (!rewritten) {
+        check.failure = "a song that was read cannot be written";
+        return check;
+    }
+    check.rewritten = *rewritten;
+    if (!sameSize(check.written, check.rewritten)) return check;
+    auto third = ReadAndWrite(check.rewritten, context);
+    if (!third) {
+        check.failure = "the written file cannot be read";
+        return check;
+    }
+    check.writtenThird = *third;
+    (void)sameSize(check.rewritten, check.writtenThird);
     return check;
+}
+
+// The check with a context of its own, as a finding runs alone.
+inline SongFileCheck CheckSongFile(std::span<const std::uint8_t> input) {
+    CheckContext context;
+    return CheckSongFile(input, context);
 }
 
 }  // namespace zt::fuzz

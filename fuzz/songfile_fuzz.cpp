@@ -40,7 +40,9 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
 }
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-    const auto check = zt::fuzz::CheckSongFile(std::span(data, size));
+    // Made at the first input, after the classes are installed; kept for the process.
+    static zt::fuzz::CheckContext context;
+    const auto check = zt::fuzz::CheckSongFile(std::span(data, size), context);
     if (check.failure.empty()) return 0;
     Dump("written", check.written);
     Dump("rewritten", check.rewritten);

@@ -4,10 +4,19 @@
 #include <gtest/gtest.h>
 
 #include <cctype>
+#include <cstdio>
+#include <filesystem>
 #include <fstream>
 #include <iterator>
 
+#include "core/font.h"
+#include "core/ipagesize.h"
 #include "fuzz/songfile_check.h"
+#include "notation/guitartab.h"
+#include "notation/guitartabdefinition.h"
+#include "notation/symbol.h"
+#include "notation/symboldefinition.h"
+#include "support/song_file.h"
 #include "support/source_tree.h"
 
 namespace {
@@ -85,5 +94,56 @@ INSTANTIATE_TEST_SUITE_P(Found, SongFileFuzzCase,
                                  name += std::isalnum(*c) ? *c : '_';
                              return name;
                          });
+
+// A song that leaves in its context all a song can: texts, layout values, a page and fonts
+// other than a new context's, and the definitions of the chord and the symbol it holds.
+std::vector<std::uint8_t> SongThatLeavesItsMark(const std::string& symbolName) {
+    zt::test::SongFileWorld world;
+    zt::Context& context = world.context;
+    context.GetGuitarTabDefinitionList()->push_back(
+        std::make_shared<zt::GuitarTabDefinition>("G7", "x32010", "x  o o", ""));
+    context.GetSymbolDefinitions()->push_back(std::make_shared<SymbolDefinition>(symbolName, "Music", 20, "%", 3, -2));
+    CreateGuitarTab(world.Services(), world.track, world.stave, 0, 12, "G7", true, true)->AddToSongList(0);
+    CreateSymbol(world.Services(), world.track, world.stave, 480, 3, symbolName, -7)->AddToSongList(0);
+    context.SetSongTitle("Left Behind");
+    context.SetComposer("Someone");
+    context.SetWidth(150);
+    context.SetStaveSize(80);
+    context.SetStaveTitlePosition(2);
+    context.SetPageCount(3);
+    context.GetPageSize()->SetPaperSize({8000, 12000});
+    context.GetPageSize()->SetMargins({500, 600, 700, 800});
+    LOGFONTA face{};
+    face.lfHeight = -30;
+    std::snprintf(face.lfFaceName, LF_FACESIZE, "Serif");
+    const zt::Font titleFont(face);
+    context.SetStaveTitleFont(&titleFont);
+    context.SetGuitarTabFont(face);
+    return world.Save();
+}
+
+// The fuzzer checks every input in one context. Each check that follows others must find it
+// as a new one is, or a finding would not fail again when run alone: what a song leaves in
+// the context must be gone.
+TEST(SongFileFuzzCheck, AContextUsedBeforeChecksAsANewOne) {
+    std::vector<std::vector<std::uint8_t>> songs;
+    for (const char* folder : {"tests/io/data/songfile-cases", "tests/io/data/damaged-songs"})
+        for (const auto& entry : std::filesystem::directory_iterator(zt::test::SourceTree() / folder))
+            songs.push_back(ReadBytes(entry.path()));
+    // Its symbol's name is the one before in other letters: a known name would be taken.
+    songs.push_back(SongThatLeavesItsMark("CODA"));
+    const auto before = SongThatLeavesItsMark("Coda");
+    zt::fuzz::CheckContext used;
+    for (std::size_t i = 0; i < songs.size(); ++i) {
+        ASSERT_EQ(zt::fuzz::CheckSongFile(before, used).failure, "");
+        const auto again = zt::fuzz::CheckSongFile(songs[i], used);
+        const auto alone = zt::fuzz::CheckSongFile(songs[i]);
+        EXPECT_EQ(again.failure, alone.failure) << "song " << i;
+        EXPECT_EQ(again.loaded, alone.loaded) << "song " << i;
+        EXPECT_TRUE(again.written == alone.written && again.rewritten == alone.rewritten &&
+                    again.writtenThird == alone.writtenThird)
+            << "song " << i << " was written otherwise after another";
+    }
+}
 
 }  // namespace

@@ -5,6 +5,7 @@
 #include <QFontMetricsF>
 #include <algorithm>
 #include <cmath>
+#include <unordered_map>
 
 #include "platform/kit/fonts_p.h"
 
@@ -46,10 +47,16 @@ const TAcceleratorTemplate* FindAcceleratorTemplate(int id) {
 
 std::string LoadString(UINT id, int bufferSize) {
     if (bufferSize <= 1) return {};
-    const auto table = res::StringTable();
-    auto it = std::find_if(table.begin(), table.end(), [id](const TStringEntry& e) { return e.id == id; });
-    if (it == table.end() || it->text == nullptr) return {};
-    std::string text(it->text);
+    // Readers name a damaged record by its text, thousands of times in a badly damaged file:
+    // the table is indexed once. The first entry of an id counts, as it did when searched.
+    static const std::unordered_map<UINT, const char*> index = [] {
+        std::unordered_map<UINT, const char*> entries;
+        for (const TStringEntry& entry : res::StringTable()) entries.emplace(entry.id, entry.text);
+        return entries;
+    }();
+    const auto found = index.find(id);
+    if (found == index.end() || found->second == nullptr) return {};
+    std::string text(found->second);
     if (text.size() > static_cast<std::size_t>(bufferSize - 1)) text.resize(static_cast<std::size_t>(bufferSize - 1));
     return text;
 }
