@@ -359,7 +359,25 @@ std::vector<int> ChordHeadXs(const std::vector<std::shared_ptr<Note>>& chord, in
     return xs;
 }
 
+// How far the ink of an up-stem tail reaches right of its stem, in hundredths of a spacing,
+// and the white a dot keeps from it.
+constexpr int kTailReach = 95;
+constexpr int kDotGapFromTail = 20;
+
 }  // namespace
+
+// The x right of which a dot of the chord keeps clear of its up-stem tails: a dot beside a
+// head would stand on the tail that hangs down from the stem. 0 when the chord has none.
+int Note::FlagRightEdge(const std::vector<std::shared_ptr<Note>>& chord, const Layout& l) const {
+    const bool tailed = std::any_of(chord.begin(), chord.end(), [this](const auto& note) {
+        const int value = note->GetNoteValue(note->m_duration, AllowDoubleDots()).value;
+        return note->HasTail() && !note->GetBeam() && value >= 0 && value <= 3 && !note->IsTailHidden();
+    });
+    if (!tailed) return 0;
+    const int t = DisplaySettingsOf(m_services->context).StemLineThickness;
+    const int stemX = l.x + l.h / 2 - 5 * t / 2;
+    return stemX + (kTailReach + kDotGapFromTail) * l.u / 100;
+}
 
 void Note::PlaceInChord(Layout& l) {
     const auto chord = ChordNotes();
@@ -396,7 +414,7 @@ void Note::PlaceInChord(Layout& l) {
     if (mySign >= 0 && m_showAccidental) {
         l.accidentalLeft += notes::AccidentalShifts(signs, l.u, doubleSharpSign)[static_cast<std::size_t>(mySign)];
     }
-    l.dotX = right + l.h / 2;
+    l.dotX = std::max(right + l.h / 2, FlagRightEdge(chord, l));
     l.dotY = myDot >= 0 ? notes::DotHeights(dotted, l.top, l.u0)[static_cast<std::size_t>(myDot)] : l.y;
 }
 

@@ -222,6 +222,7 @@ private:
     std::vector<std::shared_ptr<Note>> ChordNotes() const;
     // The head side, the accidental's column and the dots' place among the chord's notes.
     void PlaceInChord(Layout& layout);
+    [[nodiscard]] int FlagRightEdge(const std::vector<std::shared_ptr<Note>>& chord, const Layout& layout) const;
     void AddPiece(Layout& layout, int kind, const owl::TPoint& anchor, const owl::TRect& rect);
     void AddLedgerLines(Layout& layout);
     void AddHead(Layout& layout);

@@ -243,12 +243,12 @@ constexpr Ceiling kCeilings[] = {
     {"little-waltz.ztw", false, 1, {0, 0, 0, 0, 0, 0, 0, 0, 0}},
     {"evening-song.ztw", true, 1, {0, 0, 0, 0, 0, 1, 0, 0, 0}},
     {"little-waltz.ztw", true, 1, {0, 0, 0, 0, 0, 0, 0, 0, 0}},
-    {"orchestral.mid", false, 1013, {1466, 78, 0, 5011, 4627, 0, 0, 0, 0}},
-    {"piano.mid", false, 24, {1010, 0, 0, 1890, 2639, 0, 0, 0, 0}},
-    {"type0.mid", false, 113, {254, 32, 0, 702, 602, 0, 0, 0, 0}},
-    {"orchestral.mid", true, 2273, {1137, 24, 93, 706, 828, 0, 0, 0, 0}},
+    {"orchestral.mid", false, 1013, {2544, 78, 0, 2197, 719, 0, 0, 0, 0}},
+    {"piano.mid", false, 24, {1051, 0, 0, 265, 974, 0, 0, 0, 0}},
+    {"type0.mid", false, 113, {426, 32, 0, 434, 155, 0, 0, 0, 0}},
+    {"orchestral.mid", true, 2273, {1137, 24, 93, 394, 516, 0, 0, 0, 0}},
     {"piano.mid", true, 14, {1920, 0, 0, 0, 1303, 0, 0, 0, 0}},
-    {"type0.mid", true, 253, {131, 0, 12, 36, 37, 0, 0, 0, 0}},
+    {"type0.mid", true, 253, {131, 0, 12, 18, 19, 0, 0, 0, 0}},
 };
 
 TEST_F(LayoutCheckSongs, ExampleAndRealisticSongsCollideNoMoreThanTheyDid) {

@@ -382,6 +382,7 @@ TEST_F(ChordTest, DotsStandRightOfEveryHeadEachInASpaceOfItsOwn) {
         int stem;
         int dotLeft;
         std::vector<int> dotYs;
+        int duration = kDotted;
     } cases[] = {
         // A line and the space above: the line's dot goes to the space below.
         {"second, stem up", {41, 42}, Note::kStemUp, 610 + 65, {1000, 900}},
@@ -391,14 +392,20 @@ TEST_F(ChordTest, DotsStandRightOfEveryHeadEachInASpaceOfItsOwn) {
         // The first ledger line above the stave is a line too.
         {"a ledger line above", {47}, Note::kStemUp, 480 + 65, {600}},
         {"a ledger line below", {35}, Note::kStemUp, 480 + 65, {1200}},
+        // A tail hangs down right of an up stem (at 543) about a spacing wide: the dot stands
+        // past it, not on it. A down stem's tail is left of the head, out of the way.
+        {"a quaver, stem up", {42}, Note::kStemUp, 543 + 115, {900}, kQuaver * 3 / 2},
+        {"a semiquaver, stem up", {40}, Note::kStemUp, 543 + 115, {1000}, kSemiQuaver * 3 / 2},
+        {"a quaver, stem down", {42}, Note::kStemDown, 480 + 65, {900}, kQuaver * 3 / 2},
+        {"a quaver second, stem up: past the far head", {41, 42}, Note::kStemUp, 610 + 65, {1000, 900}, kQuaver * 3 / 2},
     };
     int tick = 0;
     for (const auto& c : cases) {
-        tick += 400;  // each case a chord of its own; the numbers above are for tick 480
+        tick += 300;  // each case a chord of its own; the numbers above are for tick 480
         const int left = c.dotLeft - 480 + tick;
         std::vector<std::shared_ptr<Note>> notes;
         for (int tone : c.tones) {
-            notes.push_back(world.Listed({.tick = tick, .tone = tone, .duration = kDotted, .stemDirection = c.stem}));
+            notes.push_back(world.Listed({.tick = tick, .tone = tone, .duration = c.duration, .stemDirection = c.stem}));
         }
         for (std::size_t i = 0; i < notes.size(); ++i) {
             const auto dots = PiecesOf(notes[i], Kind::NoteDot);
