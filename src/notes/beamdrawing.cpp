@@ -175,7 +175,7 @@ void Beam::Draw(owl::TDC& dc, int x, int y, const zt::IDisplayItem& item) {
     for (const auto& weak : m_notes) {
         const auto note = std::dynamic_pointer_cast<Note>(weak.lock());
         if (!note) continue;
-        members.push_back({note->GetX(), note->GetY(), note->GetTick(), note->GetDuration(),
+        members.push_back({note->GetX() + note->GetVoiceShift(), note->GetY(), note->GetTick(), note->GetDuration(),
                            note->GetBeamCount(note->AllowDoubleDots()), note->IsTailHidden()});
     }
     {

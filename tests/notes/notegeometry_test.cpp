@@ -328,12 +328,34 @@ TEST_F(ChordTest, HeadsFlippedByHandKeepTheirSides) {
     EXPECT_EQ(HeadX(notes[1]), 350);
 }
 
-TEST_F(ChordTest, OpposedStemsAreSeparateColumnsOfHeads) {
-    // Two voices a second apart: each a chord of one head, neither flipped.
-    auto upper = world.Listed({.tick = 480, .tone = 42, .stemDirection = Note::kStemUp});
-    auto lower = world.Listed({.tick = 480, .tone = 41, .stemDirection = Note::kStemDown});
-    EXPECT_EQ(HeadX(upper), 480);
-    EXPECT_EQ(HeadX(lower), 480);
+// Two voices struck together, each a chord of one head: where their heads would meet, the
+// up-stem voice stands a head's width to the right, its stem with it.
+TEST_F(ChordTest, VoicesWhoseHeadsWouldMeetStandSideBySide) {
+    struct Case {
+        const char* name;
+        int upTone, upDuration, downTone, downDuration;
+        int upX;
+    } cases[] = {
+        {"a second, up-stem voice above", 42, kCrotchet, 41, kCrotchet, 610},
+        {"a second, voices crossed", 41, kCrotchet, 42, kCrotchet, 610},
+        {"a unison of a minim and a crotchet", 41, kMinim, 41, kCrotchet, 610},
+        {"a unison of a dotted and a plain crotchet", 41, kCrotchet * 3 / 2, 41, kCrotchet, 610},
+        {"a unison of two crotchets shares the head", 41, kCrotchet, 41, kCrotchet, 480},
+        {"a third apart, clear of each other", 43, kCrotchet, 41, kCrotchet, 480},
+    };
+    int tick = 0;
+    for (const auto& c : cases) {
+        tick += 400;  // each case a chord of its own; the numbers above are for tick 480
+        auto up = world.Listed({.tick = tick, .tone = c.upTone, .duration = c.upDuration, .stemDirection = Note::kStemUp});
+        auto down = world.Listed(
+            {.tick = tick, .tone = c.downTone, .duration = c.downDuration, .stemDirection = Note::kStemDown});
+        EXPECT_EQ(HeadX(down), tick) << c.name;
+        EXPECT_EQ(HeadX(up), c.upX - 480 + tick) << c.name;
+        const auto stem = PiecesOf(up, Kind::NoteStem);
+        ASSERT_EQ(stem.size(), 1u) << c.name;
+        EXPECT_EQ(stem[0].anchor.x, c.upX - 480 + tick + 63) << c.name << ": the stem at the head's right";
+        EXPECT_EQ(up->GetVoiceShift(), c.upX - 480) << c.name;
+    }
 }
 
 TEST_F(ChordTest, AccidentalsStandInColumnsLeftOfEveryHead) {
