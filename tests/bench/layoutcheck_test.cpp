@@ -61,6 +61,11 @@ Symbol Head(double x, double y, int entry) {
     return Box(SymbolKind::Head, x, y, x + 130, y + 110, entry);
 }
 
+Symbol Glyph(Symbol symbol, const char* text) {
+    symbol.text = text;
+    return symbol;
+}
+
 struct PairCase {
     const char* name;
     Symbol first;
@@ -75,6 +80,11 @@ TEST(LayoutCheckRules, CountOnlyTheOverlapsAMusicianSees) {
         {"heads of a third, touching as engraved heads do", InChord(Head(0, 0, 1), 0), InChord(Head(0, 100, 2), 0),
          false},
         {"heads of a second side by side", InChord(Head(0, 0, 1), 0), InChord(Head(126, 50, 2), 0), false},
+        {"a unison of two heads alike, printed as one", InChord(Glyph(Head(0, 0, 1), "c"), 0),
+         InChord(Glyph(Head(0, 0, 2), "c"), 0), false},
+        {"a unison of a black and a white head", InChord(Glyph(Head(0, 0, 1), "c"), 0),
+         InChord(Glyph(Head(0, 0, 2), "d"), 0), true},
+        {"heads alike at one place but struck apart", Glyph(Head(0, 0, 1), "c"), Glyph(Head(0, 0, 2), "c"), true},
         {"a stem with a head of its own chord", InChord(Stem(126, -300, 100, 1), 0), InChord(Head(0, 50, 2), 0),
          false},
         {"a beam's stem at the side of its head", Stem(126, -300, 50, 1), Head(0, 0, 2), false},
@@ -243,12 +253,12 @@ constexpr Ceiling kCeilings[] = {
     {"little-waltz.ztw", false, 1, {0, 0, 0, 0, 0, 0, 0, 0, 0}},
     {"evening-song.ztw", true, 1, {0, 0, 0, 0, 0, 1, 0, 0, 0}},
     {"little-waltz.ztw", true, 1, {0, 0, 0, 0, 0, 0, 0, 0, 0}},
-    {"orchestral.mid", false, 1013, {2544, 78, 0, 2197, 719, 0, 0, 0, 0}},
+    {"orchestral.mid", false, 1013, {1599, 78, 0, 2197, 719, 0, 0, 0, 0}},
     {"piano.mid", false, 24, {1051, 0, 0, 265, 974, 0, 0, 0, 0}},
-    {"type0.mid", false, 113, {426, 32, 0, 434, 155, 0, 0, 0, 0}},
-    {"orchestral.mid", true, 2273, {1137, 24, 93, 394, 516, 0, 0, 0, 0}},
-    {"piano.mid", true, 14, {1920, 0, 0, 0, 1303, 0, 0, 0, 0}},
-    {"type0.mid", true, 253, {131, 0, 12, 18, 19, 0, 0, 0, 0}},
+    {"type0.mid", false, 113, {308, 32, 0, 434, 155, 0, 0, 0, 0}},
+    {"orchestral.mid", true, 2273, {192, 24, 93, 394, 516, 0, 0, 0, 0}},
+    {"piano.mid", true, 14, {1689, 0, 0, 0, 1303, 0, 0, 0, 0}},
+    {"type0.mid", true, 253, {13, 0, 12, 18, 19, 0, 0, 0, 0}},
 };
 
 TEST_F(LayoutCheckSongs, ExampleAndRealisticSongsCollideNoMoreThanTheyDid) {
