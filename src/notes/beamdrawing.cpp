@@ -180,8 +180,7 @@ void Beam::Draw(owl::TDC& dc, int x, int y, const zt::IDisplayItem& item) {
     }
     {
         const notes::GraceSize grace(*m_services->context, dc, extremes.first->IsGraceNote() != 0);
-        if (extremes.first->GetTick() == extremes.last->GetTick() &&
-            extremes.first->GetXOffset() == extremes.last->GetXOffset()) {
+        if (IsOneChord()) {
             DrawChordForm(dc, extremes, yHigh, yLow);
         } else if (members.size() >= 2) {
             beam_drawing::BeamWalk(*view, dc, line, m_stemDirection == 1, notes::DisplayColour(*this),

@@ -387,11 +387,14 @@ constexpr int kDotGapFromTail = 20;
 }  // namespace
 
 // The x right of which a dot of the chord keeps clear of its up-stem tails: a dot beside a
-// head would stand on the tail that hangs down from the stem. 0 when the chord has none.
+// head would stand on the tail that hangs down from the stem. 0 when the chord has none. A
+// beam that joins only the chord's own notes is drawn as a stem and tail too.
 int Note::FlagRightEdge(const std::vector<std::shared_ptr<Note>>& chord, int upX, const Layout& l) const {
     const bool tailed = std::any_of(chord.begin(), chord.end(), [this](const auto& note) {
         const int value = note->GetNoteValue(note->m_duration, AllowDoubleDots()).value;
-        return note->HasTail() && !note->GetBeam() && value >= 0 && value <= 3 && !note->IsTailHidden();
+        const auto* beam = dynamic_cast<const Beam*>(note->GetBeam().get());
+        const bool flagged = !note->GetBeam() || (beam && beam->IsOneChord());
+        return note->HasTail() && flagged && value >= 0 && value <= 3 && !note->IsTailHidden();
     });
     if (!tailed) return 0;
     const int t = DisplaySettingsOf(m_services->context).StemLineThickness;

@@ -256,9 +256,9 @@ constexpr Ceiling kCeilings[] = {
     {"orchestral.mid", false, 1013, {1599, 78, 0, 2197, 719, 0, 0, 0, 0}},
     {"piano.mid", false, 24, {1051, 0, 0, 265, 974, 0, 0, 0, 0}},
     {"type0.mid", false, 113, {308, 32, 0, 434, 155, 0, 0, 0, 0}},
-    {"orchestral.mid", true, 2273, {192, 24, 93, 394, 516, 0, 0, 0, 0}},
+    {"orchestral.mid", true, 2273, {192, 24, 93, 0, 122, 0, 0, 0, 0}},
     {"piano.mid", true, 14, {1689, 0, 0, 0, 1303, 0, 0, 0, 0}},
-    {"type0.mid", true, 253, {13, 0, 12, 18, 19, 0, 0, 0, 0}},
+    {"type0.mid", true, 253, {13, 0, 12, 0, 1, 0, 0, 0, 0}},
 };
 
 TEST_F(LayoutCheckSongs, ExampleAndRealisticSongsCollideNoMoreThanTheyDid) {

@@ -438,6 +438,26 @@ TEST_F(ChordTest, DotsStandRightOfEveryHeadEachInASpaceOfItsOwn) {
     }
 }
 
+// A beam that joins only the notes of one chord is drawn as the chord's stem and tail: its
+// dots stand past the tail as a flagged note's do; a beam across two chords has no tail.
+TEST_F(ChordTest, DotsOfABeamOfOneChordClearItsTail) {
+    const auto chord = Chord({{40, 1, kQuaver * 3 / 2}, {42, 1, kQuaver * 3 / 2}});
+    ASSERT_EQ(chord[0]->BeamTo(chord[1], true), 0);
+    ASSERT_TRUE(chord[0]->GetBeam());
+    ASSERT_EQ(chord[0]->GetTailFlag(), Note::kStemUp);
+    for (const auto& note : chord) {
+        const auto dots = PiecesOf(note, Kind::NoteDot);
+        ASSERT_EQ(dots.size(), 1u);
+        EXPECT_EQ(dots[0].rect.left, 543 + 115);
+    }
+    auto first = world.Listed({.tick = 1480, .tone = 40, .duration = kQuaver * 3 / 2, .stemDirection = Note::kStemUp});
+    auto next = world.Listed({.tick = 1660, .tone = 42, .duration = kSemiQuaver, .stemDirection = Note::kStemUp});
+    ASSERT_EQ(first->BeamTo(next, true), 0);
+    const auto dots = PiecesOf(first, Kind::NoteDot);
+    ASSERT_EQ(dots.size(), 1u);
+    EXPECT_EQ(dots[0].rect.left, 1480 + 65);
+}
+
 TEST_F(ChordTest, NotesAtAnotherTimeOrOnAnotherStaveAreNoChord) {
     auto first = world.Listed({.tick = 480, .tone = 41});
     auto later = world.Listed({.tick = 720, .tone = 42});
