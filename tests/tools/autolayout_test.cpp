@@ -269,6 +269,18 @@ TEST_F(AutoLayoutTest, AnArpeggioBeamTakesOneDirectionAndStandsBeyondItsHeads) {
     }
 }
 
+// A chord across the middle line (step 41) has one stem, whichever way its farthest note
+// wants (an even balance gives it up, as a note on the middle line).
+TEST_F(AutoLayoutTest, AChordHasOneStemDirectionSetByItsFarthestNote) {
+    for (int tone : {38, 43}) Played({.tick = 0, .tone = tone, .duration = 240});
+    for (int tone : {40, 46}) Played({.tick = 240, .tone = tone, .duration = 240});
+    for (int tone : {39, 43}) Played({.tick = 480, .tone = tone, .duration = 240});
+    AutoLayoutArgs args = NothingOn();
+    args.AutoOrient = true;
+    Run(args);
+    EXPECT_EQ(Notation(), "n0:38/240u n0:43/240u n240:40/240d n240:46/240d n480:39/240u n480:43/240u");
+}
+
 struct BeamGroupCase {
     const char* name;
     int numerator, denominator;
