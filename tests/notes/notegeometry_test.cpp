@@ -5,6 +5,7 @@
 
 #include "core/appsettings.h"
 #include "core/displaysettings.h"
+#include "notes/tie.h"
 #include "song/displayobjecttype.h"
 #include "support/note_world.h"
 #include "support/page_view.h"
@@ -355,6 +356,7 @@ TEST_F(ChordTest, VoicesWhoseHeadsWouldMeetStandSideBySide) {
         ASSERT_EQ(stem.size(), 1u) << c.name;
         EXPECT_EQ(stem[0].anchor.x, c.upX - 480 + tick + 63) << c.name << ": the stem at the head's right";
         EXPECT_EQ(up->GetVoiceShift(), c.upX - 480) << c.name;
+        EXPECT_EQ(CurveEndAtHead(*up, 1, 100, 130).x, c.upX - 480 + tick) << c.name << ": a tie starts at the head";
     }
 }
 
