@@ -7,6 +7,9 @@
 
 namespace zt::data {
 
+// The spaces above and below a new stave, in stave spacings, until the user confirms others.
+inline constexpr std::int32_t kNewStaveSpace = 4;
+
 struct AddStaveArgs {
     std::string title;
     std::int32_t clefType = 0;  // stave type 0..4

@@ -115,8 +115,8 @@ Context::Context()
       m_addStaveArgs(std::make_unique<data::AddStaveArgs>()),
       m_durationNames(
           std::make_unique<DurationNameTable>(m_crotchetDuration, zt::setting::kPreferencesLanguage.fallback)) {
-    m_addStaveArgs->spaceAbove = 4;
-    m_addStaveArgs->spaceBelow = 4;
+    m_addStaveArgs->spaceAbove = data::kNewStaveSpace;
+    m_addStaveArgs->spaceBelow = data::kNewStaveSpace;
     m_undoManager = std::make_shared<UndoManager>(this);
     ResetPageSize();
     // A4 with 25 mm margins, in the page-setup dialog's hundredths of a millimetre.

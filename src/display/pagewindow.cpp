@@ -65,12 +65,23 @@ PageWindow::PageWindow(owl::TWindow* parent, zt::IContext* context, zt::INotifie
       m_context(context),
       m_notifier(notifier),
       m_displayList(std::make_unique<DisplayList>(context, notifier)),
-      m_builder(context, [this] {
-          if (m_measureDc) return MaxStaveTitleWidth(*m_measureDc);
-          owl::TClientDC dc(*this);
-          SetWorld(dc);
-          return MaxStaveTitleWidth(dc);
-      }) {
+      m_builder(
+          context,
+          [this] {
+              if (m_measureDc) return MaxStaveTitleWidth(*m_measureDc);
+              owl::TClientDC dc(*this);
+              SetWorld(dc);
+              return MaxStaveTitleWidth(dc);
+          },
+          [this] {
+              const auto height = [this](owl::TDC& dc) {
+                  return static_cast<int>(MeasureText(dc, m_context->GetStaveTitleFont(), "0").cy);
+              };
+              if (m_measureDc) return height(*m_measureDc);
+              owl::TClientDC dc(*this);
+              SetWorld(dc);
+              return height(dc);
+          }) {
     Attr.Style = WS_CHILD | WS_CLIPSIBLINGS | WS_VSCROLL | WS_HSCROLL;
     Attr.X = 0;
     Attr.Y = 30;

@@ -85,6 +85,13 @@ int Ruler::XToTick(int x, int mode) const {
     return result == m_endTick ? result - 1 : result;
 }
 
+std::optional<int> Ruler::GetStaveOffset(const Stave& stave) const {
+    for (const auto& [each, offset] : m_staveOffsets) {
+        if (each.lock().get() == &stave) return offset;
+    }
+    return std::nullopt;
+}
+
 bool Ruler::ContainsStave(const Stave& stave) const {
     if (!m_first || !m_last) return false;
     return m_first->GetNumber() <= stave.GetNumber() && stave.GetNumber() <= m_last->GetNumber();

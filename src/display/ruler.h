@@ -4,6 +4,8 @@
 // asks a line for the x of a tick, every hit test for the tick of an x. "None" answers are -1.
 
 #include <memory>
+#include <optional>
+#include <utility>
 #include <vector>
 
 #include "core/ipageview.h"
@@ -61,6 +63,12 @@ public:
     void SetTop(int top) { m_top = top; }
     void SetBottom(int bottom) { m_bottom = bottom; }
 
+    // Where the page's layout put each shown stave below the line's top, after the room its
+    // music needs; a stave it does not name stands where its stored spaces put it.
+    using StaveOffsets = std::vector<std::pair<std::weak_ptr<Stave>, int>>;
+    void SetStaveOffsets(StaveOffsets offsets) { m_staveOffsets = std::move(offsets); }
+    [[nodiscard]] std::optional<int> GetStaveOffset(const Stave& stave) const;
+
 private:
     [[nodiscard]] int Spacing() const;
 
@@ -72,4 +80,5 @@ private:
     int m_endTick = 0;
     int m_top = 0;
     int m_bottom = 0;
+    StaveOffsets m_staveOffsets;
 };

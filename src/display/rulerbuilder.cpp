@@ -14,9 +14,11 @@
 #include "display/ruler.h"
 #include "display/rulerlist.h"
 #include "display/rulerwindow.h"
+#include "display/staveroom.h"
 #include "song/globallist.h"
 #include "song/musicobjectimpl.h"
 #include "song/objectkinds.h"
+#include "song/stave.h"
 #include "song/stavelist.h"
 
 namespace {
@@ -326,8 +328,8 @@ int LineWalk::Run(int a, int xs, int xe, int songEnd) {
 
 }  // namespace
 
-RulerBuilder::RulerBuilder(zt::IContext* context, TitleWidth titleWidth)
-    : m_context(context), m_titleWidth(std::move(titleWidth)) {}
+RulerBuilder::RulerBuilder(zt::IContext* context, TitleWidth titleWidth, TitleHeight titleHeight)
+    : m_context(context), m_titleWidth(std::move(titleWidth)), m_titleHeight(std::move(titleHeight)) {}
 
 int RulerBuilder::ConstructRuler(const std::shared_ptr<Ruler>& line, int startTick, int staveStart,
                                  int staveEnd) const {
@@ -381,21 +383,55 @@ void RulerBuilder::ConstructRulers(int page, int startTick) {
     const auto [first, last] = staves->GetStaveRangeForPage(page);
     const auto paper = pageSize->GetPaperSize();
     const auto margins = pageSize->GetMargins();
-    int y = margins.top;
     if (blocks.blockCount <= 0 || blocks.totalHeight <= 0) return;
+    const int available = paper.cy - margins.bottom - margins.top;
 
+    std::vector<std::shared_ptr<Stave>> shown;
+    for (const auto& stave : *staves) {
+        const int number = stave->GetNumber();
+        if (first && last && number >= first->GetNumber() && number <= last->GetNumber() && staves->IsShown(*stave))
+            shown.push_back(stave);
+    }
+    StaveRoom room(*m_context, std::move(shown), m_titleHeight ? m_titleHeight() : 0);
+    room.PlaceStored();
+    // Pages of one cycle of stave blocks show the same ticks: each holds a single line.
+    const auto lineHeight = [&](const StaveRoom::Needs& needs) {
+        const int height = room.HeightWith(needs, available);
+        return blocks.blockCount > 1 ? std::max(height, blocks.totalHeight) : height;
+    };
+
+    std::vector<std::shared_ptr<Ruler>> pageLines;
     const int songEnd = global->GetEndOfSongTime();
     int tick = startTick;
     while (songEnd == -1 || tick < songEnd) {
         auto line = std::make_shared<Ruler>(m_context, first, last);
         const auto span = SpanOfLineAt(tick);
-        tick = FillRuler(line, tick, span.start, span.end, songEnd);
+        const int end = FillRuler(line, tick, span.start, span.end, songEnd);
         lines->AddRuler(line);
-        line->SetTop(y);
-        y += blocks.totalHeight;
-        line->SetBottom(y);
-        if (y + blocks.totalHeight > paper.cy - margins.bottom) break;
+        // Measured where the stored spaces put it; the room the page gives comes after.
+        line->SetTop(margins.top + static_cast<int>(pageLines.size()) * room.StoredHeight());
+        line->SetBottom(line->GetTop() + room.StoredHeight());
+        auto needs = room.Measure(*song, *line);
+        const int count = static_cast<int>(pageLines.size()) + 1;
+        // The first line is always built, even when it does not fit.
+        if (count > 1 && count * lineHeight(needs) > available) {
+            lines->RemoveRuler(line);
+            break;
+        }
+        room.Take(std::move(needs));
+        pageLines.push_back(line);
+        tick = end;
+        if ((count + 1) * lineHeight(room.Taken()) > available) break;
         if (songEnd != -1 && tick >= songEnd) break;
+    }
+    const int height = lineHeight(room.Taken());
+    const auto offsets = room.Offsets(available);
+    int y = margins.top;
+    for (const auto& line : pageLines) {
+        line->SetTop(y);
+        y += height;
+        line->SetBottom(y);
+        line->SetStaveOffsets(offsets);
     }
     if (auto* table = m_context->GetBarLayoutTable()) table->Store(page, startTick, tick);
 }

@@ -19,8 +19,11 @@ public:
     // The width of the widest stave title, one stave spacing included, as the page's
     // device context measures it in the stave-title font.
     using TitleWidth = std::function<int()>;
+    // The height of a line of text in the stave-title font, in which titles and bar numbers
+    // are written.
+    using TitleHeight = std::function<int()>;
 
-    RulerBuilder(zt::IContext* context, TitleWidth titleWidth);
+    RulerBuilder(zt::IContext* context, TitleWidth titleWidth, TitleHeight titleHeight = {});
 
     // Fills the line with the song from the start tick between the stave start and end x;
     // answers the line's end tick, or -1 when the start lies beyond the end of the song.
@@ -44,4 +47,5 @@ private:
 
     zt::IContext* m_context;
     TitleWidth m_titleWidth;
+    TitleHeight m_titleHeight;
 };

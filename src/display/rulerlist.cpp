@@ -1,6 +1,7 @@
 #include "display/rulerlist.h"
 
 #include <algorithm>
+#include <iterator>
 
 #include "core/icontext.h"
 #include "core/ipagesize.h"
@@ -29,6 +30,15 @@ void RulerList::Clear() {
     m_rulers.clear();
     m_count = 0;
     TellStavesOfCurrentLine();
+}
+
+void RulerList::RemoveRuler(const std::shared_ptr<Ruler>& line) {
+    const auto found = std::find(m_rulers.begin(), m_rulers.end(), line);
+    if (!line || found == m_rulers.end()) return;
+    const auto before = found == m_rulers.begin() ? nullptr : *std::prev(found);
+    m_rulers.erase(found);
+    --m_count;
+    if (m_current == line) MakeCurrent(before);
 }
 
 std::shared_ptr<Ruler> RulerList::FindRuler(int tick) const {

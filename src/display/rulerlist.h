@@ -32,6 +32,8 @@ public:
     // After the lines that start no later; the line becomes current.
     void AddRuler(const std::shared_ptr<Ruler>& line);
     void Clear();
+    // Takes a line off again; the line before it becomes current when the line was.
+    void RemoveRuler(const std::shared_ptr<Ruler>& line);
     [[nodiscard]] std::shared_ptr<Ruler> GetCurrentRuler() const { return m_current; }
     [[nodiscard]] std::shared_ptr<Ruler> FindRuler(int tick) const;
     [[nodiscard]] int GetLineTop(int tick) const;

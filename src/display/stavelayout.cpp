@@ -207,11 +207,11 @@ zt::DisplayObjectList ComputeStavesInRuler(zt::IContext& context, const std::sha
     bool firstStave = true;
     for (const auto& stave : *staves) {
         if (!stave || stave->GetNumber() < first || stave->GetNumber() > last || !staves->IsShown(*stave)) continue;
-        stave->SetScreenOffset(offset);
+        stave->SetScreenOffset(line->GetStaveOffset(*stave).value_or(offset));
         StaveFrame frame;
         frame.stave = stave;
         frame.x = line->GetStartTick() != 0 ? left : left + titleColumn;
-        frame.c = s * (stave->GetSpaceAbove() + 2) + offset + line->GetTop();
+        frame.c = s * (stave->GetSpaceAbove() + 2) + stave->GetScreenOffset() + line->GetTop();
         frame.endX = endX;
         frame.first = firstStave;
         layout.Brace(frame, *staves);

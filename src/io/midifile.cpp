@@ -11,6 +11,7 @@
 #include <fstream>
 #include <iomanip>
 #include <iterator>
+#include <map>
 #include <optional>
 #include <sstream>
 #include <string_view>
@@ -58,6 +59,17 @@ namespace zt::io {
 namespace {
 
 constexpr int kMidiSlotCount = 16;
+// The spaces of an imported stave, in stave spacings: three spacings between two staves, the
+// least an engraver leaves; the page adds what the music needs beyond.
+constexpr int kImportedSpaceAbove = 2;
+constexpr int kImportedSpaceBelow = 1;
+// A stem's length in half spacings, and the stretch of music over which an imported stave's
+// room is judged, about a line's.
+constexpr int kStemHalfSpacings = 7;
+constexpr int kStretchCrotchets = 16;
+// Stave spacings of the Layout dialog's stave sizes, from File New's down to its smallest.
+constexpr int kStaveSpacingsLargestFirst[] = {100, 75, 50};
+constexpr int kTitlesLeftOfStaves = 2;
 // Filter bits that carry no name of their own.
 constexpr std::size_t kMidiSongTextsBit = 19;
 constexpr std::size_t kMidiTextBit = 18;
@@ -353,6 +365,9 @@ LoadResult MidiFile::LoadBytes(std::span<const std::uint8_t> bytes, const std::f
     }
     AttachWaiting();
     PlaceStavelessObjects();
+    // Only a song whose layout values File New has just set gets a stave spacing chosen here.
+    if (!merge && !UserChoseStaveSpaces()) FitStaveSpacesToMusic();
+    if (!merge && zt::setting::Get(*config, zt::setting::kFilesReadDivisionSetting)) FitStavesToPage();
     m_noteStaves.clear();
     m_song.reset();
     m_songRef.reset();
@@ -405,8 +420,11 @@ bool MidiFile::MakeStaves(TrackImport& state) {
     auto* staves = m_song->GetStaveList();
     const auto* defaults = m_context->GetAddStaveArgs();
     Stave::Layout layout;
-    layout.spaceAbove = defaults ? defaults->spaceAbove : 0;
-    layout.spaceBelow = defaults ? defaults->spaceBelow : 0;
+    // Spaces the user chose for new staves stay theirs; otherwise the staves are set close, as
+    // in an engraved score: the page gives a stave more room where its music reaches further.
+    const bool chosen = UserChoseStaveSpaces();
+    layout.spaceAbove = chosen ? defaults->spaceAbove : kImportedSpaceAbove;
+    layout.spaceBelow = chosen ? defaults->spaceBelow : kImportedSpaceBelow;
     layout.joinToLast = true;
     const bool multiple = (m_staveFlags & kMultipleStavesFlag) != 0;
     if (multiple) {
@@ -450,6 +468,70 @@ bool MidiFile::MakeStaves(TrackImport& state) {
         state.keyTick[slot] = 0;
     }
     return true;
+}
+
+bool MidiFile::UserChoseStaveSpaces() const {
+    const auto* defaults = m_context->GetAddStaveArgs();
+    return defaults &&
+           (defaults->spaceAbove != zt::data::kNewStaveSpace || defaults->spaceBelow != zt::data::kNewStaveSpace);
+}
+
+void MidiFile::FitStaveSpacesToMusic() {
+    const auto* notes = m_song ? m_song->GetNoteList() : nullptr;
+    if (!notes) return;
+    // How far each stretch of a stave's music reaches over its top and under its bottom line,
+    // in half spacings: heads with their stems, a stem up from below the middle line.
+    struct Reach {
+        int above = 0;
+        int below = 0;
+    };
+    std::map<Stave*, std::map<int, Reach>> stretches;
+    const int stretch = std::max(1, m_crotchet * kStretchCrotchets);
+    for (const auto& [key, entry] : *notes) {
+        const auto* note = dynamic_cast<const MusicObjectImpl*>(entry.get());
+        const auto stave = note && note->IsNoteLike() ? note->GetStave() : nullptr;
+        if (!stave) continue;
+        const int step = note->GetTone() - 35 - 2 * stave->GetClefOffsetAt(note->GetTick());
+        const int top = step < 0 ? step + kStemHalfSpacings : step + 1;
+        const int bottom = step < 0 ? step - 1 : step - kStemHalfSpacings;
+        Reach& reach = stretches[stave.get()][note->GetTick() / stretch];
+        reach.above = std::max(reach.above, top - 4);
+        reach.below = std::max(reach.below, -4 - bottom);
+    }
+    for (const auto& stave : *m_song->GetStaveList()) {
+        const auto found = stretches.find(stave.get());
+        if (found == stretches.end()) continue;
+        std::vector<int> above;
+        std::vector<int> below;
+        for (const auto& [at, reach] : found->second) {
+            above.push_back(reach.above);
+            below.push_back(reach.below);
+        }
+        // What three stretches in four need, with half a spacing of clear paper: a page of a
+        // stave block then rarely asks more room than it has; the page gives the others
+        // their room where they fall.
+        const auto typical = [](std::vector<int>& halves) {
+            std::nth_element(halves.begin(), halves.begin() + halves.size() * 3 / 4, halves.end());
+            return (halves[halves.size() * 3 / 4] + 2) / 2;
+        };
+        stave->SetSpaceAbove(std::clamp(typical(above), kImportedSpaceAbove, zt::data::kNewStaveSpace));
+        stave->SetSpaceBelow(std::clamp(typical(below), kImportedSpaceBelow, zt::data::kNewStaveSpace));
+    }
+}
+
+void MidiFile::FitStavesToPage() {
+    auto* staves = m_song ? m_song->GetStaveList() : nullptr;
+    if (!staves) return;
+    // The Layout dialog's widths, largest first: engravers set a full score smaller.
+    for (const int width : kStaveSpacingsLargestFirst) {
+        m_context->SetWidth(width);
+        if (staves->ComputeStaveBlocks().blockCount > 1) continue;
+        if (width == kStaveSpacingsLargestFirst[0]) return;
+        break;
+    }
+    // And name its instruments left of the first line rather than over each stave, where the
+    // close staves leave no room for a title.
+    m_context->SetStaveTitlePosition(kTitlesLeftOfStaves);
 }
 
 void MidiFile::CopyFirstTrackKeySigs(const std::shared_ptr<Stave>& stave) {

@@ -126,6 +126,13 @@ private:
     bool CheckWholeFile(SmfFile& file, const std::string& path, double factor);
     bool ImportTrack(SmfFile& file, std::size_t index, TrackImport& state);
     bool MakeStaves(TrackImport& state);
+    // Whether the user chose other spaces for new staves than a new stave starts with.
+    bool UserChoseStaveSpaces() const;
+    // Gives each stave the spaces its music needs on most lines.
+    void FitStaveSpacesToMusic();
+    // Sets a score of many staves smaller, so that its staves fit one page, with its titles
+    // left of the staves.
+    void FitStavesToPage();
     void MakeTracks(TrackImport& state);
     void HandleEvent(const SmfEvent& event, TrackImport& state);
     void HandleChannelMessage(const SmfEvent& event, TrackImport& state);

@@ -10,6 +10,7 @@
 #include "core/isong.h"
 #include "notation/lyric.h"
 #include "notation/ornament.h"
+#include "notation/regionimpl.h"
 #include "notation/text.h"
 #include "song/displayobject.h"
 #include "song/displayobjecttype.h"
@@ -211,6 +212,44 @@ int PageTextBaseline(const Text& text, int spacing) {
     const int cell = -rect.top;
     const SignExtent sign{x + rect.left + spacing, x + rect.right - spacing, 3 * cell / 5, cell / 4, y};
     return NearestFreeBaseline(PageMusicInk(*song, *view, spacing), sign, GapOf(spacing));
+}
+
+std::map<const Stave*, StaveReach> LineReach(const ISong& song, const zt::IPageLine& line, int spacing) {
+    std::map<const Stave*, StaveReach> reach;
+    const int s = spacing;
+    std::vector<InkBox> ink;
+    ForEachOnLine(song, line, [&](MusicObjectImpl& object) {
+        const auto stave = object.GetStave();
+        if (!stave) return;
+        // Objects find their place through the page's first line that holds their tick; one
+        // left from another layout would place them elsewhere.
+        auto* view = object.Services().context ? object.Services().context->GetPageView() : nullptr;
+        if (!view || view->FindLine(object.GetTick()).get() != &line) return;
+        ink.clear();
+        if (object.IsNoteLike()) {
+            AddNoteInk(object, s, ink);
+            AddSlurInk(object.GetSlurRight(), line, s, ink);
+        } else if (const auto* dynamic = dynamic_cast<const Ornament*>(&object);
+                   dynamic && IsDynamicGlyph(dynamic->GetGlyph())) {
+            const auto sign = DynamicExtent(*dynamic, s);
+            if (sign.y >= 0) ink.push_back(BoxAt(sign, DynamicBaseline(*dynamic, s)));
+        } else if (const auto* lyric = dynamic_cast<const Lyric*>(&object)) {
+            const auto sign = LyricExtent(*lyric, s);
+            if (sign.y >= 0) ink.push_back(BoxAt(sign, LyricBaseline(*lyric, s)));
+        } else if (dynamic_cast<const RegionImpl*>(&object)) {
+            // A pedal mark, hairpin or octave line: its sign stands up to two spacings over its
+            // place, its line a spacing and a half under it.
+            if (const int y = object.GetY(); y >= 0) ink.push_back({object.GetX(), y - 2 * s, object.GetX(), y + 3 * s / 2});
+        }
+        if (ink.empty()) return;
+        const int middle = line.GetTop() + stave->GetScreenOffset() + s * (stave->GetSpaceAbove() + 2);
+        auto& staveReach = reach[stave.get()];
+        for (const auto& box : ink) {
+            staveReach.above = std::max(staveReach.above, middle - 2 * s - box.top);
+            staveReach.below = std::max(staveReach.below, box.bottom - middle - 2 * s);
+        }
+    });
+    return reach;
 }
 
 bool IsDynamicGlyph(int glyph) {

@@ -5,6 +5,7 @@
 // stave, never towards it: where the user placed it is the closest it comes, so a place
 // clear of the music is kept as it is.
 
+#include <map>
 #include <memory>
 #include <span>
 #include <vector>
@@ -74,6 +75,18 @@ struct SignExtent {
 // from its top to its bottom line as far as its notes reach, so that a text set free of the
 // notes does not land between the lines among them.
 [[nodiscard]] std::vector<InkBox> PageMusicInk(const ISong& song, const zt::IPageView& view, int spacing);
+
+// How far the ink on a stave of a line reaches beyond its outer lines, in page units (0 when it
+// stays within them): notes with their ledger lines, stems and beams, slurs, the dynamics and
+// lyrics where they are drawn, and pedal marks, hairpins and octave lines.
+struct StaveReach {
+    int above = 0;
+    int below = 0;
+};
+
+// The reach of every stave of the line that holds ink there, keyed by the stave, as the line
+// and its staves stand now.
+[[nodiscard]] std::map<const Stave*, StaveReach> LineReach(const ISong& song, const zt::IPageLine& line, int spacing);
 
 // Where a text at a page point is drawn: at its point, or where that covers notes, at the
 // nearest place above or below them that covers none. Its stored point stays.

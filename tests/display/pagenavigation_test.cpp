@@ -126,7 +126,7 @@ TEST_F(PageNavigation, PlacingTheMarkerPutsItOnTheStaveAtTheTicksX) {
     EXPECT_EQ(window->GetMarkerPoint().x, line->TickToX(960, 1));
     const auto first = world.song->GetStaveList()->GetStaves().front();
     // Pitch 35 under the treble clef: a ledger line below the first stave.
-    EXPECT_EQ(window->GetMarkerPoint().y, line->GetTop() + 100 * (1 + 2) + 3 * 100);
+    EXPECT_EQ(window->GetMarkerPoint().y, line->GetTop() + first->GetScreenOffset() + 100 * (1 + 2) + 3 * 100);
     EXPECT_EQ(window->GetMarkerPoint().y, line->DisplayPitchToY(*first, 35, 960));
     EXPECT_EQ(world.context.GetMarkerTick(), 960);
     EXPECT_EQ(world.context.GetMarkerPitch(), 35);

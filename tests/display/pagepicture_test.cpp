@@ -75,7 +75,9 @@ TEST_F(PagePicture, OnePageOfASmallSong) {
     }
     keys.Attach(CreateClef(world.Services(), violin, 6 * 960, 2));
     world.song->AddToList(CreateTimeSig(world.Services(), 4 * 960, 3, 4, false));
-    const int end = 4 * 960 + 12 * 720;
+    // Four bars of 4/4 and eight of 3/4: the page also gives each line's bar numbers room.
+    const int bars = 12;
+    const int end = 4 * 960 + (bars - 4) * 720;
     world.song->AddToList(CreateEndOfSong(world.Services(), end));
 
     // Titles in a column left of the first line's staves.
@@ -102,7 +104,7 @@ TEST_F(PagePicture, OnePageOfASmallSong) {
     EXPECT_EQ(clefs, 3 * lineCount) << "a clef at every line start";
     EXPECT_GE(kinds.count(kAltoClefKind), 1u) << "the violin's alto clef opens the lines after its change";
     EXPECT_EQ(kinds.at(Kind::StaveTitle), 3) << "titles on the song's first line only";
-    EXPECT_EQ(kinds.at(Kind::StaveBar), 3 * (16 + lineCount)) << "both ends of every bar of every stave";
+    EXPECT_EQ(kinds.at(Kind::StaveBar), 3 * (bars + lineCount)) << "both ends of every bar of every stave";
 
     Save("page_of_lines.png");
     // The first two lines at three times that size, for a close look at the signs.

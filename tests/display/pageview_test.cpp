@@ -77,7 +77,9 @@ TEST_F(PageView, ThePaintLaysThePageOutAndTheModelReadsIt) {
     EXPECT_TRUE(position.valid);
     EXPECT_EQ(position.y, second->GetTop() + lower->GetScreenOffset() + 3 * kS + 3 * kS)
         << "pitch 35 three spacings below the middle line under a G clef";
-    EXPECT_EQ(view->GetGapToPreviousStave(*lower), 6 * kS);
+    // The first line's titles stand over each stave and give the lower one more room above.
+    EXPECT_EQ(view->GetGapToPreviousStave(*lower), lower->GetScreenOffset() - StaveAt(0)->GetScreenOffset());
+    EXPECT_GE(view->GetGapToPreviousStave(*lower), 6 * kS);
     EXPECT_EQ(view->GetPreviousVisibleStave(*lower), StaveAt(0));
     EXPECT_EQ(view->GetNextStaveOnLine(*StaveAt(0)), lower);
 

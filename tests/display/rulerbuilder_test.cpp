@@ -207,12 +207,16 @@ TEST_F(StretchedLineTest, AnEndOfPartBreaksTheLineAndItsJustifyFlagDecides) {
     EXPECT_EQ(world.Line(1920)->GetEndTick(), 4800) << "the song goes on";
 }
 
+// Every line of a page takes the same height: the stave's four spacings, and a spacing and a
+// half over it for the bar numbers its stored spaces give no room for.
 TEST_F(LineTest, APageHoldsTheLinesThatFitAndStoresItsRange) {
+    world.context.SetStaveTitlePosition(3);
     world.Table().LayoutPages(1);
     const auto& lines = world.Lines().GetLines();
     ASSERT_FALSE(lines.empty());
     const int height = lines.front()->GetBottom() - lines.front()->GetTop();
-    EXPECT_EQ(height, 100 * 4);
+    EXPECT_EQ(height, 100 * 4 + 150);
+    for (const auto& line : lines) EXPECT_EQ(line->GetBottom() - line->GetTop(), height);
     EXPECT_EQ(lines.front()->GetTop(), 1250);
     EXPECT_LE(lines.back()->GetBottom(), 14850 - 1250);
     EXPECT_GT(lines.back()->GetBottom() + height, 14850 - 1250);

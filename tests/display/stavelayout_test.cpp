@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "core/keyrecord.h"
+#include "display/ruler.h"
 #include "display/stavelayout.h"
 #include "notation/clef.h"
 #include "notation/endofsong.h"
@@ -47,6 +48,10 @@ protected:
         }
         return found;
     }
+    // The stave's middle line on the line, where the page's layout put it.
+    static int Middle(const Ruler& line, const Stave& stave) {
+        return line.GetTop() + line.GetStaveOffset(stave).value_or(0) + kS * (stave.GetSpaceAbove() + 2);
+    }
     zt::DisplayObjectList Furniture(std::size_t line) {
         return ComputeStavesInRuler(world.context, world.Lines().GetLines().at(line), measurer);
     }
@@ -62,17 +67,19 @@ TEST_F(StaveLayoutTest, StavesStandOneBelowTheOtherAndTheirBarLinesJoin) {
     auto hidden = Add("Hidden", false, false);
     hidden->SetScreenOffset(1234);
     auto lower = Add("Lower", true);
+    // Titles over the staves would ask for room between them.
+    world.context.SetStaveTitlePosition(3);
     LayOut();
     const auto& line = *world.Lines().GetLines().at(0);
     const auto objects = Furniture(0);
 
-    EXPECT_EQ(upper->GetScreenOffset(), 0);
-    EXPECT_EQ(lower->GetScreenOffset(), 6 * kS) << "right below the upper stave's room";
+    EXPECT_EQ(lower->GetScreenOffset() - upper->GetScreenOffset(), 6 * kS) << "right below the upper stave's room";
     EXPECT_EQ(hidden->GetScreenOffset(), 1234);
     for (int kind : {Kind::Stave, Kind::StaveClef, Kind::StaveBar}) EXPECT_TRUE(Of(objects, hidden, kind).empty());
 
-    const int cUpper = line.GetTop() + 3 * kS;
-    const int cLower = line.GetTop() + 9 * kS;
+    const int cUpper = Middle(line, *upper);
+    const int cLower = Middle(line, *lower);
+    EXPECT_EQ(cLower - cUpper, 6 * kS);
     const auto upperLines = Of(objects, upper, Kind::Stave);
     ASSERT_EQ(upperLines.size(), 1u);
     const int x = upperLines[0]->GetPosition().x;
@@ -108,8 +115,9 @@ TEST_F(StaveLayoutTest, OnlyTheOpeningBarLineOfAnUnjoinedStaveReachesUp) {
     Stave::Layout layout;
     layout.spaceAbove = layout.spaceBelow = 1;
     auto lower = world.AddStave("Lower", layout);
+    world.context.SetStaveTitlePosition(3);
     LayOut();
-    const int cLower = world.Lines().GetLines().at(0)->GetTop() + 9 * kS;
+    const int cLower = Middle(*world.Lines().GetLines().at(0), *lower);
     const auto bars = Of(Furniture(0), lower, Kind::StaveBar);
     ASSERT_GE(bars.size(), 2u);
     EXPECT_EQ(bars[0]->GetRect().top, cLower - 2 * kS - 6 * kS);
@@ -150,7 +158,7 @@ TEST_F(StaveLayoutTest, TitlesKeySignaturesAndClefsAtTheLineStarts) {
 TEST_F(StaveLayoutTest, TitlesKeepClearOfTheirOwnClef) {
     auto stave = Add("Solo", false);
     LayOut();
-    const int c = world.Lines().GetLines().at(0)->GetTop() + 3 * kS;
+    const int c = Middle(*world.Lines().GetLines().at(0), *stave);
     struct Case {
         int position;
         int cy;

@@ -676,8 +676,9 @@ TEST_F(ToolPage, RefusedPressesAndDropsSayWhyAndChangeNothing) {
         const auto pixels = score.Pixels();
         MessageBoxRecorder boxes;
         if (c.fromRest) {
-            // On to empty paper: the refused press is a press on paper, and this band holds nothing.
-            Drag(At(rest), PixelsAway(At(rest), 30, -30));
+            // On to empty paper: the refused press is a press on paper, and this band holds nothing
+            // (above the rest lies the room the first line gives the stave's title).
+            Drag(At(rest), PixelsAway(At(rest), 30, 30));
         } else {
             Drag(At(notes[3]), At(rest));
         }

@@ -1,0 +1,121 @@
+#include "display/staveroom.h"
+
+#include <algorithm>
+#include <numeric>
+
+#include "core/icontext.h"
+#include "core/isong.h"
+#include "core/songlayoutsettings.h"
+#include "display/barnumberlist.h"
+#include "notation/verticalclearance.h"
+#include "song/globallist.h"
+#include "song/stave.h"
+
+namespace {
+
+// Clear paper kept between the ink of one stave and that of the next, in stave spacings.
+constexpr int kClearSpacings = 1;
+constexpr int kTitlesAbove = 0;
+constexpr int kTitlesBelow = 1;
+
+// Whether a bar of the line carries its number over the line's first stave.
+bool ShowsBarNumbers(const zt::IContext& context, const ISong& song, const Ruler& line) {
+    const auto* globals = song.GetGlobalList();
+    const auto* numbering = song.GetLayoutSettings();
+    if (!globals || !numbering) return false;
+    const int crotchet = context.GetCrotchetDuration();
+    const int start = line.GetStartTick();
+    int barIndex = globals->TimeToBar(start, crotchet);
+    for (int tick = start; tick < line.GetEndTick(); ++barIndex) {
+        if (IsBarNumbered(*numbering, barIndex + 1, barIndex, tick == start)) return true;
+        const int length = globals->GetBarLengthAt(tick, crotchet);
+        if (length <= 0) break;
+        tick += length;
+    }
+    return false;
+}
+
+}  // namespace
+
+StaveRoom::StaveRoom(const zt::IContext& context, std::vector<std::shared_ptr<Stave>> staves, int textHeight)
+    : m_staves(std::move(staves)), m_s(context.GetWidth()), m_textHeight(textHeight), m_context(context) {
+    m_titles = context.GetStaveTitlePosition();
+    int offset = 0;
+    for (const auto& stave : m_staves) {
+        m_savedOffsets.push_back(stave->GetScreenOffset());
+        m_storedOffsets.push_back(offset);
+        offset += m_s * (stave->GetSpaceAbove() + stave->GetSpaceBelow() + 4);
+    }
+    m_storedHeight = offset;
+    m_needs.above.assign(m_staves.size(), 0);
+    m_needs.below.assign(m_staves.size(), 0);
+}
+
+StaveRoom::~StaveRoom() {
+    for (std::size_t i = 0; i < m_staves.size(); ++i) m_staves[i]->SetScreenOffset(m_savedOffsets[i]);
+}
+
+void StaveRoom::PlaceStored() const {
+    for (std::size_t i = 0; i < m_staves.size(); ++i) m_staves[i]->SetScreenOffset(m_storedOffsets[i]);
+}
+
+StaveRoom::Needs StaveRoom::Measure(const ISong& song, const Ruler& line) const {
+    Needs needs = m_needs;
+    if (m_staves.empty()) return needs;
+    const auto reach = notation::LineReach(song, line, m_s);
+    for (std::size_t i = 0; i < m_staves.size(); ++i) {
+        const auto found = reach.find(m_staves[i].get());
+        if (found == reach.end()) continue;
+        needs.above[i] = std::max(needs.above[i], found->second.above);
+        needs.below[i] = std::max(needs.below[i], found->second.below);
+    }
+    // Bar numbers stand on a baseline a spacing and a half over the top line, clipped four
+    // spacings high; titles over or under a stave three spacings from it, centred.
+    if (ShowsBarNumbers(m_context, song, line)) {
+        needs.above.front() = std::max(needs.above.front(), 3 * m_s / 2 + std::min(m_textHeight, 4 * m_s));
+    }
+    if (line.GetStartTick() == 0 && (m_titles == kTitlesAbove || m_titles == kTitlesBelow)) {
+        auto& side = m_titles == kTitlesAbove ? needs.above : needs.below;
+        const int title = std::max(3 * m_s + m_textHeight / 2, 2 * m_s + m_textHeight);
+        for (int& each : side) each = std::max(each, title);
+    }
+    return needs;
+}
+
+std::vector<int> StaveRoom::Extras(const Needs& needs, int most) const {
+    const std::size_t n = m_staves.size();
+    std::vector<int> extras(n + 1, 0);
+    if (n == 0) return extras;
+    const int clear = kClearSpacings * m_s;
+    extras[0] = std::max(0, needs.above[0] - m_s * m_staves[0]->GetSpaceAbove());
+    for (std::size_t i = 1; i < n; ++i) {
+        const int stored = m_s * (m_staves[i - 1]->GetSpaceBelow() + m_staves[i]->GetSpaceAbove());
+        const int reach = needs.below[i - 1] + needs.above[i];
+        extras[i] = reach > 0 ? std::max(0, reach + clear - stored) : 0;
+    }
+    const int last = needs.below[n - 1];
+    extras[n] = last > 0 ? std::max(0, last + clear - m_s * m_staves[n - 1]->GetSpaceBelow()) : 0;
+    // A line that would not fit the page with all the room it asks shares out what the page has.
+    const long long total = std::accumulate(extras.begin(), extras.end(), 0LL);
+    const long long spare = std::max(0, most - m_storedHeight);
+    if (total > spare) {
+        for (int& extra : extras) extra = static_cast<int>(extra * spare / total);
+    }
+    return extras;
+}
+
+int StaveRoom::HeightWith(const Needs& needs, int most) const {
+    const auto extras = Extras(needs, most);
+    return m_storedHeight + std::accumulate(extras.begin(), extras.end(), 0);
+}
+
+Ruler::StaveOffsets StaveRoom::Offsets(int most) const {
+    const auto extras = Extras(m_needs, most);
+    Ruler::StaveOffsets offsets;
+    int grown = 0;
+    for (std::size_t i = 0; i < m_staves.size(); ++i) {
+        grown += extras[i];
+        offsets.emplace_back(m_staves[i], m_storedOffsets[i] + grown);
+    }
+    return offsets;
+}

@@ -1,0 +1,127 @@
+// The gap between two staves of a line grows where the music of one reaches towards the
+// other: a low note's stem and a dynamic under the upper stave, a high note over the lower one
+// keep a spacing of clear paper between them. Spaces a stave stores are the least it gets.
+#include <gtest/gtest.h>
+
+#include <memory>
+
+#include "display/displaylist.h"
+#include "display/pagewindow.h"
+#include "display/ruler.h"
+#include "display/rulerlist.h"
+#include "notation/endofsong.h"
+#include "notation/ornament.h"
+#include "notation/pedalregion.h"
+#include "notes/note.h"
+#include "page_window_fixture.h"
+#include "platform/kit/dialogtester.h"
+#include "song/notelist.h"
+#include "song/stave.h"
+#include "song/track.h"
+#include "song/tracklist.h"
+#include "support/page_song.h"
+
+namespace zt::test {
+namespace {
+
+constexpr int kRoomPianoGlyph = 161;
+
+class StaveRoomTest : public PageWindowFixture {
+protected:
+    StaveRoomTest() {
+        upper = AppendStave(world.context, world.song, "Upper", 0, 1);
+        lower = AppendStave(world.context, world.song, "Lower", 0, 1);
+        track = MakeTrack(ModelServices{&world.context, {}, &world.notifier, &world.Manager()}, "Voice", 0, 0, "Voice", 0,
+                          0, 100, 0, TrackFlags(1, true, true, true));
+        world.song->GetTrackList()->AddTrack(track);
+        world.song->AddToList(CreateEndOfSong(world.Services(), 8 * 960));
+        world.context.SetPageCount(1);
+        // Titles over the staves of the first line would ask for room of their own.
+        world.context.SetStaveTitlePosition(3);
+    }
+    ~StaveRoomTest() override { window.reset(); }
+
+    std::shared_ptr<Note> AddNote(const std::shared_ptr<Stave>& stave, int tick, int tone, int stem) {
+        auto note = CreateNote(world.Services(), track, stave, {.tick = tick, .tone = tone},
+                               {.duration = 240, .velocity = 100, .stemDirection = stem});
+        world.song->GetNoteList()->Attach(note);
+        return note;
+    }
+    void LayOut() {
+        ShowWithClient(840, 1188);
+        window->GetDisplayList()->SetNeedsRebuild(true);
+        window->Invalidate(true);
+        window->UpdateWindow();
+        owl::TDialogTester::Pump();
+    }
+    int Spacing() const { return world.context.GetWidth(); }
+    // The y of the stave's top and bottom line on the page's first line.
+    int TopLine(const Stave& stave) const { return FirstLine().DisplayPitchToY(stave, 35, -1) - 5 * Spacing(); }
+    int BottomLine(const Stave& stave) const { return TopLine(stave) + 4 * Spacing(); }
+    const Ruler& FirstLine() const { return *world.context.GetPageLayout()->GetLines().front(); }
+
+    PageLayoutScope layout{world.context};
+    StaveTitleFontScope titleFont{world.context};
+    std::shared_ptr<Stave> upper;
+    std::shared_ptr<Stave> lower;
+    std::shared_ptr<Track> track;
+};
+
+// Empty staves stand as their spaces put them: one spacing under the upper, one over the lower.
+TEST_F(StaveRoomTest, EmptyStavesKeepTheirStoredGap) {
+    LayOut();
+    EXPECT_EQ(TopLine(*lower) - BottomLine(*upper), 2 * Spacing());
+}
+
+// A low note of the upper stave with its stem down and a dynamic under it, over a high note
+// of the lower stave with its stem up: all were drawn into the other stave.
+TEST_F(StaveRoomTest, StemsAndDynamicsBetweenTwoStavesGetRoom) {
+    // Notes on a treble stave: the bottom line is 37, the top line 45.
+    auto low = AddNote(upper, 0, 27, Note::kStemDown);
+    auto dynamic = CreateOrnament(world.Services(), track, upper, 0, 25, kRoomPianoGlyph, 0);
+    world.song->GetNoteList()->Attach(dynamic);
+    auto high = AddNote(lower, 480, 53, Note::kStemUp);
+    LayOut();
+    const int s = Spacing();
+    const int upperInk = std::max(low->GetStemEndY(false), dynamic->GetY() + s / 2);
+    EXPECT_GT(upperInk, BottomLine(*upper) + 2 * s) << "the upper stave's music reaches well below it";
+    EXPECT_GE(high->GetStemEndY(false) - upperInk, s) << "a spacing of paper between the stem and the dynamic";
+    EXPECT_GE(TopLine(*lower) - upperInk, s) << "the lower stave starts under the dynamic";
+}
+
+// A pedal mark under the upper stave pushes the lower one down.
+TEST_F(StaveRoomTest, APedalMarkUnderAStaveGetsRoom) {
+    // Regions go by display pitch alone: the bottom line is 31.
+    auto pedal = CreatePedalRegion(world.Services(), track, upper, 0, 960, 19);
+    world.song->GetNoteList()->Attach(pedal);
+    LayOut();
+    const int s = Spacing();
+    ASSERT_GT(pedal->GetY(), BottomLine(*upper) + 5 * s);
+    EXPECT_GE(TopLine(*lower) - (pedal->GetY() + 3 * s / 2), s) << "a spacing of paper under the pedal line";
+}
+
+// A gap larger than the music needs is the user's and stays as it is.
+TEST_F(StaveRoomTest, AWideStoredGapDoesNotGrow) {
+    upper->SetSpaceBelow(10);
+    AddNote(upper, 0, 27, Note::kStemDown);
+    LayOut();
+    EXPECT_EQ(TopLine(*lower) - BottomLine(*upper), 11 * Spacing());
+}
+
+// Lines of a page stand one under the other without overlapping, however far the music of
+// the last stave reaches down.
+TEST_F(StaveRoomTest, LinesOfAPageDoNotOverlap) {
+    world.song->AddToList(CreateEndOfSong(world.Services(), 32 * 960));
+    for (int bar = 0; bar < 32; ++bar) AddNote(lower, bar * 960, 21, Note::kStemDown);
+    LayOut();
+    const auto& lines = world.context.GetPageLayout()->GetLines();
+    ASSERT_GE(lines.size(), 2u);
+    for (std::size_t i = 1; i < lines.size(); ++i) EXPECT_GE(lines[i]->GetTop(), lines[i - 1]->GetBottom());
+    const int s = Spacing();
+    const int lowest = lines[0]->DisplayPitchToY(*lower, 21, 0) + s / 2;
+    EXPECT_LT(lowest, lines[1]->DisplayPitchToY(*upper, 35, -1) - 5 * s - 2 * s)
+        << "the next line's bar numbers and stave start below the low note";
+}
+
+}  // namespace
+}  // namespace zt::test
