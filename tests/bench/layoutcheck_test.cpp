@@ -61,6 +61,11 @@ Symbol Head(double x, double y, int entry) {
     return Box(SymbolKind::Head, x, y, x + 130, y + 110, entry);
 }
 
+Symbol Glyph(Symbol symbol, const char* text) {
+    symbol.text = text;
+    return symbol;
+}
+
 struct PairCase {
     const char* name;
     Symbol first;
@@ -75,6 +80,11 @@ TEST(LayoutCheckRules, CountOnlyTheOverlapsAMusicianSees) {
         {"heads of a third, touching as engraved heads do", InChord(Head(0, 0, 1), 0), InChord(Head(0, 100, 2), 0),
          false},
         {"heads of a second side by side", InChord(Head(0, 0, 1), 0), InChord(Head(126, 50, 2), 0), false},
+        {"a unison of two heads alike, printed as one", InChord(Glyph(Head(0, 0, 1), "c"), 0),
+         InChord(Glyph(Head(0, 0, 2), "c"), 0), false},
+        {"a unison of a black and a white head", InChord(Glyph(Head(0, 0, 1), "c"), 0),
+         InChord(Glyph(Head(0, 0, 2), "d"), 0), true},
+        {"heads alike at one place but struck apart", Glyph(Head(0, 0, 1), "c"), Glyph(Head(0, 0, 2), "c"), true},
         {"a stem with a head of its own chord", InChord(Stem(126, -300, 100, 1), 0), InChord(Head(0, 50, 2), 0),
          false},
         {"a beam's stem at the side of its head", Stem(126, -300, 50, 1), Head(0, 0, 2), false},
@@ -245,12 +255,12 @@ constexpr Ceiling kCeilings[] = {
     {"little-waltz.ztw", false, 1, 2, {0, 0, 0, 0, 0, 0, 0, 0, 0}},
     {"evening-song.ztw", true, 1, 2, {0, 0, 0, 0, 0, 0, 0, 0, 0}},
     {"little-waltz.ztw", true, 1, 2, {0, 0, 0, 0, 0, 0, 0, 0, 0}},
-    {"orchestral.mid", false, 235, 25, {949, 0, 0, 4439, 4440, 0, 0, 0, 0}},
-    {"piano.mid", false, 46, 1, {0, 0, 0, 1281, 1281, 0, 0, 0, 0}},
-    {"type0.mid", false, 44, 16, {120, 0, 0, 568, 570, 0, 0, 0, 0}},
-    {"orchestral.mid", true, 365, 25, {985, 0, 0, 706, 743, 0, 0, 0, 0}},
-    {"piano.mid", true, 24, 1, {249, 0, 0, 0, 0, 0, 0, 0, 0}},
-    {"type0.mid", true, 77, 16, {118, 0, 0, 36, 36, 0, 0, 0, 0}},
+    {"orchestral.mid", false, 235, 25, {847, 0, 0, 890, 48, 0, 0, 0, 0}},
+    {"piano.mid", false, 46, 1, {323, 0, 0, 604, 281, 0, 0, 0, 0}},
+    {"type0.mid", false, 44, 16, {156, 0, 0, 165, 13, 0, 0, 0, 0}},
+    {"orchestral.mid", true, 365, 25, {40, 0, 0, 0, 37, 0, 0, 0, 0}},
+    {"piano.mid", true, 24, 1, {18, 0, 0, 0, 0, 0, 0, 0, 0}},
+    {"type0.mid", true, 77, 16, {0, 0, 0, 0, 0, 0, 0, 0, 0}},
 };
 
 TEST_F(LayoutCheckSongs, ExampleAndRealisticSongsCollideNoMoreThanTheyDid) {
