@@ -370,6 +370,7 @@ int RulerBuilder::ReconstructRuler(const std::shared_ptr<Ruler>& line, int start
 }
 
 void RulerBuilder::ConstructRulers(int page, int startTick) {
+    m_lastBuilt = {page, m_context->GetDrawTarget()};
     auto* rulerWindow = m_context->GetRulerWindow();
     if (rulerWindow) rulerWindow->Invalidate(true);
     const auto song = m_context->GetSong();

@@ -153,5 +153,30 @@ TEST_F(StaveRoomTest, ATitleTakesRoomOverTheFirstLineAlone) {
     }
 }
 
+// Selecting or deselecting every object changes how the objects are drawn, not where: the
+// page draws them again on the lines it has instead of measuring its music once more.
+TEST_F(StaveRoomTest, SelectingEverythingKeepsThePageLines) {
+    world.song->AddToList(CreateEndOfSong(world.Services(), 32 * 960));
+    for (int beat = 0; beat < 4 * 24; ++beat) AddNote(upper, beat * 240, 40, Note::kStemUp);
+    LayOut();
+    const auto lines = world.context.GetPageLayout()->GetLines();
+    ASSERT_GE(lines.size(), 2u);
+    const auto paint = [&] {
+        window->UpdateWindow();
+        owl::TDialogTester::Pump();
+    };
+    world.song->SelectAll();
+    paint();
+    EXPECT_EQ(world.context.GetPageLayout()->GetLines(), lines) << "selected";
+    EXPECT_FALSE(window->GetDisplayList()->NeedsRebuild()) << "the objects were made again";
+    world.song->DeselectAll();
+    paint();
+    EXPECT_EQ(world.context.GetPageLayout()->GetLines(), lines) << "deselected";
+    EXPECT_FALSE(window->GetDisplayList()->NeedsRebuild());
+
+    LayOut();
+    EXPECT_NE(world.context.GetPageLayout()->GetLines().front(), lines.front()) << "a full rebuild lays lines out";
+}
+
 }  // namespace
 }  // namespace zt::test
