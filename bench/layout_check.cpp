@@ -2,11 +2,12 @@
 // is opened as File > Open opens it, every page laid out and drawn as it prints, and the pairs
 // of overlapping symbols counted by kind (the rules are in layoutcheck.h).
 //
-//   build/bench/layout_check [--auto-layout] [--list] FILE...
+//   build/bench/layout_check [--auto-layout] [--list] [--pictures DIR [--pages N]] FILE...
 //
 // --auto-layout runs Auto Layout at its default steps on the whole song first, as the command
 // does. --list prints every colliding pair under its file: the page, the kinds, and the two
-// symbols' ticks, staves and ink boxes in page units (1/50 mm).
+// symbols' ticks, staves and ink boxes in page units (1/50 mm). --pictures writes the first N
+// pages (4 unless --pages says) of each file as it prints, DIR/NAME-PAGE.png, to look at.
 //
 // One line per file with its page count and the counts by kind, then "collisions: N" for all
 // files. The exit status is 0 when N is 0, 1 when something collides, 2 when a file could not
@@ -37,16 +38,22 @@ namespace fs = std::filesystem;
 struct Options {
     bool autoLayout = false;
     bool list = false;
+    zt::layoutcheck::Pictures pictures;
     std::vector<std::string> files;
 };
 
 Options ReadOptions(int argc, char** argv) {
     Options options;
+    options.pictures.pages = 4;
     for (int i = 1; i < argc; ++i) {
         if (std::strcmp(argv[i], "--auto-layout") == 0)
             options.autoLayout = true;
         else if (std::strcmp(argv[i], "--list") == 0)
             options.list = true;
+        else if (std::strcmp(argv[i], "--pictures") == 0 && i + 1 < argc)
+            options.pictures.folder = fs::absolute(argv[++i]);
+        else if (std::strcmp(argv[i], "--pages") == 0 && i + 1 < argc)
+            options.pictures.pages = std::atoi(argv[++i]);
         else
             options.files.emplace_back(argv[i]);
     }
@@ -65,7 +72,7 @@ std::string MakeHome() {
 int main(int argc, char** argv) {
     const Options options = ReadOptions(argc, argv);
     if (options.files.empty()) {
-        std::fprintf(stderr, "usage: layout_check [--auto-layout] [--list] FILE...\n");
+        std::fprintf(stderr, "usage: layout_check [--auto-layout] [--list] [--pictures DIR [--pages N]] FILE...\n");
         return 2;
     }
     owl::TApplication application(argc, argv, /*offscreen=*/true);
@@ -90,7 +97,7 @@ int main(int argc, char** argv) {
     bool failed = false;
     for (const std::string& file : options.files) {
         const fs::path path = fs::absolute(file);
-        const auto report = zt::layoutcheck::CheckSongFile(path, home, options.autoLayout, options.list);
+        const auto report = zt::layoutcheck::CheckSongFile(path, home, options.autoLayout, options.list, options.pictures);
         if (!report) {
             std::printf("%s: cannot open\n", file.c_str());
             failed = true;

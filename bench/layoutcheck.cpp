@@ -20,6 +20,8 @@
 #include "display/pagetable.h"
 #include "display/pagewindow.h"
 #include "display/printout.h"
+#include "platform/gdi/bitmap.h"
+#include "platform/gdi/bufferdc.h"
 #include "platform/gdi/inkrecorder.h"
 #include "platform/kit/dialogtester.h"
 #include "song/displayobject.h"
@@ -351,6 +353,33 @@ FileReport CheckSong(IContext& context, const std::string& name, bool keepPairs)
     return report;
 }
 
+void WritePagePictures(IContext& context, const std::string& name, const Pictures& pictures) {
+    PageWindow* window = context.GetPageWindow();
+    PageTable* table = context.GetBarLayoutTable();
+    if (pictures.folder.empty() || !window || !table) return;
+    constexpr int kDotsPerInch = 80;
+    const int width = kSheetWidthMm * kDotsPerInch * 10 / 254;
+    const int height = kSheetHeightMm * kDotsPerInch * 10 / 254;
+    const int saved = context.GetPageCount();
+    context.SetDrawTarget(kPrinterTarget);
+    const int last = std::min(pictures.pages, Printout("layout_check", &context).LastPage());
+    for (int page = 1; page <= last; ++page) {
+        owl::TBitmap sheet(width, height, owl::TColor::White);
+        {
+            owl::TBufferDC dc(sheet, {}, kDotsPerInch, kDotsPerInch);
+            table->LayoutPages(page);
+            window->SetWorld(dc);
+            window->DoPage(dc);
+            if (DisplayList* list = window->GetDisplayList()) list->DrawAll(dc);
+        }
+        sheet.SaveAsPng((pictures.folder / (name + "-" + std::to_string(page) + ".png")).string());
+    }
+    context.SetDrawTarget(kScreenTarget);
+    table->LayoutPages(saved);
+    context.SetPageCount(saved);
+    if (DisplayList* list = window->GetDisplayList()) list->SetNeedsRebuild(true);
+}
+
 void RunAutoLayout(IContext& context) {
     const auto song = context.GetSong();
     const DurationNameTable* names = context.GetDurationNames();
@@ -385,7 +414,7 @@ std::filesystem::path OpenablePath(const std::filesystem::path& path, const std:
 }  // namespace
 
 std::optional<FileReport> CheckSongFile(const std::filesystem::path& file, const std::filesystem::path& scratch,
-                                        bool autoLayout, bool keepPairs) {
+                                        bool autoLayout, bool keepPairs, const Pictures& pictures) {
     // A window of its own for each file: no question about the last song's changes.
     auto frame = std::make_unique<CZTBaseWnd>("ZT", "");
     if (!frame->Create()) return std::nullopt;
@@ -397,6 +426,7 @@ std::optional<FileReport> CheckSongFile(const std::filesystem::path& file, const
     auto& context = frame->GetContext();
     if (autoLayout) RunAutoLayout(context);
     auto report = CheckSong(context, file.filename().string(), keepPairs);
+    WritePagePictures(context, file.stem().string(), pictures);
     frame.reset();
     owl::TDialogTester::Pump();
     return report;

@@ -94,6 +94,13 @@ std::vector<Symbol> PageSymbols(IContext& context, int page);
 int StavesShown(IContext& context);
 // Every page of the context's song (its page window must exist).
 FileReport CheckSong(IContext& context, const std::string& name, bool keepPairs);
+// Where pictures of the first pages go, to look at them: NAME-PAGE.png at 80 dots to the inch.
+struct Pictures {
+    std::filesystem::path folder;  // none when empty
+    int pages = 0;
+};
+// Writes the picture of each of the first pages of the context's song as it prints.
+void WritePagePictures(IContext& context, const std::string& name, const Pictures& pictures);
 // Auto Layout on the whole song at its default steps, as one operation, then nothing selected.
 void RunAutoLayout(IContext& context);
 
@@ -101,7 +108,7 @@ void RunAutoLayout(IContext& context);
 // through a ".mid" copy in the scratch folder), runs Auto Layout when asked, and checks every
 // page; nothing when the file could not be opened. The window classes must be installed.
 std::optional<FileReport> CheckSongFile(const std::filesystem::path& file, const std::filesystem::path& scratch,
-                                        bool autoLayout, bool keepPairs);
+                                        bool autoLayout, bool keepPairs, const Pictures& pictures = {});
 
 // The report's lines: one per file, and a pair per line when they were kept.
 std::string FormatReport(const FileReport& report);

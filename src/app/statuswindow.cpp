@@ -1,5 +1,7 @@
 #include "app/statuswindow.h"
 
+#include <algorithm>
+
 #include "app/ztwbase.h"
 #include "core/appsettings.h"
 #include "core/commandids.h"
@@ -18,6 +20,7 @@
 #include "platform/gdi/dc.h"
 #include "platform/gdi/dcguards.h"
 #include "platform/gdi/font.h"
+#include "platform/gdi/memorydc.h"
 #include "platform/gdi/pen.h"
 #include "platform/kit/framewindow.h"
 #include "song/globallist.h"
@@ -119,6 +122,21 @@ LOGFONTA ReadoutFont() {
     return font;
 }
 
+// The pitch section is as wide as the widest name of the drum list needs (a clipped name may
+// name another drum), though never so wide that it pushes the stave title off a usual window.
+constexpr int kWidestPitchSection = 260;
+
+int DrumNameWidth(const zt::IContext& context) {
+    const auto names = context.GetDrumNames();
+    if (names.empty()) return 0;
+    owl::TMemoryDC dc;
+    const owl::TFont font(ReadoutFont());
+    const owl::TSelectGuard<HFONT> keepFont(dc, static_cast<HFONT>(font));
+    int widest = 0;
+    for (const auto& name : names) widest = std::max(widest, static_cast<int>(dc.GetTextExtent(name).cx));
+    return widest;
+}
+
 void DrawSection(owl::TDC& dc, int x, int width, const char* label) {
     const owl::TPen edge{owl::TColor(kFrameEdge)};
     const owl::TBrush fill{owl::TColor(kFrameFill)};
@@ -200,6 +218,8 @@ StatusWindow::StatusWindow(owl::TWindow* parent, zt::IContext* context, zt::INot
     auto config = m_context->GetConfig();
     m_beatWidth = zt::setting::Get(*config, zt::setting::kStatusLineBeatWidth);
     m_pitchWidth = zt::setting::Get(*config, zt::setting::kStatusLinePitchOrDrumWidth);
+    // The value stands after the label and 4 pixels inside the frame's right edge.
+    m_pitchWidth = std::max(m_pitchWidth, std::min(kLabel + DrumNameWidth(*context) + 6, kWidestPitchSection));
     m_titleWidth = zt::setting::Get(*config, zt::setting::kStatusLineTitleWidth);
     m_pageNumWidth = zt::setting::Get(*config, zt::setting::kStatusLinePageNumWidth);
     Attr.Style |= WS_CHILD | WS_CLIPSIBLINGS | WS_BORDER;

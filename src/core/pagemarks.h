@@ -14,6 +14,9 @@ enum PageMarkKind : int {
     kPadMark = 15,
     kTripletMark = 16,
     kClefMark = 17,
+    // A note or rest start between divisions, placed after what its bar holds: it gives the
+    // ticks around it their x, but a click does not snap to it.
+    kStartMark = 18,
 };
 
 // 0 interpolates as kInterpolatedMark does; the kinds of real marks start at 10.

@@ -2,11 +2,14 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 #include <map>
 
 #include "core/icontext.h"
 #include "core/isong.h"
+#include "core/notelengths.h"
 #include "core/objecttypes.h"
+#include "notation/lyric.h"
 #include "notes/note.h"
 #include "song/iglyphobject.h"
 #include "song/notelist.h"
@@ -26,6 +29,10 @@ constexpr double kShortestShare = 0.5;
 constexpr double kGrowthPerDoubling = 0.6;
 // The shortest stretch spacing is measured against: a demisemiquaver, an eighth of a crotchet.
 constexpr int kShortestMeasureParts = 8;
+// The stretches at least as short as the bar's measure cover this share of the bar at the
+// least: a lone short note (a dotted rhythm's semiquaver) does not widen the whole bar; it
+// takes less room than the measure, in proportion, and never less than its ink.
+constexpr double kCommonShare = 0.25;
 
 bool IsRest(const zt::IPersistable& entry) {
     if (entry.GetObjectType() != zt::OrnamentObjectType) return false;
@@ -38,6 +45,54 @@ bool ShowsAccidental(const Note& note) {
     return note.GetShowAccidental() && sign >= 2 && sign <= 6;
 }
 
+// Stave steps (half spacings) that the parts of a note's ink take above and below its head's
+// step: its head, an accidental, a stem with its flag.
+constexpr int kHeadSteps = 1;
+constexpr int kAccidentalSteps = 3;
+constexpr int kStemSteps = 7;
+
+// The step of the dot beside a head: lines fall on odd steps, the middle line on 35.
+int DotStep(int step) {
+    return ((step % 2) + 2) % 2 == 1 ? step + 1 : step;
+}
+
+struct NoteInk {
+    bool whole = false;
+    bool stem = false;
+    bool flagUp = false;
+    int dots = 0;
+};
+
+NoteInk InkOf(const Note& note) {
+    const auto length = note.GetNoteValue(note.GetDuration(), note.AllowDoubleDots());
+    NoteInk ink;
+    ink.whole = length.value == kSemibreveValue || length.value == kBreveValue;
+    ink.stem = !ink.whole;
+    const bool flagged = length.value >= 0 && length.value <= kQuaverValue && !note.GetBeam() && !note.IsTailHidden();
+    ink.flagUp = flagged && note.HasTail();
+    ink.dots = length.dots;
+    return ink;
+}
+
+// How far right of its tick a note's ink reaches.
+int ReachOf(const ContentSpacing::Metrics& metrics, const NoteInk& ink) {
+    return ContentSpacing::NoteReach(metrics, ink.flagUp, ink.dots, ink.whole);
+}
+
+// Widens the stretches from one start to another (to widths.size(): the bar's end) in
+// proportion to their widths, so that together they span at least the distance.
+void Widen(std::vector<double>& widths, std::size_t from, std::size_t to, double distance) {
+    if (from >= to) return;
+    double span = 0;
+    for (std::size_t k = from; k < to; ++k) span += widths[k];
+    if (span >= distance) return;
+    if (span <= 0) {
+        widths[to - 1] += distance - span;
+        return;
+    }
+    for (std::size_t k = from; k < to; ++k) widths[k] *= distance / span;
+}
+
 }  // namespace
 
 ContentSpacing::ContentSpacing(const zt::IContext& context, const ISong& song)
@@ -45,17 +100,44 @@ ContentSpacing::ContentSpacing(const zt::IContext& context, const ISong& song)
       m_song(&song),
       m_metrics{context.GetCrotchetDuration(), context.GetWidth(), context.GetHorizontalScale()} {}
 
+int ContentSpacing::NoteReach(const Metrics& metrics, bool flagUp, int dots, bool whole) {
+    const int s = metrics.staveSpacing;
+    const int w = metrics.headWidth;
+    // A semibreve's head is wider than a spacing's width more than a crotchet's.
+    int reach = whole ? s : w / 2;
+    // An upward flag stands out from the stem at the head's right side by about a head's width
+    // less a spacing's fifth: ink to w + s/4 of the tick.
+    if (flagUp) reach = std::max(reach, w + s / 4);
+    // The dots stand half a head right of the heads, two thirds of a spacing apart.
+    if (dots >= 1) reach = std::max(reach, (whole ? s / 2 : 0) + w + s / 6 + (dots >= 2 ? 2 * s / 3 : 0));
+    return reach;
+}
+
 void ContentSpacing::BeginBar(int start, int end) {
     m_start = start;
     m_end = std::max(start + 1, end);
     m_lead = 0;
     m_starts.clear();
+    m_syllables.clear();
     m_points.clear();
 }
 
-void ContentSpacing::AddStart(int tick, int accidentalColumns, bool second) {
+void ContentSpacing::AddStart(int tick, const StartInk& ink) {
     if (tick < m_start || tick >= m_end) return;
-    m_starts.push_back({tick, accidentalColumns, second});
+    m_starts.push_back({tick, ink});
+    m_starts.back().ink.reach = std::max(ink.reach, m_metrics.headWidth / 2);
+}
+
+void ContentSpacing::AddStart(int tick, int accidentalColumns, bool second) {
+    StartInk ink;
+    ink.accidentalColumns = accidentalColumns;
+    ink.second = second;
+    AddStart(tick, ink);
+}
+
+void ContentSpacing::AddSyllable(int tick, std::uintptr_t row, int left, int right) {
+    if (tick < m_start || tick >= m_end || right <= left) return;
+    m_syllables.push_back({tick, row, left, right});
 }
 
 void ContentSpacing::StartBar(int start, int end, double beatWidth) {
@@ -72,6 +154,11 @@ void ContentSpacing::Gather(int start, int end) {
     if (!notes || !staves) return;
     struct Chord {
         int accidentals = 0;
+        int reach = 0;
+        bool rest = false;
+        bool flagUp = false;
+        bool dots = false;
+        bool stemDown = false;
         std::vector<int> steps;
     };
     std::map<std::pair<int, const Stave*>, Chord> chords;
@@ -80,6 +167,11 @@ void ContentSpacing::Gather(int start, int end) {
         const auto& entry = it->second;
         if (!entry) continue;
         const int type = entry->GetObjectType();
+        if (type == zt::LyricObjectType) {
+            if (const auto* lyric = dynamic_cast<const Lyric*>(entry.get()); lyric && lyric->GetTick() < end)
+                GatherSyllable(*lyric);
+            continue;
+        }
         if (type != zt::NoteObjectType && !IsRest(*entry)) continue;
         const auto* object = dynamic_cast<const MusicObjectImpl*>(entry.get());
         if (!object || object->IsGraceNote() != 0) continue;
@@ -88,69 +180,262 @@ void ContentSpacing::Gather(int start, int end) {
         const auto stave = object->GetStave();
         if (!stave || !staves->IsShown(*stave)) continue;
         Chord& chord = chords[{tick, stave.get()}];
-        if (type != zt::NoteObjectType) continue;
-        const auto* note = dynamic_cast<const Note*>(object);
-        if (note && ShowsAccidental(*note)) ++chord.accidentals;
+        const auto* note = type == zt::NoteObjectType ? dynamic_cast<const Note*>(object) : nullptr;
+        if (!note) {
+            // A rest is placed in height apart from its step: its ink meets anything.
+            chord.rest = true;
+            continue;
+        }
+        if (ShowsAccidental(*note)) ++chord.accidentals;
+        const NoteInk ink = InkOf(*note);
+        chord.reach = std::max(chord.reach, ReachOf(m_metrics, ink));
+        chord.flagUp = chord.flagUp || ink.flagUp;
+        chord.dots = chord.dots || ink.dots > 0;
+        chord.stemDown = chord.stemDown || (ink.stem && !note->HasTail());
         chord.steps.push_back(object->GetTone());
     }
     for (auto& [where, chord] : chords) {
         std::sort(chord.steps.begin(), chord.steps.end());
         const bool second = std::adjacent_find(chord.steps.begin(), chord.steps.end(),
                                                [](int a, int b) { return b - a == 1; }) != chord.steps.end();
-        AddStart(where.first, std::min(chord.accidentals, kMostAccidentalColumns), second);
+        StartInk ink;
+        ink.accidentalColumns = std::min(chord.accidentals, kMostAccidentalColumns);
+        ink.second = second;
+        ink.reach = chord.reach;
+        ink.stave = reinterpret_cast<std::uintptr_t>(where.second);
+        if (!chord.rest && !chord.steps.empty()) {
+            const int low = chord.steps.front();
+            const int high = chord.steps.back();
+            // Dots stand in the spaces beside the heads (a head on a line has its dot in the
+            // space above); an upward flag runs from the top head up along the stem.
+            ink.reachLow = chord.dots ? DotStep(low) : high + kHeadSteps;
+            ink.reachHigh = chord.dots ? DotStep(high) : high;
+            if (chord.flagUp) ink.reachHigh = std::max(ink.reachHigh, high + kStemSteps);
+            // Heads, their accidentals, and a downward stem at the heads' left side.
+            const int signs = chord.accidentals > 0 ? kAccidentalSteps : kHeadSteps;
+            ink.leftLow = low - std::max(signs, chord.stemDown ? kStemSteps : 0);
+            ink.leftHigh = high + signs;
+        }
+        AddStart(where.first, ink);
     }
 }
 
+// A syllable's ink as drawn: its text's extent placed by its alignment, moved by its offset.
+void ContentSpacing::GatherSyllable(const Lyric& lyric) {
+    const auto stave = lyric.GetStave();
+    const auto* staves = m_song->GetStaveList();
+    if (!stave || !staves || !staves->IsShown(*stave) || lyric.GetText().empty()) return;
+    // The box a click hits keeps a spacing of margin on either side of the text.
+    const auto box = lyric.GetBoundingRect();
+    const int margin = m_metrics.staveSpacing;
+    const int offset = lyric.GetXOffset();
+    const auto row = reinterpret_cast<std::uintptr_t>(stave.get()) * 31 + static_cast<std::uintptr_t>(lyric.GetTone());
+    AddSyllable(lyric.GetTick(), row, box.left + margin + offset, box.right - margin + offset);
+}
+
 double ContentSpacing::StretchWidth(int ticks, int shortest, double beatWidth) const {
-    // The bar's shortest stretch (a crotchet at the longest) gets half a beat's width, and each
-    // doubling of length a little more than half that again.
+    // The bar's common shortest stretch (a crotchet at the longest) gets half a beat's width,
+    // and each doubling of length a little more than half that again; a shorter stretch less,
+    // half of it and the rest in proportion to its length.
     // Played music puts starts a tick or two apart: measured against such a stretch, a crotchet
     // would take many times its room, so nothing shorter than a demisemiquaver is the measure.
     const int reference = std::clamp(shortest, std::max(1, m_metrics.crotchetTicks / kShortestMeasureParts),
                                      std::max(1, m_metrics.crotchetTicks));
-    const double doublings = std::log2(std::max(1.0, static_cast<double>(ticks) / reference));
-    const double width = beatWidth * kShortestShare * (1 + kGrowthPerDoubling * doublings);
+    const double ratio = static_cast<double>(ticks) / reference;
+    const double shares = ratio < 1 ? (1 + ratio) / 2 : 1 + kGrowthPerDoubling * std::log2(ratio);
+    const double width = beatWidth * kShortestShare * shares;
     // A head and half a spacing of air: no two heads come closer than a head's width.
     const double least = m_metrics.headWidth + m_metrics.staveSpacing / 2;
     return std::max(least, width);
 }
 
-void ContentSpacing::FinishBar(double beatWidth) {
-    m_points.clear();
-    m_lead = 0;
-    if (m_starts.empty()) return;
-    // The starts of all staves merged: per tick the most accidental columns, and any second.
-    std::sort(m_starts.begin(), m_starts.end(), [](const Start& a, const Start& b) { return a.tick < b.tick; });
+std::vector<ContentSpacing::Start> ContentSpacing::MergedStarts() const {
+    // The starts of all staves merged: per tick the most accidental columns, any second, the
+    // farthest ink.
+    std::vector<Start> sorted = m_starts;
+    std::sort(sorted.begin(), sorted.end(), [](const Start& a, const Start& b) { return a.tick < b.tick; });
     std::vector<Start> merged;
-    for (const auto& start : m_starts) {
+    for (const auto& start : sorted) {
         if (merged.empty() || merged.back().tick != start.tick) {
             merged.push_back(start);
             continue;
         }
-        merged.back().accidentalColumns = std::max(merged.back().accidentalColumns, start.accidentalColumns);
-        merged.back().second = merged.back().second || start.second;
+        StartInk& ink = merged.back().ink;
+        ink.accidentalColumns = std::max(ink.accidentalColumns, start.ink.accidentalColumns);
+        ink.second = ink.second || start.ink.second;
+        ink.reach = std::max(ink.reach, start.ink.reach);
     }
-    const int s = m_metrics.staveSpacing;
+    return merged;
+}
+
+// The shortest stretch length whose stretches, with the shorter ones, cover a share of the bar.
+int ContentSpacing::CommonShortest(const std::vector<Start>& starts, int end) {
+    std::vector<int> lengths;
+    for (std::size_t i = 0; i < starts.size(); ++i) {
+        lengths.push_back((i + 1 < starts.size() ? starts[i + 1].tick : end) - starts[i].tick);
+    }
+    std::sort(lengths.begin(), lengths.end());
+    const double bar = end - starts.front().tick;
+    double covered = 0;
+    for (const int length : lengths) {
+        covered += length;
+        if (covered >= kCommonShare * bar) return length;
+    }
+    return lengths.back();
+}
+
+std::size_t ContentSpacing::StartIndexOf(const std::vector<Start>& starts, int tick) {
+    const auto after =
+        std::upper_bound(starts.begin(), starts.end(), tick, [](int t, const Start& start) { return t < start.tick; });
+    return after == starts.begin() ? 0 : static_cast<std::size_t>(std::prev(after) - starts.begin());
+}
+
+namespace {
+
+// Where a tick stands among the stretches: in the stretch from its start, at a share of it.
+struct Place {
+    std::size_t stretch = 0;
+    double share = 0;
+};
+
+// The distance from one place to a later one, with the stretches as wide as they are.
+double Distance(const std::vector<double>& widths, const Place& from, const Place& to) {
+    double distance = -from.share * widths[from.stretch];
+    for (std::size_t k = from.stretch; k < to.stretch && k < widths.size(); ++k) distance += widths[k];
+    if (to.stretch < widths.size()) distance += to.share * widths[to.stretch];
+    return distance;
+}
+
+// Widens the stretches between two places in proportion, so that they stand at least the
+// distance apart; places at one tick cannot be parted.
+void Part(std::vector<double>& widths, const Place& from, const Place& to, double distance) {
+    double now = Distance(widths, from, to);
+    if (now >= distance) return;
+    const std::size_t last = std::min(widths.size(), to.stretch + (to.share > 0 ? 1 : 0));
+    // A stretch of no width (a bar's last, whose room the bar line gives) grows from a unit.
+    if (now <= 0) {
+        for (std::size_t k = from.stretch; k < last; ++k) widths[k] = std::max(widths[k], 1.0);
+        now = Distance(widths, from, to);
+        if (now <= 0) return;
+    }
+    for (std::size_t k = from.stretch; k < last; ++k) widths[k] *= distance / now;
+}
+
+}  // namespace
+
+void ContentSpacing::MakeRoomForSyllables(std::vector<double>& widths, const std::vector<Start>& starts) {
+    if (m_syllables.empty()) return;
+    std::vector<Syllable> syllables = m_syllables;
+    std::stable_sort(syllables.begin(), syllables.end(), [](const Syllable& a, const Syllable& b) {
+        return a.row != b.row ? a.row < b.row : a.tick < b.tick;
+    });
+    // A syllable between two starts stands where its tick falls between their marks.
+    const auto placeOf = [&starts, this](int tick) {
+        const std::size_t at = StartIndexOf(starts, tick);
+        const int from = starts[at].tick;
+        const int to = at + 1 < starts.size() ? starts[at + 1].tick : m_end;
+        return Place{at, to > from ? static_cast<double>(tick - from) / (to - from) : 0.0};
+    };
+    const Place barStart{0, 0};
+    const Place barEnd{widths.size(), 0};
+    const double gap = m_metrics.staveSpacing / 2.0;
+    for (std::size_t i = 0; i < syllables.size(); ++i) {
+        const Syllable& syllable = syllables[i];
+        const Place at = placeOf(syllable.tick);
+        const bool firstOfRow = i == 0 || syllables[i - 1].row != syllable.row;
+        const bool lastOfRow = i + 1 == syllables.size() || syllables[i + 1].row != syllable.row;
+        if (firstOfRow) {
+            // Before the bar's first start the bar line's room and the lead; the syllable of the
+            // bar before keeps to its own side of the bar line.
+            const double need = gap / 2 - syllable.left - m_roomAfterBar;
+            if (at.stretch == 0 && at.share == 0) {
+                m_lead = std::max(m_lead, static_cast<int>(std::ceil(need)));
+            } else {
+                Part(widths, barStart, at, need - m_lead);
+            }
+        }
+        if (lastOfRow) {
+            Part(widths, at, barEnd, syllable.right + gap / 2 - m_roomBeforeBar);
+            continue;
+        }
+        const Syllable& next = syllables[i + 1];
+        Part(widths, at, placeOf(next.tick), syllable.right + gap - next.left);
+    }
+}
+
+int ContentSpacing::AccidentalRoom(const Start& start) const {
     // A sign and half a spacing before the head it belongs to.
-    const auto accidentalRoom = [s](const Start& start) { return start.accidentalColumns * ((3 * s) / 2); };
-    if (merged.front().tick == m_start) {
-        m_lead = accidentalRoom(merged.front());
-    } else {
-        merged.insert(merged.begin(), Start{m_start, 0, false});
+    return start.ink.accidentalColumns * ((3 * m_metrics.staveSpacing) / 2);
+}
+
+void ContentSpacing::MakeRoomForInk(std::vector<double>& widths, const std::vector<Start>& merged) const {
+    std::vector<Start> own = m_starts;
+    std::stable_sort(own.begin(), own.end(), [](const Start& a, const Start& b) {
+        return a.ink.stave != b.ink.stave ? a.ink.stave < b.ink.stave : a.tick < b.tick;
+    });
+    // A quarter spacing of air between a flag or a dot and the next head (or its accidentals).
+    const int air = m_metrics.staveSpacing / 4;
+    for (std::size_t i = 0; i < own.size(); ++i) {
+        const StartInk& ink = own[i].ink;
+        const bool last = i + 1 == own.size() || own[i + 1].ink.stave != ink.stave;
+        // The head beside the stem carries the dots and the flag a head's width further.
+        const int reach = ink.reach + (ink.second ? m_metrics.headWidth : 0);
+        const std::size_t from = StartIndexOf(merged, own[i].tick);
+        if (last) {
+            // Half a spacing of air before the bar line, which the line's room before it gives.
+            Widen(widths, from, widths.size(), reach + m_metrics.staveSpacing / 2 - m_roomBeforeBar);
+            continue;
+        }
+        // Ink beyond the head meets the next start only where the two overlap in height; a
+        // head's width and air between the heads the stretches give anyway.
+        const StartInk& next = own[i + 1].ink;
+        if (ink.reachHigh < next.leftLow || next.leftHigh < ink.reachLow) continue;
+        const double distance = reach + air + m_metrics.headWidth / 2 + AccidentalRoom(own[i + 1]);
+        Widen(widths, from, StartIndexOf(merged, own[i + 1].tick), distance);
     }
-    int shortest = m_end - merged.back().tick;
-    for (std::size_t i = 1; i < merged.size(); ++i) shortest = std::min(shortest, merged[i].tick - merged[i - 1].tick);
+}
+
+void ContentSpacing::FinishBar(double beatWidth) {
+    m_points.clear();
+    m_lead = 0;
+    // A bar of syllables alone is spaced for them too.
+    if (m_starts.empty() && m_syllables.empty()) return;
+    std::vector<Start> merged = MergedStarts();
+    if (!merged.empty() && merged.front().tick == m_start) {
+        m_lead = AccidentalRoom(merged.front());
+    } else {
+        Start bare{m_start, {}};
+        bare.ink.reach = m_metrics.headWidth / 2;
+        merged.insert(merged.begin(), bare);
+    }
+    const int shortest = CommonShortest(merged, m_end);
+    std::vector<double> widths;
+    for (std::size_t i = 0; i < merged.size(); ++i) {
+        const bool last = i + 1 == merged.size();
+        const int next = last ? m_end : merged[i + 1].tick;
+        double width = StretchWidth(next - merged[i].tick, shortest, beatWidth);
+        // The last note's room reaches to where the next bar's first note would stand: the bar
+        // line stands in it, and the line's room before the bar line is part of it.
+        if (last) width = std::max(0.0, width - m_roomBeforeBar);
+        // The head that stands beside the stem takes a head's width more.
+        if (merged[i].ink.second) width += m_metrics.headWidth;
+        if (!last) width += AccidentalRoom(merged[i + 1]);
+        widths.push_back(width);
+    }
+    MakeRoomForInk(widths, merged);
+    MakeRoomForSyllables(widths, merged);
     double x = 0;
     for (std::size_t i = 0; i < merged.size(); ++i) {
         m_points.push_back({merged[i].tick, x});
-        const bool last = i + 1 == merged.size();
-        const int next = last ? m_end : merged[i + 1].tick;
-        x += StretchWidth(next - merged[i].tick, shortest, beatWidth);
-        // The head that stands beside the stem takes a head's width more.
-        if (merged[i].second) x += m_metrics.headWidth;
-        if (!last) x += accidentalRoom(merged[i + 1]);
+        x += widths[i];
     }
     m_points.push_back({m_end, x});
+}
+
+int ContentSpacing::NextStartAfter(int tick) const {
+    const auto after = std::upper_bound(m_points.begin(), m_points.end(), tick,
+                                        [](int t, const Point& point) { return t < point.tick; });
+    return after == m_points.end() ? std::numeric_limits<int>::max() : after->tick;
 }
 
 double ContentSpacing::OffsetOf(int tick) const {

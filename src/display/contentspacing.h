@@ -1,14 +1,19 @@
 #pragma once
 // How wide the stretches of a bar are drawn, from what the bar holds on the shown staves: each
-// stretch between two note or rest starts gets room after its length against the bar's
-// shortest, a demisemiquaver at the least (the shortest half a beat's width, each doubling of
-// length 60% of that more, as engravers space), never less than a head and a gap, with room
-// added for the accidentals before a head and for the second head of a chord with a second. A
-// bar that holds nothing keeps the even division spacing the line gives it.
+// stretch between two note or rest starts gets room after its length against the bar's common
+// shortest stretch (the shortest half a beat's width, each doubling of length 60% of that more,
+// a shorter one less in proportion, as engravers space), never less than a head and a gap, with
+// room added for the accidentals before a head and for the second head of a chord with a
+// second. Then the stretches widen where a stave's flags or dots would reach its next start, and
+// where the lyric syllables of one row would come closer than a gap (also in a bar that holds
+// syllables alone). A bar that holds nothing keeps the even
+// division spacing the line gives it.
 
+#include <cstdint>
 #include <vector>
 
 class ISong;
+class Lyric;
 
 namespace zt {
 class IContext;
@@ -26,13 +31,39 @@ public:
     // Without a song: the starts are given by AddStart, for the layout's own checks.
     explicit ContentSpacing(const Metrics& metrics) : m_metrics(metrics) {}
 
+    // The room the line gives before and after each bar line (page units): a syllable may reach
+    // into it, half the gap between syllables short of the bar line.
+    void SetBarLineRoom(int before, int after) {
+        m_roomBeforeBar = before;
+        m_roomAfterBar = after;
+    }
+
     // Gathers what the bar from start to end holds and spaces it with the beat width (page
     // units per crotchet).
     void StartBar(int start, int end, double beatWidth);
-    // Without a song, the bar is filled by hand: a note or rest start at the tick with the
-    // accidental columns it needs before its heads and whether its chord holds a second.
+    // What a note or rest start holds on one stave: the accidental columns before its heads,
+    // whether its chord holds a second, how far right of the tick its ink reaches (its flag and
+    // dots; a head's half width at the least) and between which stave steps that ink lies, and
+    // between which steps its left side (heads, a downward stem, accidentals) lies. The ink of
+    // one stave keeps clear of that stave's next start where the two meet in height.
+    static constexpr int kAnyStep = -(1 << 20);
+    struct StartInk {
+        int accidentalColumns = 0;
+        bool second = false;
+        int reach = 0;
+        std::uintptr_t stave = 0;
+        int reachLow = kAnyStep;
+        int reachHigh = -kAnyStep;
+        int leftLow = kAnyStep;
+        int leftHigh = -kAnyStep;
+    };
+    // Without a song, the bar is filled by hand.
     void BeginBar(int start, int end);
+    void AddStart(int tick, const StartInk& ink);
     void AddStart(int tick, int accidentalColumns, bool second);
+    // A lyric syllable at the tick, in a row (one row per stave and height), its ink from left
+    // to right of the tick's x (page units, left below right).
+    void AddSyllable(int tick, std::uintptr_t row, int left, int right);
     void FinishBar(double beatWidth);
 
     [[nodiscard]] bool HasContent() const { return !m_points.empty(); }
@@ -41,28 +72,52 @@ public:
     // The distance of the tick from the bar's start, after the lead (0 at the start, the
     // bar's whole width at its end); ticks between two starts share their stretch evenly.
     [[nodiscard]] double OffsetOf(int tick) const;
+    // The first start after the tick in the bar (its end at the last; none: INT_MAX), so that
+    // the line gives each start its own mark.
+    [[nodiscard]] int NextStartAfter(int tick) const;
     // The bar's whole width after the lead.
     [[nodiscard]] double Width() const { return m_points.empty() ? 0 : m_points.back().x; }
+
+    // The ink of a note right of its tick's x (page units): its head, its stem's flag when it
+    // stands up unbeamed, and its dots.
+    [[nodiscard]] static int NoteReach(const Metrics& metrics, bool flagUp, int dots, bool whole);
 
 private:
     struct Start {
         int tick = 0;
-        int accidentalColumns = 0;
-        bool second = false;
+        StartInk ink;
     };
     struct Point {
         int tick = 0;
         double x = 0;
     };
+    struct Syllable {
+        int tick = 0;
+        std::uintptr_t row = 0;
+        int left = 0;
+        int right = 0;
+    };
     void Gather(int start, int end);
+    void GatherSyllable(const Lyric& lyric);
+    [[nodiscard]] std::vector<Start> MergedStarts() const;
+    [[nodiscard]] static int CommonShortest(const std::vector<Start>& starts, int end);
     [[nodiscard]] double StretchWidth(int ticks, int shortest, double beatWidth) const;
+    [[nodiscard]] int AccidentalRoom(const Start& start) const;
+    // Widens the stretches so that each stave's flags and dots keep clear of its next start.
+    void MakeRoomForInk(std::vector<double>& widths, const std::vector<Start>& merged) const;
+    // Widens the stretches so that the syllables of each row keep clear of each other.
+    void MakeRoomForSyllables(std::vector<double>& widths, const std::vector<Start>& starts);
+    [[nodiscard]] static std::size_t StartIndexOf(const std::vector<Start>& starts, int tick);
 
     const zt::IContext* m_context = nullptr;
     const ISong* m_song = nullptr;
     Metrics m_metrics;
+    int m_roomBeforeBar = 0;
+    int m_roomAfterBar = 0;
     int m_start = 0;
     int m_end = 0;
     int m_lead = 0;
     std::vector<Start> m_starts;
+    std::vector<Syllable> m_syllables;
     std::vector<Point> m_points;
 };

@@ -38,9 +38,10 @@ void Ruler::StretchTo(int target) {
     const int first = m_marks.front().x;
     const int last = m_marks.back().x;
     if (first == last) return;
-    const float factor = static_cast<float>(target - first) / static_cast<float>(last - first);
+    // Rounded, so that the last mark lands on the target exactly.
+    const double factor = static_cast<double>(target - first) / static_cast<double>(last - first);
     for (auto& mark : m_marks) {
-        mark.x = first + static_cast<int>(static_cast<double>(mark.x - first) * static_cast<double>(factor));
+        mark.x = first + static_cast<int>(std::lround(static_cast<double>(mark.x - first) * factor));
     }
 }
 
@@ -66,13 +67,17 @@ int Ruler::TickToX(int tick, int kind) const {
 
 int Ruler::XToTick(int x, int mode) const {
     if (m_marks.empty()) return -1;
-    const auto n = std::lower_bound(m_marks.begin(), m_marks.end(), x,
+    auto n = std::lower_bound(m_marks.begin(), m_marks.end(), x,
                                     [](const RulerMark& mark, int value) { return mark.x < value; });
     if (n == m_marks.end()) return m_marks.back().tick - 1;
     if (n == m_marks.begin()) return n->tick;
-    const auto p = std::prev(n);
+    auto p = std::prev(n);
     int result = 0;
     if (mode == 1) {
+        // Clicks snap to divisions, bars and signs, not to the starts of notes between them.
+        const auto isStart = [](const RulerMark& mark) { return mark.kind == MarkType::Start; };
+        while (p != m_marks.begin() && isStart(*p)) --p;
+        while (std::next(n) != m_marks.end() && isStart(*n)) ++n;
         const auto* lines = m_context ? m_context->GetPageLayout() : nullptr;
         const auto current = lines ? lines->GetCurrentRuler() : nullptr;
         const int lineEnd = current ? current->GetEndTick() : -1;

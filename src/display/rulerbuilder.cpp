@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 
 #include "core/appsettings.h"
 #include "core/displaysettings.h"
@@ -83,6 +84,8 @@ private:
     int m_nextBarTick = 0;
     int m_barTick = 0;
     int m_nextDivisionTick = 0;
+    // The next note or rest start of the bar that content spacing places (INT_MAX: none).
+    int m_nextStartTick = std::numeric_limits<int>::max();
     int m_endTick = 0;
     int m_barsOnLine = -1;
     int m_factor = 1;
@@ -122,6 +125,7 @@ void LineWalk::Setup(int a) {
     const int beforePercent = display.SpaceBeforeBarLine;
     m_spaceAfterBar = static_cast<int>(std::round(afterPercent / 100.0 * m_beatWidth));
     m_spaceBeforeBar = static_cast<int>(std::round(beforePercent / 100.0 * m_beatWidth));
+    m_content.SetBarLineRoom(m_spaceBeforeBar, m_spaceAfterBar);
     m_justify = PreferencesOf(&m_context).justifyLastSystem;
     m_lastTick = m_nextBarTick = m_barTick = m_nextDivisionTick = m_endTick = a;
 
@@ -167,7 +171,7 @@ int LineWalk::Advance(int t) const {
 }
 
 int LineWalk::NextTick() const {
-    return std::min({m_nextBarTick, m_nextDivisionTick});
+    return std::min({m_nextBarTick, m_nextDivisionTick, m_nextStartTick});
 }
 
 void LineWalk::PlaceBar(int t) {
@@ -271,6 +275,7 @@ int LineWalk::Run(int a, int xs, int xe, int songEnd) {
         m_need = {};
         m_need.division = t == m_nextDivisionTick;
         m_need.bar = t == m_nextBarTick;
+        const bool atStart = t == m_nextStartTick;
         if (m_need.bar) {
             m_need.division = true;
             m_nextDivisionTick = t;
@@ -287,6 +292,7 @@ int LineWalk::Run(int a, int xs, int xe, int songEnd) {
         if (m_need.bar) {
             PlaceBar(t);
             if (!m_stop) m_content.StartBar(t, m_nextBarTick, m_beatWidth);
+            m_nextStartTick = m_content.HasContent() ? m_content.NextStartAfter(t) : std::numeric_limits<int>::max();
         }
         if (m_need.scale) {
             m_factor = m_scale.value;
@@ -303,7 +309,10 @@ int LineWalk::Run(int a, int xs, int xe, int songEnd) {
             const bool between = triplets && t % m_divLen != 0;
             Add(between ? MarkType::Triplet : MarkType::Division, t);
             m_nextDivisionTick = m_spacing.NextDivisionTick(t, m_barTicks, m_divLen);
+        } else if (!m_stop && atStart && !m_need.bar) {
+            Add(MarkType::Start, t);
         }
+        if (atStart && !m_need.bar) m_nextStartTick = m_content.NextStartAfter(t);
         if (m_need.pad) {
             if (!m_need.division) Add(MarkType::Pad, t);
             m_x += m_pad.width;

@@ -11,6 +11,7 @@ enum class MarkType : int {
     Pad = zt::kPadMark,
     Triplet = zt::kTripletMark,
     Clef = zt::kClefMark,
+    Start = zt::kStartMark,
 };
 
 struct RulerMark {

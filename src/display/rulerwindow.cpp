@@ -142,6 +142,8 @@ void RulerWindow::DrawMarks(owl::TDC& dc, const owl::TRect& update) {
     const owl::TPen white(owl::TColor(255, 255, 255));
     std::vector<RulerLabel> labels;
     for (const RulerMark& mark : line->GetMarks()) {
+        // The ruler shows where clicks snap.
+        if (mark.kind == MarkType::Start) continue;
         owl::TPoint point(mark.x, 0);
         pageDc.LPtoDP(&point);
         const int x = point.x;

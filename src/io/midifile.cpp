@@ -41,6 +41,7 @@
 #include "notation/timesig.h"
 #include "notes/channelpressure.h"
 #include "notes/event.h"
+#include "notes/note.h"
 #include "notes/pitchwheel.h"
 #include "notes/sysex.h"
 #include "platform/kit/windefs.h"
@@ -154,23 +155,29 @@ bool MidiTraceLogged() {
     return static_cast<bool>(logger.open_record(boost::log::keywords::severity = boost::log::trivial::trace));
 }
 
-int MidiBarCache::BarOf(const GlobalList& globals, int tick, int crotchet) {
+int MidiBarCache::BarOf(const GlobalList& globals, int tick, int crotchet, int* end) {
     auto holds = [tick](const Span& span) { return span.start <= tick && tick < span.end; };
-    if (m_last < m_spans.size() && holds(m_spans[m_last])) return m_spans[m_last].bar;
+    auto found = [&](std::size_t at) {
+        m_last = at;
+        if (end) *end = m_spans[at].end;
+        return m_spans[at].bar;
+    };
+    if (end) *end = tick == INT_MAX ? tick : tick + 1;
+    if (m_last < m_spans.size() && holds(m_spans[m_last])) return found(m_last);
     auto startsAfter = [](int at, const Span& span) { return at < span.start; };
     auto after = std::upper_bound(m_spans.begin(), m_spans.end(), tick, startsAfter);
-    if (after != m_spans.begin() && holds(*std::prev(after))) {
-        m_last = static_cast<std::size_t>(std::prev(after) - m_spans.begin());
-        return m_spans[m_last].bar;
-    }
+    if (after != m_spans.begin() && holds(*std::prev(after)))
+        return found(static_cast<std::size_t>(std::prev(after) - m_spans.begin()));
     const int bar = globals.TimeToBar(tick, crotchet);
     const int start = globals.BarToTime(bar, crotchet);
-    const int end = globals.BarToTime(bar + 1, crotchet);
+    const int barEnd = globals.BarToTime(bar + 1, crotchet);
     // Kept only when the whole span answers this bar.
-    if (start <= tick && tick < end && globals.TimeToBar(start, crotchet) == bar &&
-        globals.TimeToBar(end - 1, crotchet) == bar) {
+    if (start <= tick && tick < barEnd && globals.TimeToBar(start, crotchet) == bar &&
+        globals.TimeToBar(barEnd - 1, crotchet) == bar) {
         const auto at = std::upper_bound(m_spans.begin(), m_spans.end(), start, startsAfter);
-        m_last = static_cast<std::size_t>(m_spans.insert(at, {start, end, bar}) - m_spans.begin());
+        // Inserted first: the insert may move the spans that begin() would point into.
+        const auto inserted = m_spans.insert(at, {start, barEnd, bar});
+        return found(static_cast<std::size_t>(inserted - m_spans.begin()));
     }
     return bar;
 }
@@ -328,7 +335,8 @@ LoadResult MidiFile::LoadBytes(std::span<const std::uint8_t> bytes, const std::f
     UndoRecordingPause pause(m_context->GetUndoManager());
     // A new song's objects are announced once, when the import is done.
     std::optional<ActionHold> hold;
-    if (!merge || !m_context->GetSong()) hold.emplace(m_context->GetNotifier());
+    m_merging = merge && m_context->GetSong();
+    if (!m_merging) hold.emplace(m_context->GetNotifier());
     if (!merge || !m_context->GetSong()) {
         // File New's song, texts and layout values; a context without a song maker gets a bare song.
         const auto before = m_context->GetSong();
@@ -350,6 +358,8 @@ LoadResult MidiFile::LoadBytes(std::span<const std::uint8_t> bytes, const std::f
     m_placed.Clear();
     m_staveless.clear();
     m_noteStaves.clear();
+    m_madeTracks.clear();
+    m_madeNotes.clear();
 
     try {
         for (std::size_t i = 0; i < header->trackCount && m_continue; ++i) {
@@ -361,10 +371,13 @@ LoadResult MidiFile::LoadBytes(std::span<const std::uint8_t> bytes, const std::f
         // What was made stays in the song, as it would have attached at once.
         AttachWaiting();
         PlaceStavelessObjects();
+        DecideDrawnSigns(m_merging);
         throw;
     }
     AttachWaiting();
     PlaceStavelessObjects();
+    DecideDrawnSigns(m_merging);
+    m_madeTracks.clear();
     // Only a song whose layout values File New has just set gets a stave spacing chosen here.
     if (!merge && !UserChoseStaveSpaces()) FitStaveSpacesToMusic();
     if (!merge && zt::setting::Get(*config, zt::setting::kFilesReadDivisionSetting)) FitStavesToPage();
@@ -394,6 +407,7 @@ bool MidiFile::ImportTrack(SmfFile& file, std::size_t index, TrackImport& state)
     MakeTracks(state);
     state.builder = std::make_unique<NoteBuilder>(m_toneRange);
     state.builder->Init(m_context, state.tracks, state.noteStaves, m_song);
+    state.builder->SetMadeNotes(&m_madeNotes);
     // Notes shown as they are finished must be in the list by then.
     m_attachInRuns = !state.builder->ShowsNotesAtOnce();
     m_waiting.emplace_back();
@@ -553,6 +567,7 @@ void MidiFile::MakeTracks(TrackImport& state) {
         auto track = MakeTrack(zt::ModelServices{m_context, {}, m_context->GetNotifier(), m_context->GetUndoManager()},
                                "", 255, 0, "", 0, 0, 127, 0, TrackFlags(1, true, true, true));
         if (!track) ReportError(false, m_path, "Insufficient memory for track");
+        if (track) m_madeTracks.insert(track.get());
         state.tracks[static_cast<std::size_t>(k)] = track;
     }
 }
@@ -645,57 +660,16 @@ void MidiFile::HandleNote(std::uint8_t status, std::uint8_t key, std::uint8_t va
     const int slot = m_format == 0 ? status & 0x0F : 0;
     // Each track slot's notes judge whether its track is a bass one.
     m_bassCounters[static_cast<std::size_t>(slot)] += key > m_bassBreak ? 1 : -1;
-    const auto& tones = SpellingIn(KeyInForce(state, staveSlot));
-    const ToneAndSharpOrFlat spelling = tones[key];
-    const int bar = m_bars.BarOf(*m_song->GetGlobalList(), state.tick, m_crotchet);
-    auto& table = m_barAccidentals[state.noteStaves[static_cast<std::size_t>(slot)].get()];
-    const auto& entry = table[key];
-    const int accidental = entry.bar == bar ? entry.accidental : spelling.sharpOrFlat;
-
-    // What this note writes in the bar decides how the same and the neighbouring keys are
-    // spelled later in the bar: after E flat an E needs its natural sign.
-    if ((status & 0xF0) == 0x90) {
-        auto set = [&](int index, int code) {
-            if (index >= 0 && index <= 127) table[static_cast<std::size_t>(index)] = {bar, code};
-        };
-        set(key, 1);
-        switch (accidental) {
-        case 2:
-            set(key + 1, 4);
-            break;
-        case 3:
-            set(key - 1, 4);
-            break;
-        case 4:
-            if (key >= 1 && tones[key - 1U].tone == spelling.tone)
-                set(key - 1, 2);
-            else
-                set(key + 1, 3);
-            break;
-        case 5:
-            set(key + 2, 4);
-            break;
-        case 6:
-            set(key - 2, 4);
-            break;
-        default:
-            break;
-        }
-    }
-
+    const ToneAndSharpOrFlat spelling = SpellingIn(KeyInForce(state, staveSlot))[key];
     int& noteCounter = Counter(Counted::Note);
     if ((status & 0xF0) == 0xA0) {
         state.builder->AddAfterTouch(m_context, state.tick, key, spelling.tone, status & 0x0F, value);
         ++Counter(Counted::AfterTouch);
         return;
     }
-    // A sign written earlier in the bar needs no second one, but the note keeps it, unseen: its
-    // pitch must not hang on the notes the stave orders before it, which need not be the
-    // file's (a chord, another track on the stave), and the song's pitch of a note reads no bar.
-    const bool carried = accidental == kNoAccidentalKind && spelling.sharpOrFlat != kNoAccidentalKind;
-    if ((status & 0xF0) == 0x90 && accidental != kNoAccidentalKind)
-        state.builder->KeepKeysBesideSign(state.tick, slot, spelling.tone);
-    const NoteSign sign = carried ? NoteSign{spelling.sharpOrFlat, false} : NoteSign{accidental};
+    // Spelled by the key alone: the signs of the bar before it are weighed once the whole file
+    // stands on its staves (DecideDrawnSigns).
+    const NoteSign sign{spelling.sharpOrFlat};
     (void)state.builder->AddNote(state.tick, key, spelling.tone, value, state.programs[static_cast<std::size_t>(slot)],
                                  status & 0x0F, status & 0xF0, slot, sign, noteCounter, m_allowDoubleDots,
                                  /*recording=*/false, /*import=*/true);
@@ -1065,9 +1039,13 @@ void MidiFile::FinishTrack(TrackImport& state) {
                         object && object->GetTrack() == track)
                         moving.push_back(object);
             for (auto* object : moving) object->SetStave(state.staves[1]);
+            for (MadeNote& made : m_madeNotes)
+                if (made.track == track.get()) made.stave = state.staves[1].get();
         }
     }
     staveList->RenumberStaves();
+    // Staves of this file track's own hold nothing else: its notes are weighed while at hand.
+    if (multiple) DecideDrawnSigns(false);
 }
 
 void MidiFile::PlaceStavelessObjects() {
@@ -1109,6 +1087,169 @@ void MidiFile::PlaceStavelessObjects() {
     // Their key signatures are the first track's, which every stave of music has already.
     for (const auto& entry : m_staveless) DropObjectsOfStave(*m_song->GetKeySigList(), entry.stave);
     m_staveless.clear();
+}
+
+namespace {
+
+// In place of a step's sign written last: two pitches of the step were struck together.
+constexpr int kTwoSigns = 0;
+// A note's pitch that the walk has yet to find.
+constexpr int kUnknownPitch = -1;
+
+// The notes of one stave.
+struct StaveNotes {
+    const Stave* stave;
+    std::vector<MadeNote> notes;
+    int lowestTone = INT_MAX;
+    int highestTone = INT_MIN;
+};
+
+// The sign written last on a step, and in which bar.
+struct WrittenSign {
+    int bar = -1;
+    int sign = kNoAccidentalKind;
+};
+
+// The sign a note written with one needs for the pitch: its own, or for a pitch the key gives
+// the key's sign of the step made visible (a natural in C major, a flat on B in F major).
+int SignOfPitch(int tone, int sign, int pitch) {
+    if (sign != kNoAccidentalKind) return sign;
+    return KeySpelling::AccidentalFromOffset(pitch -
+                                             KeySpelling::ToneToPitch(KeyRecord{}, {tone, kNaturalKind}));
+}
+
+// Set only where they change, from the copy at hand: a repeat in the bar mostly keeps the sign
+// it was made with, and visiting every note in the heap took most of the time.
+void SetSign(MadeNote& made, int sign, bool shown) {
+    if (made.sign != sign) made.note->SetToneAndSharpOrFlat({made.tone, sign});
+    if (made.shown != shown) made.note->SetShowAccidental(shown);
+    made.sign = sign;
+    made.shown = shown;
+}
+
+}  // namespace
+
+// The rule of notes written by hand: a note without a sign of its own takes the sign written
+// last before it on its step in the bar, else the key's. So a note that the signs before it
+// would put on another pitch is given the sign of its own pitch, drawn; one they put on its
+// pitch keeps their sign, unseen, so that its pitch needs no other note. Notes of one tick
+// that want different pitches of one step each draw their sign. A merge weighs the song's own
+// notes of the stave the same way, each at the pitch it sounded before the merge.
+void MidiFile::DecideDrawnSigns(bool songsOwn) {
+    // Each note is weighed once.
+    const std::vector<MadeNote> madeNotes = std::move(m_madeNotes);
+    m_madeNotes.clear();
+    if (madeNotes.empty() || !m_song) return;
+    const auto* globals = m_song->GetGlobalList();
+    const auto* keySigs = m_song->GetKeySigList();
+    if (!globals || !keySigs) return;
+    // A song's notes lie on few staves, in long runs.
+    std::vector<StaveNotes> staves;
+    StaveNotes* last = nullptr;
+    auto gather = [&](const MadeNote& made) {
+        if (!last || last->stave != made.stave) {
+            const auto found = std::find_if(staves.begin(), staves.end(),
+                                            [&](const StaveNotes& notes) { return notes.stave == made.stave; });
+            last = found != staves.end() ? &*found : &staves.emplace_back(StaveNotes{made.stave, {}});
+        }
+        last->notes.push_back(made);
+        last->lowestTone = std::min(last->lowestTone, made.tone);
+        last->highestTone = std::max(last->highestTone, made.tone);
+    };
+    if (songsOwn) {
+        for (const auto& [key, entry] : *m_song->GetNoteList()) {
+            if (entry->GetObjectType() != Note::ObjectType) continue;
+            auto* note = dynamic_cast<Note*>(entry.get());
+            if (!note) continue;
+            const auto stave = note->GetStave();
+            const Track* track = note->GetTrack().get();
+            // This import's notes sound their key's spelling; the song's own get their pitch
+            // in the walk, from the signs of the song's own notes before them.
+            const int pitch = m_madeTracks.contains(track)
+                                  ? KeySpelling::ToneToPitch(keySigs->GetKeyAt(note->GetTick(), stave),
+                                                             {note->GetTone(), note->GetSharpOrFlat()})
+                                  : kUnknownPitch;
+            gather({note, stave.get(), track, note->GetTick(), note->GetTone(), note->GetSharpOrFlat(),
+                    note->GetShowAccidental(), pitch});
+        }
+    } else {
+        for (const MadeNote& made : madeNotes) gather(made);
+    }
+    std::vector<MadeNote*> chord;
+    // The sign written last on each step in the bar by any note, and by the song's own notes.
+    std::vector<WrittenSign> written;
+    std::vector<WrittenSign> songsSigns;
+    for (auto& [stave, notes, lowest, highest] : staves) {
+        // The list files ticks beyond its key's range out of order, and the notes of a track
+        // come as they end.
+        auto byTick = [](const MadeNote& a, const MadeNote& b) { return a.tick < b.tick; };
+        if (!std::is_sorted(notes.begin(), notes.end(), byTick)) std::stable_sort(notes.begin(), notes.end(), byTick);
+        const auto steps = static_cast<std::size_t>(highest - lowest + 1);
+        written.assign(steps, WrittenSign{});
+        songsSigns.assign(songsOwn ? steps : 0, WrittenSign{});
+        auto at = [low = lowest](std::vector<WrittenSign>& signs, int tone) -> WrittenSign& {
+            return signs[static_cast<std::size_t>(tone - low)];
+        };
+        int bar = -1;
+        int barEnd = INT_MIN;
+        for (auto first = notes.begin(); first != notes.end();) {
+            const int tick = first->tick;
+            auto end = first;
+            while (end != notes.end() && end->tick == tick) ++end;
+            if (tick >= barEnd) bar = m_bars.BarOf(*globals, tick, m_crotchet, &barEnd);
+            chord.clear();
+            for (auto note = first; note != end; ++note) chord.push_back(&*note);
+            first = end;
+            // Only a step that a sign before it in the bar reaches, or that two notes of the
+            // tick share, has anything to decide.
+            const bool weigh = std::any_of(chord.begin(), chord.end(), [&](const MadeNote* note) {
+                return at(written, note->tone).bar == bar ||
+                       std::count_if(chord.begin(), chord.end(),
+                                     [&](const MadeNote* other) { return other->tone == note->tone; }) > 1;
+            });
+            if (weigh) {
+                std::optional<KeyRecord> key;
+                for (MadeNote* note : chord) {
+                    if (note->pitch != kUnknownPitch) continue;
+                    const WrittenSign carried = at(songsSigns, note->tone);
+                    int sign = note->sign;
+                    if (sign == kNoAccidentalKind && carried.bar == bar) sign = carried.sign;
+                    if (sign == kNoAccidentalKind && !key) key = keySigs->GetKeyAt(tick, note->note->GetStave());
+                    note->pitch = KeySpelling::ToneToPitch(key.value_or(KeyRecord{}), {note->tone, sign});
+                }
+            }
+            // The song's own signs as they stood, for the pitch of its later notes.
+            if (songsOwn)
+                for (const MadeNote* note : chord)
+                    if (!m_madeTracks.contains(note->track) && note->sign != kNoAccidentalKind)
+                        at(songsSigns, note->tone) = {bar, note->sign};
+            if (!weigh) {
+                for (const MadeNote* note : chord)
+                    if (note->sign != kNoAccidentalKind) at(written, note->tone) = {bar, note->sign};
+                continue;
+            }
+            auto clashes = [&](const MadeNote* note) {
+                return std::any_of(chord.begin(), chord.end(), [&](const MadeNote* other) {
+                    return other->tone == note->tone && other->pitch != note->pitch;
+                });
+            };
+            for (MadeNote* note : chord) {
+                const WrittenSign before = at(written, note->tone);
+                const bool carried = before.bar == bar;
+                // A carried sign is never the key's, so its pitch needs no key.
+                if (!clashes(note) && carried && before.sign != kTwoSigns &&
+                    KeySpelling::ToneToPitch(KeyRecord{}, {note->tone, before.sign}) == note->pitch) {
+                    SetSign(*note, before.sign, false);
+                } else if (carried || clashes(note)) {
+                    SetSign(*note, SignOfPitch(note->tone, note->sign, note->pitch), true);
+                }
+                if (note->sign != kNoAccidentalKind) at(written, note->tone) = {bar, note->sign};
+            }
+            // After two pitches of a step struck together the next note of the step says which.
+            for (const MadeNote* note : chord)
+                if (clashes(note)) at(written, note->tone) = {bar, kTwoSigns};
+        }
+    }
 }
 
 }  // namespace zt::io

@@ -1,8 +1,7 @@
 #pragma once
 // Standard MIDI Files (".mid") as songs: the import turns the tracks of a file into tracks,
 // staves, notes, MIDI events and notation objects; the export writes the song as a format 1
-// file. Both share the error report, the bar accidental table and the MIDI division and time
-// factor.
+// file. Both share the error report and the MIDI division and time factor.
 //
 // The import reads the whole file once before it changes anything, so a damaged file is
 // reported and leaves the current song as it was.
@@ -16,6 +15,7 @@
 #include <optional>
 #include <span>
 #include <string>
+#include <unordered_set>
 #include <vector>
 
 #include "core/keyrecord.h"
@@ -53,7 +53,9 @@ struct MidiExportState;
 // than once a note, or once a bar of every track. Clear it when a time signature is added.
 class MidiBarCache {
 public:
-    int BarOf(const GlobalList& globals, int tick, int crotchet);
+    // end, when given, gets the first tick after the tick's bar as far as it is known to hold
+    // (the tick's next one at least), so that a caller in time order can skip the look-ups.
+    int BarOf(const GlobalList& globals, int tick, int crotchet, int* end = nullptr);
     void Clear() {
         m_spans.clear();
         m_last = 0;
@@ -72,14 +74,6 @@ private:
 
 class MidiFile : public IFileLoader, public IFileSaver {
 public:
-    // The accidental last written for a key number (import) or stave step (export) in a bar of
-    // one stave.
-    struct BarAccidental {
-        int bar = -1;        // -1: none yet
-        int accidental = 1;  // accidental code, 1 = none
-    };
-    using BarAccidentalTable = std::array<BarAccidental, 256>;
-
     // "MidiFile.FixStaves" bits.
     static constexpr int kMultipleStavesFlag = 1;
     static constexpr int kBassByNameFlag = 2;
@@ -155,6 +149,11 @@ private:
     // The staves of tracks without notes stay out of the song; their objects move onto the
     // staves that hold music (PlaceStavelessObjects).
     void PlaceStavelessObjects();
+    // The signs the notes made so far draw, decided once every note stands on its stave: a file
+    // track is read whole before the next, and a bass track moves to its stave only when it is
+    // finished, so the notes of one stave and bar come from several tracks out of time order.
+    // With songsOwn, the song's notes on those staves are weighed too (a merge).
+    void DecideDrawnSigns(bool songsOwn);
     void CopyFirstTrackKeySigs(const std::shared_ptr<Stave>& stave);
     [[nodiscard]] int TickOf(std::int64_t fileTime) const;
     [[nodiscard]] bool Passes(std::size_t bit) const;
@@ -187,9 +186,6 @@ private:
     PlacedObjects m_placed;
     // Entries of m_counts, made on their first count as a count by name would.
     std::array<int*, static_cast<std::size_t>(Counted::Kinds)> m_counters{};
-    // By stave: a sign written on one stave does not hold for the notes of another, which are
-    // read by themselves when played.
-    std::map<const Stave*, BarAccidentalTable> m_barAccidentals;
 
     // The state of one import.
     std::shared_ptr<ISong> m_song;
@@ -212,6 +208,11 @@ private:
     const MidiFilter* m_filter = nullptr;
     // Shared by the file's tracks, which all lie in the same bars.
     MidiBarCache m_bars;
+    // The tracks and notes this import made: a merge may put its notes on staves that hold the
+    // song's own, whose signs stay as they are.
+    std::unordered_set<const Track*> m_madeTracks;
+    std::vector<MadeNote> m_madeNotes;
+    bool m_merging = false;
     // The spelling of every key number in the key last used: the key rarely changes.
     struct Spelling {
         std::optional<KeyRecord> key;

@@ -5,7 +5,6 @@
 #include "core/appsettings.h"
 #include "core/icontext.h"
 #include "core/isong.h"
-#include "core/keyspelling.h"
 #include "core/undorecordingpause.h"
 #include "display/displaylist.h"
 #include "song/notelist.h"
@@ -118,6 +117,9 @@ bool NoteBuilder::Finish(const PendingNote& pending, int tick, int& noteCounter,
                             .showAccidental = pending.sign.shown,
                             .afterTouches = pending.afterTouches});
     if (!note) return false;
+    if (m_madeNotes)
+        m_madeNotes->push_back({note.get(), StaveAt(pending.slot).get(), track.get(), pending.tick, pending.tone,
+                                pending.sign.accidental, pending.sign.shown, pending.key});
     if (m_attachRun) {
         m_attachRun->push_back(m_song->GetNoteList()->Prepare(note));
     } else {
@@ -140,17 +142,6 @@ bool NoteBuilder::AddAfterTouch(IContext* /*context*/, int tick, int key, int to
                               [&](const PendingNote& note) { return note.key == key && note.channel == channel; });
     if (found != m_pending.end()) found->afterTouches.emplace_back(tick - found->tick, value & 0xFF);
     return true;
-}
-
-void NoteBuilder::KeepKeysBesideSign(int tick, int slot, int tone) {
-    const auto stave = StaveAt(slot);
-    for (auto& note : m_pending) {
-        if (note.tick != tick || note.tone != tone || note.sign.accidental != kNoAccidentalKind) continue;
-        if (StaveAt(note.slot) != stave) continue;
-        const int natural = KeySpelling::ToneToPitch(KeyRecord{}, ToneAndSharpOrFlat(note.tone, kNaturalKind));
-        const int kind = KeySpelling::AccidentalFromOffset(note.key - natural);
-        if (kind != 0) note.sign = NoteSign{kind, false};
-    }
 }
 
 int NoteBuilder::GetFinishedCount(int slot) const {

@@ -36,6 +36,20 @@ struct NoteSign {
     bool shown;
 };
 
+// A note put into the song, with the fields it was made with, kept at hand so that going
+// through many notes need not visit each in the heap. The note belongs to the song.
+struct MadeNote {
+    Note* note;
+    const Stave* stave;
+    const Track* track;
+    int tick;
+    int tone;
+    int sign;
+    bool shown;
+    // The pitch it was played at, its key number.
+    int pitch;
+};
+
 class INoteBuilder {
 public:
     virtual ~INoteBuilder() = default;
@@ -84,16 +98,14 @@ public:
     // Ends every pending note at the tick (the end of its track), oldest first; answers how
     // many were put into the song.
     int EndAllPending(int tick, int& noteCounter, bool allowDoubleDotted, bool import);
-    // A sign is being written on the stave step (tone) of the slot's stave at the tick: the
-    // notes of that tick and step still open with no sign keep their key as an unseen one. The
-    // stave files a chord's notes in the order they end, and a sign filed first would hold
-    // for them.
-    void KeepKeysBesideSign(int tick, int slot, int tone);
     // Notes put into the song on the slot's track so far.
     [[nodiscard]] int GetFinishedCount(int slot) const;
     // Finished notes are prepared into the run instead of attached, for the caller to file
     // together (NoteList::Prepare, NoteList::AttachRuns); null attaches each at once.
     void SetAttachRun(NoteList::Run* run) { m_attachRun = run; }
+    // Every note put into the song is also listed here, for the caller to go through without a
+    // walk of the whole note list; null lists none.
+    void SetMadeNotes(std::vector<MadeNote>* made) { m_madeNotes = made; }
     // "Record.ShowNotes": each finished note is drawn at once, so it must be in the list.
     [[nodiscard]] bool ShowsNotesAtOnce() const { return m_showNotes; }
     // Where step-recorded notes find the tool's note; asked at every note. Without it they are
@@ -133,6 +145,7 @@ private:
     std::vector<PendingNote> m_pending;
     std::vector<int> m_finished;
     NoteList::Run* m_attachRun = nullptr;
+    std::vector<MadeNote>* m_madeNotes = nullptr;
     // "Record.UsePresetChannel", "Record.UseDodgyChannelFix", "Record.ShowNotes".
     bool m_usePresetChannel = false;
     bool m_channelFix = true;

@@ -23,6 +23,8 @@
 #include "display/rulerlist.h"
 #include "display/rulerwindow.h"
 #include "platform/gdi/clientdc.h"
+#include "platform/gdi/dcguards.h"
+#include "platform/gdi/font.h"
 #include "platform/kit/dialogtester.h"
 #include "platform/kit/listbox.h"
 #include "platform/kit/windowtester.h"
@@ -340,6 +342,8 @@ TEST_F(Bars, TheRulerTicksEveryMarkOfTheCurrentLineAndLabelsTheBars) {
     int bars = 0;
     int lastDivisionX = -1;
     for (const RulerMark& mark : line->GetMarks()) {
+        // The starts of notes between divisions are no place a click snaps to: not shown.
+        if (mark.kind == MarkType::Start) continue;
         const int x = deviceX(mark.x);
         if (x < 0 || x >= ruler->GetClientRect().right) continue;
         const COLORREF ink = mark.kind == MarkType::Bar       ? Context().GetRulerBarColor()
@@ -447,6 +451,50 @@ TEST_F(StatusLine, ReadoutsShowPagePositionPitchAndStaveUnderTheCursor) {
     EXPECT_EQ(status->GetPitchText(), "Bass Drum 1");
     Report(0, 0, true);  // pitch 0
     EXPECT_EQ(status->GetPitchText(), "0");
+}
+
+// The longest drum names of the program's list are written whole in the pitch field, with the
+// stave's field still beside it: the field was 100 pixels wide, and "Acoustic Bass Drum" lost
+// its last word. Each name's ink on the line is as wide as the name written on its own.
+TEST_F(StatusLine, TheLongestDrumNamesAreWrittenWhole) {
+    ASSERT_TRUE(stave);
+    const auto drums = Context().GetDrumNames();
+    ASSERT_GE(drums.size(), 128u) << "the program's drum list";
+    LOGFONTA readout{};
+    readout.lfHeight = 15;
+    std::snprintf(readout.lfFaceName, sizeof readout.lfFaceName, "%s", "Arial");
+    const owl::TFont font(readout);
+    constexpr int kValueLeft = 154 + 100 + 10 + 44;  // the pitch field's value, after "Pitch:"
+    constexpr COLORREF kFrameEdge = 0x00AA9682;
+    for (const auto& [pitch, step] : {std::pair{35, 20}, {41, 24}, {77, 45}, {81, 47}}) {
+        const std::string name = drums[static_cast<std::size_t>(pitch)];
+        Report(0, step, true);
+        ASSERT_EQ(status->GetPitchText(), name);
+        status->Invalidate(true);
+        owl::TDialogTester::Pump();
+        const owl::TRect client = status->GetClientRect();
+        zt::test::Canvas line(client.Width(), client.Height());
+        owl::TClientDC dc(*status);
+        line.Dc().BitBlt(0, 0, client.Width(), client.Height(), dc, 0, 0);
+        // The field ends at its frame's right edge.
+        const auto pixels = line.Bitmap().GetPixels();
+        int edge = kValueLeft;
+        while (edge < client.Width() && pixels[static_cast<std::size_t>(10 * client.Width() + edge)] !=
+                                            owl::TColor(kFrameEdge))
+            ++edge;
+        zt::test::Canvas field(edge - kValueLeft, 16, owl::TColor(0x00F0EBE6));
+        field.Dc().BitBlt(0, 0, edge - kValueLeft, 16, line.Dc(), kValueLeft, 3);
+        zt::test::Canvas alone(400, 20);
+        {
+            const owl::TSelectGuard<HFONT> keep(alone.Dc(), static_cast<HFONT>(font));
+            alone.Dc().TextOut(owl::TPoint(2, 1), name);
+        }
+        const auto shown = field.InkBox();
+        const auto whole = alone.InkBox();
+        ASSERT_TRUE(shown && whole) << name;
+        EXPECT_NEAR(shown->Width(), whole->Width(), 1) << name;
+    }
+    EXPECT_TRUE(status->ShowsPitch() && status->ShowsStave()) << "at " << status->GetClientRect().Width() << " pixels";
 }
 
 // A readout that becomes empty is cleared on the screen too: after a new song the stave of the

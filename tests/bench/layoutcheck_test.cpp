@@ -305,16 +305,16 @@ struct Ceiling {
 // The counts as the layout stands: a change may lower them, never raise them. Lower a figure
 // when a fix lowers it, so that the fix stays.
 constexpr Ceiling kCeilings[] = {
-    {"evening-song.ztw", false, 1, 2, {0, 0, 0, 0, 0, 1, 0, 0, 0}},
+    {"evening-song.ztw", false, 1, 2, {0, 0, 0, 0, 0, 0, 0, 0, 0}},
     {"little-waltz.ztw", false, 1, 2, {0, 0, 0, 0, 0, 0, 0, 0, 0}},
-    {"evening-song.ztw", true, 1, 2, {0, 0, 0, 0, 0, 1, 0, 0, 0}},
+    {"evening-song.ztw", true, 1, 2, {0, 0, 0, 0, 0, 0, 0, 0, 0}},
     {"little-waltz.ztw", true, 1, 2, {0, 0, 0, 0, 0, 0, 0, 0, 0}},
-    {"orchestral.mid", false, 211, 15, {1586, 127, 0, 5081, 4567, 0, 0, 0, 0}},
-    {"piano.mid", false, 46, 1, {313, 0, 0, 1535, 1848, 0, 0, 0, 0}},
-    {"type0.mid", false, 39, 16, {277, 39, 0, 725, 609, 0, 0, 0, 0}},
-    {"orchestral.mid", true, 375, 15, {985, 86, 86, 706, 743, 0, 0, 0, 0}},
-    {"piano.mid", true, 26, 1, {257, 0, 0, 0, 4, 0, 0, 0, 0}},
-    {"type0.mid", true, 78, 16, {118, 21, 21, 36, 36, 0, 0, 0, 0}},
+    {"orchestral.mid", false, 235, 15, {949, 0, 0, 4439, 4440, 0, 0, 0, 0}},
+    {"piano.mid", false, 46, 1, {0, 0, 0, 1281, 1281, 0, 0, 0, 0}},
+    {"type0.mid", false, 44, 16, {120, 0, 0, 568, 570, 0, 0, 0, 0}},
+    {"orchestral.mid", true, 365, 15, {985, 0, 0, 706, 743, 0, 0, 0, 0}},
+    {"piano.mid", true, 24, 1, {249, 0, 0, 0, 0, 0, 0, 0, 0}},
+    {"type0.mid", true, 77, 16, {118, 0, 0, 36, 36, 0, 0, 0, 0}},
 };
 
 TEST_F(LayoutCheckSongs, ExampleAndRealisticSongsCollideNoMoreThanTheyDid) {

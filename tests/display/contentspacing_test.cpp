@@ -3,9 +3,12 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdio>
 #include <vector>
 
 #include "display/contentspacing.h"
+#include "notation/lyric.h"
+#include "notation/sharedfont.h"
 #include "notation/timesig.h"
 #include "notes/note.h"
 #include "song/globallist.h"
@@ -23,6 +26,8 @@ constexpr int kSemiquaver = kCrotchet / 4;
 constexpr int kQuaver = kCrotchet / 2;
 constexpr int kHeadWidth = 130;
 constexpr int kSharp = 3;
+constexpr int kCentred = 6;
+constexpr int kSpacing = 100;
 
 std::vector<int> BarTicksOf(const Ruler& line) {
     std::vector<int> ticks;
@@ -43,10 +48,18 @@ protected:
     void AddTimeSig(int tick, int numerator, int denominator) {
         world.song->AddToList(CreateTimeSig(world.Services(), tick, numerator, denominator, false));
     }
-    void AddNote(int tick, int duration, int tone = 35, int sharpOrFlat = 1) {
-        world.song->GetNoteList()->Attach(
-            CreateNote(world.Services(), track, stave,
-                       {.tick = tick, .tone = tone, .flags = {.m_sharpOrFlat = sharpOrFlat}}, {.duration = duration}));
+    void AddNote(int tick, int duration, int tone = 35, int sharpOrFlat = 1, int stem = Note::kStemUp) {
+        world.song->GetNoteList()->Attach(CreateNote(world.Services(), track, stave,
+                                                     {.tick = tick, .tone = tone, .flags = {.m_sharpOrFlat = sharpOrFlat}},
+                                                     {.duration = duration, .stemDirection = stem}));
+    }
+    std::shared_ptr<Lyric> AddLyric(int tick, const std::string& text) {
+        LOGFONTA font{};
+        font.lfHeight = -12;
+        std::snprintf(font.lfFaceName, sizeof font.lfFaceName, "%s", "Times New Roman");
+        auto lyric = CreateLyric(world.Services(), track, stave, tick, 25, 0, text, SharedFont(font), kCentred);
+        world.song->GetNoteList()->Attach(lyric);
+        return lyric;
     }
     void AddRun(int from, int to, int duration) {
         for (int tick = from; tick < to; tick += duration) AddNote(tick, duration);
@@ -153,6 +166,55 @@ TEST_F(SpacedLineTest, EmptyBarsKeepTheirEvenDivisions) {
     EXPECT_NE(BarWidth(*line, 0), BarWidth(*line, 960)) << "a bar with a note is spaced after it";
 }
 
+// Syllables under quavers, under crotchets with a syllable between each two (as a click
+// between two notes places one), and in a bar without notes.
+TEST_F(SpacedLineTest, LyricSyllablesKeepClearOfEachOther) {
+    std::vector<std::shared_ptr<Lyric>> syllables;
+    for (int tick = 0; tick < 3 * 960; tick += kQuaver) {
+        if (tick < 960 || (tick < 1920 && tick % kCrotchet == 0)) AddNote(tick, tick < 960 ? kQuaver : kCrotchet);
+        syllables.push_back(AddLyric(tick, tick % 240 == 0 ? "Hallelujah," : "sing-"));
+    }
+    for (int start = 0, lines = 0; start < 2880 && lines < 6; ++lines) {
+        const auto line = world.Line(start);
+        ASSERT_GT(line->GetEndTick(), start);
+        for (std::size_t i = 1; i < syllables.size(); ++i) {
+            const auto& before = *syllables[i - 1];
+            const auto& after = *syllables[i];
+            if (before.GetTick() < start || after.GetTick() >= line->GetEndTick()) continue;
+            // The ink of the text: the box a click hits less its spacing of margin on either side.
+            const int right = line->TickToX(before.GetTick(), 1) + before.GetBoundingRect().right - kSpacing;
+            const int left = line->TickToX(after.GetTick(), 1) + after.GetBoundingRect().left + kSpacing;
+            EXPECT_GE(left - right, kSpacing / 2) << "syllables at " << before.GetTick() << " and " << after.GetTick();
+        }
+        start = line->GetEndTick();
+    }
+}
+
+// An upward quaver's flag stands right of its head; the next head must start after it where
+// the two meet in height, and may come as close as heads do where they do not.
+TEST_F(SpacedLineTest, TheNextHeadStartsAfterAnUpwardFlagItWouldMeet) {
+    struct Case {
+        const char* name;
+        int nextTone;
+    };
+    const Case cases[] = {{"a third up, in the flag's height", 33}, {"an octave down", 24}};
+    const int flagRight = ContentSpacing::NoteReach(ContentSpacing::Metrics{}, true, 0, false);
+    // One bar for each case, quavers up and down in turn.
+    for (int bar = 0; bar < 2; ++bar) {
+        const Case& each = cases[bar];
+        for (int tick = bar * 960; tick < (bar + 1) * 960; tick += 2 * kQuaver) {
+            AddNote(tick, kQuaver, 31);
+            AddNote(tick + kQuaver, kQuaver, each.nextTone, 1, Note::kStemDown);
+        }
+    }
+    const auto line = world.Line(0);
+    ASSERT_GE(line->GetEndTick(), 1920);
+    const auto step = [&line](int tick) { return line->TickToX(tick + kQuaver, 1) - line->TickToX(tick, 1); };
+    EXPECT_GE(step(0) - kHeadWidth / 2, flagRight) << cases[0].name;
+    EXPECT_LT(step(960), step(0)) << cases[1].name << ": no room for a flag it does not meet (justified)";
+    EXPECT_GE(step(960), kHeadWidth) << "heads never closer than a head's width";
+}
+
 TEST(ContentSpacing, StretchesGrowWithTheLengthOfTheirNotesButLessThanInProportion) {
     ContentSpacing spacing(ContentSpacing::Metrics{});
     spacing.BeginBar(0, 960);
@@ -181,7 +243,7 @@ TEST(ContentSpacing, StartsATickApartDoNotWidenTheRestOfTheBar) {
         return spacing.OffsetOf(720) - spacing.OffsetOf(480);
     };
     const double demisemiquavers = crotchetWidth({0, 30, 60, 240, 480, 720});
-    EXPECT_DOUBLE_EQ(crotchetWidth({0, 1, 2, 240, 480, 720}), demisemiquavers);
+    EXPECT_LE(crotchetWidth({0, 1, 2, 240, 480, 720}), demisemiquavers);
     EXPECT_LT(demisemiquavers, 3 * 390) << "a crotchet beside demisemiquavers takes no more than three beats";
 }
 

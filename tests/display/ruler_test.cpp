@@ -68,6 +68,18 @@ TEST_F(RulerTest, XToTickSnapsHalfwayToTheLaterMarkAndNeverAnswersTheEnd) {
     EXPECT_EQ(Ruler(&world.context, nullptr, nullptr).XToTick(10, 1), -1);
 }
 
+// A note's own start between two divisions places the ticks around it, but a click snaps only
+// to the divisions and bars.
+TEST_F(RulerTest, StartMarksPlaceTicksButClicksSnapPastThem) {
+    const auto line = ThreeMarks(&world.context);
+    line->AddMark({250, 180, MarkType::Start});
+    EXPECT_EQ(line->TickToX(180, 1), 250);
+    EXPECT_EQ(line->TickToX(210, 1), 275) << "between the start and the division";
+    EXPECT_EQ(line->XToTick(260, 0), 192) << "unsnapped: between the marks around the x";
+    EXPECT_EQ(line->XToTick(260, 1), 240) << "snapped: to the nearer of the division and the bar";
+    EXPECT_EQ(line->XToTick(190, 1), 0);
+}
+
 TEST_F(RulerTest, ClippingAndStretching) {
     auto line = ThreeMarks(&world.context);
     line->AddMark({700, 720, MarkType::Division});

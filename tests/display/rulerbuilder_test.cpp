@@ -164,10 +164,10 @@ TEST_F(StretchedLineTest, JustificationMovesTheSignsAtTheFirstTickWithTheRest) {
     const auto& after = line->GetMarks();
     ASSERT_EQ(after.size(), before.size());
     ASSERT_EQ(MarksOf(*plain, MarkType::KeySig).size(), 1u);
-    const float factor = static_cast<float>(LayoutWorld::kStaveEnd - xs) / static_cast<float>(before.back().x - xs);
-    ASSERT_GT(factor, 1.0f);
+    const double factor = static_cast<double>(LayoutWorld::kStaveEnd - xs) / static_cast<double>(before.back().x - xs);
+    ASSERT_GT(factor, 1.0);
     for (std::size_t i = 0; i < after.size(); ++i) {
-        const int want = xs + static_cast<int>(static_cast<double>(before[i].x - xs) * static_cast<double>(factor));
+        const int want = xs + static_cast<int>(std::lround(static_cast<double>(before[i].x - xs) * factor));
         EXPECT_EQ(after[i].x, want) << "mark " << i << " at tick " << after[i].tick;
     }
     EXPECT_EQ(after.front().x, xs);

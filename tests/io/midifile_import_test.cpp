@@ -253,10 +253,12 @@ TEST(MidiImportTest, ATrackWithoutNotesMakesNoStaveAndLosesNothing) {
     // Every object stands on a stave of the song.
     for (const NoteList* list : {static_cast<const NoteList*>(world.Song()->GetNoteList()),
                                  static_cast<const NoteList*>(keys)})
-        for (const auto& [key, entry] : *list)
-            if (const auto* placed = dynamic_cast<const MusicObjectImpl*>(entry.get()))
+        for (const auto& [key, entry] : *list) {
+            if (const auto* placed = dynamic_cast<const MusicObjectImpl*>(entry.get())) {
                 EXPECT_TRUE(world.Song()->GetStaveList()->FindStaveByName(placed->GetStave()->GetName()))
                     << placed->GetStave()->GetName();
+            }
+        }
 }
 
 // A format 0 file whose sustain pedal has a channel of its own: the pedal's events join the top
@@ -666,6 +668,104 @@ TEST(MidiImportTest, AccidentalsOfABarCarryOnlyOnTheirOwnStave) {
             EXPECT_EQ(note->GetPitch(), 61) << c.format;
         }
     }
+}
+
+// A file track of notes, each a crotchet at its beat (0 is the first), on channel 0.
+SmfTrackBytes CrotchetsAt(const std::vector<std::pair<int, int>>& beatsAndKeys) {
+    SmfTrackBytes track;
+    int time = 0;
+    for (const auto& [beat, key] : beatsAndKeys) {
+        track.NoteOn(static_cast<std::uint32_t>(beat * 96 - time), 0, key, 100).NoteOff(96, 0, key);
+        time = beat * 96 + 96;
+    }
+    return track.End();
+}
+
+// Tracks that share a stave write their signs into one bar: the signs drawn are decided in time
+// order across all of them, by the rule of notes written by hand, whichever track the file
+// gives first, and a bass track that moves to its own stave takes none of the treble's.
+TEST(MidiImportTest, TracksOnOneStaveDrawTheSignsOfTheirBarTogether) {
+    struct Expected {
+        std::string stave;
+        int beat;
+        int pitch;
+        int sign;
+        bool shown;
+    };
+    struct Case {
+        const char* what;
+        const char* settings;
+        std::vector<std::vector<std::pair<int, int>>> tracks;
+        std::vector<Expected> notes;
+    };
+    const std::string treble = "Treble Clef";
+    const std::string bass = "Bass Clef";
+    const Case cases[] = {
+        {"F sharp, then F from another track: the natural is drawn",
+         "MidiFile { FixStaves 0 }",
+         {{{0, 66}}, {{1, 65}}},
+         {{treble, 0, 66, 3, true}, {treble, 1, 65, 4, true}}},
+        {"F sharp in both tracks: the second draws none",
+         "MidiFile { FixStaves 0 }",
+         {{{0, 66}}, {{1, 66}}},
+         {{treble, 0, 66, 3, true}, {treble, 1, 66, 3, false}}},
+        {"the second track plays first: time order, not file order",
+         "MidiFile { FixStaves 0 }",
+         {{{2, 66}}, {{0, 65}, {3, 65}, {5, 66}}},
+         {{treble, 0, 65, 1, true}, {treble, 2, 66, 3, true}, {treble, 3, 65, 4, true}, {treble, 5, 66, 3, true}}},
+        {"F and F sharp struck together: both signs, and the next F says which again",
+         "MidiFile { FixStaves 0 }",
+         {{{0, 66}}, {{0, 65}, {1, 65}}},
+         {{treble, 0, 65, 4, true}, {treble, 0, 66, 3, true}, {treble, 1, 65, 4, true}}},
+        {"a bass track's F takes no natural from the treble's F sharp",
+         "MidiFile { FixStaves 4 }",
+         {{{0, 66}, {2, 66}}, {{0, 40}, {1, 65}, {2, 41}, {3, 36}}},
+         {{treble, 0, 66, 3, true},
+          {treble, 2, 66, 3, false},
+          {bass, 0, 40, 1, true},
+          {bass, 1, 65, 1, true},
+          {bass, 2, 41, 1, true},
+          {bass, 3, 36, 1, true}}},
+    };
+    for (const auto& c : cases) {
+        ImportWorld world(c.settings);
+        std::vector<SmfTrackBytes> tracks;
+        for (const auto& notes : c.tracks) tracks.push_back(CrotchetsAt(notes));
+        ASSERT_TRUE(world.Load(SmfFileBytes(1, 96, tracks)).success) << c.what;
+        std::vector<std::tuple<std::string, int, int, int, bool>> got, expected;
+        const int crotchet = world.Song()->GetCrotchetDuration();
+        for (const auto& note : world.Notes<Note>())
+            got.emplace_back(note->GetStave()->GetName(), note->GetTick() / crotchet, note->GetPitch(),
+                             note->GetSharpOrFlat(), note->GetShowAccidental());
+        std::sort(got.begin(), got.end());
+        for (const auto& e : c.notes) expected.emplace_back(e.stave, e.beat, e.pitch, e.sign, e.shown);
+        std::sort(expected.begin(), expected.end());
+        EXPECT_EQ(got, expected) << c.what;
+    }
+}
+
+// Merged onto the song's shared stave, a file's notes weigh the signs the song already wrote
+// in the bar, and the song's own notes keep their pitch and draw what the new notes before them
+// call for: the song's second F sharp needs its sign again after the file's F, and the song's F
+// after the file's F sharp a natural.
+TEST(MidiImportTest, AMergedFileWeighsTheSignsOfTheSongsOwnNotes) {
+    ImportWorld world("MidiFile { FixStaves 0 }");
+    ASSERT_TRUE(world.Load(SmfFileBytes(1, 96, {CrotchetsAt({{0, 66}, {2, 66}, {5, 65}})})).success);
+    ASSERT_TRUE(world.Load(SmfFileBytes(1, 96, {CrotchetsAt({{1, 65}, {3, 66}, {4, 66}})}), true).success);
+    std::vector<std::tuple<int, int, int, bool>> got;
+    const int crotchet = world.Song()->GetCrotchetDuration();
+    for (const auto& note : world.Notes<Note>()) {
+        EXPECT_EQ(note->GetStave()->GetName(), "Treble Clef");
+        got.emplace_back(note->GetTick() / crotchet, note->GetPitch(), note->GetSharpOrFlat(), note->GetShowAccidental());
+    }
+    std::sort(got.begin(), got.end());
+    EXPECT_EQ(got, (std::vector<std::tuple<int, int, int, bool>>{
+                       {0, 66, 3, true},
+                       {1, 65, 4, true},
+                       {2, 66, 3, true},
+                       {3, 66, 3, false},
+                       {4, 66, 3, true},
+                       {5, 65, 4, true}}));
 }
 
 TEST(MidiImportTest, AKeySignatureInTheMiddleOfATrackSpellsTheNotesAfterIt) {

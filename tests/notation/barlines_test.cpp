@@ -98,6 +98,26 @@ TEST_F(BarLinesTest, OnAJoinedStaveTheRepeatBarReachesTheStaveAboveAndEachStaveH
     EXPECT_FALSE(IsInk(canvas.Bitmap().GetPixel(860, 400)));
 }
 
+// Plain bar lines stop at the edges of a stave that is not joined to the one above; so do
+// the thick and thin lines of a repeat.
+TEST_F(BarLinesTest, OnAStaveNotJoinedTheRepeatBarStopsAtItsOwnTopLine) {
+    world.AddStave("Upper");
+    world.AddStave("Lower", {}, 800);
+    world.page.markX[{13, 960}] = 960;
+    auto mark = Listed(CreateRepeatEnd(zt::ModelServices{c, world.song, n, u}, 960));
+    const auto objects = mark->Placements();
+    ASSERT_EQ(objects.size(), 2u);
+    EXPECT_EQ(objects[1].rect, (owl::TRect{810, 1000, 1110, 1400})) << "from the lower top line to its bottom line";
+
+    Canvas canvas(1400, 1600);
+    for (const auto& object : objects) mark->Draw(canvas.Dc(), object.anchor.x, object.anchor.y, ItemFor(mark, object));
+    for (const int x : {960, 910}) {
+        for (int y = 620; y < 990; y += 20) EXPECT_FALSE(IsInk(canvas.Bitmap().GetPixel(x, y))) << x << ", " << y;
+        EXPECT_TRUE(IsInk(canvas.Bitmap().GetPixel(x, 1010)));
+        EXPECT_TRUE(IsInk(canvas.Bitmap().GetPixel(x, 590)));
+    }
+}
+
 struct BarCase {
     const char* name;
     std::function<std::shared_ptr<MusicObjectImpl>(IContext*, std::shared_ptr<Song>, INotifier*, IUndoManager*)> make;

@@ -112,6 +112,9 @@ struct WindowWorld : PlayWorld {
         window->SetEventPlayerFactory([this] { return sink = std::make_shared<StampingPlayer>(Now); });
         main.Create();
         main.Show(SW_SHOW);
+        // The toolkit's first messages set it up at length (fonts, its worker threads): handled
+        // now, they cannot hold up the first play's messages past the end of its short song.
+        owl::TApplication::Current()->PumpWaitingMessages();
     }
     ~WindowWorld() {
         window.reset();
