@@ -109,7 +109,10 @@ int ContentSpacing::NoteReach(const Metrics& metrics, bool flagUp, int dots, boo
     // less a spacing's fifth: ink to w + s/4 of the tick.
     if (flagUp) reach = std::max(reach, w + s / 4);
     // The dots stand half a head right of the heads, two thirds of a spacing apart.
-    if (dots >= 1) reach = std::max(reach, (whole ? s / 2 : 0) + w + s / 6 + (dots >= 2 ? 2 * s / 3 : 0));
+    const int moreDots = dots >= 2 ? 2 * s / 3 : 0;
+    if (dots >= 1) reach = std::max(reach, (whole ? s / 2 : 0) + w + s / 6 + moreDots);
+    // Beside an upward flag the dots stand past its tip, a fifth of a spacing clear of it.
+    if (flagUp && dots >= 1) reach = std::max(reach, w / 2 + 115 * s / 100 + s / 3 + moreDots);
     return reach;
 }
 
