@@ -197,6 +197,15 @@ bool StemAtSideOf(const Symbol& stem, const Symbol& head) {
     return std::abs(x - head.Left()) <= reach || std::abs(x - head.Right()) <= reach;
 }
 
+// A unison of two heads that look alike, struck together on one stave, prints as one head:
+// the same glyph at the same place.
+bool SharedHead(const Symbol& a, const Symbol& b) {
+    if (a.kind != SymbolKind::Head || b.kind != SymbolKind::Head || !SameChord(a, b) || a.text != b.text) return false;
+    constexpr double kSamePlace = 1;
+    return std::abs(a.Left() - b.Left()) <= kSamePlace && std::abs(a.Top() - b.Top()) <= kSamePlace &&
+           std::abs(a.Right() - b.Right()) <= kSamePlace && std::abs(a.Bottom() - b.Bottom()) <= kSamePlace;
+}
+
 }  // namespace
 
 const char* KindName(SymbolKind kind) {
@@ -249,6 +258,7 @@ bool PairCounts(const Symbol& a, const Symbol& b) {
         if (own && other.kind == SymbolKind::Head) return false;
     }
     if (a.kind == SymbolKind::Dot && b.kind == SymbolKind::Dot && SameChord(a, b)) return false;
+    if (SharedHead(a, b)) return false;
     return true;
 }
 

@@ -15,7 +15,8 @@
 //     kTouchTolerance (or half the thinner one's width, for a stem or a dot) along every
 //     direction that could part them.
 // Heads of one chord do count: the heads of a second must stand side by side, not on each
-// other. Each kind's figure is the number of colliding pairs that a symbol of that kind takes
+// other; only a unison of two heads that look alike (the same glyph at the same place) prints
+// as one head and does not. Each kind's figure is the number of colliding pairs that a symbol of that kind takes
 // part in, so a pair of two kinds shows in both and a pair of one kind once.
 
 #include <array>

@@ -19,6 +19,9 @@ public:
 
     // Sets the display list's needs-rebuild flag and invalidates the page window without erasing.
     virtual void RebuildPage() = 0;
+    // As RebuildPage where only how objects are drawn changed (they were selected or
+    // deselected), not what they take up: the page's lines stand as they are laid out.
+    virtual void RedrawPage() { RebuildPage(); }
     virtual void ClearObjectFromDisplay(const MusicObjectImpl& object) = 0;
 };
 

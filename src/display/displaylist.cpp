@@ -60,9 +60,9 @@ bool IsWholeObject(const zt::IDisplayable& entry) {
 DisplayList::DisplayList(zt::IContext* context, zt::INotifier* notifier) : m_context(context) {
     if (!notifier) return;
     // Staves, tracks, a new song and the division settings change the whole layout.
-    for (int key : {0, 1}) m_connections.push_back(notifier->ConnectEvent(key, [this] { m_needsRebuild = true; }));
+    for (int key : {0, 1}) m_connections.push_back(notifier->ConnectEvent(key, [this] { SetNeedsRebuild(true); }));
     for (const char* name : {"Context.TicksPerDivision", "Context.DivisionFactor"}) {
-        m_connections.push_back(notifier->Subscribe(name, true, [this](const std::string&) { m_needsRebuild = true; }));
+        m_connections.push_back(notifier->Subscribe(name, true, [this](const std::string&) { SetNeedsRebuild(true); }));
     }
     m_connections.push_back(notifier->Subscribe("Context.ShowHandles", true, [this](const std::string& value) {
         if (value == "true") {
@@ -79,7 +79,7 @@ DisplayList::~DisplayList() {
 
 void DisplayList::Flush() {
     BOOST_LOG_TRIVIAL(info) << "displaylist " << __LINE__ << " flushing display list";
-    m_needsRebuild = true;
+    SetNeedsRebuild(true);
     m_objects.clear();
     m_inks.clear();
 }
@@ -250,7 +250,14 @@ void DisplayList::ClearObjectFromDisplay(const MusicObjectImpl& object) {
 }
 
 void DisplayList::RebuildPage() {
+    SetNeedsRebuild(true);
+    if (auto* window = m_context ? m_context->GetPageWindow() : nullptr) window->Refresh();
+}
+
+void DisplayList::RedrawPage() {
+    const bool kept = !m_needsRebuild || m_linesKept;
     m_needsRebuild = true;
+    m_linesKept = kept;
     if (auto* window = m_context ? m_context->GetPageWindow() : nullptr) window->Refresh();
 }
 

@@ -41,7 +41,13 @@ public:
     ~DisplayList() override;
 
     [[nodiscard]] bool NeedsRebuild() const { return m_needsRebuild; }
-    void SetNeedsRebuild(bool rebuild) { m_needsRebuild = rebuild; }
+    void SetNeedsRebuild(bool rebuild) {
+        m_needsRebuild = rebuild;
+        m_linesKept = false;
+    }
+    // Whether the rebuild asked for may keep the page's lines as they stand: every request
+    // since the last rebuild changed only how objects are drawn.
+    [[nodiscard]] bool KeepsLines() const { return m_needsRebuild && m_linesKept; }
 
     // Drops every entry and asks for a rebuild.
     void Flush();
@@ -112,6 +118,7 @@ public:
 
     // zt::IDisplayUpdater, for deleting the selection.
     void RebuildPage() override;
+    void RedrawPage() override;
     void ClearObjectFromDisplay(const MusicObjectImpl& object) override;
 
 private:
@@ -148,6 +155,7 @@ private:
 
     zt::IContext* m_context;
     bool m_needsRebuild = true;
+    bool m_linesKept = false;
     std::vector<Entry> m_objects;
     std::unordered_map<const zt::IDisplayable*, Ink> m_inks;
     // The window and viewport extents the inks were measured with.

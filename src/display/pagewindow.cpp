@@ -429,6 +429,10 @@ void PageWindow::LayOutPage(owl::TDC& dc) {
     const auto song = m_context->GetSong();
     auto* staves = song ? song->GetStaveList() : nullptr;
     if (!list) return;
+    const int page = m_context->GetPageCount();
+    // Measuring the ink of every line is the dearest part of a rebuild: a page whose objects
+    // only changed colour keeps its lines.
+    const bool keepLines = list->KeepsLines() && ShowsLinesOf(page);
     list->Flush();
     list->SetNeedsRebuild(false);
     // Deleting the selection or a track takes its objects off the page through the list.
@@ -437,13 +441,23 @@ void PageWindow::LayOutPage(owl::TDC& dc) {
         if (auto* tracks = song->GetTrackList()) tracks->SetDisplayUpdater(list);
     }
     if (!lines || !table || !staves) return;
-    lines->Clear();
-    table->SetPageBuilder(this);
-    const auto blocks = staves->ComputeStaveBlocks();
-    const int page = m_context->GetPageCount();
-    if (blocks.blockCount < 1) return;
-    ConstructRulers(dc, page, table->GetPageRange(page).startTick);
+    if (!keepLines) {
+        lines->Clear();
+        table->SetPageBuilder(this);
+        const auto blocks = staves->ComputeStaveBlocks();
+        if (blocks.blockCount < 1) return;
+        ConstructRulers(dc, page, table->GetPageRange(page).startTick);
+    }
     list->AddObjects(GetPageDisplayObjects(*m_context, MakeTextMeasurer(dc)));
+}
+
+bool PageWindow::ShowsLinesOf(int page) const {
+    const auto* lines = m_context->GetPageLayout();
+    auto* table = m_context->GetBarLayoutTable();
+    const auto built = m_builder.LastBuilt();
+    if (!lines || !table || lines->GetLines().empty()) return false;
+    if (built.page != page || built.target != m_context->GetDrawTarget()) return false;
+    return lines->GetLines().front()->GetStartTick() == table->GetPageRange(page).startTick;
 }
 
 // ---------------------------------------------------------------- layout

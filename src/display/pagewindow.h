@@ -270,6 +270,8 @@ private:
     bool IsRebuildNeeded() const;
     void KeepRulerInStep();
     void LayOutPage(owl::TDC& dc);
+    // Whether the page's line list holds the lines last laid out for the page.
+    [[nodiscard]] bool ShowsLinesOf(int page) const;
     void ShowLineAfterLayout(RulerList& lines, const std::shared_ptr<Ruler>& before);
     // Asks for the parts of the areas (page units) that lie outside the painted client
     // rectangle to be painted next; all of them when no rectangle was painted whole.

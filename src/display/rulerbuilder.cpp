@@ -379,6 +379,7 @@ int RulerBuilder::ReconstructRuler(const std::shared_ptr<Ruler>& line, int start
 }
 
 void RulerBuilder::ConstructRulers(int page, int startTick) {
+    m_lastBuilt = {page, m_context->GetDrawTarget()};
     auto* rulerWindow = m_context->GetRulerWindow();
     if (rulerWindow) rulerWindow->Invalidate(true);
     const auto song = m_context->GetSong();
@@ -408,6 +409,11 @@ void RulerBuilder::ConstructRulers(int page, int startTick) {
         const int height = room.HeightWith(needs, available);
         return blocks.blockCount > 1 ? std::max(height, blocks.totalHeight) : height;
     };
+    // The page's lines with these needs, the titled line's own room added.
+    const auto pageHeight = [&](const StaveRoom::Needs& needs, int count) {
+        const int height = lineHeight(needs);
+        return count * height + room.TitleRoomWith(needs, available).Total();
+    };
 
     std::vector<std::shared_ptr<Ruler>> pageLines;
     const int songEnd = global->GetEndOfSongTime();
@@ -423,23 +429,33 @@ void RulerBuilder::ConstructRulers(int page, int startTick) {
         auto needs = room.Measure(*song, *line);
         const int count = static_cast<int>(pageLines.size()) + 1;
         // The first line is always built, even when it does not fit.
-        if (count > 1 && count * lineHeight(needs) > available) {
+        if (count > 1 && pageHeight(needs, count) > available) {
             lines->RemoveRuler(line);
             break;
         }
         room.Take(std::move(needs));
         pageLines.push_back(line);
         tick = end;
-        if ((count + 1) * lineHeight(room.Taken()) > available) break;
+        if (pageHeight(room.Taken(), count + 1) > available) break;
         if (songEnd != -1 && tick >= songEnd) break;
     }
     const int height = lineHeight(room.Taken());
+    // A titled line alone on a page too short for it keeps its titles within the margins.
+    auto titles = room.TitleRoomWith(room.Taken(), available);
+    const int drawn = room.HeightWith(room.Taken(), available);
+    const int spare = std::max(0, available - static_cast<int>(pageLines.size()) * drawn);
+    titles.above = std::min(titles.above, spare);
+    titles.below = std::min(titles.below, spare - titles.above);
     const auto offsets = room.Offsets(available);
     int y = margins.top;
     for (const auto& line : pageLines) {
+        // Only the song's first line shows titles.
+        const bool titled = line->GetStartTick() == 0;
+        y += titled ? titles.above : 0;
         line->SetTop(y);
         y += height;
         line->SetBottom(y);
+        y += titled ? titles.below : 0;
         line->SetStaveOffsets(offsets);
     }
     if (auto* table = m_context->GetBarLayoutTable()) table->Store(page, startTick, tick);

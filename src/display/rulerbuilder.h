@@ -34,6 +34,13 @@ public:
     int ReconstructRuler(const std::shared_ptr<Ruler>& line, int startTick) const;
     // Adds as many lines as fit the page to the page's line list and stores the page's range.
     void ConstructRulers(int page, int startTick) override;
+    // The page whose lines were built last (0 before any) and the output they were built
+    // for, whose staves they show.
+    struct Built {
+        int page = 0;
+        int target = 0;
+    };
+    [[nodiscard]] Built LastBuilt() const { return m_lastBuilt; }
 
 private:
     struct StaveSpan {
@@ -48,4 +55,5 @@ private:
     zt::IContext* m_context;
     TitleWidth m_titleWidth;
     TitleHeight m_titleHeight;
+    Built m_lastBuilt;
 };

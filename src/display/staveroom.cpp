@@ -75,9 +75,7 @@ StaveRoom::Needs StaveRoom::Measure(const ISong& song, const Ruler& line) const 
         needs.above.front() = std::max(needs.above.front(), 3 * m_s / 2 + std::min(m_textHeight, 4 * m_s));
     }
     if (line.GetStartTick() == 0 && (m_titles == kTitlesAbove || m_titles == kTitlesBelow)) {
-        auto& side = m_titles == kTitlesAbove ? needs.above : needs.below;
-        const int title = std::max(3 * m_s + m_textHeight / 2, 2 * m_s + m_textHeight);
-        for (int& each : side) each = std::max(each, title);
+        needs.titles = std::max(3 * m_s + m_textHeight / 2, 2 * m_s + m_textHeight);
     }
     return needs;
 }
@@ -90,7 +88,12 @@ std::vector<int> StaveRoom::Extras(const Needs& needs, int most) const {
     extras[0] = std::max(0, needs.above[0] - m_s * m_staves[0]->GetSpaceAbove());
     for (std::size_t i = 1; i < n; ++i) {
         const int stored = m_s * (m_staves[i - 1]->GetSpaceBelow() + m_staves[i]->GetSpaceAbove());
-        const int reach = needs.below[i - 1] + needs.above[i];
+        // A title between two staves stands in their gap on the titled line, and every line
+        // of the page shares its offsets.
+        const bool above = m_titles == kTitlesAbove;
+        const int over = above ? std::max(needs.above[i], needs.titles) : needs.above[i];
+        const int under = above ? needs.below[i - 1] : std::max(needs.below[i - 1], needs.titles);
+        const int reach = over + under;
         extras[i] = reach > 0 ? std::max(0, reach + clear - stored) : 0;
     }
     const int last = needs.below[n - 1];
@@ -102,6 +105,15 @@ std::vector<int> StaveRoom::Extras(const Needs& needs, int most) const {
         for (int& extra : extras) extra = static_cast<int>(extra * spare / total);
     }
     return extras;
+}
+
+StaveRoom::TitleRoom StaveRoom::TitleRoomWith(const Needs& needs, int most) const {
+    if (m_staves.empty() || needs.titles == 0) return {};
+    const auto extras = Extras(needs, most);
+    if (m_titles == kTitlesAbove) {
+        return {std::max(0, needs.titles - extras.front() - m_s * m_staves.front()->GetSpaceAbove()), 0};
+    }
+    return {0, std::max(0, needs.titles - extras.back() - m_s * m_staves.back()->GetSpaceBelow())};
 }
 
 int StaveRoom::HeightWith(const Needs& needs, int most) const {

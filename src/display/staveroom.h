@@ -32,14 +32,27 @@ public:
     // Sets the staves' screen offsets after their stored spaces, so that a line's music can be
     // measured where that puts it.
     void PlaceStored() const;
-    // What the line's music needs, with what the lines taken so far need.
+    // What the line's music needs, with what the lines taken so far need. The stave titles of
+    // the song's first line reach past its outer staves: that room is the titled line's alone,
+    // so that the other lines of its page stay as close as their own music lets them.
     struct Needs {
         std::vector<int> above;
         std::vector<int> below;
+        // How far the titles reach from their stave, over it or under it; 0 on a line
+        // without titles.
+        int titles = 0;
     };
     [[nodiscard]] Needs Measure(const ISong& song, const Ruler& line) const;
     // A line's height with these needs, no more than the most the page can give.
     [[nodiscard]] int HeightWith(const Needs& needs, int most) const;
+    // What the titled line adds over its first stave and under its last to the height all
+    // lines of the page share, with the page's most as in HeightWith; nothing without titles.
+    struct TitleRoom {
+        int above = 0;
+        int below = 0;
+        [[nodiscard]] int Total() const { return above + below; }
+    };
+    [[nodiscard]] TitleRoom TitleRoomWith(const Needs& needs, int most) const;
     // The line is on the page: its needs are the page's.
     void Take(Needs needs) { m_needs = std::move(needs); }
     [[nodiscard]] const Needs& Taken() const { return m_needs; }

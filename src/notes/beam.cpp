@@ -312,6 +312,13 @@ BeamExtremes Beam::GetExtremeNotes() const {
     return extremes;
 }
 
+bool Beam::IsOneChord() const {
+    const auto extremes = GetExtremeNotes();
+    if (!extremes.first || !extremes.last) return false;
+    return extremes.first->GetTick() == extremes.last->GetTick() &&
+           extremes.first->GetXOffset() == extremes.last->GetXOffset();
+}
+
 TieablePtr Beam::GetFirstNote() const {
     return m_notes.empty() ? nullptr : m_notes.front().lock();
 }

@@ -131,6 +131,8 @@ public:
     // The first note tied on either side; empty when none is.
     std::shared_ptr<zt::ITieable> FindNote() const;
     BeamExtremes GetExtremeNotes() const;
+    // All its notes are struck together at one place: it is drawn as that chord's stem and tail.
+    bool IsOneChord() const;
 
     // Geometry: stave steps to page positions.
     int StepToY(const std::shared_ptr<Stave>& stave, int tick, int step) const;

@@ -175,13 +175,12 @@ void Beam::Draw(owl::TDC& dc, int x, int y, const zt::IDisplayItem& item) {
     for (const auto& weak : m_notes) {
         const auto note = std::dynamic_pointer_cast<Note>(weak.lock());
         if (!note) continue;
-        members.push_back({note->GetX(), note->GetY(), note->GetTick(), note->GetDuration(),
+        members.push_back({note->GetX() + note->GetVoiceShift(), note->GetY(), note->GetTick(), note->GetDuration(),
                            note->GetBeamCount(note->AllowDoubleDots()), note->IsTailHidden()});
     }
     {
         const notes::GraceSize grace(*m_services->context, dc, extremes.first->IsGraceNote() != 0);
-        if (extremes.first->GetTick() == extremes.last->GetTick() &&
-            extremes.first->GetXOffset() == extremes.last->GetXOffset()) {
+        if (IsOneChord()) {
             DrawChordForm(dc, extremes, yHigh, yLow);
         } else if (members.size() >= 2) {
             beam_drawing::BeamWalk(*view, dc, line, m_stemDirection == 1, notes::DisplayColour(*this),

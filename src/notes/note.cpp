@@ -338,8 +338,12 @@ namespace {
 
 // The head centres of a chord's notes. A stem direction in which some head is flipped by hand
 // (or by Auto Layout) keeps the flags as they are; otherwise its seconds are set apart here.
-std::vector<int> ChordHeadXs(const std::vector<std::shared_ptr<Note>>& chord, int x, int u, int h) {
+// The up-stem heads stand `upShift` further right.
+std::vector<int> ChordHeadXs(const std::vector<std::shared_ptr<Note>>& chord, int x, int u, int h, int upShift) {
     std::vector<int> xs(chord.size(), x);
+    for (std::size_t i = 0; i < chord.size(); ++i) {
+        if (chord[i]->HasTail()) xs[i] += upShift;
+    }
     for (const bool up : {true, false}) {
         std::vector<std::size_t> members;
         std::vector<int> ys;
@@ -353,20 +357,81 @@ std::vector<int> ChordHeadXs(const std::vector<std::shared_ptr<Note>>& chord, in
         const auto far = notes::FarSideHeads(ys, up, u);
         for (std::size_t k = 0; k < members.size(); ++k) {
             const bool across = flagged ? chord[members[k]]->IsHeadFlipped() : far[k];
-            if (across) xs[members[k]] = up ? x + h : x - h;
+            if (across) xs[members[k]] += up ? h : -h;
         }
     }
     return xs;
 }
 
+// What a head looks like: two heads of one place that look alike are printed as one.
+struct HeadLook {
+    int value = 0;  // black heads share one look
+    int dots = 0;
+    int kind = 0;
+    friend bool operator==(const HeadLook&, const HeadLook&) = default;
+};
+
+// Whether a head of the up-stem voice and one of the down-stem voice would be drawn on each
+// other: a second apart (or crossed by a second), or a unison of heads that look different.
+bool VoicesMeet(int upY, const HeadLook& upLook, int downY, const HeadLook& downLook, int u) {
+    const int apart = std::abs(upY - downY);
+    if (apart <= u / 4) return !(upLook == downLook);
+    return apart <= 3 * u / 4;
+}
+
+// How far the ink of an up-stem tail reaches right of its stem, in hundredths of a spacing,
+// and the white a dot keeps from it.
+constexpr int kTailReach = 95;
+constexpr int kDotGapFromTail = 20;
+
 }  // namespace
+
+// The x right of which a dot of the chord keeps clear of its up-stem tails: a dot beside a
+// head would stand on the tail that hangs down from the stem. 0 when the chord has none. A
+// beam that joins only the chord's own notes is drawn as a stem and tail too.
+int Note::FlagRightEdge(const std::vector<std::shared_ptr<Note>>& chord, int upX, const Layout& l) const {
+    const bool tailed = std::any_of(chord.begin(), chord.end(), [this](const auto& note) {
+        const int value = note->GetNoteValue(note->m_duration, AllowDoubleDots()).value;
+        const auto* beam = dynamic_cast<const Beam*>(note->GetBeam().get());
+        const bool flagged = !note->GetBeam() || (beam && beam->IsOneChord());
+        return note->HasTail() && flagged && value >= 0 && value <= 3 && !note->IsTailHidden();
+    });
+    if (!tailed) return 0;
+    const int t = DisplaySettingsOf(m_services->context).StemLineThickness;
+    const int stemX = upX + l.h / 2 - 5 * t / 2;
+    return stemX + (kTailReach + kDotGapFromTail) * l.u / 100;
+}
+
+int Note::VoiceShift(const std::vector<std::shared_ptr<Note>>& chord, int h) const {
+    const auto look = [this](const Note& note) {
+        const auto length = note.GetNoteValue(note.m_duration, AllowDoubleDots());
+        return HeadLook{std::max(length.value, kCrotchetValue), length.dots, note.m_headKind};
+    };
+    const int u = m_services->context ? m_services->context->GetWidth() : 0;
+    for (const auto& up : chord) {
+        if (!up->HasTail()) continue;
+        for (const auto& down : chord) {
+            if (down->HasTail()) continue;
+            if (VoicesMeet(up->GetY(), look(*up), down->GetY(), look(*down), u)) return h;
+        }
+    }
+    return 0;
+}
+
+int Note::GetVoiceShift() const {
+    if (!HasTail() || !m_services->context) return 0;
+    const int h = m_services->context->GetHorizontalScale();
+    return VoiceShift(ChordNotes(), IsGraceNote() != 0 ? h / 2 : h);
+}
 
 void Note::PlaceInChord(Layout& l) {
     const auto chord = ChordNotes();
     const int self = static_cast<int>(
         std::find_if(chord.begin(), chord.end(), [this](const auto& note) { return note.get() == this; }) -
         chord.begin());
-    const auto xs = ChordHeadXs(chord, l.x, l.u, l.h);
+    // Two voices whose heads would meet stand side by side, the up-stem one on the right.
+    const int upShift = VoiceShift(chord, l.h);
+    const auto xs = ChordHeadXs(chord, l.x, l.u, l.h, upShift);
     l.xh = xs[static_cast<std::size_t>(self)];
 
     const bool doubleSharpSign = PreferencesOf(m_services->context).doubleSharpSymbol;
@@ -396,8 +461,10 @@ void Note::PlaceInChord(Layout& l) {
     if (mySign >= 0 && m_showAccidental) {
         l.accidentalLeft += notes::AccidentalShifts(signs, l.u, doubleSharpSign)[static_cast<std::size_t>(mySign)];
     }
-    l.dotX = right + l.h / 2;
+    l.dotX = std::max(right + l.h / 2, FlagRightEdge(chord, l.x + upShift, l));
     l.dotY = myDot >= 0 ? notes::DotHeights(dotted, l.top, l.u0)[static_cast<std::size_t>(myDot)] : l.y;
+    // The stem and tail go with the head.
+    if (l.up) l.x += upShift;
 }
 
 void Note::AddPiece(Layout& layout, int kind, const owl::TPoint& anchor, const owl::TRect& rect) {

@@ -112,6 +112,9 @@ public:
     // Stem up; a beamed note follows its beam.
     bool HasTail() const override;
     bool IsStemUp() const { return HasTail(); }
+    // How far right of its x the note's head and stem stand, to clear a down-stem voice struck
+    // with it a second away (page units; 0 for a stem down).
+    [[nodiscard]] int GetVoiceShift() const;
     bool IsHeadFlipped() const override { return m_headFlipped; }
     bool UsesPitchPosition() const override { return true; }
     bool IsNoteLike() const override { return true; }
@@ -222,6 +225,10 @@ private:
     std::vector<std::shared_ptr<Note>> ChordNotes() const;
     // The head side, the accidental's column and the dots' place among the chord's notes.
     void PlaceInChord(Layout& layout);
+    [[nodiscard]] int FlagRightEdge(const std::vector<std::shared_ptr<Note>>& chord, int upX, const Layout& layout) const;
+    // How far right of the chord's x its up-stem heads stand: a head's width `h` when they would
+    // meet a down-stem head, else 0.
+    [[nodiscard]] int VoiceShift(const std::vector<std::shared_ptr<Note>>& chord, int h) const;
     void AddPiece(Layout& layout, int kind, const owl::TPoint& anchor, const owl::TRect& rect);
     void AddLedgerLines(Layout& layout);
     void AddHead(Layout& layout);

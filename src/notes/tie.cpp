@@ -2,9 +2,12 @@
 
 #include "core/resourceids.h"
 #include "core/resourcestrings.h"
+#include "notes/note.h"
 
 owl::TPoint CurveEndAtHead(const zt::ITieable& note, int flip, int width, int horizontalScale) {
     int x = note.GetX();
+    // A voice set aside from another one's head takes its curves along.
+    if (const auto* shifted = dynamic_cast<const Note*>(&note)) x += shifted->GetVoiceShift();
     if (note.IsHeadFlipped()) x += note.HasTail() ? horizontalScale : -horizontalScale;
     const int y = note.GetY();
     return {x, flip == 1 ? y - width / 2 : y + width / 2};

@@ -6,6 +6,7 @@
 #include "core/helpers.h"
 #include "core/resourceids.h"
 #include "core/resourcestrings.h"
+#include "notes/note.h"
 #include "notes/slur.h"
 #include "song/notelist.h"
 #include "song/track.h"
@@ -71,6 +72,7 @@ owl::TPoint Triplet::EndAt(const zt::ITieable& note, bool allowDoubleDots) const
     const int h = HorizontalScale();
     const bool stemUp = note.HasTail();
     int x = note.GetX();
+    if (const auto* shifted = dynamic_cast<const Note*>(&note)) x += shifted->GetVoiceShift();
     int y = 0;
     if (IsOnStemSide(note, m_flip)) {
         y = note.GetStemEndY(allowDoubleDots);

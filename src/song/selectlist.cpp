@@ -38,7 +38,7 @@ void SelectList::AddAll(std::vector<Entry> entries) {
         // left as it is.
         if (entry && entry->StoreSelected(true)) m_entries.push_back(std::move(entry));
     }
-    if (m_entries.size() != before && m_displayUpdater) m_displayUpdater->RebuildPage();
+    if (m_entries.size() != before && m_displayUpdater) m_displayUpdater->RedrawPage();
 }
 
 void SelectList::Remove(zt::ISelectable& object) {
@@ -57,7 +57,7 @@ void SelectList::Clear() {
             if (entry) entry->StoreSelected(false);
         }
         m_entries.clear();
-        if (m_displayUpdater) m_displayUpdater->RebuildPage();
+        if (m_displayUpdater) m_displayUpdater->RedrawPage();
         return;
     }
     // Each notice may reach back into this list; walk a copy.

@@ -221,6 +221,44 @@ int StaveList::GetGapToPreviousStave(const std::shared_ptr<Stave>& stave) const 
            (previous->GetSpaceAbove() * spacing + previous->GetScreenOffset());
 }
 
+namespace {
+
+// The blocks a split makes that fills each block up to the cap; 0 when a stave is taller.
+int CountBlocks(const std::vector<int>& heights, int cap) {
+    int count = 0;
+    int block = 0;
+    for (const int height : heights) {
+        if (height > cap) return 0;
+        if (count == 0 || block + height > cap) {
+            ++count;
+            block = 0;
+        }
+        block += height;
+    }
+    return count;
+}
+
+// The least height a block may take that still needs no more blocks than filling each page
+// does: the staves then split into blocks of even height, as an engraver splits them, and no
+// page holds a few staves under a mostly empty sheet while the one before it is crammed.
+int EvenBlockHeight(const std::vector<int>& heights, int available) {
+    const int fewest = CountBlocks(heights, available);
+    if (fewest <= 1) return available;
+    int low = *std::max_element(heights.begin(), heights.end());
+    int high = available;
+    while (low < high) {
+        const int middle = low + (high - low) / 2;
+        if (CountBlocks(heights, middle) <= fewest) {
+            high = middle;
+        } else {
+            low = middle + 1;
+        }
+    }
+    return low;
+}
+
+}  // namespace
+
 template <typename Visit>
 bool StaveList::WalkBlocks(Visit&& visit, int& total, int& count) const {
     total = 0;
@@ -229,8 +267,12 @@ bool StaveList::WalkBlocks(Visit&& visit, int& total, int& count) const {
     if (!pageSize) return false;
     const auto paper = pageSize->GetPaperSize();
     const auto margins = pageSize->GetMargins();
-    const int available = paper.cy - margins.bottom - margins.top;
     const int spacing = m_context->GetWidth();
+    std::vector<int> heights;
+    for (const auto& stave : m_staves) {
+        if (IsShown(*stave)) heights.push_back(spacing * (stave->GetSpaceAbove() + stave->GetSpaceBelow() + 4));
+    }
+    const int available = heights.empty() ? 0 : EvenBlockHeight(heights, paper.cy - margins.bottom - margins.top);
     int block = 0;
     int lastSplit = -1;
     std::shared_ptr<Stave> previous;

@@ -89,8 +89,8 @@ public:
     // Page units from the top line of the shown stave above down to this stave's top line.
     [[nodiscard]] int GetGapToPreviousStave(const std::shared_ptr<Stave>& stave) const;
 
-    // Splits the shown staves into blocks that each fit the page's height; a stave taller than
-    // the page gives {0, 0}.
+    // Splits the shown staves into blocks that each fit the page's height, as few as fit and of
+    // even height; a stave taller than the page gives {0, 0}.
     StaveBlocks ComputeStaveBlocks();
     [[nodiscard]] StaveBlocks GetLastStaveBlocks() const { return {m_lastTotalHeight, m_lastBlockCount}; }
     // The first and last entry of the block that the page (from 1) shows.

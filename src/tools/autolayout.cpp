@@ -901,19 +901,43 @@ void AutoLayout::FillGapWithRests(int start, int end, const std::shared_ptr<Trac
 void AutoLayout::SetStemOrientations() {
     const auto song = LockSong(__LINE__);
     if (!song) return;
+    NoteGroup chord;
+    ForEachWalk(*song, [this, &chord](Walk notes) {
+        chord.clear();
+        for (Note* note : FetchingNotes(notes)) {
+            if (!chord.empty() && note->GetTick() > chord.back()->GetTick()) {
+                OrientChord(chord);
+                chord.clear();
+            }
+            chord.push_back(note);
+        }
+        if (!chord.empty()) OrientChord(chord);
+    });
     for (const auto& entry : FetchingWorking(Working(*song))) {
-        if (auto* note = OfKind<Note>(entry)) {
-            const auto stave = note->GetStave();
-            if (!stave) continue;
-            const bool up = note->GetTone() <= MiddleLine(*stave, note->GetTick());
-            note->SetStemDirection(up ? Note::kStemUp : Note::kStemDown);
-        } else if (auto* tie = OfKind<Tie>(entry)) {
+        if (auto* tie = OfKind<Tie>(entry)) {
             const auto start = tie->GetFromNote();
             const auto stave = start ? start->GetStave() : nullptr;
             if (!stave) continue;
             tie->SetFlip(start->GetTone() > MiddleLine(*stave, start->GetTick()) ? 1 : 0);
         }
     }
+}
+
+// A note at or below the middle line has its stem up, one above it down. The notes a track
+// strikes together on a stave share one stem, which goes the way the note farthest from the
+// middle line wants: stems both ways would run through the chord's own heads.
+void AutoLayout::OrientChord(const NoteGroup& chord) {
+    const auto stave = chord.front()->GetStave();
+    if (!stave) return;
+    const int middle = MiddleLine(*stave, chord.front()->GetTick());
+    int above = std::numeric_limits<int>::min();
+    int below = std::numeric_limits<int>::min();
+    for (const Note* note : chord) {
+        above = std::max(above, note->GetTone() - middle);
+        below = std::max(below, middle - note->GetTone());
+    }
+    const int direction = above <= below ? Note::kStemUp : Note::kStemDown;
+    for (Note* note : chord) note->SetStemDirection(direction);
 }
 
 void AutoLayout::FlipNoteHeads() {

@@ -131,6 +131,8 @@ private:
     void FillRestsAfterGroup(NoteGroup& group, const Note& last, const Note& next, bool inTuplet);
     void FillGapWithRests(int start, int end, const std::shared_ptr<Track>& track, const std::shared_ptr<Stave>& stave);
     void SetStemOrientations();
+    // Every note of one track's chord takes one stem direction.
+    void OrientChord(const NoteGroup& chord);
     void FlipNoteHeads();
     void FlipHeadsInChord(const NoteGroup& chord);
     void SetAccidentals();

@@ -307,5 +307,46 @@ TEST_F(ReferencePages, KeyChange) {
     ExpectPageAsKept("key-change");
 }
 
+// Dotted quavers and a dotted second with their tails, then two voices on one stave a second
+// apart (stems up over stems down, a unison of a minim and a crotchet, crossed voices) and two
+// beamed voices a second apart.
+TEST_F(ReferencePages, NotesClearOfEachOther) {
+    Open(3 * 4 * kCrotchet, [this](SongBuilder& song, zt::Context& context) {
+        auto stave = song.AddStave("Piano", 0);
+        auto track = song.AddTrack("Piano", 0, 0, "Piano");
+        song.AddTimeSignature(0, 4, 4);
+        song.AddKey(stave, 0, 0);
+        const int dottedQuaver = kQuaver + kSemiquaver;
+        const auto note = [&](int tick, int tone, int duration, bool up = true) {
+            return AddNote(song, context, track, stave, tick, tone, duration, kNoAccidentalKind, up);
+        };
+        note(0, Tone(kA, 4), dottedQuaver);
+        note(dottedQuaver, Tone(kB, 4), kSemiquaver);
+        note(kCrotchet, Tone(kG, 4), dottedQuaver);
+        note(kCrotchet + dottedQuaver, Tone(kF, 4), kSemiquaver);
+        note(2 * kCrotchet, Tone(kF, 4), kCrotchet + kQuaver);
+        note(2 * kCrotchet, Tone(kG, 4), kCrotchet + kQuaver);
+        note(3 * kCrotchet + kQuaver, Tone(kA, 4), kQuaver);
+
+        const int bar2 = 4 * kCrotchet;
+        note(bar2, Tone(kD, 5), kCrotchet);
+        note(bar2, Tone(kC, 5), kCrotchet, false);
+        note(bar2 + kCrotchet, Tone(kB, 4), kMinim);
+        note(bar2 + kCrotchet, Tone(kB, 4), kCrotchet, false);
+        note(bar2 + 2 * kCrotchet, Tone(kA, 4), kCrotchet, false);
+        note(bar2 + 3 * kCrotchet, Tone(kF, 4), kCrotchet);
+        note(bar2 + 3 * kCrotchet, Tone(kG, 4), kCrotchet, false);
+
+        const int bar3 = 8 * kCrotchet;
+        for (int beat = 0; beat < 4; ++beat) {
+            const int tick = bar3 + beat * kCrotchet;
+            const int step = beat % 2 == 0 ? kE : kD;
+            song.Beam({note(tick, Tone(step, 5), kQuaver), note(tick + kQuaver, Tone(step - 1, 5), kQuaver)});
+            song.Beam({note(tick, Tone(step - 1, 5), kQuaver, false), note(tick + kQuaver, Tone(step - 2, 5), kQuaver, false)});
+        }
+    });
+    ExpectPageAsKept("notes-clear");
+}
+
 }  // namespace
 }  // namespace zt::test

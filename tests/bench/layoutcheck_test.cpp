@@ -6,9 +6,11 @@
 #include <algorithm>
 #include <filesystem>
 #include <fstream>
+#include <map>
 #include <string>
 #include <vector>
 
+#include "core/ipagesize.h"
 #include "core/tones.h"
 #include "display/displayclasses.h"
 #include "layoutcheck.h"
@@ -21,6 +23,7 @@
 #include "song/notelist.h"
 #include "song/song.h"
 #include "song/stave.h"
+#include "song/stavelist.h"
 #include "songbuilder.h"
 #include "support/main_frame.h"
 
@@ -61,6 +64,11 @@ Symbol Head(double x, double y, int entry) {
     return Box(SymbolKind::Head, x, y, x + 130, y + 110, entry);
 }
 
+Symbol Glyph(Symbol symbol, const char* text) {
+    symbol.text = text;
+    return symbol;
+}
+
 struct PairCase {
     const char* name;
     Symbol first;
@@ -75,6 +83,11 @@ TEST(LayoutCheckRules, CountOnlyTheOverlapsAMusicianSees) {
         {"heads of a third, touching as engraved heads do", InChord(Head(0, 0, 1), 0), InChord(Head(0, 100, 2), 0),
          false},
         {"heads of a second side by side", InChord(Head(0, 0, 1), 0), InChord(Head(126, 50, 2), 0), false},
+        {"a unison of two heads alike, printed as one", InChord(Glyph(Head(0, 0, 1), "c"), 0),
+         InChord(Glyph(Head(0, 0, 2), "c"), 0), false},
+        {"a unison of a black and a white head", InChord(Glyph(Head(0, 0, 1), "c"), 0),
+         InChord(Glyph(Head(0, 0, 2), "d"), 0), true},
+        {"heads alike at one place but struck apart", Glyph(Head(0, 0, 1), "c"), Glyph(Head(0, 0, 2), "c"), true},
         {"a stem with a head of its own chord", InChord(Stem(126, -300, 100, 1), 0), InChord(Head(0, 50, 2), 0),
          false},
         {"a beam's stem at the side of its head", Stem(126, -300, 50, 1), Head(0, 0, 2), false},
@@ -174,7 +187,68 @@ protected:
         EXPECT_TRUE(songs::SaveSong(context, path));
         return path;
     }
+
+    // Two staves more than their stored spaces fit on a page, each bar going from a low C with
+    // its stem down, four ledger lines under the treble stave, to a high C with its stem up.
+    std::filesystem::path TallSong() {
+        songs::SongWorld world;
+        auto& context = *world.context;
+        songs::SongBuilder song(context);
+        auto track = song.AddTrack("Strings", 0, 0, "Strings");
+        song.AddTimeSignature(0, 4, 4);
+        auto first = song.AddStave("S0", 0);
+        const auto* pageSize = context.GetPageSize();
+        const auto margins = pageSize->GetMargins();
+        const int available = pageSize->GetPaperSize().cy - margins.top - margins.bottom;
+        const int height = context.GetWidth() * (first->GetSpaceAbove() + first->GetSpaceBelow() + 4);
+        const int count = available / height + 2;
+        for (int i = 0; i < count; ++i) {
+            auto stave = i == 0 ? first : song.AddStave("S" + std::to_string(i), 0);
+            for (int beat = 0; beat < 8; beat += 2) {
+                song.AddNote(track, stave, beat * 240, songs::Tone(0, 3), 240, false);
+                song.AddNote(track, stave, (beat + 1) * 240, songs::Tone(0, 6), 240, true);
+            }
+        }
+        const auto path = home / "tall.ztw";
+        EXPECT_TRUE(songs::SaveSong(context, path));
+        return path;
+    }
 };
+
+// A score of more staves than a page holds, each stave's music reaching far over and under
+// it: the staves fill a page and a few stand on the next unless the blocks come out even.
+TEST_F(LayoutCheckSongs, ATallScoreKeepsEachStaveOffTheMarginsAndItsNeighbours) {
+    const auto path = TallSong();
+    OpenFrame();
+    ASSERT_TRUE(frame->OpenSongFile(path, MidiFilterKind::Default));
+    owl::TDialogTester::Pump();
+    const auto blocks = Song()->GetStaveList()->ComputeStaveBlocks();
+    ASSERT_GE(blocks.blockCount, 2);
+    const auto* pageSize = Context().GetPageSize();
+    const auto margins = pageSize->GetMargins();
+    const int bottom = pageSize->GetPaperSize().cy - margins.bottom;
+    for (int page = 1; page <= blocks.blockCount; ++page) {
+        SCOPED_TRACE("page " + std::to_string(page));
+        Context().SetDrawTarget(kPrinterTarget);
+        const auto symbols = layoutcheck::PageSymbols(Context(), page);
+        Context().SetDrawTarget(kScreenTarget);
+        // The ink of each stave's music, top and bottom, by the stave's number.
+        std::map<int, std::pair<double, double>> ink;
+        for (const Symbol& symbol : symbols) {
+            if (symbol.stave.empty()) continue;
+            const int number = std::stoi(symbol.stave.substr(1));
+            auto [at, fresh] = ink.try_emplace(number, symbol.Top(), symbol.Bottom());
+            at->second = {std::min(at->second.first, symbol.Top()), std::max(at->second.second, symbol.Bottom())};
+        }
+        ASSERT_GE(ink.size(), 2u);
+        EXPECT_GE(ink.begin()->second.first, margins.top) << "the top stave's music runs into the margin";
+        EXPECT_LE(ink.rbegin()->second.second, bottom) << "the bottom stave's music runs into the margin";
+        for (auto above = ink.begin(), below = std::next(above); below != ink.end(); ++above, ++below) {
+            EXPECT_LT(above->second.second, below->second.first)
+                << "stave " << above->first << " runs into stave " << below->first;
+        }
+    }
+}
 
 // The page's symbols as measured from its drawing: a symbol of each kind, each found colliding
 // with a head when a copy of it is laid over one, and with nothing in the empty margin.
@@ -245,12 +319,12 @@ constexpr Ceiling kCeilings[] = {
     {"little-waltz.ztw", false, 1, 2, {0, 0, 0, 0, 0, 0, 0, 0, 0}},
     {"evening-song.ztw", true, 1, 2, {0, 0, 0, 0, 0, 0, 0, 0, 0}},
     {"little-waltz.ztw", true, 1, 2, {0, 0, 0, 0, 0, 0, 0, 0, 0}},
-    {"orchestral.mid", false, 235, 25, {949, 0, 0, 4439, 4440, 0, 0, 0, 0}},
-    {"piano.mid", false, 46, 1, {0, 0, 0, 1281, 1281, 0, 0, 0, 0}},
-    {"type0.mid", false, 44, 16, {120, 0, 0, 568, 570, 0, 0, 0, 0}},
-    {"orchestral.mid", true, 365, 25, {985, 0, 0, 706, 743, 0, 0, 0, 0}},
-    {"piano.mid", true, 24, 1, {249, 0, 0, 0, 0, 0, 0, 0, 0}},
-    {"type0.mid", true, 77, 16, {118, 0, 0, 36, 36, 0, 0, 0, 0}},
+    {"orchestral.mid", false, 235, 15, {847, 0, 0, 890, 48, 0, 0, 0, 0}},
+    {"piano.mid", false, 46, 1, {323, 0, 0, 604, 281, 0, 0, 0, 0}},
+    {"type0.mid", false, 44, 16, {156, 0, 0, 165, 13, 0, 0, 0, 0}},
+    {"orchestral.mid", true, 365, 15, {40, 0, 0, 0, 37, 0, 0, 0, 0}},
+    {"piano.mid", true, 24, 1, {18, 0, 0, 0, 0, 0, 0, 0, 0}},
+    {"type0.mid", true, 77, 16, {0, 0, 0, 0, 0, 0, 0, 0, 0}},
 };
 
 TEST_F(LayoutCheckSongs, ExampleAndRealisticSongsCollideNoMoreThanTheyDid) {

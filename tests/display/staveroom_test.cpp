@@ -48,7 +48,8 @@ protected:
         return note;
     }
     void LayOut() {
-        ShowWithClient(840, 1188);
+        if (!shown) ShowWithClient(840, 1188);
+        shown = true;
         window->GetDisplayList()->SetNeedsRebuild(true);
         window->Invalidate(true);
         window->UpdateWindow();
@@ -60,6 +61,7 @@ protected:
     int BottomLine(const Stave& stave) const { return TopLine(stave) + 4 * Spacing(); }
     const Ruler& FirstLine() const { return *world.context.GetPageLayout()->GetLines().front(); }
 
+    bool shown = false;
     PageLayoutScope layout{world.context};
     StaveTitleFontScope titleFont{world.context};
     std::shared_ptr<Stave> upper;
@@ -121,6 +123,59 @@ TEST_F(StaveRoomTest, LinesOfAPageDoNotOverlap) {
     const int lowest = lines[0]->DisplayPitchToY(*lower, 21, 0) + s / 2;
     EXPECT_LT(lowest, lines[1]->DisplayPitchToY(*upper, 35, -1) - 5 * s - 2 * s)
         << "the next line's bar numbers and stave start below the low note";
+}
+
+// The title over the song's first stave takes room over the first line alone: the other lines
+// of the page stand as close as they do without titles, so the page loses at most a line.
+TEST_F(StaveRoomTest, ATitleTakesRoomOverTheFirstLineAlone) {
+    world.song->GetStaveList()->RemoveStave(lower);
+    world.song->AddToList(CreateEndOfSong(world.Services(), 64 * 960));
+    for (int bar = 0; bar < 64; ++bar) AddNote(upper, bar * 960, 40, Note::kStemUp);
+    struct Span {
+        int top;
+        int bottom;
+    };
+    const auto layOut = [&](int titles) {
+        world.context.SetStaveTitlePosition(titles);
+        LayOut();
+        std::vector<Span> spans;
+        for (const auto& line : world.context.GetPageLayout()->GetLines())
+            spans.push_back({line->GetTop(), line->GetBottom()});
+        return spans;
+    };
+    const auto plain = layOut(3);
+    const auto titled = layOut(0);
+    ASSERT_GE(plain.size(), 3u);
+    EXPECT_GE(titled.size() + 1, plain.size());
+    EXPECT_GT(titled[0].top, plain[0].top) << "the first line stands under its title";
+    for (std::size_t i = 0; i < titled.size(); ++i) {
+        EXPECT_EQ(titled[i].bottom - titled[i].top, plain[0].bottom - plain[0].top) << "line " << i;
+    }
+}
+
+// Selecting or deselecting every object changes how the objects are drawn, not where: the
+// page draws them again on the lines it has instead of measuring its music once more.
+TEST_F(StaveRoomTest, SelectingEverythingKeepsThePageLines) {
+    world.song->AddToList(CreateEndOfSong(world.Services(), 32 * 960));
+    for (int beat = 0; beat < 4 * 24; ++beat) AddNote(upper, beat * 240, 40, Note::kStemUp);
+    LayOut();
+    const auto lines = world.context.GetPageLayout()->GetLines();
+    ASSERT_GE(lines.size(), 2u);
+    const auto paint = [&] {
+        window->UpdateWindow();
+        owl::TDialogTester::Pump();
+    };
+    world.song->SelectAll();
+    paint();
+    EXPECT_EQ(world.context.GetPageLayout()->GetLines(), lines) << "selected";
+    EXPECT_FALSE(window->GetDisplayList()->NeedsRebuild()) << "the objects were made again";
+    world.song->DeselectAll();
+    paint();
+    EXPECT_EQ(world.context.GetPageLayout()->GetLines(), lines) << "deselected";
+    EXPECT_FALSE(window->GetDisplayList()->NeedsRebuild());
+
+    LayOut();
+    EXPECT_NE(world.context.GetPageLayout()->GetLines().front(), lines.front()) << "a full rebuild lays lines out";
 }
 
 }  // namespace

@@ -5,6 +5,7 @@
 
 #include "core/appsettings.h"
 #include "core/displaysettings.h"
+#include "notes/tie.h"
 #include "song/displayobjecttype.h"
 #include "support/note_world.h"
 #include "support/page_view.h"
@@ -328,12 +329,35 @@ TEST_F(ChordTest, HeadsFlippedByHandKeepTheirSides) {
     EXPECT_EQ(HeadX(notes[1]), 350);
 }
 
-TEST_F(ChordTest, OpposedStemsAreSeparateColumnsOfHeads) {
-    // Two voices a second apart: each a chord of one head, neither flipped.
-    auto upper = world.Listed({.tick = 480, .tone = 42, .stemDirection = Note::kStemUp});
-    auto lower = world.Listed({.tick = 480, .tone = 41, .stemDirection = Note::kStemDown});
-    EXPECT_EQ(HeadX(upper), 480);
-    EXPECT_EQ(HeadX(lower), 480);
+// Two voices struck together, each a chord of one head: where their heads would meet, the
+// up-stem voice stands a head's width to the right, its stem with it.
+TEST_F(ChordTest, VoicesWhoseHeadsWouldMeetStandSideBySide) {
+    struct Case {
+        const char* name;
+        int upTone, upDuration, downTone, downDuration;
+        int upX;
+    } cases[] = {
+        {"a second, up-stem voice above", 42, kCrotchet, 41, kCrotchet, 610},
+        {"a second, voices crossed", 41, kCrotchet, 42, kCrotchet, 610},
+        {"a unison of a minim and a crotchet", 41, kMinim, 41, kCrotchet, 610},
+        {"a unison of a dotted and a plain crotchet", 41, kCrotchet * 3 / 2, 41, kCrotchet, 610},
+        {"a unison of two crotchets shares the head", 41, kCrotchet, 41, kCrotchet, 480},
+        {"a third apart, clear of each other", 43, kCrotchet, 41, kCrotchet, 480},
+    };
+    int tick = 0;
+    for (const auto& c : cases) {
+        tick += 400;  // each case a chord of its own; the numbers above are for tick 480
+        auto up = world.Listed({.tick = tick, .tone = c.upTone, .duration = c.upDuration, .stemDirection = Note::kStemUp});
+        auto down = world.Listed(
+            {.tick = tick, .tone = c.downTone, .duration = c.downDuration, .stemDirection = Note::kStemDown});
+        EXPECT_EQ(HeadX(down), tick) << c.name;
+        EXPECT_EQ(HeadX(up), c.upX - 480 + tick) << c.name;
+        const auto stem = PiecesOf(up, Kind::NoteStem);
+        ASSERT_EQ(stem.size(), 1u) << c.name;
+        EXPECT_EQ(stem[0].anchor.x, c.upX - 480 + tick + 63) << c.name << ": the stem at the head's right";
+        EXPECT_EQ(up->GetVoiceShift(), c.upX - 480) << c.name;
+        EXPECT_EQ(CurveEndAtHead(*up, 1, 100, 130).x, c.upX - 480 + tick) << c.name << ": a tie starts at the head";
+    }
 }
 
 TEST_F(ChordTest, AccidentalsStandInColumnsLeftOfEveryHead) {
@@ -382,6 +406,7 @@ TEST_F(ChordTest, DotsStandRightOfEveryHeadEachInASpaceOfItsOwn) {
         int stem;
         int dotLeft;
         std::vector<int> dotYs;
+        int duration = kDotted;
     } cases[] = {
         // A line and the space above: the line's dot goes to the space below.
         {"second, stem up", {41, 42}, Note::kStemUp, 610 + 65, {1000, 900}},
@@ -391,14 +416,20 @@ TEST_F(ChordTest, DotsStandRightOfEveryHeadEachInASpaceOfItsOwn) {
         // The first ledger line above the stave is a line too.
         {"a ledger line above", {47}, Note::kStemUp, 480 + 65, {600}},
         {"a ledger line below", {35}, Note::kStemUp, 480 + 65, {1200}},
+        // A tail hangs down right of an up stem (at 543) about a spacing wide: the dot stands
+        // past it, not on it. A down stem's tail is left of the head, out of the way.
+        {"a quaver, stem up", {42}, Note::kStemUp, 543 + 115, {900}, kQuaver * 3 / 2},
+        {"a semiquaver, stem up", {40}, Note::kStemUp, 543 + 115, {1000}, kSemiQuaver * 3 / 2},
+        {"a quaver, stem down", {42}, Note::kStemDown, 480 + 65, {900}, kQuaver * 3 / 2},
+        {"a quaver second, stem up: past the far head", {41, 42}, Note::kStemUp, 610 + 65, {1000, 900}, kQuaver * 3 / 2},
     };
     int tick = 0;
     for (const auto& c : cases) {
-        tick += 400;  // each case a chord of its own; the numbers above are for tick 480
+        tick += 300;  // each case a chord of its own; the numbers above are for tick 480
         const int left = c.dotLeft - 480 + tick;
         std::vector<std::shared_ptr<Note>> notes;
         for (int tone : c.tones) {
-            notes.push_back(world.Listed({.tick = tick, .tone = tone, .duration = kDotted, .stemDirection = c.stem}));
+            notes.push_back(world.Listed({.tick = tick, .tone = tone, .duration = c.duration, .stemDirection = c.stem}));
         }
         for (std::size_t i = 0; i < notes.size(); ++i) {
             const auto dots = PiecesOf(notes[i], Kind::NoteDot);
@@ -407,6 +438,26 @@ TEST_F(ChordTest, DotsStandRightOfEveryHeadEachInASpaceOfItsOwn) {
             EXPECT_EQ(dots[0].anchor, (owl::TPoint{left - 130, c.dotYs[i] + 50})) << c.name << " " << i;
         }
     }
+}
+
+// A beam that joins only the notes of one chord is drawn as the chord's stem and tail: its
+// dots stand past the tail as a flagged note's do; a beam across two chords has no tail.
+TEST_F(ChordTest, DotsOfABeamOfOneChordClearItsTail) {
+    const auto chord = Chord({{40, 1, kQuaver * 3 / 2}, {42, 1, kQuaver * 3 / 2}});
+    ASSERT_EQ(chord[0]->BeamTo(chord[1], true), 0);
+    ASSERT_TRUE(chord[0]->GetBeam());
+    ASSERT_EQ(chord[0]->GetTailFlag(), Note::kStemUp);
+    for (const auto& note : chord) {
+        const auto dots = PiecesOf(note, Kind::NoteDot);
+        ASSERT_EQ(dots.size(), 1u);
+        EXPECT_EQ(dots[0].rect.left, 543 + 115);
+    }
+    auto first = world.Listed({.tick = 1480, .tone = 40, .duration = kQuaver * 3 / 2, .stemDirection = Note::kStemUp});
+    auto next = world.Listed({.tick = 1660, .tone = 42, .duration = kSemiQuaver, .stemDirection = Note::kStemUp});
+    ASSERT_EQ(first->BeamTo(next, true), 0);
+    const auto dots = PiecesOf(first, Kind::NoteDot);
+    ASSERT_EQ(dots.size(), 1u);
+    EXPECT_EQ(dots[0].rect.left, 1480 + 65);
 }
 
 TEST_F(ChordTest, NotesAtAnotherTimeOrOnAnotherStaveAreNoChord) {

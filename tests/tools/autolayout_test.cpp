@@ -3,6 +3,7 @@
 // head, # for a shown accidental, ~ tied on, = beamed; r tick:glyph for a rest).
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 #include <sstream>
 #include <string>
@@ -232,6 +233,52 @@ TEST_F(AutoLayoutTest, BeamsFollowTheBeatAndTheirStemsTheMiddleLine) {
     // High notes: the beams go below them, and every note takes its beam's direction.
     EXPECT_EQ(Notation(), "n0:45/120d= n120:45/120d= n240:45/120d= n360:45/120d=");
     EXPECT_EQ(texts.back(), "Setting beam orientations...");
+}
+
+// A broken chord as a prelude plays it, a quaver rest then G C E G C E in semiquavers (treble
+// stave, middle line step 41): each beat's beam takes one direction, set by the note farthest
+// from the middle line, and its line stands beyond every head it carries.
+TEST_F(AutoLayoutTest, AnArpeggioBeamTakesOneDirectionAndStandsBeyondItsHeads) {
+    const int steps[] = {39, 42, 44, 39, 42, 44};
+    for (int i = 0; i < 6; ++i) Played({.tick = 120 + 60 * i, .tone = steps[i], .duration = 60});
+    Run(AutoLayoutArgs{});
+    ASSERT_EQ(CountBeams(), 2);
+    for (const auto& [key, entry] : *world.song->GetExtrasList()) {
+        const auto* beam = dynamic_cast<const Beam*>(entry.get());
+        if (!beam) continue;
+        const auto notes = beam->GetLiveNotes();
+        ASSERT_FALSE(notes.empty());
+        // Beat 1 (G C): G lies two steps below the middle, C one above: stems up. Beat 2
+        // (E G C E): E three steps above outweighs G: stems down.
+        const bool firstBeat = notes.front()->GetTick() < 240;
+        const int direction = firstBeat ? Note::kStemUp : Note::kStemDown;
+        EXPECT_EQ(beam->GetStemDirection(), direction);
+        int high = 0;
+        int low = 127;
+        for (const auto& note : notes) {
+            EXPECT_EQ(dynamic_cast<const Note&>(*note).GetStemDirection(), direction) << note->GetTick();
+            high = std::max<int>(high, note->GetTone());
+            low = std::min<int>(low, note->GetTone());
+        }
+        const auto [left, right] = std::minmax(beam->GetLeftEnd(), beam->GetRightEnd());
+        if (firstBeat) {
+            EXPECT_GT(left, high) << "the beam crosses a head";
+        } else {
+            EXPECT_LT(right, low) << "the beam crosses a head";
+        }
+    }
+}
+
+// A chord across the middle line (step 41) has one stem, whichever way its farthest note
+// wants (an even balance gives it up, as a note on the middle line).
+TEST_F(AutoLayoutTest, AChordHasOneStemDirectionSetByItsFarthestNote) {
+    for (int tone : {38, 43}) Played({.tick = 0, .tone = tone, .duration = 240});
+    for (int tone : {40, 46}) Played({.tick = 240, .tone = tone, .duration = 240});
+    for (int tone : {39, 43}) Played({.tick = 480, .tone = tone, .duration = 240});
+    AutoLayoutArgs args = NothingOn();
+    args.AutoOrient = true;
+    Run(args);
+    EXPECT_EQ(Notation(), "n0:38/240u n0:43/240u n240:40/240d n240:46/240d n480:39/240u n480:43/240u");
 }
 
 struct BeamGroupCase {
