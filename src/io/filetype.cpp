@@ -49,20 +49,38 @@ std::shared_ptr<IFileSaver> MakeFileSaver(int kind, IContext* context, const std
     return std::make_shared<ZT2File>(context, productName);
 }
 
-int ReportFileError(IContext* context, std::string_view source, FileOperation operation, const std::string& text1,
-                    const std::string& text2) {
+namespace {
+
+std::string FormatFileError(FileOperation operation, const std::string& text1, const std::string& text2) {
     const std::string format = LoadResString(ids::kFileErrorString);
     const char* doing = operation == FileOperation::Saving ? "saving" : "loading";
     std::vector<char> buffer(format.size() + text1.size() + text2.size() + 32);
     std::snprintf(buffer.data(), buffer.size(), format.c_str(), doing, text1.c_str(), text2.c_str());
-    const std::string message = buffer.data();
-    BOOST_LOG_TRIVIAL(error) << source << " " << message;
-    bool show = false;
+    return buffer.data();
+}
+
+}  // namespace
+
+bool FileErrorsShown(IContext* context) {
     try {
-        show = zt::setting::Get(*context->GetConfig(), zt::setting::kDebugShowError);
-    } catch (const std::runtime_error&) {}
-    if (!show) return IDOK;
-    return UserDialogs().ShowMessageText(message, MB_OKCANCEL);
+        return zt::setting::Get(*context->GetConfig(), zt::setting::kDebugShowError);
+    } catch (const std::runtime_error&) {
+        return false;
+    }
+}
+
+int ReportFileError(bool shown, std::string_view source, FileOperation operation, const std::string& text1,
+                    const std::string& text2) {
+    // The message is made only for a log that keeps it or a dialog that shows it: a damaged file
+    // reports every record it drops, and reading one must not wait on texts nobody sees.
+    BOOST_LOG_TRIVIAL(error) << source << " " << FormatFileError(operation, text1, text2);
+    if (!shown) return IDOK;
+    return UserDialogs().ShowMessageText(FormatFileError(operation, text1, text2), MB_OKCANCEL);
+}
+
+int ReportFileError(IContext* context, std::string_view source, FileOperation operation, const std::string& text1,
+                    const std::string& text2) {
+    return ReportFileError(FileErrorsShown(context), source, operation, text1, text2);
 }
 
 }  // namespace zt::io

@@ -45,5 +45,11 @@ enum class FileOperation { Loading, Saving };
 // "Debug.ShowError" is set. The button pressed; IDOK when nothing is shown.
 int ReportFileError(IContext* context, std::string_view source, FileOperation operation, const std::string& text1,
                     const std::string& text2);
+// The same with "Debug.ShowError" read beforehand (FileErrorsShown), by a reader that reports
+// many errors in one load.
+int ReportFileError(bool shown, std::string_view source, FileOperation operation, const std::string& text1,
+                    const std::string& text2);
+// Whether "Debug.ShowError" is set; false where the settings cannot be read.
+[[nodiscard]] bool FileErrorsShown(IContext* context);
 
 }  // namespace zt::io

@@ -180,7 +180,8 @@ LOGFONTA ZT2File::UnpackFontWords(const RecordBody& words) {
 }
 
 int ZT2File::ReportError(const std::string& text1, const std::string& text2) {
-    return ReportFileError(m_context, "zt2file", FileOperation::Loading, text1, text2);
+    if (!m_errorsShown) m_errorsShown = FileErrorsShown(m_context);
+    return ReportFileError(*m_errorsShown, "zt2file", FileOperation::Loading, text1, text2);
 }
 
 // ---- Loading ----
@@ -204,6 +205,7 @@ LoadResult ZT2File::LoadBytes(std::span<const std::uint8_t> bytes, int bar, int 
     auto config = m_context->GetConfig();
     m_lowestPitch = zt::setting::Get(*config, zt::setting::kLimitsLowestPitch);
     m_highestPitch = zt::setting::Get(*config, zt::setting::kLimitsHighestPitch);
+    m_errorsShown = FileErrorsShown(m_context);
     // The limits stay in force after the load: placed events take the lowest as their tone,
     // and the Select command's pitch range defaults to both.
     m_context->SetCurrentLowestPitch(m_lowestPitch);

@@ -311,6 +311,8 @@ private:
     INotifier* m_notifier = nullptr;
     // True during that trial read: what it does to the scratch song is not the user's to hear.
     bool m_trialRead = false;
+    // "Debug.ShowError", read once per load: a damaged file reports many records.
+    std::optional<bool> m_errorsShown;
     StaveTable m_staveTable;
     std::vector<std::function<void()>> m_deferred;
     PendingLinks m_pendingLinks;
