@@ -244,7 +244,8 @@ TEST_F(ReferencePages, DenseSemiquaverBars) {
                     const int step = (bar + group * 2 + i) % 7;
                     const int sign = i == 1 ? kSharpKind : (i == 3 ? kFlatKind : kNaturalKind);
                     beamed.push_back(AddNote(song, context, track, stave, tick, Tone(step, 4), kSemiquaver, sign));
-                    AddNote(song, context, track, stave, tick, Tone(step, 4) + 2, kSemiquaver, kNaturalKind);
+                    beamed.push_back(
+                        AddNote(song, context, track, stave, tick, Tone(step, 4) + 2, kSemiquaver, kNaturalKind));
                 }
                 song.Beam(beamed);
             }
