@@ -458,9 +458,24 @@ TieablePtr Beam::FarthestBelowLine() const {
     return FarthestFromLine(GetLiveNotes(), false);
 }
 
+Beam::Notes Beam::WithChordStems(const Notes& notes) {
+    Notes all;
+    all.reserve(notes.size());
+    for (const auto& entry : notes) {
+        all.push_back(entry);
+        const auto* note = dynamic_cast<const Note*>(entry.get());
+        if (!note) continue;
+        for (auto& other : note->NotesOnStem()) {
+            if (other.get() != note) all.push_back(std::move(other));
+        }
+    }
+    return all;
+}
+
 void Beam::ComputeGeometry() {
     BuildUndoObject();
-    const auto notes = GetLiveNotes();
+    // The line clears the notes its stems carry, those its chords' notes lend them too.
+    const auto notes = WithChordStems(GetLiveNotes());
     if (notes.empty()) return;
     const bool up = m_stemDirection == 1;
     const int extension = Extension(notes, false);
@@ -615,10 +630,17 @@ zt::DisplayObjectList Beam::CreateDisplayObjects() {
     const int w = m_services->context->GetWidth();
     const auto ends = GetEndPoints(extremes.first, extremes.last);
     // The rectangle reaches from the beam line to the note farthest from it, so that every
-    // stem the beam draws lies inside it.
+    // stem the beam draws lies inside it, down to the notes its chords lend their stems.
     const bool up = m_stemDirection == 1;
-    const int top = up ? std::min(ends.y1, ends.y2) : extremes.highest->GetY();
-    const int bottom = up ? extremes.lowest->GetY() : std::max(ends.y1, ends.y2);
+    int highestY = extremes.highest->GetY();
+    int lowestY = extremes.lowest->GetY();
+    for (const auto& note : WithChordStems(GetLiveNotes())) {
+        if (note->GetY() < 0) continue;
+        highestY = std::min(highestY, note->GetY());
+        lowestY = std::max(lowestY, note->GetY());
+    }
+    const int top = up ? std::min(ends.y1, ends.y2) : highestY;
+    const int bottom = up ? lowestY : std::max(ends.y1, ends.y2);
     const auto line = view->FindLine(firstTick);
     const auto self = GetSelf();
 

@@ -241,6 +241,7 @@ int Note::GetStemLength(int allowDoubleDots) const {
 
 int Note::GetStemEndY(bool allowDoubleDots) const {
     if (const auto* beam = dynamic_cast<const Beam*>(GetBeam().get())) return beam->GetYAtTick(GetTick());
+    if (const auto beam = GetChordBeam()) return beam->GetYAtTick(GetTick());
     return GetY() - GetStemLength(allowDoubleDots ? 1 : 0);
 }
 
@@ -334,6 +335,29 @@ std::vector<std::shared_ptr<Note>> Note::ChordNotes() const {
     return chord;
 }
 
+std::shared_ptr<Beam> Note::GetChordBeam() const {
+    if (GetBeam()) return nullptr;
+    const auto value = GetNoteValue(m_duration, AllowDoubleDots()).value;
+    if (value == 6 || value == 7) return nullptr;
+    for (const auto& other : ChordNotes()) {
+        if (other.get() == this) continue;
+        auto beam = std::dynamic_pointer_cast<Beam>(other->GetBeam());
+        // A beam of this one chord is drawn as its stem and flag, which the note keeps beside.
+        if (beam && (beam->GetTailFlag() == kStemUp) == HasTail() && !beam->IsOneChord()) return beam;
+    }
+    return nullptr;
+}
+
+std::vector<std::shared_ptr<Note>> Note::NotesOnStem() const {
+    const auto* beam = dynamic_cast<const Beam*>(GetBeam().get());
+    std::vector<std::shared_ptr<Note>> notes;
+    for (auto& other : ChordNotes()) {
+        const bool self = other.get() == this;
+        if (self || (beam && other->GetChordBeam().get() == beam)) notes.push_back(std::move(other));
+    }
+    return notes;
+}
+
 namespace {
 
 // The head centres of a chord's notes. A stem direction in which some head is flipped by hand
@@ -393,7 +417,7 @@ int Note::FlagRightEdge(const std::vector<std::shared_ptr<Note>>& chord, int upX
     const bool tailed = std::any_of(chord.begin(), chord.end(), [this](const auto& note) {
         const int value = note->GetNoteValue(note->m_duration, AllowDoubleDots()).value;
         const auto* beam = dynamic_cast<const Beam*>(note->GetBeam().get());
-        const bool flagged = !note->GetBeam() || (beam && beam->IsOneChord());
+        const bool flagged = (!note->GetBeam() && !note->GetChordBeam()) || (beam && beam->IsOneChord());
         return note->HasTail() && flagged && value >= 0 && value <= 3 && !note->IsTailHidden();
     });
     if (!tailed) return 0;
@@ -554,8 +578,9 @@ void Note::AddDots(Layout& l) {
 
 void Note::AddStemAndTail(Layout& l) {
     const int value = l.length.value;
-    // A beam draws its notes' stems; semibreves and breves have none.
-    if (value == 6 || value == 7 || GetBeam()) return;
+    // A beam draws its notes' stems, and those of the notes of their chords it leaves out;
+    // semibreves and breves have none.
+    if (value == 6 || value == 7 || GetBeam() || GetChordBeam()) return;
     const int t = DisplaySettingsOf(m_services->context).StemLineThickness;
     const int reach = l.h / 2 - 5 * t / 2;
     const int sx = l.up ? l.x + reach : l.x - reach;
