@@ -39,7 +39,10 @@ int BarNumberBaseline(std::span<const notation::InkBox> ink, int barX, int numbe
     // A spacing of white either side too: a head, flag or dot right beside the number crowds
     // it as much as one under it.
     const int half = digits * textHeight * 11 / 40 + spacing;
-    const auto top = notation::InkTopAcross(ink, barX - half, barX + half);
+    // A note's ink is measured from its place; the far head of a second in a chord whose stem
+    // goes down stands a head's width further left, over towards the bar line.
+    const int farHead = 4 * spacing / 3;
+    const auto top = notation::InkTopAcross(ink, barX - half, barX + half + farHead);
     if (!top) return lowest;
     return std::min(lowest, *top - spacing / 2);
 }

@@ -5,7 +5,6 @@
 
 #include "core/icontext.h"
 #include "core/isong.h"
-#include "core/songlayoutsettings.h"
 #include "display/barnumberplace.h"
 #include "notation/verticalclearance.h"
 #include "song/stave.h"
