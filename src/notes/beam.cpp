@@ -474,7 +474,7 @@ Beam::Notes Beam::WithChordStems(const Notes& notes) {
 
 void Beam::ComputeGeometry() {
     BuildUndoObject();
-    // The line clears the notes its stems carry, those its chords' notes lend them too.
+    // The line clears every head its stems carry, those of the chords' notes left out too.
     const auto notes = WithChordStems(GetLiveNotes());
     if (notes.empty()) return;
     const bool up = m_stemDirection == 1;
@@ -630,7 +630,7 @@ zt::DisplayObjectList Beam::CreateDisplayObjects() {
     const int w = m_services->context->GetWidth();
     const auto ends = GetEndPoints(extremes.first, extremes.last);
     // The rectangle reaches from the beam line to the note farthest from it, so that every
-    // stem the beam draws lies inside it, down to the notes its chords lend their stems.
+    // stem the beam draws lies inside it, on to the chords' notes that the beam leaves out.
     const bool up = m_stemDirection == 1;
     int highestY = extremes.highest->GetY();
     int lowestY = extremes.lowest->GetY();

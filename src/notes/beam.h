@@ -163,9 +163,10 @@ private:
     int ClampedX(int tick, const BeamEndPoints& ends) const;
     // Whether the drag may act: the first and last entries exist and differ in place.
     bool HasDraggableEnds() const;
-    // These take the live notes, gathered once by whoever asks several of them.
-    // The notes with the notes of their chords that stand on their stems, in the same order.
+    // The notes, each followed by the notes of its chord that the beam leaves out but whose
+    // stem it draws.
     static Notes WithChordStems(const Notes& notes);
+    // These take the live notes, gathered once by whoever asks several of them.
     static std::shared_ptr<zt::ITieable> ChordEdge(const Notes& notes, bool top, bool last);
     static std::shared_ptr<zt::ITieable> FarthestFromLine(const Notes& notes, bool above);
     // Moves the ends the tick names one step away from the notes; false when none moved.
