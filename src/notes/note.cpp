@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <functional>
 #include <optional>
 #include <ostream>
 #include <string>
@@ -335,10 +336,33 @@ std::vector<std::shared_ptr<Note>> Note::ChordNotes() const {
     return chord;
 }
 
+bool Note::StruckWithAny(const std::function<bool(const Note&)>& test) const {
+    const auto song = m_services->song.lock();
+    const auto* list = song ? song->GetNoteList() : nullptr;
+    const auto stave = GetStave();
+    if (!list || !stave) return false;
+    bool found = false;
+    const int tick = GetTick();
+    list->FindAtTick(tick, [&](const NoteList::Entry& entry) {
+        // The window holds neighbouring ticks too: the cheap tests first, the cast last. A
+        // note's kind is a notation kind, so the entry is a notation object.
+        if (!entry || entry->GetKind() != kKind) return false;
+        const auto* object = static_cast<const MusicObjectImpl*>(entry.get());
+        if (object == this || object->GetTick() != tick) return false;
+        if (object->GetStave() != stave) return false;
+        const auto* note = dynamic_cast<const Note*>(object);
+        found = note && test(*note);
+        return found;
+    });
+    return found;
+}
+
 std::shared_ptr<Beam> Note::GetChordBeam() const {
     if (GetBeam()) return nullptr;
     const auto value = GetNoteValue(m_duration, AllowDoubleDots()).value;
     if (value == 6 || value == 7) return nullptr;
+    const bool up = HasTail();
+    if (!StruckWithAny([up](const Note& other) { return other.GetBeam() && other.HasTail() == up; })) return nullptr;
     for (const auto& other : ChordNotes()) {
         if (other.get() == this) continue;
         auto beam = std::dynamic_pointer_cast<Beam>(other->GetBeam());
@@ -350,6 +374,10 @@ std::shared_ptr<Beam> Note::GetChordBeam() const {
 
 std::vector<std::shared_ptr<Note>> Note::NotesOnStem() const {
     const auto* beam = dynamic_cast<const Beam*>(GetBeam().get());
+    const bool up = HasTail();
+    // Most beams take whole chords: no need then to place every note struck at the tick.
+    if (!beam || !StruckWithAny([up](const Note& other) { return !other.GetBeam() && other.HasTail() == up; }))
+        return {std::const_pointer_cast<Note>(std::static_pointer_cast<const Note>(GetSelf()))};
     std::vector<std::shared_ptr<Note>> notes;
     for (auto& other : ChordNotes()) {
         const bool self = other.get() == this;

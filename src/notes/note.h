@@ -4,6 +4,7 @@
 // accidental and articulation.
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -232,6 +233,9 @@ private:
     void SetStemDirectionWithBeam(int direction);
     // The notes of the stave struck at the note's tick and x, this one among them.
     std::vector<std::shared_ptr<Note>> ChordNotes() const;
+    // Whether another note of the stave struck at the note's tick passes the test, wherever it
+    // stands: a quick look before the chord's notes are placed to find it.
+    [[nodiscard]] bool StruckWithAny(const std::function<bool(const Note&)>& test) const;
     // The head side, the accidental's column and the dots' place among the chord's notes.
     void PlaceInChord(Layout& layout);
     [[nodiscard]] int FlagRightEdge(const std::vector<std::shared_ptr<Note>>& chord, int upX, const Layout& layout) const;
