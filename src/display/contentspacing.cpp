@@ -162,7 +162,9 @@ void ContentSpacing::Gather(int start, int end) {
         bool flagUp = false;
         bool dots = false;
         bool stemDown = false;
+        bool tailUp = false;
         std::vector<int> steps;
+        std::vector<int> downSteps;
     };
     std::map<std::pair<int, const Stave*>, Chord> chords;
     const auto last = zt::MakeSortKey(static_cast<std::int64_t>(end) + kKeySpreadTicks, 0);
@@ -195,15 +197,22 @@ void ContentSpacing::Gather(int start, int end) {
         chord.flagUp = chord.flagUp || ink.flagUp;
         chord.dots = chord.dots || ink.dots > 0;
         chord.stemDown = chord.stemDown || (ink.stem && !note->HasTail());
+        chord.tailUp = chord.tailUp || note->HasTail();
+        if (!note->HasTail()) chord.downSteps.push_back(object->GetTone());
         chord.steps.push_back(object->GetTone());
     }
+    const auto holdsSecond = [](std::vector<int>& steps) {
+        std::sort(steps.begin(), steps.end());
+        return std::adjacent_find(steps.begin(), steps.end(), [](int a, int b) { return b - a == 1; }) != steps.end();
+    };
     for (auto& [where, chord] : chords) {
-        std::sort(chord.steps.begin(), chord.steps.end());
-        const bool second = std::adjacent_find(chord.steps.begin(), chord.steps.end(),
-                                               [](int a, int b) { return b - a == 1; }) != chord.steps.end();
+        const bool second = holdsSecond(chord.steps);
         StartInk ink;
         ink.accidentalColumns = std::min(chord.accidentals, kMostAccidentalColumns);
-        ink.second = second;
+        // The head across the stem of a second stands left of a downward stem; right of an
+        // upward one, and right where two voices share the second.
+        ink.secondLeft = holdsSecond(chord.downSteps);
+        ink.second = second && (chord.tailUp || !ink.secondLeft);
         ink.reach = chord.reach;
         ink.stave = reinterpret_cast<std::uintptr_t>(where.second);
         if (!chord.rest && !chord.steps.empty()) {
@@ -266,6 +275,7 @@ std::vector<ContentSpacing::Start> ContentSpacing::MergedStarts() const {
         StartInk& ink = merged.back().ink;
         ink.accidentalColumns = std::max(ink.accidentalColumns, start.ink.accidentalColumns);
         ink.second = ink.second || start.ink.second;
+        ink.secondLeft = ink.secondLeft || start.ink.secondLeft;
         ink.reach = std::max(ink.reach, start.ink.reach);
     }
     return merged;
@@ -366,9 +376,11 @@ void ContentSpacing::MakeRoomForSyllables(std::vector<double>& widths, const std
     }
 }
 
-int ContentSpacing::AccidentalRoom(const Start& start) const {
-    // A sign and half a spacing before the head it belongs to.
-    return start.ink.accidentalColumns * ((3 * m_metrics.staveSpacing) / 2);
+int ContentSpacing::RoomBefore(const Start& start) const {
+    // A sign and half a spacing before the head it belongs to, and a head's width for a head
+    // left of a downward stem.
+    return start.ink.accidentalColumns * ((3 * m_metrics.staveSpacing) / 2) +
+           (start.ink.secondLeft ? m_metrics.headWidth : 0);
 }
 
 void ContentSpacing::MakeRoomForInk(std::vector<double>& widths, const std::vector<Start>& merged) const {
@@ -393,7 +405,7 @@ void ContentSpacing::MakeRoomForInk(std::vector<double>& widths, const std::vect
         // head's width and air between the heads the stretches give anyway.
         const StartInk& next = own[i + 1].ink;
         if (ink.reachHigh < next.leftLow || next.leftHigh < ink.reachLow) continue;
-        const double distance = reach + air + m_metrics.headWidth / 2 + AccidentalRoom(own[i + 1]);
+        const double distance = reach + air + m_metrics.headWidth / 2 + RoomBefore(own[i + 1]);
         Widen(widths, from, StartIndexOf(merged, own[i + 1].tick), distance);
     }
 }
@@ -405,7 +417,7 @@ void ContentSpacing::FinishBar(double beatWidth) {
     if (m_starts.empty() && m_syllables.empty()) return;
     std::vector<Start> merged = MergedStarts();
     if (!merged.empty() && merged.front().tick == m_start) {
-        m_lead = AccidentalRoom(merged.front());
+        m_lead = RoomBefore(merged.front());
     } else {
         Start bare{m_start, {}};
         bare.ink.reach = m_metrics.headWidth / 2;
@@ -422,7 +434,7 @@ void ContentSpacing::FinishBar(double beatWidth) {
         if (last) width = std::max(0.0, width - m_roomBeforeBar);
         // The head that stands beside the stem takes a head's width more.
         if (merged[i].ink.second) width += m_metrics.headWidth;
-        if (!last) width += AccidentalRoom(merged[i + 1]);
+        if (!last) width += RoomBefore(merged[i + 1]);
         widths.push_back(width);
     }
     MakeRoomForInk(widths, merged);

@@ -50,6 +50,8 @@ public:
     struct StartInk {
         int accidentalColumns = 0;
         bool second = false;
+        // A second in a chord with its stem down: the head across the stem stands left of it.
+        bool secondLeft = false;
         int reach = 0;
         std::uintptr_t stave = 0;
         int reachLow = kAnyStep;
@@ -102,7 +104,7 @@ private:
     [[nodiscard]] std::vector<Start> MergedStarts() const;
     [[nodiscard]] static int CommonShortest(const std::vector<Start>& starts, int end);
     [[nodiscard]] double StretchWidth(int ticks, int shortest, double beatWidth) const;
-    [[nodiscard]] int AccidentalRoom(const Start& start) const;
+    [[nodiscard]] int RoomBefore(const Start& start) const;
     // Widens the stretches so that each stave's flags and dots keep clear of its next start.
     void MakeRoomForInk(std::vector<double>& widths, const std::vector<Start>& merged) const;
     // Widens the stretches so that the syllables of each row keep clear of each other.

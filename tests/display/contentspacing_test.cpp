@@ -141,6 +141,24 @@ TEST_F(SpacedLineTest, AccidentalsAndSecondsGetRoomOfTheirOwn) {
     EXPECT_GT(gap(1920 + kCrotchet), gap(kCrotchet)) << "room for the head beside the stem";
 }
 
+TEST_F(SpacedLineTest, TheHeadLeftOfADownwardStemGetsRoomBeforeItsChord) {
+    AddTimeSig(0, 4, 4);
+    // Bar 1 plain crotchets, stems down; bar 2 the same with a second on its second crotchet,
+    // whose upper head stands left of the stem, over the room before it.
+    for (int bar = 0; bar < 2; ++bar) {
+        for (int beat = 0; beat < 4; ++beat) {
+            const int tick = bar * 960 + beat * kCrotchet;
+            AddNote(tick, kCrotchet, 38, 1, Note::kStemDown);
+            if (bar == 1 && beat == 1) AddNote(tick, kCrotchet, 39, 1, Note::kStemDown);
+        }
+    }
+    const auto line = world.Line(0);
+    ASSERT_GE(line->GetEndTick(), 1920);
+    const auto gap = [&line](int tick) { return line->TickToX(tick + kCrotchet, 1) - line->TickToX(tick, 1); };
+    EXPECT_GE(gap(960), gap(0) + kHeadWidth - 1) << "a head's width more before the chord";
+    EXPECT_NEAR(gap(960 + kCrotchet), gap(kCrotchet), 1) << "and nothing more after it";
+}
+
 TEST_F(SpacedLineTest, AnAccidentalAtTheBarsStartStandsClearOfTheBarLine) {
     AddNote(0, kCrotchet);
     AddNote(960, kCrotchet, 35, kSharp);
