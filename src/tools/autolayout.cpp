@@ -53,7 +53,7 @@ struct RestChoice {
 
 // The rest that writes a gap of that many ticks; glyph 0 for one too short to write.
 RestChoice RestForSize(int size, int c) {
-    if (size >= 4 * c) return {115, 37};
+    if (size >= 4 * c) return {kSemibreveRestGlyph, 37};
     if (size >= 2 * c) return {114, 35};
     if (size >= c) return {116, 31};
     if (size >= c / 2) return {117, 31};
