@@ -180,6 +180,9 @@ void ContentSpacing::Gather(int start, int end) {
         bool flagUp = false;
         bool flagToHead = false;
         bool dots = false;
+        // The most dots of a note of the chord, and how far right its upper voice stands.
+        int mostDots = 0;
+        int shift = 0;
         bool stemUp = false;
         bool stemDown = false;
         int stemSteps = 0;
@@ -217,6 +220,8 @@ void ContentSpacing::Gather(int start, int end) {
         chord.flagUp = chord.flagUp || ink.flagUp;
         chord.flagToHead = chord.flagToHead || ink.flagToHead;
         chord.dots = chord.dots || ink.dots > 0;
+        chord.mostDots = std::max(chord.mostDots, ink.dots);
+        chord.shift = std::max(chord.shift, note->GetVoiceShift());
         chord.stemUp = chord.stemUp || (ink.stem && note->HasTail());
         chord.stemDown = chord.stemDown || (ink.stem && !note->HasTail());
         chord.stemSteps = std::max(chord.stemSteps, ink.stemSteps);
@@ -229,7 +234,8 @@ void ContentSpacing::Gather(int start, int end) {
         StartInk ink;
         ink.accidentalColumns = std::min(chord.accidentals, kMostAccidentalColumns);
         ink.second = second;
-        ink.reach = chord.reach;
+        // Every dot of a chord stands past the chord's upward flag, whichever note bears it.
+        ink.reach = std::max(chord.reach, NoteReach(m_metrics, chord.flagUp, chord.mostDots, false) + chord.shift);
         ink.stave = reinterpret_cast<std::uintptr_t>(where.second);
         if (!chord.rest && !chord.steps.empty()) {
             const int low = chord.steps.front();

@@ -127,6 +127,9 @@ TEST_F(InkClearance, DotsAndFlagsEndLeftOfTheNextStartsStemsAndHeads) {
         // The dot stands past the flag's tip: the next head must start after the dot itself.
         {"a dotted quaver, a head a step higher 30 ticks later",
          {{0, 5, 4, kDottedQuaver, true}, {30, 6, 4, 240, false}}},
+        // The crotchet's dot stands past the semiquaver's flag, which their chord shares.
+        {"a chord of a semiquaver and a dotted crotchet, a head a step higher 60 ticks later",
+         {{0, 0, 5, 60, true}, {0, 3, 4, 360, true}, {60, 4, 4, 120, false}}},
         // A 64th's flag hangs down to its head's height.
         {"a 64th, a 64th a step lower", {{0, 5, 4, k64th, true}, {15, 4, 4, k64th, true}, {30, 5, 4, 240, true}}},
     };
