@@ -446,7 +446,8 @@ void Note::PlaceInChord(Layout& l) {
         const auto length = note.GetNoteValue(note.m_duration, AllowDoubleDots());
         const bool whole = note.m_headKind == kNormalHead && (length.value == 6 || length.value == 7);
         left = std::min(left, xs[i] - (whole ? 3 * l.u / 2 : l.u));
-        right = std::max(right, xs[i]);
+        // A dot keeps clear of the right side of a semibreve's or breve's wider head too.
+        right = std::max(right, xs[i] + (whole ? notes::WholeHeadSpread(length.value, l.u) : 0));
         const int kind = note.m_flags.m_sharpOrFlat;
         if (kind >= 2 && kind <= 6 && (note.m_showAccidental || &note == this)) {
             if (&note == this) mySign = static_cast<int>(signs.size());

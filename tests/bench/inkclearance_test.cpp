@@ -148,5 +148,29 @@ TEST_F(InkClearance, DotsAndFlagsEndLeftOfTheNextStartsStemsAndHeads) {
     }
 }
 
+// The heads of a semibreve and a breve are wider than a black head: their dots keep a gap from
+// the head's right side all the same.
+TEST_F(InkClearance, TheDotOfASemibreveOrABreveStandsClearOfItsHead) {
+    constexpr int kDottedSemibreve = 1440;
+    constexpr int kDottedBreve = 2880;
+    const ClearanceCase wholes{"a dotted breve, then a dotted semibreve a step higher and one on a line",
+                               {{0, 5, 4, kDottedBreve, true},
+                                {kDottedBreve, 6, 4, kDottedSemibreve, true},
+                                {kDottedBreve + kDottedSemibreve, 0, 5, kDottedSemibreve, true}}};
+    const Bars bars{24, 4, 2};
+    const auto symbols = FirstPage(SongOf(wholes, bars));
+    int dots = 0;
+    for (const Symbol& dot : symbols) {
+        if (dot.kind != SymbolKind::Dot) continue;
+        ++dots;
+        for (const Symbol& head : symbols) {
+            if (head.kind != SymbolKind::Head || head.tick != dot.tick) continue;
+            EXPECT_GE(dot.Left() - head.Right(), layoutcheck::kTouchTolerance)
+                << "the dot of tick " << dot.tick << " at " << dot.Left() << ", its head ends at " << head.Right();
+        }
+    }
+    EXPECT_GE(dots, 3);
+}
+
 }  // namespace
 }  // namespace zt::test
