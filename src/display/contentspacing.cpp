@@ -12,6 +12,7 @@
 #include "core/objecttypes.h"
 #include "notation/lyric.h"
 #include "notes/beam.h"
+#include "notes/chordlayout.h"
 #include "notes/note.h"
 #include "song/iglyphobject.h"
 #include "song/notelist.h"
@@ -126,10 +127,10 @@ int ContentSpacing::NoteReach(const Metrics& metrics, bool flagUp, int dots, boo
     // less a spacing's fifth: ink to w + s/4 of the tick.
     if (flagUp) reach = std::max(reach, w + s / 4);
     if (dots < 1) return reach;
-    // The first dot's place is at the heads' right side, or past an upward flag's tip (a fifth
-    // of a spacing clear of it); its glyph is drawn a head's width left of that place and inks
-    // to about two spacings right of that, the second dot two thirds of a spacing further.
-    const int place = flagUp ? w / 2 + 115 * s / 100 : w / 2;
+    // The first dot's place is at the heads' right side, or at an upward flag's tip; its glyph
+    // is drawn a head's width left of that place and inks to about two spacings right of that,
+    // the second dot two thirds of a spacing further.
+    const int place = flagUp ? w / 2 + notes::TailInkRight(s) : w / 2;
     const int moreDots = dots >= 2 ? 2 * s / 3 : 0;
     return std::max(reach, (whole ? s / 2 : 0) + place - w + 2 * s + s / 20 + moreDots);
 }

@@ -77,6 +77,11 @@ bool IsOnLine(int y, int top, int space) {
     return r < space / 4 || r > space - space / 4;
 }
 
+int TailInkRight(int space) {
+    // The tails of the 8th to the 64th: their ink reaches 0.84 of a spacing right of the stem.
+    return 84 * space / 100;
+}
+
 int WholeHeadSpread(int value, int space) {
     if (value == kSemibreveValue) return space / 4;
     if (value == kBreveValue) return space / 2;

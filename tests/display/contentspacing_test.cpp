@@ -271,11 +271,11 @@ TEST(ContentSpacing, ABarWiderThanItsRoomGivesUpItsAirBeforeItsInkRoom) {
     }
     spacing.FinishBar(390);
     const double natural = spacing.Width();
-    const double room = 0.9 * natural;
+    const double room = 0.8 * natural;
     // The dot, air and half the next head.
     const double inkRoom = dotted.reach + kSpacing / 4 + kHeadWidth / 2;
     ASSERT_GE(spacing.OffsetOf(180), inkRoom);
-    ASSERT_LT(0.9 * spacing.OffsetOf(180), inkRoom) << "squeezing the bar alike would not do";
+    ASSERT_LT(0.8 * spacing.OffsetOf(180), inkRoom) << "squeezing the bar alike would not do";
 
     spacing.FitWidth(room);
     EXPECT_NEAR(spacing.Width(), room, 1);
