@@ -97,12 +97,18 @@ int ReachOf(const ContentSpacing::Metrics& metrics, const NoteInk& ink) {
     return ContentSpacing::NoteReach(metrics, ink.flagUp, ink.dots, ink.whole);
 }
 
+// The width of the stretches from one start to another.
+double Span(const std::vector<double>& widths, std::size_t from, std::size_t to) {
+    double span = 0;
+    for (std::size_t k = from; k < to && k < widths.size(); ++k) span += widths[k];
+    return span;
+}
+
 // Widens the stretches from one start to another (to widths.size(): the bar's end) in
 // proportion to their widths, so that together they span at least the distance.
 void Widen(std::vector<double>& widths, std::size_t from, std::size_t to, double distance) {
     if (from >= to) return;
-    double span = 0;
-    for (std::size_t k = from; k < to; ++k) span += widths[k];
+    const double span = Span(widths, from, to);
     if (span >= distance) return;
     if (span <= 0) {
         widths[to - 1] += distance - span;
@@ -412,14 +418,18 @@ int ContentSpacing::AccidentalRoom(const Start& start) const {
     return start.ink.accidentalColumns * ((3 * m_metrics.staveSpacing) / 2);
 }
 
-double ContentSpacing::ClearDistance(const StartInk& ink, int reach, const Start& next) const {
+double ContentSpacing::HeadClearDistance(int reach, const Start& next) const {
     // A quarter spacing of air between a flag or a dot and the next head (or its accidentals).
+    return reach + m_metrics.staveSpacing / 4 + m_metrics.headWidth / 2 + AccidentalRoom(next);
+}
+
+double ContentSpacing::ClearDistance(const StartInk& ink, int reach, const Start& next) const {
     const int air = m_metrics.staveSpacing / 4;
     const int w = m_metrics.headWidth;
     double distance = 0;
     // A head's width and air between the heads the stretches give anyway.
     if (Meets(ink.reachLow, ink.reachHigh, next.ink.leftLow, next.ink.leftHigh))
-        distance = reach + air + w / 2 + AccidentalRoom(next);
+        distance = HeadClearDistance(reach, next);
     // An upward stem's left side stands a sixteenth of a head inside the head's right side:
     // dots or a flag beside a lower head of the next start must end short of it.
     if (Meets(ink.reachLow, ink.reachHigh, next.ink.stemLow, next.ink.stemHigh))
@@ -441,9 +451,15 @@ void ContentSpacing::MakeRoomForInk(std::vector<double>& widths, const std::vect
         Widen(widths, from, widths.size(), reach + m_metrics.staveSpacing / 2 - m_roomBeforeBar);
         // Not only the next start: played music starts notes of other heights a few ticks
         // apart, and a start after them may stand at the height of these dots or this flag.
+        // None needs more room than a head with the most accidentals.
+        Start widest;
+        widest.ink.accidentalColumns = kMostAccidentalColumns;
+        const double enough = HeadClearDistance(reach, widest);
         for (std::size_t j = i + 1; j < own.size() && own[j].ink.stave == ink.stave; ++j) {
+            const std::size_t to = StartIndexOf(merged, own[j].tick);
+            if (Span(widths, from, to) >= enough) break;
             const double distance = ClearDistance(ink, reach, own[j]);
-            if (distance > 0) Widen(widths, from, StartIndexOf(merged, own[j].tick), distance);
+            if (distance > 0) Widen(widths, from, to, distance);
         }
     }
 }

@@ -122,6 +122,8 @@ private:
     // right of the first (reaching `reach`) keeps clear of the second's heads, accidentals and
     // stems; 0 where they do not meet in height.
     [[nodiscard]] double ClearDistance(const StartInk& ink, int reach, const Start& next) const;
+    // The distance that keeps ink reaching `reach` clear of the next start's heads.
+    [[nodiscard]] double HeadClearDistance(int reach, const Start& next) const;
     // Widens the stretches so that the syllables of each row keep clear of each other.
     void MakeRoomForSyllables(std::vector<double>& widths, const std::vector<Start>& starts);
     [[nodiscard]] static std::size_t StartIndexOf(const std::vector<Start>& starts, int tick);
