@@ -290,6 +290,46 @@ TEST(ContentSpacing, StartsATickApartDoNotWidenTheRestOfTheBar) {
     EXPECT_LT(demisemiquavers, 3 * 390) << "a crotchet beside demisemiquavers takes no more than three beats";
 }
 
+// A bar wider than the room its line has gives up its air, not the room its ink needs: each
+// dotted quaver's dot still ends clear of the semiquaver after it, where squeezing the whole
+// bar alike would run them together.
+TEST(ContentSpacing, ABarWiderThanItsRoomGivesUpItsAirBeforeItsInkRoom) {
+    const ContentSpacing::Metrics metrics;
+    ContentSpacing spacing(metrics);
+    spacing.BeginBar(0, 1920);
+    ContentSpacing::StartInk dotted;
+    dotted.stave = 1;
+    dotted.reach = ContentSpacing::NoteReach(metrics, true, 1, false);
+    dotted.reachLow = dotted.reachHigh = 34;  // the dot in the space of the head
+    dotted.leftLow = 33;
+    dotted.leftHigh = 35;
+    ContentSpacing::StartInk after = dotted;
+    after.reach = kHeadWidth / 2;
+    after.reachLow = after.reachHigh = 36;
+    after.leftLow = 34;  // a head on the line above the dot
+    after.leftHigh = 36;
+    for (int tick = 0; tick < 1920; tick += kCrotchet) {
+        spacing.AddStart(tick, dotted);
+        spacing.AddStart(tick + 180, after);
+    }
+    spacing.FinishBar(390);
+    const double natural = spacing.Width();
+    const double room = 0.8 * natural;
+    // The dot, air and half the next head.
+    const double inkRoom = dotted.reach + kSpacing / 4 + kHeadWidth / 2;
+    ASSERT_GE(spacing.OffsetOf(180), inkRoom);
+    ASSERT_LT(0.8 * spacing.OffsetOf(180), inkRoom) << "squeezing the bar alike would not do";
+
+    spacing.FitWidth(room);
+    EXPECT_NEAR(spacing.Width(), room, 1);
+    for (int tick = 0; tick < 1920; tick += kCrotchet) {
+        EXPECT_GE(spacing.OffsetOf(tick + 180) - spacing.OffsetOf(tick), inkRoom - 0.5) << "dot at " << tick;
+        EXPECT_GE(spacing.OffsetOf(tick + kCrotchet) - spacing.OffsetOf(tick + 180), kHeadWidth) << "at " << tick;
+    }
+    spacing.FitWidth(2 * natural);
+    EXPECT_NEAR(spacing.Width(), room, 1) << "a bar that fits keeps its spacing";
+}
+
 TEST(ContentSpacing, ABarWithoutStartsHasNoContentAndALeadOnlyForItsFirstAccidentals) {
     ContentSpacing spacing(ContentSpacing::Metrics{});
     spacing.BeginBar(0, 960);
