@@ -192,8 +192,10 @@ void ContentSpacing::Gather(int start, int end) {
         int shift = 0;
         bool stemUp = false;
         bool stemDown = false;
+        bool tailUp = false;
         int stemSteps = 0;
         std::vector<int> steps;
+        std::vector<int> downSteps;
     };
     std::map<std::pair<int, const Stave*>, Chord> chords;
     const auto last = zt::MakeSortKey(static_cast<std::int64_t>(end) + kKeySpreadTicks, 0);
@@ -231,16 +233,23 @@ void ContentSpacing::Gather(int start, int end) {
         chord.shift = std::max(chord.shift, note->GetVoiceShift());
         chord.stemUp = chord.stemUp || (ink.stem && note->HasTail());
         chord.stemDown = chord.stemDown || (ink.stem && !note->HasTail());
+        chord.tailUp = chord.tailUp || note->HasTail();
+        if (!note->HasTail()) chord.downSteps.push_back(object->GetTone());
         chord.stemSteps = std::max(chord.stemSteps, ink.stemSteps);
         chord.steps.push_back(object->GetTone());
     }
+    const auto holdsSecond = [](std::vector<int>& steps) {
+        std::sort(steps.begin(), steps.end());
+        return std::adjacent_find(steps.begin(), steps.end(), [](int a, int b) { return b - a == 1; }) != steps.end();
+    };
     for (auto& [where, chord] : chords) {
-        std::sort(chord.steps.begin(), chord.steps.end());
-        const bool second = std::adjacent_find(chord.steps.begin(), chord.steps.end(),
-                                               [](int a, int b) { return b - a == 1; }) != chord.steps.end();
+        const bool second = holdsSecond(chord.steps);
         StartInk ink;
         ink.accidentalColumns = std::min(chord.accidentals, kMostAccidentalColumns);
-        ink.second = second;
+        // The head across the stem of a second stands left of a downward stem; right of an
+        // upward one, and right where two voices share the second.
+        ink.secondLeft = holdsSecond(chord.downSteps);
+        ink.second = second && (chord.tailUp || !ink.secondLeft);
         // Every dot of a chord stands past the chord's upward flag, whichever note bears it.
         ink.reach = std::max(chord.reach, NoteReach(m_metrics, chord.flagUp, chord.mostDots, false) + chord.shift);
         ink.stave = reinterpret_cast<std::uintptr_t>(where.second);
@@ -313,6 +322,7 @@ std::vector<ContentSpacing::Start> ContentSpacing::MergedStarts() const {
         StartInk& ink = merged.back().ink;
         ink.accidentalColumns = std::max(ink.accidentalColumns, start.ink.accidentalColumns);
         ink.second = ink.second || start.ink.second;
+        ink.secondLeft = ink.secondLeft || start.ink.secondLeft;
         ink.reach = std::max(ink.reach, start.ink.reach);
     }
     return merged;
@@ -413,14 +423,16 @@ void ContentSpacing::MakeRoomForSyllables(std::vector<double>& widths, const std
     }
 }
 
-int ContentSpacing::AccidentalRoom(const Start& start) const {
-    // A sign and half a spacing before the head it belongs to.
-    return start.ink.accidentalColumns * ((3 * m_metrics.staveSpacing) / 2);
+int ContentSpacing::RoomBefore(const Start& start) const {
+    // A sign and half a spacing before the head it belongs to, and a head's width for a head
+    // left of a downward stem.
+    return start.ink.accidentalColumns * ((3 * m_metrics.staveSpacing) / 2) +
+           (start.ink.secondLeft ? m_metrics.headWidth : 0);
 }
 
 double ContentSpacing::HeadClearDistance(int reach, const Start& next) const {
     // A quarter spacing of air between a flag or a dot and the next head (or its accidentals).
-    return reach + m_metrics.staveSpacing / 4 + m_metrics.headWidth / 2 + AccidentalRoom(next);
+    return reach + m_metrics.staveSpacing / 4 + m_metrics.headWidth / 2 + RoomBefore(next);
 }
 
 double ContentSpacing::ClearDistance(const StartInk& ink, int reach, const Start& next) const {
@@ -454,6 +466,7 @@ void ContentSpacing::MakeRoomForInk(std::vector<double>& widths, const std::vect
         // None needs more room than a head with the most accidentals.
         Start widest;
         widest.ink.accidentalColumns = kMostAccidentalColumns;
+        widest.ink.secondLeft = true;
         const double enough = HeadClearDistance(reach, widest);
         for (std::size_t j = i + 1; j < own.size() && own[j].ink.stave == ink.stave; ++j) {
             const std::size_t to = StartIndexOf(merged, own[j].tick);
@@ -467,7 +480,7 @@ void ContentSpacing::MakeRoomForInk(std::vector<double>& widths, const std::vect
 std::vector<ContentSpacing::Start> ContentSpacing::SpacedStarts() {
     std::vector<Start> merged = MergedStarts();
     if (!merged.empty() && merged.front().tick == m_start) {
-        m_lead = AccidentalRoom(merged.front());
+        m_lead = RoomBefore(merged.front());
     } else {
         Start bare{m_start, {}};
         bare.ink.reach = m_metrics.headWidth / 2;
@@ -488,7 +501,7 @@ std::vector<double> ContentSpacing::WidthsFor(const std::vector<Start>& merged, 
         if (last) width = std::max(0.0, width - m_roomBeforeBar);
         // The head that stands beside the stem takes a head's width more.
         if (merged[i].ink.second) width += m_metrics.headWidth;
-        if (!last) width += AccidentalRoom(merged[i + 1]);
+        if (!last) width += RoomBefore(merged[i + 1]);
         widths.push_back(width);
     }
     MakeRoomForInk(widths, merged);

@@ -51,6 +51,8 @@ public:
     struct StartInk {
         int accidentalColumns = 0;
         bool second = false;
+        // A second in a chord with its stem down: the head across the stem stands left of it.
+        bool secondLeft = false;
         int reach = 0;
         std::uintptr_t stave = 0;
         int reachLow = kAnyStep;
@@ -115,7 +117,7 @@ private:
     void SetPoints(const std::vector<Start>& merged, const std::vector<double>& widths);
     [[nodiscard]] static int CommonShortest(const std::vector<Start>& starts, int end);
     [[nodiscard]] double StretchWidth(int ticks, int shortest, double beatWidth) const;
-    [[nodiscard]] int AccidentalRoom(const Start& start) const;
+    [[nodiscard]] int RoomBefore(const Start& start) const;
     // Widens the stretches so that each stave's flags and dots keep clear of its later starts.
     void MakeRoomForInk(std::vector<double>& widths, const std::vector<Start>& merged) const;
     // How far right of a start's tick a later start of its stave must stand so that the ink
