@@ -123,9 +123,9 @@ TEST_F(StaveRoomTest, ABarNumberClearsTheHighNotesAtItsBarLine) {
     // The last note of bar 1 and the first of bar 2, on ledger lines high over the stave.
     auto before = AddNote(upper, 720, 57, Note::kStemUp);
     auto after = AddNote(upper, 960, 55, Note::kStemUp);
-    // Bar 4 opens with a second whose stem goes down: its upper head stands left of the stem,
-    // towards the bar line.
-    auto second = AddNote(upper, 3 * 960, 53, Note::kStemDown);
+    // Bar 4 opens with a second whose stem goes down: one of its heads stands on the far side
+    // of the stem, towards the bar line.
+    AddNote(upper, 3 * 960, 53, Note::kStemDown);
     AddNote(upper, 3 * 960, 52, Note::kStemDown);
     LayOut();
     const int s = Spacing();
@@ -136,9 +136,21 @@ TEST_F(StaveRoomTest, ABarNumberClearsTheHighNotesAtItsBarLine) {
         EXPECT_LE(*raised, note->GetY() - s) << "clear of the head of the note at " << note->GetTick();
     }
     EXPECT_GE(*raised - FirstLine().GetTop(), plainRoom) << "the line's room grows as the number rises";
+    // Whichever way the chord's heads stand, one within a spacing of the bar line has the
+    // number over it.
     const auto overSecond = numberAt(3 * 960);
     ASSERT_TRUE(overSecond);
-    EXPECT_LE(*overSecond, second->GetY() - s) << "clear of the second's heads";
+    const int barX = FirstLine().TickToX(3 * 960, static_cast<int>(MarkType::Bar));
+    int heads = 0;
+    window->GetDisplayList()->ForEach([&](const IDisplayable& item) {
+        const auto object = item.GetMusicObject();
+        if (item.GetKind() != DisplayObjectType::Note || !object || object->GetTick() != 3 * 960) return;
+        ++heads;
+        const auto head = item.GetRect();
+        if (head.left - barX >= s) return;
+        EXPECT_LE(*overSecond, head.top - s / 2) << "a head " << head.left - barX << " right of the bar line";
+    });
+    EXPECT_EQ(heads, 2);
     const auto far = numberAt(2 * 960);
     ASSERT_TRUE(far);
     EXPECT_EQ(*far, TopLine(*upper) - 3 * s / 2) << "a bar line with no music near it";
