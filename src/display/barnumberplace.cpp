@@ -36,13 +36,15 @@ int BarNumberBaseline(std::span<const notation::InkBox> ink, int barX, int numbe
     // Figures are about half as wide as the font is high; the guess errs wide, so that the
     // room over the stave, measured with the same guess, holds the number wherever it stands.
     const int digits = static_cast<int>(std::to_string(number).size());
-    // A spacing of white either side too: a head, flag or dot right beside the number crowds
-    // it as much as one under it.
+    // A spacing of white either side too: a head or flag right beside the number crowds it as
+    // much as one under it.
     const int half = digits * textHeight * 11 / 40 + spacing;
-    // A note's ink is measured from its place; the far head of a second in a chord whose stem
-    // goes down stands a head's width further left, over towards the bar line.
+    // A note's ink is measured from its place, its head and flag: the dots of the last note
+    // before the bar line reach a spacing further right, and the far head of a second in a
+    // chord whose stem goes down stands a head's width further left, towards the bar line.
+    const int dots = spacing;
     const int farHead = 4 * spacing / 3;
-    const auto top = notation::InkTopAcross(ink, barX - half, barX + half + farHead);
+    const auto top = notation::InkTopAcross(ink, barX - half - dots, barX + half + farHead);
     if (!top) return lowest;
     return std::min(lowest, *top - spacing / 2);
 }
