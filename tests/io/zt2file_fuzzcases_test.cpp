@@ -143,6 +143,13 @@ TEST(SongFileFuzzCheck, AContextUsedBeforeChecksAsANewOne) {
         EXPECT_TRUE(again.written == alone.written && again.rewritten == alone.rewritten &&
                     again.writtenThird == alone.writtenThird)
             << "song " << i << " was written otherwise after another";
+        // The fast run's quick check, in the used context, reads and writes as the full check
+        // alone, and what it finds the full check finds too.
+        ASSERT_EQ(zt::fuzz::CheckSongFile(before, used).failure, "");
+        const auto quick = zt::fuzz::CheckSongFile(songs[i], used, zt::fuzz::CheckDepth::Quick);
+        EXPECT_EQ(quick.loaded, alone.loaded) << "song " << i;
+        EXPECT_TRUE(quick.written == alone.written) << "song " << i << " was written otherwise by the quick check";
+        EXPECT_TRUE(quick.failure.empty() || quick.failure == alone.failure) << "song " << i;
     }
 }
 
