@@ -159,6 +159,19 @@ private:
     SongState m_made;
 };
 
+// The kinds whose counts differ, " Beam 3 -> 2" for each, to tell a finding's fault at once.
+inline std::string DescribeCountChanges(const std::map<std::string, int>& before,
+                                        const std::map<std::string, int>& after) {
+    std::map<std::string, std::pair<int, int>> both;
+    for (const auto& [kind, count] : before) both[kind].first = count;
+    for (const auto& [kind, count] : after) both[kind].second = count;
+    std::string text;
+    for (const auto& [kind, counts] : both)
+        if (counts.first != counts.second)
+            text += " " + kind + " " + std::to_string(counts.first) + " -> " + std::to_string(counts.second);
+    return text;
+}
+
 // The file written from the context's song read from the bytes; none when they are not read.
 inline std::optional<std::vector<std::uint8_t>> ReadAndWrite(std::span<const std::uint8_t> bytes,
                                                              CheckContext& context) {
@@ -188,7 +201,8 @@ inline SongFileCheck CheckSongFile(std::span<const std::uint8_t> input, CheckCon
     io::ZT2File reader(&context.Fresh(), "Zentavo");
     const auto readAgain = reader.LoadBytes(check.written, 0, 0, false, false, nullptr);
     if (readAgain.counts != loaded.counts) {
-        check.failure = "the file read back makes other objects than were read";
+        check.failure = "the file read back makes other objects than were read:" +
+                        DescribeCountChanges(loaded.counts, readAgain.counts);
         return check;
     }
     // The writer writes only what the reader takes: a file it wrote loses nothing.

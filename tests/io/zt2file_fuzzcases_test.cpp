@@ -95,6 +95,16 @@ INSTANTIATE_TEST_SUITE_P(Found, SongFileFuzzCase,
                              return name;
                          });
 
+// Found by a half-hour fast run: a note names a tie the file does not hold, notes out of range
+// are left out and a beam is left with one note; the first read counts a tie that the file
+// it writes does not make again ("Ties 1 -> 0"). The reader's fault, not yet mended: run with
+// --gtest_also_run_disabled_tests.
+TEST(SongFileFuzzCheck, DISABLED_TieOfAFoundSongReadBackAlike) {
+    const auto bytes = ReadBytes(zt::test::SourceTree() / "tests/io/data/songfile-cases/tie-lost-when-read-back.ztw");
+    ASSERT_FALSE(bytes.empty());
+    EXPECT_EQ(zt::fuzz::CheckSongFile(bytes).failure, "");
+}
+
 // A song that leaves in its context all a song can: texts, layout values, a page and fonts
 // other than a new context's, and the definitions of the chord and the symbol it holds.
 std::vector<std::uint8_t> SongThatLeavesItsMark(const std::string& symbolName) {
