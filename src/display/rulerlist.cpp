@@ -129,7 +129,7 @@ ObjectPosition RulerList::GetObjectPosition(int tick, short displayPitch, const 
     int y = 0;
     if (displayPitch < 0) {
         const int s = m_context ? m_context->GetWidth() : 0;
-        y = line->GetTop() + stave.GetScreenOffset() + s * (stave.GetSpaceAbove() + 2);
+        y = line->GetTop() + StaveOffsetOn(*line, stave) + s * (stave.GetSpaceAbove() + 2);
     } else {
         y = line->DisplayPitchToY(stave, displayPitch, useTick ? tick : -1);
     }

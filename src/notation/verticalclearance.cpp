@@ -242,7 +242,7 @@ std::map<const Stave*, StaveReach> LineReach(const ISong& song, const zt::IPageL
             if (const int y = object.GetY(); y >= 0) ink.push_back({object.GetX(), y - 2 * s, object.GetX(), y + 3 * s / 2});
         }
         if (ink.empty()) return;
-        const int middle = line.GetTop() + stave->GetScreenOffset() + s * (stave->GetSpaceAbove() + 2);
+        const int middle = line.GetTop() + StaveOffsetOn(line, *stave) + s * (stave->GetSpaceAbove() + 2);
         auto& staveReach = reach[stave.get()];
         for (const auto& box : ink) {
             staveReach.above = std::max(staveReach.above, middle - 2 * s - box.top);
