@@ -320,10 +320,10 @@ constexpr Ceiling kCeilings[] = {
     {"evening-song.ztw", true, 1, 2, {0, 0, 0, 0, 0, 0, 0, 0, 0}},
     {"little-waltz.ztw", true, 1, 2, {0, 0, 0, 0, 0, 0, 0, 0, 0}},
     {"orchestral.mid", false, 245, 15, {0, 0, 0, 39, 39, 0, 0, 0, 0}},
-    {"piano.mid", false, 46, 1, {25, 0, 0, 340, 315, 0, 0, 0, 0}},
+    {"piano.mid", false, 40, 1, {25, 0, 0, 340, 315, 0, 0, 0, 0}},
     {"type0.mid", false, 47, 16, {2, 0, 0, 8, 10, 0, 0, 0, 0}},
     {"orchestral.mid", true, 365, 15, {32, 0, 0, 0, 32, 0, 0, 0, 0}},
-    {"piano.mid", true, 24, 1, {18, 0, 0, 0, 0, 0, 0, 0, 0}},
+    {"piano.mid", true, 22, 1, {18, 0, 0, 0, 0, 0, 0, 0, 0}},
     {"type0.mid", true, 77, 16, {0, 0, 0, 0, 0, 0, 0, 0, 0}},
 };
 
