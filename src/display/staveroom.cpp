@@ -17,6 +17,9 @@ namespace {
 constexpr int kClearSpacings = 1;
 constexpr int kTitlesAbove = 0;
 constexpr int kTitlesBelow = 1;
+// How far a clef reaches out of its stave, over it and under it, in stave spacings: the tail
+// and the top of a treble clef.
+constexpr int kClefReachSpacings = 2;
 
 // Whether a bar of the line carries its number over the line's first stave.
 bool ShowsBarNumbers(const zt::IContext& context, const ISong& song, const Ruler& line) {
@@ -89,10 +92,12 @@ std::vector<int> StaveRoom::Extras(const Needs& needs, int most, bool titled) co
     extras[0] = std::max(0, needs.above[0] - m_s * m_staves[0]->GetSpaceAbove());
     for (std::size_t i = 1; i < n; ++i) {
         const int stored = m_s * (m_staves[i - 1]->GetSpaceBelow() + m_staves[i]->GetSpaceAbove());
-        // A title between two staves stands in their gap.
+        // A title between two staves stands in their gap, at the line's start, where the clef
+        // of the stave on its other side reaches out of that stave.
         const bool above = m_titles == kTitlesAbove;
-        const int over = above ? std::max(needs.above[i], titles) : needs.above[i];
-        const int under = above ? needs.below[i - 1] : std::max(needs.below[i - 1], titles);
+        const int clef = titles > 0 ? kClefReachSpacings * m_s : 0;
+        const int over = above ? std::max(needs.above[i], titles) : std::max(needs.above[i], clef);
+        const int under = above ? std::max(needs.below[i - 1], clef) : std::max(needs.below[i - 1], titles);
         const int reach = over + under;
         extras[i] = reach > 0 ? std::max(0, reach + clear - stored) : 0;
     }

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <optional>
 
 #include "display/displaylist.h"
 #include "display/pagewindow.h"
@@ -174,6 +175,21 @@ TEST_F(StaveRoomTest, TitlesBetweenStavesWidenTheTitledLineAlone) {
     EXPECT_GT(titled[0], plain[0]) << "the lower stave's title stands between the staves";
     for (std::size_t i = 1; i < titled.size(); ++i) EXPECT_EQ(titled[i], plain[i]) << "line " << i;
     EXPECT_GE(titled.size() + 1, plain.size()) << "the titles cost the page a line at most";
+
+    // The lower stave's title stands clear of the upper stave's clef and lines.
+    const auto& first = world.context.GetPageLayout()->GetLines().front();
+    const auto rectOf = [&](int kind, const std::shared_ptr<Stave>& stave) {
+        for (const auto& entry : window->GetDisplayList()->GetObjects()) {
+            if (entry->GetKind() == kind && entry->GetMusicObject() == stave && entry->GetLineRuler() == first)
+                return std::optional<owl::TRect>(entry->GetRect());
+        }
+        return std::optional<owl::TRect>();
+    };
+    const auto title = rectOf(zt::DisplayObjectType::StaveTitle, lower);
+    const auto clef = rectOf(zt::DisplayObjectType::StaveClef, upper);
+    ASSERT_TRUE(title && clef);
+    EXPECT_GE(title->top, clef->bottom) << "the title under the clef";
+    EXPECT_GE(title->top, BottomLine(*upper) + Spacing());
 
     // The notes are drawn where their own line puts their stave, not where another line does.
     const auto& lines = world.context.GetPageLayout()->GetLines();
