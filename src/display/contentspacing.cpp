@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdlib>
 #include <limits>
 #include <map>
 
@@ -10,6 +11,8 @@
 #include "core/notelengths.h"
 #include "core/objecttypes.h"
 #include "notation/lyric.h"
+#include "notes/beam.h"
+#include "notes/chordlayout.h"
 #include "notes/note.h"
 #include "song/iglyphobject.h"
 #include "song/notelist.h"
@@ -46,10 +49,14 @@ bool ShowsAccidental(const Note& note) {
 }
 
 // Stave steps (half spacings) that the parts of a note's ink take above and below its head's
-// step: its head, an accidental, a stem with its flag.
+// step: its head, an accidental.
 constexpr int kHeadSteps = 1;
 constexpr int kAccidentalSteps = 3;
-constexpr int kStemSteps = 7;
+
+// Both ranges of steps hold a step and share one.
+bool Meets(int low, int high, int otherLow, int otherHigh) {
+    return low <= high && otherLow <= otherHigh && low <= otherHigh && otherLow <= high;
+}
 
 // The step of the dot beside a head: lines fall on odd steps, the middle line on 35.
 int DotStep(int step) {
@@ -60,17 +67,28 @@ struct NoteInk {
     bool whole = false;
     bool stem = false;
     bool flagUp = false;
+    // An upward flag whose tail hangs down to its head's height (the 64th's).
+    bool flagToHead = false;
     int dots = 0;
+    // How many steps the stem runs from the head.
+    int stemSteps = 0;
 };
 
-NoteInk InkOf(const Note& note) {
+NoteInk InkOf(const Note& note, int spacing) {
     const auto length = note.GetNoteValue(note.GetDuration(), note.AllowDoubleDots());
     NoteInk ink;
     ink.whole = length.value == kSemibreveValue || length.value == kBreveValue;
     ink.stem = !ink.whole;
-    const bool flagged = length.value >= 0 && length.value <= kQuaverValue && !note.GetBeam() && !note.IsTailHidden();
+    // A beam of one chord draws its stem with the chord's flag.
+    const auto* beam = dynamic_cast<const Beam*>(note.GetBeam().get());
+    const bool unbeamed = !note.GetBeam() || (beam && beam->IsOneChord());
+    const bool flagged = length.value >= 0 && length.value <= kQuaverValue && unbeamed && !note.IsTailHidden();
     ink.flagUp = flagged && note.HasTail();
+    ink.flagToHead = ink.flagUp && length.value <= kHemiDemiSemiQuaverValue;
     ink.dots = length.dots;
+    if (ink.stem && spacing > 0) {
+        ink.stemSteps = (2 * std::abs(note.GetStemLength(note.AllowDoubleDots())) + spacing - 1) / spacing;
+    }
     return ink;
 }
 
@@ -79,12 +97,18 @@ int ReachOf(const ContentSpacing::Metrics& metrics, const NoteInk& ink) {
     return ContentSpacing::NoteReach(metrics, ink.flagUp, ink.dots, ink.whole);
 }
 
+// The width of the stretches from one start to another.
+double Span(const std::vector<double>& widths, std::size_t from, std::size_t to) {
+    double span = 0;
+    for (std::size_t k = from; k < to && k < widths.size(); ++k) span += widths[k];
+    return span;
+}
+
 // Widens the stretches from one start to another (to widths.size(): the bar's end) in
 // proportion to their widths, so that together they span at least the distance.
 void Widen(std::vector<double>& widths, std::size_t from, std::size_t to, double distance) {
     if (from >= to) return;
-    double span = 0;
-    for (std::size_t k = from; k < to; ++k) span += widths[k];
+    const double span = Span(widths, from, to);
     if (span >= distance) return;
     if (span <= 0) {
         widths[to - 1] += distance - span;
@@ -108,12 +132,13 @@ int ContentSpacing::NoteReach(const Metrics& metrics, bool flagUp, int dots, boo
     // An upward flag stands out from the stem at the head's right side by about a head's width
     // less a spacing's fifth: ink to w + s/4 of the tick.
     if (flagUp) reach = std::max(reach, w + s / 4);
-    // The dots stand half a head right of the heads, two thirds of a spacing apart.
+    if (dots < 1) return reach;
+    // The first dot's place is at the heads' right side, or at an upward flag's tip; its glyph
+    // is drawn a head's width left of that place and inks to about two spacings right of that,
+    // the second dot two thirds of a spacing further.
+    const int place = flagUp ? w / 2 + notes::TailInkRight(s) : w / 2;
     const int moreDots = dots >= 2 ? 2 * s / 3 : 0;
-    if (dots >= 1) reach = std::max(reach, (whole ? s / 2 : 0) + w + s / 6 + moreDots);
-    // Beside an upward flag the dots stand past its tip, a fifth of a spacing clear of it.
-    if (flagUp && dots >= 1) reach = std::max(reach, w / 2 + 115 * s / 100 + s / 3 + moreDots);
-    return reach;
+    return std::max(reach, (whole ? s / 2 : 0) + place - w + 2 * s + s / 20 + moreDots);
 }
 
 void ContentSpacing::BeginBar(int start, int end) {
@@ -160,9 +185,17 @@ void ContentSpacing::Gather(int start, int end) {
         int reach = 0;
         bool rest = false;
         bool flagUp = false;
+        bool flagToHead = false;
         bool dots = false;
+        // The most dots of a note of the chord, and how far right its upper voice stands.
+        int mostDots = 0;
+        int shift = 0;
+        bool stemUp = false;
         bool stemDown = false;
+        bool tailUp = false;
+        int stemSteps = 0;
         std::vector<int> steps;
+        std::vector<int> downSteps;
     };
     std::map<std::pair<int, const Stave*>, Chord> chords;
     const auto last = zt::MakeSortKey(static_cast<std::int64_t>(end) + kKeySpreadTicks, 0);
@@ -190,34 +223,55 @@ void ContentSpacing::Gather(int start, int end) {
             continue;
         }
         if (ShowsAccidental(*note)) ++chord.accidentals;
-        const NoteInk ink = InkOf(*note);
-        chord.reach = std::max(chord.reach, ReachOf(m_metrics, ink));
+        const NoteInk ink = InkOf(*note, m_metrics.staveSpacing);
+        // The upper voice of two whose heads meet stands a head's width right, with its dots.
+        chord.reach = std::max(chord.reach, ReachOf(m_metrics, ink) + note->GetVoiceShift());
         chord.flagUp = chord.flagUp || ink.flagUp;
+        chord.flagToHead = chord.flagToHead || ink.flagToHead;
         chord.dots = chord.dots || ink.dots > 0;
+        chord.mostDots = std::max(chord.mostDots, ink.dots);
+        chord.shift = std::max(chord.shift, note->GetVoiceShift());
+        chord.stemUp = chord.stemUp || (ink.stem && note->HasTail());
         chord.stemDown = chord.stemDown || (ink.stem && !note->HasTail());
+        chord.tailUp = chord.tailUp || note->HasTail();
+        if (!note->HasTail()) chord.downSteps.push_back(object->GetTone());
+        chord.stemSteps = std::max(chord.stemSteps, ink.stemSteps);
         chord.steps.push_back(object->GetTone());
     }
+    const auto holdsSecond = [](std::vector<int>& steps) {
+        std::sort(steps.begin(), steps.end());
+        return std::adjacent_find(steps.begin(), steps.end(), [](int a, int b) { return b - a == 1; }) != steps.end();
+    };
     for (auto& [where, chord] : chords) {
-        std::sort(chord.steps.begin(), chord.steps.end());
-        const bool second = std::adjacent_find(chord.steps.begin(), chord.steps.end(),
-                                               [](int a, int b) { return b - a == 1; }) != chord.steps.end();
+        const bool second = holdsSecond(chord.steps);
         StartInk ink;
         ink.accidentalColumns = std::min(chord.accidentals, kMostAccidentalColumns);
-        ink.second = second;
-        ink.reach = chord.reach;
+        // The head across the stem of a second stands left of a downward stem; right of an
+        // upward one, and right where two voices share the second.
+        ink.secondLeft = holdsSecond(chord.downSteps);
+        ink.second = second && (chord.tailUp || !ink.secondLeft);
+        // Every dot of a chord stands past the chord's upward flag, whichever note bears it.
+        ink.reach = std::max(chord.reach, NoteReach(m_metrics, chord.flagUp, chord.mostDots, false) + chord.shift);
         ink.stave = reinterpret_cast<std::uintptr_t>(where.second);
         if (!chord.rest && !chord.steps.empty()) {
             const int low = chord.steps.front();
             const int high = chord.steps.back();
             // Dots stand in the spaces beside the heads (a head on a line has its dot in the
-            // space above); an upward flag runs from the top head up along the stem.
+            // space above); an upward flag runs from the top head up along the stem, the 64th's
+            // down to the head's own height.
             ink.reachLow = chord.dots ? DotStep(low) : high + kHeadSteps;
             ink.reachHigh = chord.dots ? DotStep(high) : high;
-            if (chord.flagUp) ink.reachHigh = std::max(ink.reachHigh, high + kStemSteps);
+            if (chord.flagUp) ink.reachHigh = std::max(ink.reachHigh, high + chord.stemSteps);
+            if (chord.flagToHead) ink.reachLow = std::min(ink.reachLow, high);
             // Heads, their accidentals, and a downward stem at the heads' left side.
             const int signs = chord.accidentals > 0 ? kAccidentalSteps : kHeadSteps;
-            ink.leftLow = low - std::max(signs, chord.stemDown ? kStemSteps : 0);
+            ink.leftLow = low - std::max(signs, chord.stemDown ? chord.stemSteps : 0);
             ink.leftHigh = high + signs;
+            // An upward stem rises from the lowest head at the heads' right side.
+            if (chord.stemUp) {
+                ink.stemLow = low;
+                ink.stemHigh = high + chord.stemSteps;
+            }
         }
         AddStart(where.first, ink);
     }
@@ -247,8 +301,10 @@ double ContentSpacing::StretchWidth(int ticks, int shortest, double beatWidth) c
     const double ratio = static_cast<double>(ticks) / reference;
     const double shares = ratio < 1 ? (1 + ratio) / 2 : 1 + kGrowthPerDoubling * std::log2(ratio);
     const double width = beatWidth * kShortestShare * shares;
-    // A head and half a spacing of air: no two heads come closer than a head's width.
-    const double least = m_metrics.headWidth + m_metrics.staveSpacing / 2;
+    // A head and half a spacing of air: no two heads come closer than a head's width. A bar
+    // wider than its line is measured at the beat width 0 and keeps an eighth of a spacing.
+    const double air = beatWidth > 0 ? m_metrics.staveSpacing / 2.0 : m_metrics.staveSpacing / 8.0;
+    const double least = m_metrics.headWidth + air;
     return std::max(least, width);
 }
 
@@ -266,6 +322,7 @@ std::vector<ContentSpacing::Start> ContentSpacing::MergedStarts() const {
         StartInk& ink = merged.back().ink;
         ink.accidentalColumns = std::max(ink.accidentalColumns, start.ink.accidentalColumns);
         ink.second = ink.second || start.ink.second;
+        ink.secondLeft = ink.secondLeft || start.ink.secondLeft;
         ink.reach = std::max(ink.reach, start.ink.reach);
     }
     return merged;
@@ -366,9 +423,30 @@ void ContentSpacing::MakeRoomForSyllables(std::vector<double>& widths, const std
     }
 }
 
-int ContentSpacing::AccidentalRoom(const Start& start) const {
-    // A sign and half a spacing before the head it belongs to.
-    return start.ink.accidentalColumns * ((3 * m_metrics.staveSpacing) / 2);
+int ContentSpacing::RoomBefore(const Start& start) const {
+    // A sign and half a spacing before the head it belongs to, and a head's width for a head
+    // left of a downward stem.
+    return start.ink.accidentalColumns * ((3 * m_metrics.staveSpacing) / 2) +
+           (start.ink.secondLeft ? m_metrics.headWidth : 0);
+}
+
+double ContentSpacing::HeadClearDistance(int reach, const Start& next) const {
+    // A quarter spacing of air between a flag or a dot and the next head (or its accidentals).
+    return reach + m_metrics.staveSpacing / 4 + m_metrics.headWidth / 2 + RoomBefore(next);
+}
+
+double ContentSpacing::ClearDistance(const StartInk& ink, int reach, const Start& next) const {
+    const int air = m_metrics.staveSpacing / 4;
+    const int w = m_metrics.headWidth;
+    double distance = 0;
+    // A head's width and air between the heads the stretches give anyway.
+    if (Meets(ink.reachLow, ink.reachHigh, next.ink.leftLow, next.ink.leftHigh))
+        distance = HeadClearDistance(reach, next);
+    // An upward stem's left side stands a sixteenth of a head inside the head's right side:
+    // dots or a flag beside a lower head of the next start must end short of it.
+    if (Meets(ink.reachLow, ink.reachHigh, next.ink.stemLow, next.ink.stemHigh))
+        distance = std::max(distance, static_cast<double>(reach + air - (w / 2 - w / 16)));
+    return distance;
 }
 
 void ContentSpacing::MakeRoomForInk(std::vector<double>& widths, const std::vector<Start>& merged) const {
@@ -376,41 +454,42 @@ void ContentSpacing::MakeRoomForInk(std::vector<double>& widths, const std::vect
     std::stable_sort(own.begin(), own.end(), [](const Start& a, const Start& b) {
         return a.ink.stave != b.ink.stave ? a.ink.stave < b.ink.stave : a.tick < b.tick;
     });
-    // A quarter spacing of air between a flag or a dot and the next head (or its accidentals).
-    const int air = m_metrics.staveSpacing / 4;
     for (std::size_t i = 0; i < own.size(); ++i) {
         const StartInk& ink = own[i].ink;
-        const bool last = i + 1 == own.size() || own[i + 1].ink.stave != ink.stave;
         // The head beside the stem carries the dots and the flag a head's width further.
         const int reach = ink.reach + (ink.second ? m_metrics.headWidth : 0);
         const std::size_t from = StartIndexOf(merged, own[i].tick);
-        if (last) {
-            // Half a spacing of air before the bar line, which the line's room before it gives.
-            Widen(widths, from, widths.size(), reach + m_metrics.staveSpacing / 2 - m_roomBeforeBar);
-            continue;
+        // Half a spacing of air before the bar line, which the line's room before it gives.
+        Widen(widths, from, widths.size(), reach + m_metrics.staveSpacing / 2 - m_roomBeforeBar);
+        // Not only the next start: played music starts notes of other heights a few ticks
+        // apart, and a start after them may stand at the height of these dots or this flag.
+        // None needs more room than a head with the most accidentals.
+        Start widest;
+        widest.ink.accidentalColumns = kMostAccidentalColumns;
+        widest.ink.secondLeft = true;
+        const double enough = HeadClearDistance(reach, widest);
+        for (std::size_t j = i + 1; j < own.size() && own[j].ink.stave == ink.stave; ++j) {
+            const std::size_t to = StartIndexOf(merged, own[j].tick);
+            if (Span(widths, from, to) >= enough) break;
+            const double distance = ClearDistance(ink, reach, own[j]);
+            if (distance > 0) Widen(widths, from, to, distance);
         }
-        // Ink beyond the head meets the next start only where the two overlap in height; a
-        // head's width and air between the heads the stretches give anyway.
-        const StartInk& next = own[i + 1].ink;
-        if (ink.reachHigh < next.leftLow || next.leftHigh < ink.reachLow) continue;
-        const double distance = reach + air + m_metrics.headWidth / 2 + AccidentalRoom(own[i + 1]);
-        Widen(widths, from, StartIndexOf(merged, own[i + 1].tick), distance);
     }
 }
 
-void ContentSpacing::FinishBar(double beatWidth) {
-    m_points.clear();
-    m_lead = 0;
-    // A bar of syllables alone is spaced for them too.
-    if (m_starts.empty() && m_syllables.empty()) return;
+std::vector<ContentSpacing::Start> ContentSpacing::SpacedStarts() {
     std::vector<Start> merged = MergedStarts();
     if (!merged.empty() && merged.front().tick == m_start) {
-        m_lead = AccidentalRoom(merged.front());
+        m_lead = RoomBefore(merged.front());
     } else {
         Start bare{m_start, {}};
         bare.ink.reach = m_metrics.headWidth / 2;
         merged.insert(merged.begin(), bare);
     }
+    return merged;
+}
+
+std::vector<double> ContentSpacing::WidthsFor(const std::vector<Start>& merged, double beatWidth) {
     const int shortest = CommonShortest(merged, m_end);
     std::vector<double> widths;
     for (std::size_t i = 0; i < merged.size(); ++i) {
@@ -422,17 +501,49 @@ void ContentSpacing::FinishBar(double beatWidth) {
         if (last) width = std::max(0.0, width - m_roomBeforeBar);
         // The head that stands beside the stem takes a head's width more.
         if (merged[i].ink.second) width += m_metrics.headWidth;
-        if (!last) width += AccidentalRoom(merged[i + 1]);
+        if (!last) width += RoomBefore(merged[i + 1]);
         widths.push_back(width);
     }
     MakeRoomForInk(widths, merged);
     MakeRoomForSyllables(widths, merged);
+    return widths;
+}
+
+void ContentSpacing::SetPoints(const std::vector<Start>& merged, const std::vector<double>& widths) {
+    m_points.clear();
     double x = 0;
     for (std::size_t i = 0; i < merged.size(); ++i) {
         m_points.push_back({merged[i].tick, x});
         x += widths[i];
     }
     m_points.push_back({m_end, x});
+}
+
+void ContentSpacing::FinishBar(double beatWidth) {
+    m_points.clear();
+    m_lead = 0;
+    // A bar of syllables alone is spaced for them too.
+    if (m_starts.empty() && m_syllables.empty()) return;
+    const std::vector<Start> merged = SpacedStarts();
+    SetPoints(merged, WidthsFor(merged, beatWidth));
+}
+
+void ContentSpacing::FitWidth(double most) {
+    if (m_points.empty() || Width() <= most) return;
+    std::vector<double> natural;
+    for (std::size_t i = 0; i + 1 < m_points.size(); ++i) natural.push_back(m_points[i + 1].x - m_points[i].x);
+    m_lead = 0;
+    const std::vector<Start> merged = SpacedStarts();
+    // Each stretch at the least that keeps heads, flags, dots and syllables apart; both this
+    // and the natural spacing keep every ink clear, and so does any blend of the two.
+    const std::vector<double> least = WidthsFor(merged, 0);
+    if (least.size() != natural.size()) return;
+    double leastWidth = 0;
+    for (const double width : least) leastWidth += width;
+    const double share = std::clamp((most - leastWidth) / (Width() - leastWidth), 0.0, 1.0);
+    std::vector<double> widths;
+    for (std::size_t i = 0; i < least.size(); ++i) widths.push_back(least[i] + share * (natural[i] - least[i]));
+    SetPoints(merged, widths);
 }
 
 int ContentSpacing::NextStartAfter(int tick) const {

@@ -43,19 +43,25 @@ public:
     void StartBar(int start, int end, double beatWidth);
     // What a note or rest start holds on one stave: the accidental columns before its heads,
     // whether its chord holds a second, how far right of the tick its ink reaches (its flag and
-    // dots; a head's half width at the least) and between which stave steps that ink lies, and
-    // between which steps its left side (heads, a downward stem, accidentals) lies. The ink of
-    // one stave keeps clear of that stave's next start where the two meet in height.
+    // dots; a head's half width at the least) and between which stave steps that ink lies,
+    // between which steps its left side (heads, a downward stem, accidentals) lies, and between
+    // which steps an upward stem rises at its heads' right side. The ink of one stave keeps
+    // clear of every later start of that stave where the two meet in height.
     static constexpr int kAnyStep = -(1 << 20);
     struct StartInk {
         int accidentalColumns = 0;
         bool second = false;
+        // A second in a chord with its stem down: the head across the stem stands left of it.
+        bool secondLeft = false;
         int reach = 0;
         std::uintptr_t stave = 0;
         int reachLow = kAnyStep;
         int reachHigh = -kAnyStep;
         int leftLow = kAnyStep;
         int leftHigh = -kAnyStep;
+        // No upward stem unless set: the range is empty.
+        int stemLow = 0;
+        int stemHigh = -1;
     };
     // Without a song, the bar is filled by hand.
     void BeginBar(int start, int end);
@@ -65,6 +71,10 @@ public:
     // to right of the tick's x (page units, left below right).
     void AddSyllable(int tick, std::uintptr_t row, int left, int right);
     void FinishBar(double beatWidth);
+    // A bar wider than the room (page units after the lead) gives up the room its stretches
+    // have beyond what keeps their ink apart, in proportion, before the line squeezes it whole:
+    // a line of one dense bar squeezes its air, not its notes into each other.
+    void FitWidth(double most);
 
     [[nodiscard]] bool HasContent() const { return !m_points.empty(); }
     // The room before the bar's first division for the accidentals of a note at its start.
@@ -100,11 +110,22 @@ private:
     void Gather(int start, int end);
     void GatherSyllable(const Lyric& lyric);
     [[nodiscard]] std::vector<Start> MergedStarts() const;
+    // The merged starts, led by the bar's start; sets the lead for its accidentals.
+    [[nodiscard]] std::vector<Start> SpacedStarts();
+    // The stretches' widths at the beat width (0: the least that keeps the ink apart).
+    [[nodiscard]] std::vector<double> WidthsFor(const std::vector<Start>& merged, double beatWidth);
+    void SetPoints(const std::vector<Start>& merged, const std::vector<double>& widths);
     [[nodiscard]] static int CommonShortest(const std::vector<Start>& starts, int end);
     [[nodiscard]] double StretchWidth(int ticks, int shortest, double beatWidth) const;
-    [[nodiscard]] int AccidentalRoom(const Start& start) const;
-    // Widens the stretches so that each stave's flags and dots keep clear of its next start.
+    [[nodiscard]] int RoomBefore(const Start& start) const;
+    // Widens the stretches so that each stave's flags and dots keep clear of its later starts.
     void MakeRoomForInk(std::vector<double>& widths, const std::vector<Start>& merged) const;
+    // How far right of a start's tick a later start of its stave must stand so that the ink
+    // right of the first (reaching `reach`) keeps clear of the second's heads, accidentals and
+    // stems; 0 where they do not meet in height.
+    [[nodiscard]] double ClearDistance(const StartInk& ink, int reach, const Start& next) const;
+    // The distance that keeps ink reaching `reach` clear of the next start's heads.
+    [[nodiscard]] double HeadClearDistance(int reach, const Start& next) const;
     // Widens the stretches so that the syllables of each row keep clear of each other.
     void MakeRoomForSyllables(std::vector<double>& widths, const std::vector<Start>& starts);
     [[nodiscard]] static std::size_t StartIndexOf(const std::vector<Start>& starts, int tick);

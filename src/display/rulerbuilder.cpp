@@ -303,9 +303,15 @@ int LineWalk::Run(int a, int xs, int xe, int songEnd) {
         }
         PlaceSigns(t);
         if (!m_stop && m_need.division) {
+            const int repeatRoom = m_barsOnLine == 0 && t == m_line.GetStartTick() ? RepeatStartRoom(t) : 0;
+            // A bar too wide for its line stands alone on it: it gives up its air before the line
+            // squeezes it whole.
+            if (m_need.bar && m_barsOnLine == 0) {
+                m_content.FitWidth(m_xe - m_x - m_content.Lead() - repeatRoom - m_spaceBeforeBar);
+            }
             // The accidentals of the bar's first notes stand after the bar line and its signs.
             if (m_need.bar) m_x += m_content.Lead();
-            if (m_barsOnLine == 0 && t == m_line.GetStartTick()) m_x += RepeatStartRoom(t);
+            m_x += repeatRoom;
             const bool between = triplets && t % m_divLen != 0;
             Add(between ? MarkType::Triplet : MarkType::Division, t);
             m_nextDivisionTick = m_spacing.NextDivisionTick(t, m_barTicks, m_divLen);

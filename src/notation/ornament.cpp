@@ -9,6 +9,7 @@
 #include "core/icontext.h"
 #include "core/ipageview.h"
 #include "core/isong.h"
+#include "core/pagemarks.h"
 #include "notation/inotationeditor.h"
 #include "notation/lyric.h"
 #include "notation/notationdrawing.h"
@@ -21,6 +22,7 @@
 #include "core/displaysettings.h"
 #include "song/ibeam.h"
 #include "song/iglyphobject.h"
+#include "song/globallist.h"
 #include "song/notelist.h"
 #include "song/pitchutils.h"
 
@@ -261,8 +263,45 @@ int Ornament::RestClearance(int x, int y) const {
     return notation::RestShift(*ink, obstacles, space);
 }
 
+int Ornament::WholeBarRestX(int x) const {
+    if (m_glyph != zt::kSemibreveRestGlyph || !m_services->context) return x;
+    const auto song = m_services->song.lock();
+    const auto* list = song ? song->GetNoteList() : nullptr;
+    const auto* globals = song ? song->GetGlobalList() : nullptr;
+    const auto stave = GetStave();
+    auto* view = PageView();
+    if (!list || !globals || !stave || !view) return x;
+    const int crotchet = song->GetCrotchetDuration();
+    const int bar = globals->TimeToBar(m_tick, crotchet);
+    const int start = globals->BarToTime(bar, crotchet);
+    const int end = globals->BarToTime(bar + 1, crotchet);
+    if (start != m_tick || end <= start) return x;
+    bool alone = true;
+    list->ForEachNearTicks(start, end - 1, [&](const NoteList::Entry& entry) {
+        const auto* object = dynamic_cast<const MusicObjectImpl*>(entry.get());
+        if (!alone || !object || object == this || object->GetStave() != stave) return;
+        if (object->GetTick() < start || object->GetTick() >= end) return;
+        const auto* rest = dynamic_cast<const Ornament*>(object);
+        alone = !object->IsNote() && !(rest && zt::IsRestGlyph(rest->m_glyph));
+    });
+    const auto line = view->FindLine(m_tick);
+    if (!alone || !line) return x;
+    // The closing bar line; a bar that ends its line closes at the line's end.
+    int close = line->TickToX(end, zt::kBarMark);
+    if (close < 0 && end >= line->GetEndTick()) close = line->TickToX(line->GetEndTick(), zt::kInterpolatedMark);
+    const auto ink = notation::RestInk(m_glyph, {0, 0}, Spacing());
+    if (close <= x || !ink) return x;
+    // As much room on the right of the bar as before its first note place; after the signs
+    // that open a line, a head's width.
+    const int open = start > line->GetStartTick() ? line->TickToX(start, zt::kBarMark) : -1;
+    const int lead = open >= 0 && open < x ? x - open : m_services->context->GetHorizontalScale();
+    const int right = close - lead;
+    if (right <= x) return x;
+    return std::max(x, (x + right - ink->Width()) / 2);
+}
+
 std::vector<zt::DisplayPlacement> Ornament::Placements() const {
-    const int x = GetX() + m_horizontalOffset;
+    const int x = WholeBarRestX(GetX()) + m_horizontalOffset;
     // A dynamic mark is drawn clear of the stave's notes and slurs; the stored tone stays.
     int y = notation::IsDynamicGlyph(m_glyph) ? notation::DynamicBaseline(*this, Spacing()) : GetY();
     if (x < 0 || y < 0) return {};

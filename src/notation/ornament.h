@@ -61,6 +61,9 @@ private:
     // How far a rest at (x, y) moves down (up when negative) to clear the notes, beams and
     // earlier rests of its stave.
     [[nodiscard]] int RestClearance(int x, int y) const;
+    // Where a semibreve rest alone in its bar on its stave is drawn: it stands for the whole
+    // bar, whatever the bar's length, and is centred in it. The x given otherwise.
+    [[nodiscard]] int WholeBarRestX(int x) const;
 
     int m_glyph;
 };

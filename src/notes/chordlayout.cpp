@@ -5,6 +5,8 @@
 #include <numeric>
 #include <set>
 
+#include "core/notelengths.h"
+
 namespace notes {
 
 namespace {
@@ -73,6 +75,17 @@ bool IsOnLine(int y, int top, int space) {
     if (space <= 0) return false;
     const int r = ((y - top) % space + space) % space;
     return r < space / 4 || r > space - space / 4;
+}
+
+int TailInkRight(int space) {
+    // The tails of the 8th to the 64th: their ink reaches 0.84 of a spacing right of the stem.
+    return 84 * space / 100;
+}
+
+int WholeHeadSpread(int value, int space) {
+    if (value == kSemibreveValue) return space / 4;
+    if (value == kBreveValue) return space / 2;
+    return 0;
 }
 
 std::vector<bool> FarSideHeads(const std::vector<int>& ys, bool up, int space) {

@@ -35,4 +35,12 @@ struct AccidentalSign {
 // The head lies on a stave line (or a ledger line) rather than in a space.
 [[nodiscard]] bool IsOnLine(int y, int top, int space);
 
+// How far right of an upward stem the ink of its tail reaches (page units): a dot of the chord
+// is placed there, and its glyph keeps the same white from the tail as from a head.
+[[nodiscard]] int TailInkRight(int space);
+
+// How far a semibreve's or a breve's head reaches past a black head on either side: it
+// is drawn that much further left and is twice that much wider. 0 for other values.
+[[nodiscard]] int WholeHeadSpread(int value, int space);
+
 }  // namespace notes

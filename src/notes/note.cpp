@@ -379,11 +379,6 @@ bool VoicesMeet(int upY, const HeadLook& upLook, int downY, const HeadLook& down
     return apart <= 3 * u / 4;
 }
 
-// How far the ink of an up-stem tail reaches right of its stem, in hundredths of a spacing,
-// and the white a dot keeps from it.
-constexpr int kTailReach = 95;
-constexpr int kDotGapFromTail = 20;
-
 }  // namespace
 
 // The x right of which a dot of the chord keeps clear of its up-stem tails: a dot beside a
@@ -399,7 +394,7 @@ int Note::FlagRightEdge(const std::vector<std::shared_ptr<Note>>& chord, int upX
     if (!tailed) return 0;
     const int t = DisplaySettingsOf(m_services->context).StemLineThickness;
     const int stemX = upX + l.h / 2 - 5 * t / 2;
-    return stemX + (kTailReach + kDotGapFromTail) * l.u / 100;
+    return stemX + notes::TailInkRight(l.u);
 }
 
 int Note::VoiceShift(const std::vector<std::shared_ptr<Note>>& chord, int h) const {
@@ -446,7 +441,8 @@ void Note::PlaceInChord(Layout& l) {
         const auto length = note.GetNoteValue(note.m_duration, AllowDoubleDots());
         const bool whole = note.m_headKind == kNormalHead && (length.value == 6 || length.value == 7);
         left = std::min(left, xs[i] - (whole ? 3 * l.u / 2 : l.u));
-        right = std::max(right, xs[i]);
+        // A dot keeps clear of the right side of a semibreve's or breve's wider head too.
+        right = std::max(right, xs[i] + (whole ? notes::WholeHeadSpread(length.value, l.u) : 0));
         const int kind = note.m_flags.m_sharpOrFlat;
         if (kind >= 2 && kind <= 6 && (note.m_showAccidental || &note == this)) {
             if (&note == this) mySign = static_cast<int>(signs.size());

@@ -11,6 +11,7 @@
 #include "core/settingkeys.h"
 #include "core/songlayoutsettings.h"
 #include "core/tones.h"
+#include "notes/chordlayout.h"
 #include "notes/note.h"
 #include "platform/gdi/dc.h"
 #include "platform/gdi/pen.h"
@@ -72,10 +73,7 @@ void DrawHead(const Note& note, owl::TDC& dc, const owl::TPoint& at, int value, 
     const int s = context.GetWidth();
     const int w = context.GetHorizontalScale();
     owl::TPoint point{at.x - w / 2, at.y + s / 2};
-    if (note.GetHeadKind() != Note::kDrumHead) {
-        if (value == kSemibreveValue) point.x -= s / 4;
-        if (value == kBreveValue) point.x -= s / 2;
-    }
+    if (note.GetHeadKind() != Note::kDrumHead) point.x -= WholeHeadSpread(value, s);
     DrawGlyph(dc, HeadGlyph(note, value, PreferencesOf(&context)), point);
 }
 

@@ -15,6 +15,8 @@ public:
 // Auto Layout clears. 112, just below, is the double sharp.
 inline constexpr int kFirstRestGlyph = 113;
 inline constexpr int kLastRestGlyph = 126;
+// The semibreve rest, which also writes a whole bar of rest, whatever the bar's length.
+inline constexpr int kSemibreveRestGlyph = 115;
 
 constexpr bool IsRestGlyph(int code) {
     return code >= kFirstRestGlyph && code <= kLastRestGlyph;

@@ -53,7 +53,7 @@ struct RestChoice {
 
 // The rest that writes a gap of that many ticks; glyph 0 for one too short to write.
 RestChoice RestForSize(int size, int c) {
-    if (size >= 4 * c) return {115, 37};
+    if (size >= 4 * c) return {kSemibreveRestGlyph, 37};
     if (size >= 2 * c) return {114, 35};
     if (size >= c) return {116, 31};
     if (size >= c / 2) return {117, 31};
@@ -787,6 +787,12 @@ void AutoLayout::SplitOverlappingNotes() {
 }
 
 void AutoLayout::SplitGroupAt(NoteGroup& group, int limit) {
+    // A chord is one value on one stem: a note written as one value is held on purpose under
+    // the notes that follow it, but beside notes of another length struck with it, it is cut
+    // with them and tied on.
+    const bool oneValue = std::all_of(group.begin(), group.end(), [&group](const Note* note) {
+        return note->GetDuration() == group.front()->GetDuration();
+    });
     bool reachedLimit = false;
     while (!group.empty() && !reachedLimit) {
         NoteGroup notes;
@@ -794,8 +800,7 @@ void AutoLayout::SplitGroupAt(NoteGroup& group, int limit) {
         int shortest = notes.front()->GetDuration();
         for (const Note* note : notes) shortest = std::min(shortest, note->GetDuration());
         for (Note* note : notes) {
-            // A note written as one value on the grid is held on purpose under the others.
-            if (m_written.contains(note)) continue;
+            if (oneValue && m_written.contains(note)) continue;
             int split = note->GetTick() + shortest;
             if (limit <= split) {
                 split = limit;

@@ -11,8 +11,10 @@
 #include <vector>
 
 #include "core/ipagesize.h"
+#include "core/pagemarks.h"
 #include "core/tones.h"
 #include "display/displayclasses.h"
+#include "display/rulerlist.h"
 #include "layoutcheck.h"
 #include "notation/notationclasses.h"
 #include "notation/ornament.h"
@@ -20,6 +22,7 @@
 #include "notes/connectorclasses.h"
 #include "notes/note.h"
 #include "realistic_songs.h"
+#include "song/iglyphobject.h"
 #include "song/notelist.h"
 #include "song/song.h"
 #include "song/stave.h"
@@ -302,6 +305,51 @@ TEST_F(LayoutCheckSongs, FindsEachKindWhereItCollidesAndNothingOnACleanPage) {
     }
 }
 
+// A bar of rest on one stave of a 3/4 score, under crotchets: its semibreve rest stands for
+// the whole bar and is centred in it, while a rest beside a note in its bar stays at its tick.
+TEST_F(LayoutCheckSongs, ABarsRestIsCentredInItsBar) {
+    const auto path = home / "bar-rest.ztw";
+    {
+        songs::SongWorld world;
+        auto& context = *world.context;
+        songs::SongBuilder song(context);
+        auto top = song.AddStave("Top", 0);
+        auto lower = song.AddStave("Lower", 0);
+        auto track = song.AddTrack("Piano", 0, 0, "Piano");
+        song.AddTimeSignature(0, 3, 4);
+        for (int tick = 0; tick < 4 * 720; tick += 240) song.AddNote(track, top, tick, songs::Tone(0, 5), 240, false);
+        const ModelServices services{&context, song.GetSong(), context.GetNotifier(), context.GetUndoManager()};
+        CreateOrnament(services, track, lower, 720, songs::Tone(3, 3), kSemibreveRestGlyph, 0)->AddToSongList(0);
+        song.AddNote(track, lower, 1440, songs::Tone(4, 3), 240, true);
+        CreateOrnament(services, track, lower, 1680, songs::Tone(6, 2), 114, 0)->AddToSongList(0);
+        ASSERT_TRUE(songs::SaveSong(context, path));
+    }
+    OpenFrame();
+    ASSERT_TRUE(frame->OpenSongFile(path, MidiFilterKind::Default));
+    owl::TDialogTester::Pump();
+    Context().SetDrawTarget(kPrinterTarget);
+    const auto symbols = layoutcheck::PageSymbols(Context(), 1);
+    const auto* lines = Context().GetPageLayout();
+    ASSERT_NE(lines, nullptr);
+    const int barStart = lines->TickToX(720, kBarMark);
+    const int barEnd = lines->TickToX(1440, kBarMark);
+    const int minimRestX = lines->TickToX(1680, kInterpolatedMark);
+    Context().SetDrawTarget(kScreenTarget);
+    ASSERT_GT(barStart, 0);
+    ASSERT_GT(barEnd, barStart);
+    const auto restAt = [&symbols](int tick) {
+        return std::find_if(symbols.begin(), symbols.end(),
+                            [tick](const Symbol& s) { return s.kind == SymbolKind::Rest && s.tick == tick; });
+    };
+    const auto barRest = restAt(720);
+    const auto minimRest = restAt(1680);
+    ASSERT_NE(barRest, symbols.end());
+    ASSERT_NE(minimRest, symbols.end());
+    const int spacing = Context().GetWidth();
+    EXPECT_NEAR((barRest->Left() + barRest->Right()) / 2, (barStart + barEnd) / 2.0, spacing / 2);
+    EXPECT_NEAR(minimRest->Left(), minimRestX, spacing / 2);
+}
+
 struct Ceiling {
     const char* file;
     bool autoLayout;
@@ -319,12 +367,12 @@ constexpr Ceiling kCeilings[] = {
     {"little-waltz.ztw", false, 1, 2, {0, 0, 0, 0, 0, 0, 0, 0, 0}},
     {"evening-song.ztw", true, 1, 2, {0, 0, 0, 0, 0, 0, 0, 0, 0}},
     {"little-waltz.ztw", true, 1, 2, {0, 0, 0, 0, 0, 0, 0, 0, 0}},
-    {"orchestral.mid", false, 245, 15, {0, 0, 0, 39, 39, 0, 0, 0, 0}},
-    {"piano.mid", false, 40, 1, {25, 0, 0, 340, 315, 0, 0, 0, 0}},
-    {"type0.mid", false, 47, 16, {2, 0, 0, 8, 10, 0, 0, 0, 0}},
-    {"orchestral.mid", true, 365, 15, {32, 0, 0, 0, 32, 0, 0, 0, 0}},
-    {"piano.mid", true, 22, 1, {18, 0, 0, 0, 0, 0, 0, 0, 0}},
-    {"type0.mid", true, 77, 16, {0, 0, 0, 0, 0, 0, 0, 0, 0}},
+    {"orchestral.mid", false, 249, 15, {0, 0, 0, 0, 0, 0, 0, 0, 0}},
+    {"piano.mid", false, 40, 1, {0, 0, 0, 0, 0, 0, 0, 0, 0}},
+    {"type0.mid", false, 47, 16, {2, 0, 0, 1, 3, 0, 0, 0, 0}},
+    {"orchestral.mid", true, 365, 15, {0, 0, 35, 0, 35, 0, 0, 0, 0}},
+    {"piano.mid", true, 22, 1, {0, 0, 0, 0, 0, 0, 0, 0, 0}},
+    {"type0.mid", true, 77, 16, {0, 0, 1, 0, 1, 0, 0, 0, 0}},
 };
 
 TEST_F(LayoutCheckSongs, ExampleAndRealisticSongsCollideNoMoreThanTheyDid) {

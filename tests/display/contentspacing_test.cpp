@@ -8,6 +8,7 @@
 
 #include "display/contentspacing.h"
 #include "notation/lyric.h"
+#include "notation/ornament.h"
 #include "notation/sharedfont.h"
 #include "notation/timesig.h"
 #include "notes/note.h"
@@ -60,6 +61,9 @@ protected:
         auto lyric = CreateLyric(world.Services(), track, stave, tick, 25, 0, text, SharedFont(font), kCentred);
         world.song->GetNoteList()->Attach(lyric);
         return lyric;
+    }
+    void AddRest(int tick, int glyph) {
+        world.song->GetNoteList()->Attach(CreateOrnament(world.Services(), track, stave, tick, 31, glyph, 0));
     }
     void AddRun(int from, int to, int duration) {
         for (int tick = from; tick < to; tick += duration) AddNote(tick, duration);
@@ -139,6 +143,45 @@ TEST_F(SpacedLineTest, AccidentalsAndSecondsGetRoomOfTheirOwn) {
     EXPECT_GT(gap(960 + kCrotchet), gap(kCrotchet)) << "room before the sharp";
     EXPECT_NEAR(gap(960 + 2 * kCrotchet), gap(2 * kCrotchet), 1) << "and none after it (justified, within rounding)";
     EXPECT_GT(gap(1920 + kCrotchet), gap(kCrotchet)) << "room for the head beside the stem";
+}
+
+TEST_F(SpacedLineTest, TheHeadLeftOfADownwardStemGetsRoomBeforeItsChord) {
+    AddTimeSig(0, 4, 4);
+    // Bar 1 plain crotchets, stems down; bar 2 the same with a second on its second crotchet,
+    // whose upper head stands left of the stem, over the room before it.
+    for (int bar = 0; bar < 2; ++bar) {
+        for (int beat = 0; beat < 4; ++beat) {
+            const int tick = bar * 960 + beat * kCrotchet;
+            AddNote(tick, kCrotchet, 38, 1, Note::kStemDown);
+            if (bar == 1 && beat == 1) AddNote(tick, kCrotchet, 39, 1, Note::kStemDown);
+        }
+    }
+    const auto line = world.Line(0);
+    ASSERT_GE(line->GetEndTick(), 1920);
+    const auto gap = [&line](int tick) { return line->TickToX(tick + kCrotchet, 1) - line->TickToX(tick, 1); };
+    EXPECT_GE(gap(960), gap(0) + kHeadWidth - 1) << "a head's width more before the chord";
+    EXPECT_NEAR(gap(960 + kCrotchet), gap(kCrotchet), 1) << "and nothing more after it";
+}
+
+// Rests as Auto Layout writes them: a crotchet and a minim rest after a crotchet, and a bar of
+// rest, each beside the same bar of notes of their values.
+TEST_F(SpacedLineTest, RestsTakeNoMoreRoomThanNotesOfTheirValues) {
+    constexpr int kCrotchetRest = 116;
+    constexpr int kMinimRest = 114;
+    constexpr int kBarRest = 115;
+    AddNote(0, kCrotchet);
+    AddNote(240, kCrotchet);
+    AddNote(480, 480);
+    AddNote(960, kCrotchet);
+    AddRest(1200, kCrotchetRest);
+    AddRest(1440, kMinimRest);
+    AddNote(1920, 960);
+    AddRest(2880, kBarRest);
+    AddNote(3840, kCrotchet);
+    const auto line = world.Line(0);
+    ASSERT_GE(line->GetEndTick(), 3840);
+    EXPECT_LE(BarWidth(*line, 960), BarWidth(*line, 0) + 1) << "crotchet and minim rests";
+    EXPECT_LE(BarWidth(*line, 2880), BarWidth(*line, 1920) + 1) << "a whole bar's rest";
 }
 
 TEST_F(SpacedLineTest, AnAccidentalAtTheBarsStartStandsClearOfTheBarLine) {
@@ -245,6 +288,46 @@ TEST(ContentSpacing, StartsATickApartDoNotWidenTheRestOfTheBar) {
     const double demisemiquavers = crotchetWidth({0, 30, 60, 240, 480, 720});
     EXPECT_LE(crotchetWidth({0, 1, 2, 240, 480, 720}), demisemiquavers);
     EXPECT_LT(demisemiquavers, 3 * 390) << "a crotchet beside demisemiquavers takes no more than three beats";
+}
+
+// A bar wider than the room its line has gives up its air, not the room its ink needs: each
+// dotted quaver's dot still ends clear of the semiquaver after it, where squeezing the whole
+// bar alike would run them together.
+TEST(ContentSpacing, ABarWiderThanItsRoomGivesUpItsAirBeforeItsInkRoom) {
+    const ContentSpacing::Metrics metrics;
+    ContentSpacing spacing(metrics);
+    spacing.BeginBar(0, 1920);
+    ContentSpacing::StartInk dotted;
+    dotted.stave = 1;
+    dotted.reach = ContentSpacing::NoteReach(metrics, true, 1, false);
+    dotted.reachLow = dotted.reachHigh = 34;  // the dot in the space of the head
+    dotted.leftLow = 33;
+    dotted.leftHigh = 35;
+    ContentSpacing::StartInk after = dotted;
+    after.reach = kHeadWidth / 2;
+    after.reachLow = after.reachHigh = 36;
+    after.leftLow = 34;  // a head on the line above the dot
+    after.leftHigh = 36;
+    for (int tick = 0; tick < 1920; tick += kCrotchet) {
+        spacing.AddStart(tick, dotted);
+        spacing.AddStart(tick + 180, after);
+    }
+    spacing.FinishBar(390);
+    const double natural = spacing.Width();
+    const double room = 0.8 * natural;
+    // The dot, air and half the next head.
+    const double inkRoom = dotted.reach + kSpacing / 4 + kHeadWidth / 2;
+    ASSERT_GE(spacing.OffsetOf(180), inkRoom);
+    ASSERT_LT(0.8 * spacing.OffsetOf(180), inkRoom) << "squeezing the bar alike would not do";
+
+    spacing.FitWidth(room);
+    EXPECT_NEAR(spacing.Width(), room, 1);
+    for (int tick = 0; tick < 1920; tick += kCrotchet) {
+        EXPECT_GE(spacing.OffsetOf(tick + 180) - spacing.OffsetOf(tick), inkRoom - 0.5) << "dot at " << tick;
+        EXPECT_GE(spacing.OffsetOf(tick + kCrotchet) - spacing.OffsetOf(tick + 180), kHeadWidth) << "at " << tick;
+    }
+    spacing.FitWidth(2 * natural);
+    EXPECT_NEAR(spacing.Width(), room, 1) << "a bar that fits keeps its spacing";
 }
 
 TEST(ContentSpacing, ABarWithoutStartsHasNoContentAndALeadOnlyForItsFirstAccidentals) {

@@ -416,10 +416,10 @@ TEST_F(ChordTest, DotsStandRightOfEveryHeadEachInASpaceOfItsOwn) {
         // The first ledger line above the stave is a line too.
         {"a ledger line above", {47}, Note::kStemUp, 480 + 65, {600}},
         {"a ledger line below", {35}, Note::kStemUp, 480 + 65, {1200}},
-        // A tail hangs down right of an up stem (at 543) about a spacing wide: the dot stands
+        // A tail hangs down right of an up stem (at 543) 0.84 of a spacing wide: the dot stands
         // past it, not on it. A down stem's tail is left of the head, out of the way.
-        {"a quaver, stem up", {42}, Note::kStemUp, 543 + 115, {900}, kQuaver * 3 / 2},
-        {"a semiquaver, stem up", {40}, Note::kStemUp, 543 + 115, {1000}, kSemiQuaver * 3 / 2},
+        {"a quaver, stem up", {42}, Note::kStemUp, 543 + 84, {900}, kQuaver * 3 / 2},
+        {"a semiquaver, stem up", {40}, Note::kStemUp, 543 + 84, {1000}, kSemiQuaver * 3 / 2},
         {"a quaver, stem down", {42}, Note::kStemDown, 480 + 65, {900}, kQuaver * 3 / 2},
         {"a quaver second, stem up: past the far head", {41, 42}, Note::kStemUp, 610 + 65, {1000, 900}, kQuaver * 3 / 2},
     };
@@ -450,7 +450,7 @@ TEST_F(ChordTest, DotsOfABeamOfOneChordClearItsTail) {
     for (const auto& note : chord) {
         const auto dots = PiecesOf(note, Kind::NoteDot);
         ASSERT_EQ(dots.size(), 1u);
-        EXPECT_EQ(dots[0].rect.left, 543 + 115);
+        EXPECT_EQ(dots[0].rect.left, 543 + 84) << "at the tail's ink, a glyph's white from it";
     }
     auto first = world.Listed({.tick = 1480, .tone = 40, .duration = kQuaver * 3 / 2, .stemDirection = Note::kStemUp});
     auto next = world.Listed({.tick = 1660, .tone = 42, .duration = kSemiQuaver, .stemDirection = Note::kStemUp});

@@ -627,9 +627,9 @@ const WrittenMusic kWrittenMusic[] = {
      4,
      4,
      {{.tick = 0, .tone = 28, .duration = 480},
-      {.tick = 0, .tone = 35, .duration = 120},
-      {.tick = 120, .tone = 36, .duration = 120},
-      {.tick = 240, .tone = 37, .duration = 240}}},
+      {.tick = 120, .tone = 35, .duration = 120},
+      {.tick = 240, .tone = 36, .duration = 120},
+      {.tick = 360, .tone = 37, .duration = 120}}},
 };
 
 class AutoLayoutWritten : public AutoLayoutTest, public ::testing::WithParamInterface<WrittenMusic> {
@@ -657,6 +657,24 @@ TEST_P(AutoLayoutWritten, ComesThroughTheDefaultStepsUnchanged) {
 
 INSTANTIATE_TEST_SUITE_P(Pieces, AutoLayoutWritten, ::testing::ValuesIn(kWrittenMusic),
                          [](const auto& info) { return std::string(info.param.name); });
+
+// A chord stands on one stem with one value: a minim struck with a quaver is cut with it and
+// tied on, as each following note is struck, rather than drawn as a minim head on a quaver's
+// stem.
+TEST_F(AutoLayoutTest, AWrittenNoteStruckWithShorterOnesIsTiedOnWithThem) {
+    Played({.tick = 0, .tone = 28, .duration = 480});
+    Played({.tick = 0, .tone = 35, .duration = 120});
+    Played({.tick = 120, .tone = 36, .duration = 120});
+    Played({.tick = 240, .tone = 37, .duration = 240});
+    Run(AutoLayoutArgs{});
+    std::ostringstream rhythm;
+    for (const auto& [key, entry] : *world.song->GetNoteList()) {
+        if (const auto* note = dynamic_cast<const Note*>(entry.get()))
+            rhythm << note->GetTick() << ":" << note->GetTone() << "/" << note->GetDuration()
+                   << (note->GetTieRight() ? "~" : "") << " ";
+    }
+    EXPECT_EQ(rhythm.str(), "0:28/120~ 0:35/120 120:28/120~ 120:36/120 240:28/240 240:37/240 ");
+}
 
 TEST_F(AutoLayoutTest, APlayedNoteMovesToTheNearestLineOfItsGridOnly) {
     // A crotchet played a little late after the second semiquaver goes back to that

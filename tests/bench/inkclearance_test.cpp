@@ -1,0 +1,176 @@
+// Dots, flags and heads of one start kept clear of the stems and heads of the starts after it,
+// measured on the printed page's ink: played music starts notes a few ticks apart, at other
+// heights, and the later start's stem or head must not run through the earlier one's dots.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "display/displayclasses.h"
+#include "layoutcheck.h"
+#include "notation/notationclasses.h"
+#include "notes/connectorclasses.h"
+#include "notes/note.h"
+#include "songbuilder.h"
+#include "support/main_frame.h"
+
+namespace zt::test {
+namespace {
+
+using layoutcheck::Symbol;
+using layoutcheck::SymbolKind;
+
+// One note of a case: its start within the bar, its step and octave, its length, its stem.
+struct CaseNote {
+    int tick;
+    int step;
+    int octave;
+    int duration;
+    bool stemUp;
+};
+
+struct ClearanceCase {
+    const char* name;
+    std::vector<CaseNote> notes;
+};
+
+// The time signature of the case's bars and how many of them the song holds.
+struct Bars {
+    int numerator;
+    int denominator;
+    int count;
+    [[nodiscard]] int Ticks() const { return numerator * 4 * 240 / denominator; }
+};
+
+class InkClearance : public MainFrameTest {
+protected:
+    InkClearance() {
+        InstallNotationClasses();
+        InstallConnectorClasses();
+        InstallDisplayClasses();
+    }
+
+    // The case in every bar of a song on one treble stave.
+    std::filesystem::path SongOf(const ClearanceCase& each, const Bars& bars) {
+        songs::SongWorld world;
+        auto& context = *world.context;
+        songs::SongBuilder song(context);
+        auto stave = song.AddStave("Piano", 0);
+        auto track = song.AddTrack("Piano", 0, 0, "Piano");
+        song.AddTimeSignature(0, bars.numerator, bars.denominator);
+        for (int bar = 0; bar < bars.count; ++bar) {
+            for (const CaseNote& note : each.notes) {
+                song.AddNote(track, stave, bar * bars.Ticks() + note.tick, songs::Tone(note.step, note.octave), note.duration,
+                             note.stemUp);
+            }
+        }
+        const auto path = home / "clearance.ztw";
+        EXPECT_TRUE(songs::SaveSong(context, path));
+        return path;
+    }
+
+    std::vector<Symbol> FirstPage(const std::filesystem::path& path) {
+        OpenFrame();
+        EXPECT_TRUE(frame->OpenSongFile(path, MidiFilterKind::Default));
+        owl::TDialogTester::Pump();
+        Context().SetDrawTarget(kPrinterTarget);
+        auto symbols = layoutcheck::PageSymbols(Context(), 1);
+        Context().SetDrawTarget(kScreenTarget);
+        return symbols;
+    }
+
+    // The ink of each start against the ink of the starts that follow it within a bar's length:
+    // none may touch. Answers how many pairs were measured and how many dots the page shows.
+    static std::pair<int, int> ExpectClear(const std::vector<Symbol>& symbols, int barTicks);
+};
+
+bool EarlierInk(const Symbol& symbol) {
+    return symbol.kind == SymbolKind::Dot || symbol.kind == SymbolKind::StemOrBeam || symbol.kind == SymbolKind::Head;
+}
+
+bool LaterInk(const Symbol& symbol) {
+    return symbol.kind == SymbolKind::Head || symbol.kind == SymbolKind::StemOrBeam ||
+           symbol.kind == SymbolKind::Accidental;
+}
+
+std::pair<int, int> InkClearance::ExpectClear(const std::vector<Symbol>& symbols, int barTicks) {
+    int dots = 0;
+    int pairs = 0;
+    for (const Symbol& earlier : symbols) {
+        if (!EarlierInk(earlier) || earlier.tick < 0) continue;
+        if (earlier.kind == SymbolKind::Dot) ++dots;
+        for (const Symbol& later : symbols) {
+            if (!LaterInk(later) || later.tick <= earlier.tick || later.tick - earlier.tick >= barTicks) continue;
+            if (later.staveIndex != earlier.staveIndex) continue;
+            ++pairs;
+            EXPECT_FALSE(layoutcheck::InksOverlap(earlier, later, 0))
+                << "tick " << earlier.tick << " (" << layoutcheck::KindName(earlier.kind) << " [" << earlier.Left()
+                << ", " << earlier.Right() << "]) runs into tick " << later.tick << " ("
+                << layoutcheck::KindName(later.kind) << " [" << later.Left() << ", " << later.Right() << "])";
+        }
+    }
+    return {pairs, dots};
+}
+
+TEST_F(InkClearance, DotsAndFlagsEndLeftOfTheNextStartsStemsAndHeads) {
+    constexpr int kDottedQuaver = 180;
+    constexpr int kDoubleDottedQuaver = 210;
+    constexpr int k64th = 15;
+    const ClearanceCase cases[] = {
+        // A chord played 3 ticks apart: the crotchet's stem rises past the quaver's dot.
+        {"a dotted quaver, a crotchet a spacing lower 3 ticks later",
+         {{0, 5, 4, kDottedQuaver, true}, {3, 3, 4, 240, true}}},
+        {"a double-dotted quaver, a quaver two spacings lower 45 ticks later",
+         {{0, 0, 5, kDoubleDottedQuaver, true}, {45, 3, 4, 120, true}, {240, 0, 5, 120, true}}},
+        // The dot stands past the flag's tip: the next head must start after the dot itself.
+        {"a dotted quaver, a head a step higher 30 ticks later",
+         {{0, 5, 4, kDottedQuaver, true}, {30, 6, 4, 240, false}}},
+        // The crotchet's dot stands past the semiquaver's flag, which their chord shares.
+        {"a chord of a semiquaver and a dotted crotchet, a head a step higher 60 ticks later",
+         {{0, 0, 5, 60, true}, {0, 3, 4, 360, true}, {60, 4, 4, 120, false}}},
+        // A 64th's flag hangs down to its head's height.
+        {"a 64th, a 64th a step lower", {{0, 5, 4, k64th, true}, {15, 4, 4, k64th, true}, {30, 5, 4, 240, true}}},
+    };
+    // Many short bars to a line, so that justifying the line adds little room to what the
+    // bar's spacing gives.
+    const Bars bars{3, 8, 24};
+    for (const ClearanceCase& each : cases) {
+        SCOPED_TRACE(each.name);
+        const auto [pairs, dots] = ExpectClear(FirstPage(SongOf(each, bars)), bars.Ticks());
+        EXPECT_GT(pairs, 0) << "no later starts measured";
+        if (each.notes.front().duration != k64th) {
+            EXPECT_GT(dots, 0) << "no dots drawn";
+        }
+        frame.reset();
+        owl::TDialogTester::Pump();
+    }
+}
+
+// The heads of a semibreve and a breve are wider than a black head: their dots keep a gap from
+// the head's right side all the same.
+TEST_F(InkClearance, TheDotOfASemibreveOrABreveStandsClearOfItsHead) {
+    constexpr int kDottedSemibreve = 1440;
+    constexpr int kDottedBreve = 2880;
+    const ClearanceCase wholes{"a dotted breve, then a dotted semibreve a step higher and one on a line",
+                               {{0, 5, 4, kDottedBreve, true},
+                                {kDottedBreve, 6, 4, kDottedSemibreve, true},
+                                {kDottedBreve + kDottedSemibreve, 0, 5, kDottedSemibreve, true}}};
+    const Bars bars{24, 4, 2};
+    const auto symbols = FirstPage(SongOf(wholes, bars));
+    int dots = 0;
+    for (const Symbol& dot : symbols) {
+        if (dot.kind != SymbolKind::Dot) continue;
+        ++dots;
+        for (const Symbol& head : symbols) {
+            if (head.kind != SymbolKind::Head || head.tick != dot.tick) continue;
+            EXPECT_GE(dot.Left() - head.Right(), layoutcheck::kTouchTolerance)
+                << "the dot of tick " << dot.tick << " at " << dot.Left() << ", its head ends at " << head.Right();
+        }
+    }
+    EXPECT_GE(dots, 3);
+}
+
+}  // namespace
+}  // namespace zt::test
