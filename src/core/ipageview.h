@@ -8,6 +8,7 @@
 
 #include <functional>
 #include <memory>
+#include <optional>
 
 #include "core/pagemarks.h"
 #include "platform/geometry.h"
@@ -66,6 +67,12 @@ public:
     virtual int GetStartTick() const { return 0; }
     virtual int GetEndTick() const { return 0; }
     virtual std::shared_ptr<Stave> GetLastStave() const { return nullptr; }
+    // Where the line's layout put the stave below the line's top, when the line places its
+    // staves itself: lines of one page may stand their staves apart differently.
+    virtual std::optional<int> GetStaveOffset(const Stave& stave) const {
+        (void)stave;
+        return std::nullopt;
+    }
 };
 
 struct PagePosition {

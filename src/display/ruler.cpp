@@ -105,7 +105,7 @@ bool Ruler::ContainsStave(const Stave& stave) const {
 int Ruler::PitchToLineOffset(const Stave& stave, int displayPitch, int tick) const {
     if (!ContainsStave(stave)) return -1;
     const int s = Spacing();
-    const int base = stave.GetScreenOffset() + s * (stave.GetSpaceAbove() + 2);
+    const int base = StaveOffsetOn(*this, stave) + s * (stave.GetSpaceAbove() + 2);
     const int clef = stave.GetClefOffsetAt(tick) * s;
     return static_cast<int>(std::round(s * (35 - displayPitch) * 0.5 + base + clef));
 }
@@ -118,7 +118,7 @@ int Ruler::DisplayPitchToY(const Stave& stave, int displayPitch, int tick) const
 int Ruler::YToDisplayPitch(const Stave& stave, int y, int clefTick) const {
     const int s = Spacing();
     if (s == 0) return 5;
-    const int base = stave.GetScreenOffset() + m_top + s * (stave.GetSpaceAbove() + 2);
+    const int base = StaveOffsetOn(*this, stave) + m_top + s * (stave.GetSpaceAbove() + 2);
     const int clef = stave.GetClefOffsetAt(clefTick) * s;
     const int value = static_cast<int>(std::round((clef - y + base) * 2.0 / s + 35));
     return std::max(value, 5);

@@ -67,7 +67,7 @@ public:
     // music needs; a stave it does not name stands where its stored spaces put it.
     using StaveOffsets = std::vector<std::pair<std::weak_ptr<Stave>, int>>;
     void SetStaveOffsets(StaveOffsets offsets) { m_staveOffsets = std::move(offsets); }
-    [[nodiscard]] std::optional<int> GetStaveOffset(const Stave& stave) const;
+    [[nodiscard]] std::optional<int> GetStaveOffset(const Stave& stave) const override;
 
 private:
     [[nodiscard]] int Spacing() const;

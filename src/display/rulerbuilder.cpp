@@ -415,54 +415,55 @@ void RulerBuilder::ConstructRulers(int page, int startTick) {
         const int height = room.HeightWith(needs, available);
         return blocks.blockCount > 1 ? std::max(height, blocks.totalHeight) : height;
     };
-    // The page's lines with these needs, the titled line's own room added.
-    const auto pageHeight = [&](const StaveRoom::Needs& needs, int count) {
-        const int height = lineHeight(needs);
-        return count * height + room.TitleRoomWith(needs, available).Total();
-    };
 
-    std::vector<std::shared_ptr<Ruler>> pageLines;
+    // Each line of the page with the room its own music and titles take.
+    struct Placed {
+        std::shared_ptr<Ruler> line;
+        StaveRoom::Needs needs;
+        int height = 0;
+        StaveRoom::TitleRoom titles;
+    };
+    std::vector<Placed> placed;
+    int used = 0;
+    // No line is lower than its stored spaces make it.
+    const int lowest = blocks.blockCount > 1 ? std::max(room.StoredHeight(), blocks.totalHeight) : room.StoredHeight();
     const int songEnd = global->GetEndOfSongTime();
     int tick = startTick;
     while (songEnd == -1 || tick < songEnd) {
         auto line = std::make_shared<Ruler>(m_context, first, last);
         const auto span = SpanOfLineAt(tick);
         const int end = FillRuler(line, tick, span.start, span.end, songEnd);
+        lines->RemoveLinesUnder(*line);
         lines->AddRuler(line);
         // Measured where the stored spaces put it; the room the page gives comes after.
-        line->SetTop(margins.top + static_cast<int>(pageLines.size()) * room.StoredHeight());
+        line->SetTop(margins.top + static_cast<int>(placed.size()) * room.StoredHeight());
         line->SetBottom(line->GetTop() + room.StoredHeight());
         auto needs = room.Measure(*song, *line);
-        const int count = static_cast<int>(pageLines.size()) + 1;
+        const int height = lineHeight(needs);
+        const auto titles = room.TitleRoomWith(needs, available);
         // The first line is always built, even when it does not fit.
-        if (count > 1 && pageHeight(needs, count) > available) {
+        if (!placed.empty() && used + height + titles.Total() > available) {
             lines->RemoveRuler(line);
             break;
         }
-        room.Take(std::move(needs));
-        pageLines.push_back(line);
+        used += height + titles.Total();
+        placed.push_back({line, std::move(needs), height, titles});
         tick = end;
-        if (pageHeight(room.Taken(), count + 1) > available) break;
+        if (used + lowest > available) break;
         if (songEnd != -1 && tick >= songEnd) break;
     }
-    const int height = lineHeight(room.Taken());
-    // A titled line alone on a page too short for it keeps its titles within the margins.
-    auto titles = room.TitleRoomWith(room.Taken(), available);
-    const int drawn = room.HeightWith(room.Taken(), available);
-    const int spare = std::max(0, available - static_cast<int>(pageLines.size()) * drawn);
-    titles.above = std::min(titles.above, spare);
-    titles.below = std::min(titles.below, spare - titles.above);
-    const auto offsets = room.Offsets(available);
     int y = margins.top;
-    for (const auto& line : pageLines) {
-        // Only the song's first line shows titles.
-        const bool titled = line->GetStartTick() == 0;
-        y += titled ? titles.above : 0;
+    for (auto& [line, needs, height, titles] : placed) {
+        // A titled line alone on a page too short for it keeps its titles within the margins.
+        const int spare = std::max(0, available - (used - titles.above - titles.below));
+        titles.above = std::min(titles.above, spare);
+        titles.below = std::min(titles.below, spare - titles.above);
+        y += titles.above;
         line->SetTop(y);
-        y += height;
+        y += height + titles.between;
         line->SetBottom(y);
-        y += titled ? titles.below : 0;
-        line->SetStaveOffsets(offsets);
+        y += titles.below;
+        line->SetStaveOffsets(room.Offsets(needs, available));
     }
     if (auto* table = m_context->GetBarLayoutTable()) table->Store(page, startTick, tick);
 }

@@ -41,6 +41,27 @@ void RulerList::RemoveRuler(const std::shared_ptr<Ruler>& line) {
     if (m_current == line) MakeCurrent(before);
 }
 
+namespace {
+
+// Lines of a score too tall for a page hold the same ticks for blocks of staves that share
+// no stave. Compared by number: a line left from the song before holds staves that are gone.
+bool SharesStaves(const Ruler& a, const Ruler& b) {
+    const auto number = [](const std::shared_ptr<Stave>& stave) { return stave ? stave->GetNumber() : -1; };
+    return number(a.GetFirstStave()) <= number(b.GetLastStave()) &&
+           number(b.GetFirstStave()) <= number(a.GetLastStave());
+}
+
+}  // namespace
+
+void RulerList::RemoveLinesUnder(const Ruler& line) {
+    std::vector<std::shared_ptr<Ruler>> stale;
+    for (const auto& each : m_rulers) {
+        if (each.get() == &line || !SharesStaves(*each, line)) continue;
+        if (each->GetStartTick() < line.GetEndTick() && line.GetStartTick() < each->GetEndTick()) stale.push_back(each);
+    }
+    for (const auto& each : stale) RemoveRuler(each);
+}
+
 std::shared_ptr<Ruler> RulerList::FindRuler(int tick) const {
     const auto found =
         std::find_if(m_rulers.begin(), m_rulers.end(), [tick](const auto& line) { return line->HoldsTick(tick); });
@@ -129,7 +150,7 @@ ObjectPosition RulerList::GetObjectPosition(int tick, short displayPitch, const 
     int y = 0;
     if (displayPitch < 0) {
         const int s = m_context ? m_context->GetWidth() : 0;
-        y = line->GetTop() + stave.GetScreenOffset() + s * (stave.GetSpaceAbove() + 2);
+        y = line->GetTop() + StaveOffsetOn(*line, stave) + s * (stave.GetSpaceAbove() + 2);
     } else {
         y = line->DisplayPitchToY(stave, displayPitch, useTick ? tick : -1);
     }

@@ -34,6 +34,10 @@ public:
     void Clear();
     // Takes a line off again; the line before it becomes current when the line was.
     void RemoveRuler(const std::shared_ptr<Ruler>& line);
+    // Takes off the older lines of any of its staves that hold any of the line's ticks: lines are
+    // found by tick, and an older one would stand in for the line, placing its objects and
+    // measuring its music by a layout that is gone.
+    void RemoveLinesUnder(const Ruler& line);
     [[nodiscard]] std::shared_ptr<Ruler> GetCurrentRuler() const { return m_current; }
     [[nodiscard]] std::shared_ptr<Ruler> FindRuler(int tick) const;
     [[nodiscard]] int GetLineTop(int tick) const;

@@ -174,7 +174,7 @@ public:
 private:
     // A stave's top line below the line's top, as laid out on this line.
     [[nodiscard]] int TopLineOffset(const Stave& stave) const {
-        return stave.GetScreenOffset() + stave.GetSpaceAbove() * m_s;
+        return StaveOffsetOn(*m_line, stave) + stave.GetSpaceAbove() * m_s;
     }
 
     void Add(const StaveFrame& f, const owl::TPoint& position, const owl::TRect& rect, int kind, int index) {

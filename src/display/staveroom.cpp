@@ -15,6 +15,9 @@ namespace {
 constexpr int kClearSpacings = 1;
 constexpr int kTitlesAbove = 0;
 constexpr int kTitlesBelow = 1;
+// How far a clef reaches out of its stave, over it and under it, in stave spacings: the tail
+// and the top of a treble clef.
+constexpr int kClefReachSpacings = 2;
 
 }  // namespace
 
@@ -28,8 +31,6 @@ StaveRoom::StaveRoom(const zt::IContext& context, std::vector<std::shared_ptr<St
         offset += m_s * (stave->GetSpaceAbove() + stave->GetSpaceBelow() + 4);
     }
     m_storedHeight = offset;
-    m_needs.above.assign(m_staves.size(), 0);
-    m_needs.below.assign(m_staves.size(), 0);
 }
 
 StaveRoom::~StaveRoom() {
@@ -41,7 +42,9 @@ void StaveRoom::PlaceStored() const {
 }
 
 StaveRoom::Needs StaveRoom::Measure(const ISong& song, const Ruler& line) const {
-    Needs needs = m_needs;
+    Needs needs;
+    needs.above.assign(m_staves.size(), 0);
+    needs.below.assign(m_staves.size(), 0);
     if (m_staves.empty()) return needs;
     const auto reach = notation::LineReach(song, line, m_s);
     for (std::size_t i = 0; i < m_staves.size(); ++i) {
@@ -62,7 +65,7 @@ int StaveRoom::BarNumberReach(const ISong& song, const Ruler& line) const {
     const auto bars = NumberedBars(m_context, song, line);
     if (bars.empty()) return 0;
     const auto& stave = m_staves.front();
-    const int topLine = line.GetTop() + stave->GetScreenOffset() + m_s * stave->GetSpaceAbove();
+    const int topLine = line.GetTop() + StaveOffsetOn(line, *stave) + m_s * stave->GetSpaceAbove();
     const auto ink = notation::StaveInk(song, line, stave, m_s);
     int reach = 0;
     for (const auto& bar : bars) {
@@ -75,19 +78,21 @@ int StaveRoom::BarNumberReach(const ISong& song, const Ruler& line) const {
     return reach;
 }
 
-std::vector<int> StaveRoom::Extras(const Needs& needs, int most) const {
+std::vector<int> StaveRoom::Extras(const Needs& needs, int most, bool titled) const {
     const std::size_t n = m_staves.size();
     std::vector<int> extras(n + 1, 0);
     if (n == 0) return extras;
     const int clear = kClearSpacings * m_s;
+    const int titles = titled ? needs.titles : 0;
     extras[0] = std::max(0, needs.above[0] - m_s * m_staves[0]->GetSpaceAbove());
     for (std::size_t i = 1; i < n; ++i) {
         const int stored = m_s * (m_staves[i - 1]->GetSpaceBelow() + m_staves[i]->GetSpaceAbove());
-        // A title between two staves stands in their gap on the titled line, and every line
-        // of the page shares its offsets.
+        // A title between two staves stands in their gap, at the line's start, where the clef
+        // of the stave on its other side reaches out of that stave.
         const bool above = m_titles == kTitlesAbove;
-        const int over = above ? std::max(needs.above[i], needs.titles) : needs.above[i];
-        const int under = above ? needs.below[i - 1] : std::max(needs.below[i - 1], needs.titles);
+        const int clef = titles > 0 ? kClefReachSpacings * m_s : 0;
+        const int over = above ? std::max(needs.above[i], titles) : std::max(needs.above[i], clef);
+        const int under = above ? std::max(needs.below[i - 1], clef) : std::max(needs.below[i - 1], titles);
         const int reach = over + under;
         extras[i] = reach > 0 ? std::max(0, reach + clear - stored) : 0;
     }
@@ -104,20 +109,27 @@ std::vector<int> StaveRoom::Extras(const Needs& needs, int most) const {
 
 StaveRoom::TitleRoom StaveRoom::TitleRoomWith(const Needs& needs, int most) const {
     if (m_staves.empty() || needs.titles == 0) return {};
-    const auto extras = Extras(needs, most);
+    const auto plain = Extras(needs, most, false);
+    const auto titled = Extras(needs, most, true);
+    TitleRoom room;
+    const auto sum = [](const std::vector<int>& extras) { return std::accumulate(extras.begin(), extras.end(), 0); };
+    room.between = std::max(0, sum(titled) - sum(plain));
+    // The outer titles reach past the line's first or last stave.
     if (m_titles == kTitlesAbove) {
-        return {std::max(0, needs.titles - extras.front() - m_s * m_staves.front()->GetSpaceAbove()), 0};
+        room.above = std::max(0, needs.titles - titled.front() - m_s * m_staves.front()->GetSpaceAbove());
+    } else {
+        room.below = std::max(0, needs.titles - titled.back() - m_s * m_staves.back()->GetSpaceBelow());
     }
-    return {0, std::max(0, needs.titles - extras.back() - m_s * m_staves.back()->GetSpaceBelow())};
+    return room;
 }
 
 int StaveRoom::HeightWith(const Needs& needs, int most) const {
-    const auto extras = Extras(needs, most);
+    const auto extras = Extras(needs, most, false);
     return m_storedHeight + std::accumulate(extras.begin(), extras.end(), 0);
 }
 
-Ruler::StaveOffsets StaveRoom::Offsets(int most) const {
-    const auto extras = Extras(m_needs, most);
+Ruler::StaveOffsets StaveRoom::Offsets(const Needs& needs, int most) const {
+    const auto extras = Extras(needs, most, true);
     Ruler::StaveOffsets offsets;
     int grown = 0;
     for (std::size_t i = 0; i < m_staves.size(); ++i) {

@@ -3,7 +3,8 @@
 // and below that it stores; where the ink of a line's music reaches further (low notes with
 // their ledger lines and stems, dynamics and lyrics under a stave, high notes over it), the gap
 // to the next stave grows until a spacing of clear paper is left between the two, as engravers
-// set them. Every line of a page shares the room its staves need on any of them.
+// set them. Each line takes the room its own music needs, and the line that shows the stave
+// titles the room they take besides, so that a page holds as many lines as their music lets it.
 
 #include <memory>
 #include <vector>
@@ -32,9 +33,8 @@ public:
     // Sets the staves' screen offsets after their stored spaces, so that a line's music can be
     // measured where that puts it.
     void PlaceStored() const;
-    // What the line's music needs, with what the lines taken so far need. The stave titles of
-    // the song's first line reach past its outer staves: that room is the titled line's alone,
-    // so that the other lines of its page stay as close as their own music lets them.
+    // What the line's music needs. The stave titles of the song's first line stand over or
+    // under its staves: that room is the titled line's alone.
     struct Needs {
         std::vector<int> above;
         std::vector<int> below;
@@ -43,27 +43,28 @@ public:
         int titles = 0;
     };
     [[nodiscard]] Needs Measure(const ISong& song, const Ruler& line) const;
-    // A line's height with these needs, no more than the most the page can give.
+    // The height of a line without titles with these needs, no more than the most the page
+    // can give.
     [[nodiscard]] int HeightWith(const Needs& needs, int most) const;
-    // What the titled line adds over its first stave and under its last to the height all
-    // lines of the page share, with the page's most as in HeightWith; nothing without titles.
+    // What the titled line adds to that height, with the page's most as in HeightWith: over its
+    // first stave, in the gaps between its staves, and under its last; nothing without titles.
     struct TitleRoom {
         int above = 0;
+        int between = 0;
         int below = 0;
-        [[nodiscard]] int Total() const { return above + below; }
+        [[nodiscard]] int Total() const { return above + between + below; }
     };
     [[nodiscard]] TitleRoom TitleRoomWith(const Needs& needs, int most) const;
-    // The line is on the page: its needs are the page's.
-    void Take(Needs needs) { m_needs = std::move(needs); }
-    [[nodiscard]] const Needs& Taken() const { return m_needs; }
-    // Where each stave stands below a line's top with the needs taken.
-    [[nodiscard]] Ruler::StaveOffsets Offsets(int most) const;
+    // Where each stave stands below the top of a line with these needs, with the page's most
+    // as in HeightWith.
+    [[nodiscard]] Ruler::StaveOffsets Offsets(const Needs& needs, int most) const;
 
 private:
     // How far the bar numbers of the line reach over its first stave's top line; 0 without any.
     [[nodiscard]] int BarNumberReach(const ISong& song, const Ruler& line) const;
-    // The room each stave gains above its stored room: before each stave, and after the last.
-    [[nodiscard]] std::vector<int> Extras(const Needs& needs, int most) const;
+    // The room each stave gains above its stored room: before each stave, and after the last;
+    // with titles, they widen the gaps between the staves.
+    [[nodiscard]] std::vector<int> Extras(const Needs& needs, int most, bool titled) const;
 
     std::vector<std::shared_ptr<Stave>> m_staves;
     std::vector<int> m_savedOffsets;
@@ -73,5 +74,4 @@ private:
     int m_titles = 0;
     int m_textHeight = 0;
     const zt::IContext& m_context;
-    Needs m_needs;
 };

@@ -121,7 +121,7 @@ void CClef::DrawDragImage(owl::TDC& dc, const owl::TPoint&, int tick, int, const
     const int s = m_services->context->GetWidth();
     const int x = GetXPosition(tick);
     int y = line->GetTop();
-    if (stave) y += stave->GetScreenOffset() + s * (stave->GetSpaceAbove() + 2);
+    if (stave) y += StaveOffsetOn(*line, *stave) + s * (stave->GetSpaceAbove() + 2);
     const auto box = GetBoundingRect();
     view->DrawXorRect(dc, {x + box.left, y + box.top}, {x + box.right, y + box.bottom});
 }

@@ -16,14 +16,14 @@ zt::IPageView* ViewOf(const zt::IContext* context) {
 
 // The y of the stave's middle line on the line.
 int MiddleLineY(const zt::IPageLine& line, const Stave& stave, int spacing) {
-    return line.GetTop() + stave.GetScreenOffset() + (stave.GetSpaceAbove() + 2) * spacing;
+    return line.GetTop() + StaveOffsetOn(line, stave) + (stave.GetSpaceAbove() + 2) * spacing;
 }
 
 // How far up a further stave's bar reaches: to the bottom line of the stave above when it is
-// joined to it, else to its own top line.
-int TopExtent(const zt::IPageView& view, const Stave& stave, int spacing) {
-    if (!stave.GetJoinToLast() || !view.GetPreviousVisibleStave(stave)) return 2 * spacing;
-    const int gap = view.GetGapToPreviousStave(stave);
+// joined to it, else to its own top line. The gap is the one between their middle lines on
+// this line, which lines of one page may set apart differently.
+int TopExtent(const Stave& stave, int gap, int spacing) {
+    if (!stave.GetJoinToLast()) return 2 * spacing;
     return gap != 0 ? gap - 2 * spacing : 2 * spacing;
 }
 
@@ -55,9 +55,9 @@ void DrawDragImage(const zt::IContext* context, owl::TDC& dc, int tick) {
     const int s = context->GetWidth();
     const int x = GetXPosition(context, tick);
     int top = line->GetTop();
-    if (const auto first = line->GetFirstStave()) top += first->GetScreenOffset() + first->GetSpaceAbove() * s;
+    if (const auto first = line->GetFirstStave()) top += StaveOffsetOn(*line, *first) + first->GetSpaceAbove() * s;
     int bottom = line->GetTop();
-    if (const auto last = line->GetLastStave()) bottom += last->GetScreenOffset() + (last->GetSpaceAbove() + 4) * s;
+    if (const auto last = line->GetLastStave()) bottom += StaveOffsetOn(*line, *last) + (last->GetSpaceAbove() + 4) * s;
     view->DrawXorRect(dc, {x - s / 4, top}, {x + s / 4, bottom});
 }
 
@@ -92,10 +92,12 @@ std::vector<zt::DisplayPlacement> MakeDisplayObjects(const zt::IContext* context
     auto* view = ViewOf(context);
     if (!view || !line) return objects;
     const int s = context->GetWidth();
+    int above = 0;
     for (auto stave = line->GetFirstStave(); stave; stave = view->GetNextStaveOnLine(*stave)) {
         const int y = MiddleLineY(*line, *stave, s);
         const bool first = objects.empty();
-        const int extent = first ? 2 * s : TopExtent(*view, *stave, s);
+        const int extent = first ? 2 * s : TopExtent(*stave, y - above, s);
+        above = y;
         objects.push_back({{x, y},
                            {x - halfWidth, y - extent, x + halfWidth, y + 2 * s},
                            first ? kDisplayKind : kFurtherStaveKind,

@@ -108,9 +108,9 @@ void Marker::DrawDragImage(owl::TDC& dc, const owl::TPoint&, int tick, int, cons
     const int s = m_services->context->GetWidth();
     const int x = GetXPosition(tick);
     int y0 = line->GetTop();
-    if (const auto first = line->GetFirstStave()) y0 += first->GetScreenOffset();
+    if (const auto first = line->GetFirstStave()) y0 += StaveOffsetOn(*line, *first);
     int y1 = line->GetTop();
-    if (const auto last = line->GetLastStave()) y1 += last->GetScreenOffset() + (last->GetSpaceAbove() + 4) * s;
+    if (const auto last = line->GetLastStave()) y1 += StaveOffsetOn(*line, *last) + (last->GetSpaceAbove() + 4) * s;
     const int d = m_code == 34 || m_code == 36 ? s : -s;
     view->DrawXorDottedLine(dc, {x, y0}, {x, y1});
     view->DrawXorDottedLine(dc, {x, y0}, {x + 2 * d, y0});

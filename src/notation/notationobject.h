@@ -181,7 +181,7 @@ protected:
     }
     // The stave's reference y on the line: its middle line.
     int StaveYOnLine(const zt::IPageLine& line, const Stave& stave) const {
-        return line.GetTop() + stave.GetScreenOffset() + (stave.GetSpaceAbove() + 2) * Spacing();
+        return line.GetTop() + StaveOffsetOn(line, stave) + (stave.GetSpaceAbove() + 2) * Spacing();
     }
     // Drag feedback of key signatures and clefs: the bounding rectangle at the stave's
     // reference point under the tick, as a dotted inverting outline.

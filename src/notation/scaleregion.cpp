@@ -74,8 +74,8 @@ void ScaleRegion::DrawDragImage(owl::TDC& dc, const owl::TPoint&, int tick, int,
     const int x = GetXPosition(tick);
     int top = line->GetTop();
     int bottom = line->GetTop();
-    if (const auto first = line->GetFirstStave()) top += first->GetScreenOffset() + s * first->GetSpaceAbove();
-    if (const auto last = line->GetLastStave()) bottom += last->GetScreenOffset() + s * (last->GetSpaceAbove() + 4);
+    if (const auto first = line->GetFirstStave()) top += StaveOffsetOn(*line, *first) + s * first->GetSpaceAbove();
+    if (const auto last = line->GetLastStave()) bottom += StaveOffsetOn(*line, *last) + s * (last->GetSpaceAbove() + 4);
     view->DrawXorDottedLine(dc, {x, top}, {x, bottom});
 }
 

@@ -253,7 +253,7 @@ std::map<const Stave*, StaveReach> LineReach(const ISong& song, const zt::IPageL
         ink.clear();
         AddObjectInk(object, line, s, ink);
         if (ink.empty()) return;
-        const int middle = line.GetTop() + stave->GetScreenOffset() + s * (stave->GetSpaceAbove() + 2);
+        const int middle = line.GetTop() + StaveOffsetOn(line, *stave) + s * (stave->GetSpaceAbove() + 2);
         auto& staveReach = reach[stave.get()];
         for (const auto& box : ink) {
             staveReach.above = std::max(staveReach.above, middle - 2 * s - box.top);

@@ -465,3 +465,7 @@ void Stave::DrawBarNumber(owl::TDC& dc, const zt::IDisplayItem& item) const {
     dc.ExtTextOut(item.GetPosition().x, item.GetPosition().y, ETO_CLIPPED, &rect, text.c_str(),
                   static_cast<int>(text.size()));
 }
+
+int StaveOffsetOn(const zt::IPageLine& line, const Stave& stave) {
+    return line.GetStaveOffset(stave).value_or(stave.GetScreenOffset());
+}

@@ -145,6 +145,14 @@ private:
     std::string m_title;
 };
 
+namespace zt {
+class IPageLine;
+}
+
+// Where the stave stands below the top of the line: where the line put it, else at the
+// stave's screen offset.
+[[nodiscard]] int StaveOffsetOn(const zt::IPageLine& line, const Stave& stave);
+
 std::shared_ptr<Stave> MakeStave(const zt::ModelServices& services, const Stave::Layout& layout,
                                  const std::string& title, int number, bool visible = true, bool printable = true);
 

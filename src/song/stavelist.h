@@ -132,6 +132,8 @@ private:
     [[nodiscard]] bool IsWithinCurrentLine(const Stave& stave) const;
     // The top of the page's current line; -1 without one.
     [[nodiscard]] int CurrentLineTop() const;
+    // Where the current line put the stave below its top.
+    [[nodiscard]] int CurrentLineOffset(const Stave& stave) const;
     [[nodiscard]] int MiddleLineY(const Stave& stave, int lineTop) const;
     // Walks the shown staves as the page blocks split them, calling visit(stave, entry before
     // it) for each stave that opens a new block. False when a stave does not fit an empty page.

@@ -33,9 +33,15 @@ int StaveList::CurrentLineTop() const {
     return line ? line->GetTop() : -1;
 }
 
+int StaveList::CurrentLineOffset(const Stave& stave) const {
+    auto* view = m_context ? m_context->GetPageView() : nullptr;
+    const auto line = view ? view->GetCurrentLine() : nullptr;
+    return line ? StaveOffsetOn(*line, stave) : stave.GetScreenOffset();
+}
+
 int StaveList::MiddleLineY(const Stave& stave, int lineTop) const {
     const int s = m_context ? m_context->GetWidth() : 0;
-    return lineTop + stave.GetScreenOffset() + s * (stave.GetSpaceAbove() + 2);
+    return lineTop + CurrentLineOffset(stave) + s * (stave.GetSpaceAbove() + 2);
 }
 
 std::shared_ptr<Stave> StaveList::GetStaveAtY(const std::shared_ptr<Stave>& hint, int y) const {
@@ -46,7 +52,7 @@ std::shared_ptr<Stave> StaveList::GetStaveAtY(const std::shared_ptr<Stave>& hint
     if (!candidate || candidate->GetNumber() < first || candidate->GetNumber() > last) candidate = m_lineFirst.lock();
     if (!candidate) return nullptr;
     const int s = m_context->GetWidth();
-    int top = CurrentLineTop() + candidate->GetScreenOffset();
+    int top = CurrentLineTop() + CurrentLineOffset(*candidate);
     const int bottom = top + RoomHeight(*candidate, s);
     const auto previous = GetPreviousVisibleStave(candidate);
     if (previous) top -= s * previous->GetSpaceBelow();
@@ -63,7 +69,7 @@ std::shared_ptr<Stave> StaveList::FindNearestStave(int first, int last, int y) c
     long best = std::numeric_limits<long>::max();
     for (const auto& stave : m_staves) {
         if (stave->GetNumber() < first || stave->GetNumber() > last) continue;
-        const int centre = lineTop + stave->GetScreenOffset() + RoomHeight(*stave, s) / 2;
+        const int centre = lineTop + CurrentLineOffset(*stave) + RoomHeight(*stave, s) / 2;
         const long distance = std::labs(static_cast<long>(y) - centre);
         if (distance < best) {
             best = distance;

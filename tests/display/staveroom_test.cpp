@@ -208,6 +208,84 @@ TEST_F(StaveRoomTest, ATitleTakesRoomOverTheFirstLineAlone) {
     }
 }
 
+// Titles over the staves stand in the gaps between them on the song's first line only: the
+// lines under it keep the gaps their music needs, and every object stands on the staves of
+// its own line, however far apart the titled line sets them.
+TEST_F(StaveRoomTest, TitlesBetweenStavesWidenTheTitledLineAlone) {
+    world.song->AddToList(CreateEndOfSong(world.Services(), 64 * 960));
+    std::vector<std::shared_ptr<Note>> notes;
+    for (int bar = 0; bar < 64; ++bar) notes.push_back(AddNote(lower, bar * 960, 40, Note::kStemUp));
+    const auto gapsOf = [&](int titles) {
+        world.context.SetStaveTitlePosition(titles);
+        LayOut();
+        std::vector<int> gaps;
+        for (const auto& line : world.context.GetPageLayout()->GetLines())
+            gaps.push_back(line->DisplayPitchToY(*lower, 35, -1) - line->DisplayPitchToY(*upper, 35, -1));
+        return gaps;
+    };
+    const auto plain = gapsOf(3);
+    const auto titled = gapsOf(0);
+    ASSERT_GE(titled.size(), 3u);
+    EXPECT_GT(titled[0], plain[0]) << "the lower stave's title stands between the staves";
+    for (std::size_t i = 1; i < titled.size(); ++i) EXPECT_EQ(titled[i], plain[i]) << "line " << i;
+    EXPECT_GE(titled.size() + 1, plain.size()) << "the titles cost the page a line at most";
+
+    // The lower stave's title stands clear of the upper stave's clef and lines.
+    const auto& first = world.context.GetPageLayout()->GetLines().front();
+    const auto rectOf = [&](int kind, const std::shared_ptr<Stave>& stave) {
+        for (const auto& entry : window->GetDisplayList()->GetObjects()) {
+            if (entry->GetKind() == kind && entry->GetMusicObject() == stave && entry->GetLineRuler() == first)
+                return std::optional<owl::TRect>(entry->GetRect());
+        }
+        return std::optional<owl::TRect>();
+    };
+    const auto title = rectOf(zt::DisplayObjectType::StaveTitle, lower);
+    const auto clef = rectOf(zt::DisplayObjectType::StaveClef, upper);
+    ASSERT_TRUE(title && clef);
+    EXPECT_GE(title->top, clef->bottom) << "the title under the clef";
+    EXPECT_GE(title->top, BottomLine(*upper) + Spacing());
+
+    // The notes are drawn where their own line puts their stave, not where another line does.
+    const auto& lines = world.context.GetPageLayout()->GetLines();
+    for (const auto* line : {lines.front().get(), lines.back().get()}) {
+        const auto note = notes.at(static_cast<std::size_t>(line->GetStartTick() / 960));
+        bool drawn = false;
+        for (const auto& entry : window->GetDisplayList()->GetObjects()) {
+            if (entry->GetMusicObject() != note || entry->GetKind() != zt::DisplayObjectType::Note) continue;
+            drawn = true;
+            EXPECT_EQ(entry->GetPosition().y, line->DisplayPitchToY(*lower, 40, line->GetStartTick()))
+                << "the note of the line starting at " << line->GetStartTick();
+        }
+        EXPECT_TRUE(drawn);
+    }
+}
+
+// Each line takes the room of its own music: a low note under the upper stave of one line
+// pushes that line's lower stave down, not the lower staves of the other lines, and the page
+// holds as many lines as their own room lets it.
+TEST_F(StaveRoomTest, EachLineTakesTheRoomOfItsOwnMusic) {
+    world.song->AddToList(CreateEndOfSong(world.Services(), 64 * 960));
+    for (int bar = 0; bar < 64; ++bar) AddNote(upper, bar * 960, 40, Note::kStemUp);
+    LayOut();
+    const auto& plain = world.context.GetPageLayout()->GetLines();
+    ASSERT_GE(plain.size(), 3u);
+    const auto plainCount = plain.size();
+    const auto gap = [](const Ruler& line, const Stave& top, const Stave& bottom) {
+        return line.DisplayPitchToY(bottom, 35, -1) - line.DisplayPitchToY(top, 35, -1);
+    };
+    const int plainGap = gap(*plain.back(), *upper, *lower);
+
+    // A low note with its stem down under the upper stave of the first line alone.
+    AddNote(upper, 240, 21, Note::kStemDown);
+    LayOut();
+    const auto& lines = world.context.GetPageLayout()->GetLines();
+    ASSERT_GE(lines.size(), 3u);
+    EXPECT_GT(gap(*lines.front(), *upper, *lower), plainGap) << "the first line makes room for the low note";
+    for (std::size_t i = 1; i < lines.size(); ++i) EXPECT_EQ(gap(*lines[i], *upper, *lower), plainGap) << "line " << i;
+    EXPECT_GE(lines.size() + 1, plainCount);
+    for (std::size_t i = 1; i < lines.size(); ++i) EXPECT_GE(lines[i]->GetTop(), lines[i - 1]->GetBottom());
+}
+
 // Selecting or deselecting every object changes how the objects are drawn, not where: the
 // page draws them again on the lines it has instead of measuring its music once more.
 TEST_F(StaveRoomTest, SelectingEverythingKeepsThePageLines) {
