@@ -370,9 +370,9 @@ constexpr Ceiling kCeilings[] = {
     {"orchestral.mid", false, 249, 15, {0, 0, 0, 0, 0, 0, 0, 0, 0}},
     {"piano.mid", false, 46, 1, {0, 0, 0, 0, 0, 0, 0, 0, 0}},
     {"type0.mid", false, 47, 16, {2, 0, 0, 1, 3, 0, 0, 0, 0}},
-    {"orchestral.mid", true, 365, 15, {0, 0, 35, 0, 35, 0, 0, 0, 0}},
+    {"orchestral.mid", true, 365, 15, {0, 0, 0, 0, 0, 0, 0, 0, 0}},
     {"piano.mid", true, 24, 1, {0, 0, 0, 0, 0, 0, 0, 0, 0}},
-    {"type0.mid", true, 77, 16, {0, 0, 1, 0, 1, 0, 0, 0, 0}},
+    {"type0.mid", true, 77, 16, {0, 0, 0, 0, 0, 0, 0, 0, 0}},
 };
 
 TEST_F(LayoutCheckSongs, ExampleAndRealisticSongsCollideNoMoreThanTheyDid) {

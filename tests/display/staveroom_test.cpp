@@ -12,6 +12,7 @@
 #include "notation/endofsong.h"
 #include "notation/ornament.h"
 #include "notation/pedalregion.h"
+#include "notation/restplacement.h"
 #include "notes/note.h"
 #include "page_window_fixture.h"
 #include "platform/kit/dialogtester.h"
@@ -25,6 +26,7 @@ namespace zt::test {
 namespace {
 
 constexpr int kRoomPianoGlyph = 161;
+constexpr int kCrotchetRestGlyph = 116;
 
 class StaveRoomTest : public PageWindowFixture {
 protected:
@@ -100,6 +102,27 @@ TEST_F(StaveRoomTest, APedalMarkUnderAStaveGetsRoom) {
     const int s = Spacing();
     ASSERT_GT(pedal->GetY(), BottomLine(*upper) + 5 * s);
     EXPECT_GE(TopLine(*lower) - (pedal->GetY() + 3 * s / 2), s) << "a spacing of paper under the pedal line";
+}
+
+// A rest that gives way below a low head of its stave hangs under the stave: the gap holds the
+// rest where it is drawn, not only the head.
+TEST_F(StaveRoomTest, ARestPushedUnderItsStaveGetsRoom) {
+    // A head well under the stave, its stem up; a crotchet rest placed on it gives way
+    // downwards below it. Rests go by display pitch, the bottom line at 31.
+    auto low = AddNote(upper, 0, 27, Note::kStemUp);
+    LayOut();
+    const int s = Spacing();
+    const int stepsUnder = 2 * (low->GetY() - BottomLine(*upper)) / s;
+    ASSERT_GE(stepsUnder, 4) << "the head stands under the stave";
+    auto rest = CreateOrnament(world.Services(), track, upper, 0, 31 - stepsUnder, kCrotchetRestGlyph, 0);
+    world.song->GetNoteList()->Attach(rest);
+    LayOut();
+    const auto placed = rest->Placements();
+    ASSERT_EQ(placed.size(), 1u);
+    const auto ink = notation::RestInk(kCrotchetRestGlyph, placed.front().anchor, s);
+    ASSERT_TRUE(ink);
+    ASSERT_GT(ink->top, low->GetY()) << "the rest stands below the head";
+    EXPECT_GE(TopLine(*lower) - ink->bottom, s) << "a spacing of paper under the rest";
 }
 
 // A gap larger than the music needs is the user's and stays as it is.
