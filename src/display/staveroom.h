@@ -62,6 +62,9 @@ public:
 private:
     // The room each stave gains above its stored room: before each stave, and after the last.
     [[nodiscard]] std::vector<int> Extras(const Needs& needs, int most) const;
+    // The room each gap takes beyond its stored spaces to hold the needs with `clear` paper
+    // between the ink of two staves.
+    [[nodiscard]] std::vector<int> Grown(const Needs& needs, int clear) const;
 
     std::vector<std::shared_ptr<Stave>> m_staves;
     std::vector<int> m_savedOffsets;

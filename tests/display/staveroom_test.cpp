@@ -9,6 +9,7 @@
 #include "display/pagewindow.h"
 #include "display/ruler.h"
 #include "display/rulerlist.h"
+#include "display/staveroom.h"
 #include "notation/endofsong.h"
 #include "notation/ornament.h"
 #include "notation/pedalregion.h"
@@ -123,6 +124,27 @@ TEST_F(StaveRoomTest, ARestPushedUnderItsStaveGetsRoom) {
     ASSERT_TRUE(ink);
     ASSERT_GT(ink->top, low->GetY()) << "the rest stands below the head";
     EXPECT_GE(TopLine(*lower) - ink->bottom, s) << "a spacing of paper under the rest";
+}
+
+// A line too tall for the page gives up its clear paper before any gap shrinks below what its
+// ink needs: a wide gap shrinks no more than a narrow one, in spacings.
+TEST_F(StaveRoomTest, ALineTooTallForThePageKeepsTheInkOfItsStavesApart) {
+    const int s = Spacing();
+    StaveRoom room(world.context, {upper, lower}, 0);
+    // Four spacings of ink under the upper stave and over the lower one; a spacing and a half
+    // under the lower one. Each gap asks for a spacing of clear paper more than its ink.
+    const StaveRoom::Needs needs{{0, 4 * s}, {4 * s, 3 * s / 2}, 0};
+    const int between = 4 * s + 4 * s - s * (upper->GetSpaceBelow() + lower->GetSpaceAbove());
+    const int under = 3 * s / 2 - s * lower->GetSpaceBelow();
+    ASSERT_GT(under, 0);
+    // The page has room for the ink alone, not for the clear paper too.
+    const int most = room.StoredHeight() + between + under;
+    room.Take(needs);
+    const auto offsets = room.Offsets(most);
+    ASSERT_EQ(offsets.size(), 2u);
+    const int upperBottom = offsets[0].second + s * (upper->GetSpaceAbove() + 4);
+    const int lowerTop = offsets[1].second + s * lower->GetSpaceAbove();
+    EXPECT_GE(lowerTop - upperBottom, 8 * s) << "the two staves' ink does not meet";
 }
 
 // A gap larger than the music needs is the user's and stays as it is.
