@@ -82,6 +82,7 @@ std::optional<SymbolKind> KindOfMark(int displayKind, const owl::TInkMark& mark)
     case Kind::Text:
     case Kind::Marker:
     case Kind::Tempo:
+    case Kind::BarNumber:
         return text ? std::optional(SymbolKind::Text) : std::nullopt;
     case Kind::Clef:
     case Kind::StaveClef:

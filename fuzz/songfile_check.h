@@ -4,6 +4,11 @@
 // accepts, the writer writes so that the reader accepts it again, twice over, losing nothing
 // and making the same objects;
 // a merge of the same bytes into what was read does no harm.
+//
+// The quick check stops after the first read back: a crash, a leak, or a written file that reads
+// back as other objects or with losses. It is what the fast fuzz run asks of each input; the
+// full check (the whole-file pass, a file run alone, the tests) adds the merge and the second
+// and third writes.
 
 #include <array>
 #include <cstdint>
@@ -25,6 +30,8 @@
 #include "io/zt2file.h"
 
 namespace zt::fuzz {
+
+enum class CheckDepth { Quick, Full };
 
 struct SongFileCheck {
     std::string failure;  // empty when the input passed
@@ -152,6 +159,19 @@ private:
     SongState m_made;
 };
 
+// The kinds whose counts differ, " Beam 3 -> 2" for each, to tell a finding's fault at once.
+inline std::string DescribeCountChanges(const std::map<std::string, int>& before,
+                                        const std::map<std::string, int>& after) {
+    std::map<std::string, std::pair<int, int>> both;
+    for (const auto& [kind, count] : before) both[kind].first = count;
+    for (const auto& [kind, count] : after) both[kind].second = count;
+    std::string text;
+    for (const auto& [kind, counts] : both)
+        if (counts.first != counts.second)
+            text += " " + kind + " " + std::to_string(counts.first) + " -> " + std::to_string(counts.second);
+    return text;
+}
+
 // The file written from the context's song read from the bytes; none when they are not read.
 inline std::optional<std::vector<std::uint8_t>> ReadAndWrite(std::span<const std::uint8_t> bytes,
                                                              CheckContext& context) {
@@ -160,7 +180,8 @@ inline std::optional<std::vector<std::uint8_t>> ReadAndWrite(std::span<const std
     return file.SaveBytes(0, io::ZT2File::kSaveRevision, true, nullptr);
 }
 
-inline SongFileCheck CheckSongFile(std::span<const std::uint8_t> input, CheckContext& context) {
+inline SongFileCheck CheckSongFile(std::span<const std::uint8_t> input, CheckContext& context,
+                                   CheckDepth depth = CheckDepth::Full) {
     const CheckContext::PutBackAtEnd putBack{context};
     SongFileCheck check;
     io::ZT2File file(&context.Fresh(), "Zentavo");
@@ -174,13 +195,14 @@ inline SongFileCheck CheckSongFile(std::span<const std::uint8_t> input, CheckCon
         return check;
     }
     check.written = *written;
-    (void)file.LoadBytes(input, 0, 240, false, true, nullptr);
+    if (depth == CheckDepth::Full) (void)file.LoadBytes(input, 0, 240, false, true, nullptr);
 
     // What the first read made, the written file makes again; what it left out stays out.
     io::ZT2File reader(&context.Fresh(), "Zentavo");
     const auto readAgain = reader.LoadBytes(check.written, 0, 0, false, false, nullptr);
     if (readAgain.counts != loaded.counts) {
-        check.failure = "the file read back makes other objects than were read";
+        check.failure = "the file read back makes other objects than were read:" +
+                        DescribeCountChanges(loaded.counts, readAgain.counts);
         return check;
     }
     // The writer writes only what the reader takes: a file it wrote loses nothing.
@@ -192,6 +214,7 @@ inline SongFileCheck CheckSongFile(std::span<const std::uint8_t> input, CheckCon
         check.failure = "the written file cannot be read";
         return check;
     }
+    if (depth == CheckDepth::Quick) return check;
 
     // Read back, the song writes a file of the same size: nothing lost, nothing made up.
     // The bytes may differ in the order of the connector records, which follows the order in
@@ -219,9 +242,9 @@ inline SongFileCheck CheckSongFile(std::span<const std::uint8_t> input, CheckCon
 }
 
 // The check with a context of its own, as a finding runs alone.
-inline SongFileCheck CheckSongFile(std::span<const std::uint8_t> input) {
+inline SongFileCheck CheckSongFile(std::span<const std::uint8_t> input, CheckDepth depth = CheckDepth::Full) {
     CheckContext context;
-    return CheckSongFile(input, context);
+    return CheckSongFile(input, context, depth);
 }
 
 }  // namespace zt::fuzz

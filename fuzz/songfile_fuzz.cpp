@@ -28,9 +28,14 @@ void Dump(const char* name, const std::vector<std::uint8_t>& bytes) {
     }
 }
 
+// The fast run (scripts/fuzz) sets ZT_FUZZ_CHECK=quick; alone, a file gets the full check.
+zt::fuzz::CheckDepth g_depth = zt::fuzz::CheckDepth::Full;
+
 }  // namespace
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
+    const char* depth = std::getenv("ZT_FUZZ_CHECK");
+    if (depth && std::string(depth) == "quick") g_depth = zt::fuzz::CheckDepth::Quick;
     // Every damaged record is logged; at fuzzing speed that is all the time spent. ZT_FUZZ_LOG
     // keeps the log, to see what the reader made of one input.
     if (!std::getenv("ZT_FUZZ_LOG")) boost::log::core::get()->set_logging_enabled(false);
@@ -42,7 +47,7 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     // Made at the first input, after the classes are installed; kept for the process.
     static zt::fuzz::CheckContext context;
-    const auto check = zt::fuzz::CheckSongFile(std::span(data, size), context);
+    const auto check = zt::fuzz::CheckSongFile(std::span(data, size), context, g_depth);
     if (check.failure.empty()) return 0;
     Dump("written", check.written);
     Dump("rewritten", check.rewritten);

@@ -11,10 +11,11 @@
 #include "core/ipagesize.h"
 #include "core/ipageview.h"
 #include "core/isong.h"
-#include "display/barnumberlist.h"
+#include "display/barnumberplace.h"
 #include "display/pagetable.h"
 #include "display/ruler.h"
 #include "display/rulerlist.h"
+#include "notation/verticalclearance.h"
 #include "notes/beam.h"
 #include "notes/slur.h"
 #include "notes/tie.h"
@@ -139,27 +140,29 @@ public:
 
     // The opening bar line reaches up to the shown stave above; the others only when the
     // stave is joined to it.
-    void Bars(const StaveFrame& f, StaveList& staves) {
+    void Bars(const StaveFrame& f, StaveList& staves, int textHeight) {
         const auto* globals = m_song.GetGlobalList();
-        const auto* numbering = m_song.GetLayoutSettings();
         if (!globals) return;
+        const auto numbered = f.first ? NumberedBars(m_context, m_song, *m_line) : std::vector<NumberedBar>{};
+        const auto ink = numbered.empty() ? std::vector<notation::InkBox>{}
+                                          : notation::StaveInk(m_song, *m_line, f.stave, m_s);
         const int crotchet = m_context.GetCrotchetDuration();
         const int start = m_line->GetStartTick();
         const int end = m_line->GetEndTick();
         const bool hasAbove = staves.HasPreviousVisibleStave(f.stave);
         const int gap = hasAbove ? staves.GetGapToPreviousStave(f.stave) : 0;
         const int joinGap = f.stave->GetJoinToLast() ? gap : 0;
-        int barIndex = globals->TimeToBar(start, crotchet);
-        for (int tick = start;; ++barIndex) {
+        auto number = numbered.begin();
+        for (int tick = start;;) {
             const int length = globals->GetBarLengthAt(tick, crotchet);
             const int bx = m_line->TickToX(tick, static_cast<int>(MarkType::Bar));
             if (bx < 0) break;
             const int g = tick == start ? gap : joinGap;
             Add(f, {bx, f.c + 2 * m_s}, {bx - m_s / 2, f.c - 2 * m_s - g, bx + m_s / 2, f.c + 2 * m_s}, Kind::StaveBar,
                 tick);
-            if (f.first && tick != end && numbering &&
-                IsBarNumbered(*numbering, barIndex + 1, barIndex, tick == start)) {
-                const int ny = f.c - 3 * m_s - m_s / 2;
+            while (number != numbered.end() && number->tick < tick) ++number;
+            if (number != numbered.end() && number->tick == tick && tick != end) {
+                const int ny = BarNumberBaseline(ink, bx, number->number, textHeight, f.c - 2 * m_s, m_s);
                 Add(f, {bx, ny}, {bx - 4 * m_s, ny - 4 * m_s, bx + 4 * m_s, ny}, Kind::BarNumber, tick);
             }
             // A bar without length would never reach the next bar line.
@@ -203,6 +206,7 @@ zt::DisplayObjectList ComputeStavesInRuler(zt::IContext& context, const std::sha
     const int last = line->GetLastStave() ? line->GetLastStave()->GetNumber() : 0;
 
     LineLayout layout(context, *song, line, result);
+    const int numberHeight = static_cast<int>(measurer("0").cy);
     int offset = 0;
     bool firstStave = true;
     for (const auto& stave : *staves) {
@@ -219,7 +223,7 @@ zt::DisplayObjectList ComputeStavesInRuler(zt::IContext& context, const std::sha
         layout.Clef(frame);
         layout.CarriedKeySig(frame);
         layout.Title(frame, measurer, titleColumn, leftMargin);
-        layout.Bars(frame, *staves);
+        layout.Bars(frame, *staves, numberHeight);
         firstStave = false;
         offset += s * (stave->GetSpaceAbove() + stave->GetSpaceBelow() + 4);
     }

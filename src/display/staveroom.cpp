@@ -5,10 +5,8 @@
 
 #include "core/icontext.h"
 #include "core/isong.h"
-#include "core/songlayoutsettings.h"
-#include "display/barnumberlist.h"
+#include "display/barnumberplace.h"
 #include "notation/verticalclearance.h"
-#include "song/globallist.h"
 #include "song/stave.h"
 
 namespace {
@@ -17,23 +15,6 @@ namespace {
 constexpr int kClearSpacings = 1;
 constexpr int kTitlesAbove = 0;
 constexpr int kTitlesBelow = 1;
-
-// Whether a bar of the line carries its number over the line's first stave.
-bool ShowsBarNumbers(const zt::IContext& context, const ISong& song, const Ruler& line) {
-    const auto* globals = song.GetGlobalList();
-    const auto* numbering = song.GetLayoutSettings();
-    if (!globals || !numbering) return false;
-    const int crotchet = context.GetCrotchetDuration();
-    const int start = line.GetStartTick();
-    int barIndex = globals->TimeToBar(start, crotchet);
-    for (int tick = start; tick < line.GetEndTick(); ++barIndex) {
-        if (IsBarNumbered(*numbering, barIndex + 1, barIndex, tick == start)) return true;
-        const int length = globals->GetBarLengthAt(tick, crotchet);
-        if (length <= 0) break;
-        tick += length;
-    }
-    return false;
-}
 
 }  // namespace
 
@@ -69,15 +50,29 @@ StaveRoom::Needs StaveRoom::Measure(const ISong& song, const Ruler& line) const 
         needs.above[i] = std::max(needs.above[i], found->second.above);
         needs.below[i] = std::max(needs.below[i], found->second.below);
     }
-    // Bar numbers stand on a baseline a spacing and a half over the top line, clipped four
-    // spacings high; titles over or under a stave three spacings from it, centred.
-    if (ShowsBarNumbers(m_context, song, line)) {
-        needs.above.front() = std::max(needs.above.front(), 3 * m_s / 2 + std::min(m_textHeight, 4 * m_s));
-    }
+    needs.above.front() = std::max(needs.above.front(), BarNumberReach(song, line));
+    // Titles over or under a stave three spacings from it, centred.
     if (line.GetStartTick() == 0 && (m_titles == kTitlesAbove || m_titles == kTitlesBelow)) {
         needs.titles = std::max(3 * m_s + m_textHeight / 2, 2 * m_s + m_textHeight);
     }
     return needs;
+}
+
+int StaveRoom::BarNumberReach(const ISong& song, const Ruler& line) const {
+    const auto bars = NumberedBars(m_context, song, line);
+    if (bars.empty()) return 0;
+    const auto& stave = m_staves.front();
+    const int topLine = line.GetTop() + stave->GetScreenOffset() + m_s * stave->GetSpaceAbove();
+    const auto ink = notation::StaveInk(song, line, stave, m_s);
+    int reach = 0;
+    for (const auto& bar : bars) {
+        const int x = line.TickToX(bar.tick, static_cast<int>(MarkType::Bar));
+        if (x < 0) continue;
+        const int baseline = BarNumberBaseline(ink, x, bar.number, m_textHeight, topLine, m_s);
+        // The number is clipped four spacings high.
+        reach = std::max(reach, topLine - baseline + std::min(m_textHeight, 4 * m_s));
+    }
+    return reach;
 }
 
 std::vector<int> StaveRoom::Extras(const Needs& needs, int most) const {

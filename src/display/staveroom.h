@@ -60,6 +60,8 @@ public:
     [[nodiscard]] Ruler::StaveOffsets Offsets(int most) const;
 
 private:
+    // How far the bar numbers of the line reach over its first stave's top line; 0 without any.
+    [[nodiscard]] int BarNumberReach(const ISong& song, const Ruler& line) const;
     // The room each stave gains above its stored room: before each stave, and after the last.
     [[nodiscard]] std::vector<int> Extras(const Needs& needs, int most) const;
     // The room each gap takes beyond its stored spaces to hold the needs with `clear` paper

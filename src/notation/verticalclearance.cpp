@@ -227,6 +227,37 @@ int PageTextBaseline(const Text& text, int spacing) {
     return NearestFreeBaseline(PageMusicInk(*song, *view, spacing), sign, GapOf(spacing));
 }
 
+namespace {
+
+// The ink of one object of the line as the line's room measures it: notes with their stems
+// and slurs, dynamics and lyrics where they are drawn, and the signs of pedal marks, hairpins
+// and octave lines. Nothing for an object placed through another line.
+void AddObjectInk(MusicObjectImpl& object, const zt::IPageLine& line, int s, std::vector<InkBox>& ink) {
+    // Objects find their place through the page's first line that holds their tick; one
+    // left from another layout would place them elsewhere.
+    auto* view = object.Services().context ? object.Services().context->GetPageView() : nullptr;
+    if (!view || view->FindLine(object.GetTick()).get() != &line) return;
+    if (object.IsNoteLike()) {
+        AddNoteInk(object, s, ink);
+        AddSlurInk(object.GetSlurRight(), line, s, ink);
+    } else if (const auto* rest = dynamic_cast<const Ornament*>(&object); rest && zt::IsRestGlyph(rest->GetGlyph())) {
+        AddRestInk(*rest, s, ink);
+    } else if (const auto* dynamic = dynamic_cast<const Ornament*>(&object);
+               dynamic && IsDynamicGlyph(dynamic->GetGlyph())) {
+        const auto sign = DynamicExtent(*dynamic, s);
+        if (sign.y >= 0) ink.push_back(BoxAt(sign, DynamicBaseline(*dynamic, s)));
+    } else if (const auto* lyric = dynamic_cast<const Lyric*>(&object)) {
+        const auto sign = LyricExtent(*lyric, s);
+        if (sign.y >= 0) ink.push_back(BoxAt(sign, LyricBaseline(*lyric, s)));
+    } else if (dynamic_cast<const RegionImpl*>(&object)) {
+        // A pedal mark, hairpin or octave line: its sign stands up to two spacings over its
+        // place, its line a spacing and a half under it.
+        if (const int y = object.GetY(); y >= 0) ink.push_back({object.GetX(), y - 2 * s, object.GetX(), y + 3 * s / 2});
+    }
+}
+
+}  // namespace
+
 std::map<const Stave*, StaveReach> LineReach(const ISong& song, const zt::IPageLine& line, int spacing) {
     std::map<const Stave*, StaveReach> reach;
     const int s = spacing;
@@ -234,29 +265,8 @@ std::map<const Stave*, StaveReach> LineReach(const ISong& song, const zt::IPageL
     ForEachOnLine(song, line, [&](MusicObjectImpl& object) {
         const auto stave = object.GetStave();
         if (!stave) return;
-        // Objects find their place through the page's first line that holds their tick; one
-        // left from another layout would place them elsewhere.
-        auto* view = object.Services().context ? object.Services().context->GetPageView() : nullptr;
-        if (!view || view->FindLine(object.GetTick()).get() != &line) return;
         ink.clear();
-        if (object.IsNoteLike()) {
-            AddNoteInk(object, s, ink);
-            AddSlurInk(object.GetSlurRight(), line, s, ink);
-        } else if (const auto* rest = dynamic_cast<const Ornament*>(&object);
-                   rest && zt::IsRestGlyph(rest->GetGlyph())) {
-            AddRestInk(*rest, s, ink);
-        } else if (const auto* dynamic = dynamic_cast<const Ornament*>(&object);
-                   dynamic && IsDynamicGlyph(dynamic->GetGlyph())) {
-            const auto sign = DynamicExtent(*dynamic, s);
-            if (sign.y >= 0) ink.push_back(BoxAt(sign, DynamicBaseline(*dynamic, s)));
-        } else if (const auto* lyric = dynamic_cast<const Lyric*>(&object)) {
-            const auto sign = LyricExtent(*lyric, s);
-            if (sign.y >= 0) ink.push_back(BoxAt(sign, LyricBaseline(*lyric, s)));
-        } else if (dynamic_cast<const RegionImpl*>(&object)) {
-            // A pedal mark, hairpin or octave line: its sign stands up to two spacings over its
-            // place, its line a spacing and a half under it.
-            if (const int y = object.GetY(); y >= 0) ink.push_back({object.GetX(), y - 2 * s, object.GetX(), y + 3 * s / 2});
-        }
+        AddObjectInk(object, line, s, ink);
         if (ink.empty()) return;
         const int middle = line.GetTop() + stave->GetScreenOffset() + s * (stave->GetSpaceAbove() + 2);
         auto& staveReach = reach[stave.get()];
@@ -266,6 +276,22 @@ std::map<const Stave*, StaveReach> LineReach(const ISong& song, const zt::IPageL
         }
     });
     return reach;
+}
+
+std::vector<InkBox> StaveInk(const ISong& song, const zt::IPageLine& line, const std::shared_ptr<Stave>& stave,
+                             int spacing) {
+    std::vector<InkBox> ink;
+    ForEachOnStave(song, line, stave, [&](MusicObjectImpl& object) { AddObjectInk(object, line, spacing, ink); });
+    return ink;
+}
+
+std::optional<int> InkTopAcross(std::span<const InkBox> ink, int left, int right) {
+    std::optional<int> top;
+    for (const auto& box : ink) {
+        if (box.right < left || box.left > right) continue;
+        top = top ? std::min(*top, box.top) : box.top;
+    }
+    return top;
 }
 
 bool IsDynamicGlyph(int glyph) {

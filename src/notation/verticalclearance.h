@@ -7,6 +7,7 @@
 
 #include <map>
 #include <memory>
+#include <optional>
 #include <span>
 #include <vector>
 
@@ -87,6 +88,14 @@ struct StaveReach {
 // The reach of every stave of the line that holds ink there, keyed by the stave, as the line
 // and its staves stand now.
 [[nodiscard]] std::map<const Stave*, StaveReach> LineReach(const ISong& song, const zt::IPageLine& line, int spacing);
+
+// The ink of the stave's objects on the line, each box as LineReach measures it, for a sign
+// that is to stand clear of the music at some place along the stave.
+[[nodiscard]] std::vector<InkBox> StaveInk(const ISong& song, const zt::IPageLine& line,
+                                           const std::shared_ptr<Stave>& stave, int spacing);
+
+// The highest top of the boxes that reach into left..right; none when none does.
+[[nodiscard]] std::optional<int> InkTopAcross(std::span<const InkBox> ink, int left, int right);
 
 // Where a text at a page point is drawn: at its point, or where that covers notes, at the
 // nearest place above or below them that covers none. Its stored point stays.

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
+#include <optional>
 #include <ostream>
 
 #include <boost/log/trivial.hpp>
@@ -458,6 +459,51 @@ TieablePtr Beam::FarthestBelowLine() const {
     return FarthestFromLine(GetLiveNotes(), false);
 }
 
+std::vector<int> Beam::TicksWithLeftOutNotes(const Notes& notes) const {
+    std::vector<int> ticks;
+    const auto song = m_services->song.lock();
+    const auto* list = song ? song->GetNoteList() : nullptr;
+    if (!list || notes.empty()) return ticks;
+    std::vector<int> chords;
+    for (const auto& note : notes) chords.push_back(note->GetTick());
+    const auto stave = notes.front()->GetStave();
+    const bool up = m_stemDirection == 1;
+    // One walk over the beam's ticks, the cheap tests first: most beams take whole chords.
+    list->ForEachNearTicks(chords.front(), chords.back(), [&](const NoteList::Entry& entry) {
+        if (!entry || entry->GetKind() != zt::kNoteKind) return;
+        const auto* object = static_cast<const MusicObjectImpl*>(entry.get());
+        const int tick = object->GetTick();
+        if (!std::binary_search(chords.begin(), chords.end(), tick) || object->GetBeam()) return;
+        if (object->GetStave() != stave) return;
+        const auto* note = dynamic_cast<const Note*>(object);
+        if (note && note->HasTail() == up) ticks.push_back(tick);
+    });
+    std::sort(ticks.begin(), ticks.end());
+    ticks.erase(std::unique(ticks.begin(), ticks.end()), ticks.end());
+    return ticks;
+}
+
+Beam::Notes Beam::WithChordStems(const Notes& notes) const {
+    const auto ticks = TicksWithLeftOutNotes(notes);
+    if (ticks.empty()) return notes;
+    Notes all;
+    all.reserve(notes.size());
+    std::optional<int> chordTick;
+    for (const auto& entry : notes) {
+        all.push_back(entry);
+        // The notes of one chord lend the same stem: ask once a chord.
+        if (entry->GetTick() == chordTick) continue;
+        chordTick = entry->GetTick();
+        if (!std::binary_search(ticks.begin(), ticks.end(), entry->GetTick())) continue;
+        const auto* note = dynamic_cast<const Note*>(entry.get());
+        if (!note) continue;
+        for (auto& other : note->NotesOnStem()) {
+            if (other.get() != note) all.push_back(std::move(other));
+        }
+    }
+    return all;
+}
+
 void Beam::ComputeGeometry() {
     BuildUndoObject();
     const auto notes = GetLiveNotes();
@@ -615,10 +661,17 @@ zt::DisplayObjectList Beam::CreateDisplayObjects() {
     const int w = m_services->context->GetWidth();
     const auto ends = GetEndPoints(extremes.first, extremes.last);
     // The rectangle reaches from the beam line to the note farthest from it, so that every
-    // stem the beam draws lies inside it.
+    // stem the beam draws lies inside it, on to the chords' notes that the beam leaves out.
     const bool up = m_stemDirection == 1;
-    const int top = up ? std::min(ends.y1, ends.y2) : extremes.highest->GetY();
-    const int bottom = up ? extremes.lowest->GetY() : std::max(ends.y1, ends.y2);
+    int highestY = extremes.highest->GetY();
+    int lowestY = extremes.lowest->GetY();
+    for (const auto& note : WithChordStems(GetLiveNotes())) {
+        if (note->GetY() < 0) continue;
+        highestY = std::min(highestY, note->GetY());
+        lowestY = std::max(lowestY, note->GetY());
+    }
+    const int top = up ? std::min(ends.y1, ends.y2) : highestY;
+    const int bottom = up ? lowestY : std::max(ends.y1, ends.y2);
     const auto line = view->FindLine(firstTick);
     const auto self = GetSelf();
 

@@ -163,6 +163,12 @@ private:
     int ClampedX(int tick, const BeamEndPoints& ends) const;
     // Whether the drag may act: the first and last entries exist and differ in place.
     bool HasDraggableEnds() const;
+    // The notes, each followed by the notes of its chord that the beam leaves out but whose
+    // stem it draws.
+    Notes WithChordStems(const Notes& notes) const;
+    // The ticks, in order, at which a note of the stave that is in no beam stands with the
+    // notes, its stem going their way: where the beam may leave out a chord's note.
+    std::vector<int> TicksWithLeftOutNotes(const Notes& notes) const;
     // These take the live notes, gathered once by whoever asks several of them.
     static std::shared_ptr<zt::ITieable> ChordEdge(const Notes& notes, bool top, bool last);
     static std::shared_ptr<zt::ITieable> FarthestFromLine(const Notes& notes, bool above);

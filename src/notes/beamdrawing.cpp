@@ -171,11 +171,15 @@ void Beam::Draw(owl::TDC& dc, int x, int y, const zt::IDisplayItem& item) {
     const int yHigh = extremes.highest->GetY();
     const int yLow = extremes.lowest->GetY();
     const auto line = GetEndPoints(extremes.first, extremes.last);
+    const bool up = m_stemDirection == 1;
     std::vector<beam_drawing::Member> members;
     for (const auto& weak : m_notes) {
         const auto note = std::dynamic_pointer_cast<Note>(weak.lock());
         if (!note) continue;
-        members.push_back({note->GetX() + note->GetVoiceShift(), note->GetY(), note->GetTick(), note->GetDuration(),
+        // The stem reaches the notes of the chord that the beam leaves out, too.
+        int y = note->GetY();
+        for (const auto& other : note->NotesOnStem()) y = up ? std::max(y, other->GetY()) : std::min(y, other->GetY());
+        members.push_back({note->GetX() + note->GetVoiceShift(), y, note->GetTick(), note->GetDuration(),
                            note->GetBeamCount(note->AllowDoubleDots()), note->IsTailHidden()});
     }
     {
@@ -183,7 +187,7 @@ void Beam::Draw(owl::TDC& dc, int x, int y, const zt::IDisplayItem& item) {
         if (IsOneChord()) {
             DrawChordForm(dc, extremes, yHigh, yLow);
         } else if (members.size() >= 2) {
-            beam_drawing::BeamWalk(*view, dc, line, m_stemDirection == 1, notes::DisplayColour(*this),
+            beam_drawing::BeamWalk(*view, dc, line, up, notes::DisplayColour(*this),
                                    m_services->context->GetWidth())
                 .Run(members);
         }

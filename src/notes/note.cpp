@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <functional>
 #include <optional>
 #include <ostream>
 #include <string>
@@ -241,6 +242,7 @@ int Note::GetStemLength(int allowDoubleDots) const {
 
 int Note::GetStemEndY(bool allowDoubleDots) const {
     if (const auto* beam = dynamic_cast<const Beam*>(GetBeam().get())) return beam->GetYAtTick(GetTick());
+    if (const auto beam = GetChordBeam()) return beam->GetYAtTick(GetTick());
     return GetY() - GetStemLength(allowDoubleDots ? 1 : 0);
 }
 
@@ -334,6 +336,56 @@ std::vector<std::shared_ptr<Note>> Note::ChordNotes() const {
     return chord;
 }
 
+bool Note::StruckWithAny(const std::function<bool(const Note&)>& test) const {
+    const auto song = m_services->song.lock();
+    const auto* list = song ? song->GetNoteList() : nullptr;
+    const auto stave = GetStave();
+    if (!list || !stave) return false;
+    bool found = false;
+    const int tick = GetTick();
+    list->FindAtTick(tick, [&](const NoteList::Entry& entry) {
+        // The window holds neighbouring ticks too: the cheap tests first, the cast last. A
+        // note's kind is a notation kind, so the entry is a notation object.
+        if (!entry || entry->GetKind() != kKind) return false;
+        const auto* object = static_cast<const MusicObjectImpl*>(entry.get());
+        if (object == this || object->GetTick() != tick) return false;
+        if (object->GetStave() != stave) return false;
+        const auto* note = dynamic_cast<const Note*>(object);
+        found = note && test(*note);
+        return found;
+    });
+    return found;
+}
+
+std::shared_ptr<Beam> Note::GetChordBeam() const {
+    if (GetBeam()) return nullptr;
+    const auto value = GetNoteValue(m_duration, AllowDoubleDots()).value;
+    if (value == 6 || value == 7) return nullptr;
+    const bool up = HasTail();
+    if (!StruckWithAny([up](const Note& other) { return other.GetBeam() && other.HasTail() == up; })) return nullptr;
+    for (const auto& other : ChordNotes()) {
+        if (other.get() == this) continue;
+        auto beam = std::dynamic_pointer_cast<Beam>(other->GetBeam());
+        // A beam of this one chord is drawn as its stem and flag, which the note keeps beside.
+        if (beam && (beam->GetTailFlag() == kStemUp) == HasTail() && !beam->IsOneChord()) return beam;
+    }
+    return nullptr;
+}
+
+std::vector<std::shared_ptr<Note>> Note::NotesOnStem() const {
+    const auto* beam = dynamic_cast<const Beam*>(GetBeam().get());
+    const bool up = HasTail();
+    // Most beams take whole chords: no need then to place every note struck at the tick.
+    if (!beam || !StruckWithAny([up](const Note& other) { return !other.GetBeam() && other.HasTail() == up; }))
+        return {std::const_pointer_cast<Note>(std::static_pointer_cast<const Note>(GetSelf()))};
+    std::vector<std::shared_ptr<Note>> notes;
+    for (auto& other : ChordNotes()) {
+        const bool self = other.get() == this;
+        if (self || (beam && other->GetChordBeam().get() == beam)) notes.push_back(std::move(other));
+    }
+    return notes;
+}
+
 namespace {
 
 // The head centres of a chord's notes. A stem direction in which some head is flipped by hand
@@ -388,7 +440,7 @@ int Note::FlagRightEdge(const std::vector<std::shared_ptr<Note>>& chord, int upX
     const bool tailed = std::any_of(chord.begin(), chord.end(), [this](const auto& note) {
         const int value = note->GetNoteValue(note->m_duration, AllowDoubleDots()).value;
         const auto* beam = dynamic_cast<const Beam*>(note->GetBeam().get());
-        const bool flagged = !note->GetBeam() || (beam && beam->IsOneChord());
+        const bool flagged = (!note->GetBeam() && !note->GetChordBeam()) || (beam && beam->IsOneChord());
         return note->HasTail() && flagged && value >= 0 && value <= 3 && !note->IsTailHidden();
     });
     if (!tailed) return 0;
@@ -550,8 +602,9 @@ void Note::AddDots(Layout& l) {
 
 void Note::AddStemAndTail(Layout& l) {
     const int value = l.length.value;
-    // A beam draws its notes' stems; semibreves and breves have none.
-    if (value == 6 || value == 7 || GetBeam()) return;
+    // A beam draws its notes' stems, and those of the notes of their chords it leaves out;
+    // semibreves and breves have none.
+    if (value == 6 || value == 7 || GetBeam() || GetChordBeam()) return;
     const int t = DisplaySettingsOf(m_services->context).StemLineThickness;
     const int reach = l.h / 2 - 5 * t / 2;
     const int sx = l.up ? l.x + reach : l.x - reach;

@@ -4,6 +4,7 @@
 // accidental and articulation.
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -15,6 +16,8 @@
 #include "notes/basenoteimpl.h"
 #include "song/inote.h"
 #include "song/objectkinds.h"
+
+class Beam;
 
 class Note final : public BaseNoteImpl, public zt::INote {
 public:
@@ -115,6 +118,13 @@ public:
     // How far right of its x the note's head and stem stand, to clear a down-stem voice struck
     // with it a second away (page units; 0 for a stem down).
     [[nodiscard]] int GetVoiceShift() const;
+    // A note left out of the beam that joins others of its chord stands on the chord's stem,
+    // which that beam draws to it: no stem or flag of its own, which would stand at the beam's
+    // end. The beam of a note struck with it at its place whose stem goes the way this note's
+    // does; none for a beamed note, or when no such beam joins the chord to other chords.
+    [[nodiscard]] std::shared_ptr<Beam> GetChordBeam() const;
+    // This beamed note with the notes of its chord that stand on its stem (see GetChordBeam).
+    [[nodiscard]] std::vector<std::shared_ptr<Note>> NotesOnStem() const;
     bool IsHeadFlipped() const override { return m_headFlipped; }
     bool UsesPitchPosition() const override { return true; }
     bool IsNoteLike() const override { return true; }
@@ -223,6 +233,9 @@ private:
     void SetStemDirectionWithBeam(int direction);
     // The notes of the stave struck at the note's tick and x, this one among them.
     std::vector<std::shared_ptr<Note>> ChordNotes() const;
+    // Whether another note of the stave struck at the note's tick passes the test, wherever it
+    // stands: a quick look before the chord's notes are placed to find it.
+    [[nodiscard]] bool StruckWithAny(const std::function<bool(const Note&)>& test) const;
     // The head side, the accidental's column and the dots' place among the chord's notes.
     void PlaceInChord(Layout& layout);
     [[nodiscard]] int FlagRightEdge(const std::vector<std::shared_ptr<Note>>& chord, int upX, const Layout& layout) const;

@@ -369,9 +369,9 @@ constexpr Ceiling kCeilings[] = {
     {"little-waltz.ztw", true, 1, 2, {0, 0, 0, 0, 0, 0, 0, 0, 0}},
     {"orchestral.mid", false, 249, 15, {0, 0, 0, 0, 0, 0, 0, 0, 0}},
     {"piano.mid", false, 46, 1, {0, 0, 0, 0, 0, 0, 0, 0, 0}},
-    {"type0.mid", false, 47, 16, {1, 0, 0, 1, 2, 0, 0, 0, 0}},
+    {"type0.mid", false, 47, 16, {2, 0, 0, 1, 3, 0, 0, 0, 0}},
     {"orchestral.mid", true, 365, 15, {0, 0, 0, 0, 0, 0, 0, 0, 0}},
-    {"piano.mid", true, 24, 1, {0, 0, 0, 0, 0, 0, 0, 0, 0}},
+    {"piano.mid", true, 26, 1, {0, 0, 0, 0, 0, 0, 0, 0, 0}},
     {"type0.mid", true, 77, 16, {0, 0, 0, 0, 0, 0, 0, 0, 0}},
 };
 

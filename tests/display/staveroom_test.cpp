@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <optional>
 
 #include "display/displaylist.h"
 #include "display/pagewindow.h"
@@ -17,6 +18,7 @@
 #include "notes/note.h"
 #include "page_window_fixture.h"
 #include "platform/kit/dialogtester.h"
+#include "song/displayobjecttype.h"
 #include "song/notelist.h"
 #include "song/stave.h"
 #include "song/track.h"
@@ -147,6 +149,58 @@ TEST_F(StaveRoomTest, ALineTooTallForThePageKeepsTheInkOfItsStavesApart) {
     EXPECT_GE(lowerTop - upperBottom, 8 * s) << "the two staves' ink does not meet";
 }
 
+// A bar number stands over the high notes at its bar line, clear of their heads and stems, and
+// the room over the line grows with it; a number with nothing under it keeps its place a
+// spacing and a half over the top line.
+TEST_F(StaveRoomTest, ABarNumberClearsTheHighNotesAtItsBarLine) {
+    const auto numberAt = [this](int tick) {
+        std::optional<int> baseline;
+        window->GetDisplayList()->ForEach([&](const IDisplayable& item) {
+            if (item.GetKind() == DisplayObjectType::BarNumber && item.GetIndex() == tick) baseline = item.GetPosition().y;
+        });
+        return baseline;
+    };
+    LayOut();
+    const auto plain = numberAt(960);
+    ASSERT_TRUE(plain);
+    const int plainRoom = *plain - FirstLine().GetTop();
+
+    // The last note of bar 1 and the first of bar 2, on ledger lines high over the stave.
+    auto before = AddNote(upper, 720, 57, Note::kStemUp);
+    auto after = AddNote(upper, 960, 55, Note::kStemUp);
+    // Bar 4 opens with a second whose stem goes down: one of its heads stands on the far side
+    // of the stem, towards the bar line.
+    AddNote(upper, 3 * 960, 53, Note::kStemDown);
+    AddNote(upper, 3 * 960, 52, Note::kStemDown);
+    LayOut();
+    const int s = Spacing();
+    const auto raised = numberAt(960);
+    ASSERT_TRUE(raised);
+    for (const auto& note : {before, after}) {
+        EXPECT_LE(*raised, note->GetStemEndY(false) - s / 2) << "clear of the stem of the note at " << note->GetTick();
+        EXPECT_LE(*raised, note->GetY() - s) << "clear of the head of the note at " << note->GetTick();
+    }
+    EXPECT_GE(*raised - FirstLine().GetTop(), plainRoom) << "the line's room grows as the number rises";
+    // Whichever way the chord's heads stand, one within a spacing of the bar line has the
+    // number over it.
+    const auto overSecond = numberAt(3 * 960);
+    ASSERT_TRUE(overSecond);
+    const int barX = FirstLine().TickToX(3 * 960, static_cast<int>(MarkType::Bar));
+    int heads = 0;
+    window->GetDisplayList()->ForEach([&](const IDisplayable& item) {
+        const auto object = item.GetMusicObject();
+        if (item.GetKind() != DisplayObjectType::Note || !object || object->GetTick() != 3 * 960) return;
+        ++heads;
+        const auto head = item.GetRect();
+        if (head.left - barX >= s) return;
+        EXPECT_LE(*overSecond, head.top - s / 2) << "a head " << head.left - barX << " right of the bar line";
+    });
+    EXPECT_EQ(heads, 2);
+    const auto far = numberAt(2 * 960);
+    ASSERT_TRUE(far);
+    EXPECT_EQ(*far, TopLine(*upper) - 3 * s / 2) << "a bar line with no music near it";
+}
+
 // A gap larger than the music needs is the user's and stays as it is.
 TEST_F(StaveRoomTest, AWideStoredGapDoesNotGrow) {
     upper->SetSpaceBelow(10);
@@ -175,7 +229,8 @@ TEST_F(StaveRoomTest, LinesOfAPageDoNotOverlap) {
 TEST_F(StaveRoomTest, ATitleTakesRoomOverTheFirstLineAlone) {
     world.song->GetStaveList()->RemoveStave(lower);
     world.song->AddToList(CreateEndOfSong(world.Services(), 64 * 960));
-    for (int bar = 0; bar < 64; ++bar) AddNote(upper, bar * 960, 40, Note::kStemUp);
+    // Stems down: stems up would raise the bar numbers into the title's room.
+    for (int bar = 0; bar < 64; ++bar) AddNote(upper, bar * 960, 40, Note::kStemDown);
     struct Span {
         int top;
         int bottom;

@@ -95,6 +95,16 @@ INSTANTIATE_TEST_SUITE_P(Found, SongFileFuzzCase,
                              return name;
                          });
 
+// Found by a half-hour fast run: a note names a tie the file does not hold, notes out of range
+// are left out and a beam is left with one note; the first read counts a tie that the file
+// it writes does not make again ("Ties 1 -> 0"). The reader's fault, not yet mended: run with
+// --gtest_also_run_disabled_tests.
+TEST(SongFileFuzzCheck, DISABLED_TieOfAFoundSongReadBackAlike) {
+    const auto bytes = ReadBytes(zt::test::SourceTree() / "tests/io/data/songfile-cases/tie-lost-when-read-back.ztw");
+    ASSERT_FALSE(bytes.empty());
+    EXPECT_EQ(zt::fuzz::CheckSongFile(bytes).failure, "");
+}
+
 // A song that leaves in its context all a song can: texts, layout values, a page and fonts
 // other than a new context's, and the definitions of the chord and the symbol it holds.
 std::vector<std::uint8_t> SongThatLeavesItsMark(const std::string& symbolName) {
@@ -143,6 +153,13 @@ TEST(SongFileFuzzCheck, AContextUsedBeforeChecksAsANewOne) {
         EXPECT_TRUE(again.written == alone.written && again.rewritten == alone.rewritten &&
                     again.writtenThird == alone.writtenThird)
             << "song " << i << " was written otherwise after another";
+        // The fast run's quick check, in the used context, reads and writes as the full check
+        // alone, and what it finds the full check finds too.
+        ASSERT_EQ(zt::fuzz::CheckSongFile(before, used).failure, "");
+        const auto quick = zt::fuzz::CheckSongFile(songs[i], used, zt::fuzz::CheckDepth::Quick);
+        EXPECT_EQ(quick.loaded, alone.loaded) << "song " << i;
+        EXPECT_TRUE(quick.written == alone.written) << "song " << i << " was written otherwise by the quick check";
+        EXPECT_TRUE(quick.failure.empty() || quick.failure == alone.failure) << "song " << i;
     }
 }
 

@@ -460,6 +460,44 @@ TEST_F(ChordTest, DotsOfABeamOfOneChordClearItsTail) {
     EXPECT_EQ(dots[0].rect.left, 1480 + 65);
 }
 
+// A chord of which only one note is beamed to the next chord: the note left out stands on the
+// chord's stem, which the beam carries past it, instead of drawing a stem and flag of its own
+// whose flag would stand at the beam's end. A note of the chord whose stem goes the other way is
+// another voice and keeps its own stem and flag.
+TEST_F(ChordTest, ANoteLeftOutOfItsChordsBeamStandsOnTheBeamsStem) {
+    struct Case {
+        const char* name;
+        int leftOutTone;
+        int leftOutStem;
+        bool ownStem;
+    } cases[] = {{"above the beamed note", 44, Note::kStemUp, false},
+                 {"below the beamed note", 36, Note::kStemUp, false},
+                 {"another voice", 36, Note::kStemDown, true}};
+    int tick = 0;
+    for (const auto& c : cases) {
+        const auto note = [this](int at, int tone, int stem) {
+            return world.Listed({.tick = at, .tone = tone, .duration = kQuaver, .stemDirection = stem});
+        };
+        auto beamed = note(tick, 41, Note::kStemUp);
+        auto leftOut = note(tick, c.leftOutTone, c.leftOutStem);
+        auto next = note(tick + 120, 42, Note::kStemUp);
+        tick += 960;
+        ASSERT_EQ(beamed->BeamTo(next, true), 0) << c.name;
+        ASSERT_TRUE(beamed->GetBeam()) << c.name;
+        ASSERT_FALSE(leftOut->GetBeam()) << c.name;
+
+        EXPECT_EQ(PiecesOf(leftOut, Kind::NoteTail).size(), c.ownStem ? 1u : 0u) << c.name;
+        EXPECT_EQ(PiecesOf(leftOut, Kind::NoteStem).size(), c.ownStem ? 1u : 0u) << c.name;
+        if (c.ownStem) {
+            EXPECT_GT(leftOut->GetStemEndY(false), leftOut->GetY()) << c.name << ": its stem hangs down";
+            continue;
+        }
+        const int beamY = beamed->GetStemEndY(false);
+        EXPECT_EQ(leftOut->GetStemEndY(false), beamY) << c.name << ": its stem ends at the beam";
+        EXPECT_GT(std::min(leftOut->GetY(), beamed->GetY()), beamY) << c.name << ": the beam stands over the heads";
+    }
+}
+
 TEST_F(ChordTest, NotesAtAnotherTimeOrOnAnotherStaveAreNoChord) {
     auto first = world.Listed({.tick = 480, .tone = 41});
     auto later = world.Listed({.tick = 720, .tone = 42});

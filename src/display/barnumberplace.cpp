@@ -1,0 +1,50 @@
+#include "display/barnumberplace.h"
+
+#include <algorithm>
+#include <string>
+
+#include "core/icontext.h"
+#include "core/isong.h"
+#include "core/songlayoutsettings.h"
+#include "display/barnumberlist.h"
+#include "display/ruler.h"
+#include "notation/verticalclearance.h"
+#include "song/globallist.h"
+
+std::vector<NumberedBar> NumberedBars(const zt::IContext& context, const ISong& song, const Ruler& line) {
+    std::vector<NumberedBar> bars;
+    const auto* globals = song.GetGlobalList();
+    const auto* numbering = song.GetLayoutSettings();
+    if (!globals || !numbering) return bars;
+    const int crotchet = context.GetCrotchetDuration();
+    const int start = line.GetStartTick();
+    int barIndex = globals->TimeToBar(start, crotchet);
+    for (int tick = start; tick < line.GetEndTick(); ++barIndex) {
+        if (IsBarNumbered(*numbering, barIndex + 1, barIndex, tick == start))
+            bars.push_back({tick, numbering->startBarNumber + barIndex});
+        const int length = globals->GetBarLengthAt(tick, crotchet);
+        // A bar without length would never reach the next bar line.
+        if (length <= 0) break;
+        tick += length;
+    }
+    return bars;
+}
+
+int BarNumberBaseline(std::span<const notation::InkBox> ink, int barX, int number, int textHeight, int topLine,
+                      int spacing) {
+    const int lowest = topLine - 3 * spacing / 2;
+    // Figures are about half as wide as the font is high; the guess errs wide, so that the
+    // room over the stave, measured with the same guess, holds the number wherever it stands.
+    const int digits = static_cast<int>(std::to_string(number).size());
+    // A spacing of white either side too: a head or flag right beside the number crowds it as
+    // much as one under it.
+    const int half = digits * textHeight * 11 / 40 + spacing;
+    // A note's ink is measured from its place, its head and flag: the dots of the last note
+    // before the bar line reach a spacing further right, and the far head of a second in a
+    // chord whose stem goes down stands a head's width further left, towards the bar line.
+    const int dots = spacing;
+    const int farHead = 4 * spacing / 3;
+    const auto top = notation::InkTopAcross(ink, barX - half - dots, barX + half + farHead);
+    if (!top) return lowest;
+    return std::min(lowest, *top - spacing / 2);
+}
