@@ -79,10 +79,27 @@ int StaveRoom::BarNumberReach(const ISong& song, const Ruler& line) const {
 }
 
 std::vector<int> StaveRoom::Extras(const Needs& needs, int most, bool titled) const {
+    auto extras = Grown(needs, kClearSpacings * m_s, titled);
+    const long long total = std::accumulate(extras.begin(), extras.end(), 0LL);
+    const long long spare = std::max(0, most - m_storedHeight);
+    if (total <= spare) return extras;
+    // A line that would not fit the page with all the room it asks gives up the clear paper
+    // between its staves first, so that their ink does not meet; then it shares out what the
+    // page has.
+    const auto touching = Grown(needs, 0, titled);
+    const long long least = std::accumulate(touching.begin(), touching.end(), 0LL);
+    for (std::size_t i = 0; i < extras.size(); ++i) {
+        extras[i] = least <= spare
+                        ? touching[i] + static_cast<int>((extras[i] - touching[i]) * (spare - least) / (total - least))
+                        : static_cast<int>(touching[i] * spare / least);
+    }
+    return extras;
+}
+
+std::vector<int> StaveRoom::Grown(const Needs& needs, int clear, bool titled) const {
     const std::size_t n = m_staves.size();
     std::vector<int> extras(n + 1, 0);
     if (n == 0) return extras;
-    const int clear = kClearSpacings * m_s;
     const int titles = titled ? needs.titles : 0;
     extras[0] = std::max(0, needs.above[0] - m_s * m_staves[0]->GetSpaceAbove());
     for (std::size_t i = 1; i < n; ++i) {
@@ -98,12 +115,6 @@ std::vector<int> StaveRoom::Extras(const Needs& needs, int most, bool titled) co
     }
     const int last = needs.below[n - 1];
     extras[n] = last > 0 ? std::max(0, last + clear - m_s * m_staves[n - 1]->GetSpaceBelow()) : 0;
-    // A line that would not fit the page with all the room it asks shares out what the page has.
-    const long long total = std::accumulate(extras.begin(), extras.end(), 0LL);
-    const long long spare = std::max(0, most - m_storedHeight);
-    if (total > spare) {
-        for (int& extra : extras) extra = static_cast<int>(extra * spare / total);
-    }
     return extras;
 }
 

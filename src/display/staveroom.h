@@ -65,6 +65,9 @@ private:
     // The room each stave gains above its stored room: before each stave, and after the last;
     // with titles, they widen the gaps between the staves.
     [[nodiscard]] std::vector<int> Extras(const Needs& needs, int most, bool titled) const;
+    // The room each gap takes beyond its stored spaces to hold the needs (and with titles, the
+    // titles) with `clear` paper between the ink of two staves.
+    [[nodiscard]] std::vector<int> Grown(const Needs& needs, int clear, bool titled) const;
 
     std::vector<std::shared_ptr<Stave>> m_staves;
     std::vector<int> m_savedOffsets;

@@ -5,12 +5,14 @@
 #include <map>
 #include <optional>
 
+#include "core/displaysettings.h"
 #include "core/icontext.h"
 #include "core/ipageview.h"
 #include "core/isong.h"
 #include "notation/lyric.h"
 #include "notation/ornament.h"
 #include "notation/regionimpl.h"
+#include "notation/restplacement.h"
 #include "notation/text.h"
 #include "song/displayobject.h"
 #include "song/displayobjecttype.h"
@@ -67,10 +69,21 @@ void AddNoteInk(const MusicObjectImpl& note, int s, std::vector<InkBox>& ink) {
     const int y = note.GetY();
     if (x < 0 || y < 0) return;
     InkBox box{x - s / 3, y - s / 2, x + 5 * s / 3, y + s / 2};
-    const int stemEnd = note.GetStemEndY(false);
+    // The stem as drawn: where double dots are allowed a note's value, and so its stem, differs.
+    const int stemEnd = note.GetStemEndY(DisplaySettingsOf(note.Services().context).AllowDoubleDottedNotes != 0);
     if (stemEnd > y) box.bottom = std::max(box.bottom, stemEnd + s / 2);
     if (stemEnd >= 0 && stemEnd < y) box.top = std::min(box.top, stemEnd - s / 2);
     ink.push_back(box);
+}
+
+// A rest where it is drawn: a rest moved off the notes and beams of its stave may stand
+// beyond the stave's lines.
+void AddRestInk(const Ornament& rest, int s, std::vector<InkBox>& ink) {
+    for (const auto& placed : rest.Placements()) {
+        if (const auto box = RestInk(rest.GetGlyph(), placed.anchor, s)) {
+            ink.push_back({box->left, box->top, box->right, box->bottom});
+        }
+    }
 }
 
 // A slur from the note: the rectangle of its ends and its crown on this line.
@@ -227,6 +240,8 @@ void AddObjectInk(MusicObjectImpl& object, const zt::IPageLine& line, int s, std
     if (object.IsNoteLike()) {
         AddNoteInk(object, s, ink);
         AddSlurInk(object.GetSlurRight(), line, s, ink);
+    } else if (const auto* rest = dynamic_cast<const Ornament*>(&object); rest && zt::IsRestGlyph(rest->GetGlyph())) {
+        AddRestInk(*rest, s, ink);
     } else if (const auto* dynamic = dynamic_cast<const Ornament*>(&object);
                dynamic && IsDynamicGlyph(dynamic->GetGlyph())) {
         const auto sign = DynamicExtent(*dynamic, s);

@@ -78,8 +78,8 @@ struct SignExtent {
 [[nodiscard]] std::vector<InkBox> PageMusicInk(const ISong& song, const zt::IPageView& view, int spacing);
 
 // How far the ink on a stave of a line reaches beyond its outer lines, in page units (0 when it
-// stays within them): notes with their ledger lines, stems and beams, slurs, the dynamics and
-// lyrics where they are drawn, and pedal marks, hairpins and octave lines.
+// stays within them): notes with their ledger lines, stems and beams, slurs, the rests, dynamics
+// and lyrics where they are drawn, and pedal marks, hairpins and octave lines.
 struct StaveReach {
     int above = 0;
     int below = 0;

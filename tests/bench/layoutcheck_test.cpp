@@ -368,11 +368,11 @@ constexpr Ceiling kCeilings[] = {
     {"evening-song.ztw", true, 1, 2, {0, 0, 0, 0, 0, 0, 0, 0, 0}},
     {"little-waltz.ztw", true, 1, 2, {0, 0, 0, 0, 0, 0, 0, 0, 0}},
     {"orchestral.mid", false, 249, 15, {0, 0, 0, 0, 0, 0, 0, 0, 0}},
-    {"piano.mid", false, 40, 1, {0, 0, 0, 0, 0, 0, 0, 0, 0}},
+    {"piano.mid", false, 41, 1, {0, 0, 0, 0, 0, 0, 0, 0, 0}},
     {"type0.mid", false, 47, 16, {2, 0, 0, 1, 3, 0, 0, 0, 0}},
-    {"orchestral.mid", true, 365, 15, {0, 0, 35, 0, 35, 0, 0, 0, 0}},
+    {"orchestral.mid", true, 365, 15, {0, 0, 0, 0, 0, 0, 0, 0, 0}},
     {"piano.mid", true, 23, 1, {0, 0, 0, 0, 0, 0, 0, 0, 0}},
-    {"type0.mid", true, 77, 16, {0, 0, 1, 0, 1, 0, 0, 0, 0}},
+    {"type0.mid", true, 77, 16, {0, 0, 0, 0, 0, 0, 0, 0, 0}},
 };
 
 TEST_F(LayoutCheckSongs, ExampleAndRealisticSongsCollideNoMoreThanTheyDid) {

@@ -10,9 +10,11 @@
 #include "display/pagewindow.h"
 #include "display/ruler.h"
 #include "display/rulerlist.h"
+#include "display/staveroom.h"
 #include "notation/endofsong.h"
 #include "notation/ornament.h"
 #include "notation/pedalregion.h"
+#include "notation/restplacement.h"
 #include "notes/note.h"
 #include "page_window_fixture.h"
 #include "platform/kit/dialogtester.h"
@@ -27,6 +29,7 @@ namespace zt::test {
 namespace {
 
 constexpr int kRoomPianoGlyph = 161;
+constexpr int kCrotchetRestGlyph = 116;
 
 class StaveRoomTest : public PageWindowFixture {
 protected:
@@ -102,6 +105,47 @@ TEST_F(StaveRoomTest, APedalMarkUnderAStaveGetsRoom) {
     const int s = Spacing();
     ASSERT_GT(pedal->GetY(), BottomLine(*upper) + 5 * s);
     EXPECT_GE(TopLine(*lower) - (pedal->GetY() + 3 * s / 2), s) << "a spacing of paper under the pedal line";
+}
+
+// A rest that gives way below a low head of its stave hangs under the stave: the gap holds the
+// rest where it is drawn, not only the head.
+TEST_F(StaveRoomTest, ARestPushedUnderItsStaveGetsRoom) {
+    // A head well under the stave, its stem up; a crotchet rest placed on it gives way
+    // downwards below it. Rests go by display pitch, the bottom line at 31.
+    auto low = AddNote(upper, 0, 27, Note::kStemUp);
+    LayOut();
+    const int s = Spacing();
+    const int stepsUnder = 2 * (low->GetY() - BottomLine(*upper)) / s;
+    ASSERT_GE(stepsUnder, 4) << "the head stands under the stave";
+    auto rest = CreateOrnament(world.Services(), track, upper, 0, 31 - stepsUnder, kCrotchetRestGlyph, 0);
+    world.song->GetNoteList()->Attach(rest);
+    LayOut();
+    const auto placed = rest->Placements();
+    ASSERT_EQ(placed.size(), 1u);
+    const auto ink = notation::RestInk(kCrotchetRestGlyph, placed.front().anchor, s);
+    ASSERT_TRUE(ink);
+    ASSERT_GT(ink->top, low->GetY()) << "the rest stands below the head";
+    EXPECT_GE(TopLine(*lower) - ink->bottom, s) << "a spacing of paper under the rest";
+}
+
+// A line too tall for the page gives up its clear paper before any gap shrinks below what its
+// ink needs: a wide gap shrinks no more than a narrow one, in spacings.
+TEST_F(StaveRoomTest, ALineTooTallForThePageKeepsTheInkOfItsStavesApart) {
+    const int s = Spacing();
+    StaveRoom room(world.context, {upper, lower}, 0);
+    // Four spacings of ink under the upper stave and over the lower one; a spacing and a half
+    // under the lower one. Each gap asks for a spacing of clear paper more than its ink.
+    const StaveRoom::Needs needs{{0, 4 * s}, {4 * s, 3 * s / 2}, 0};
+    const int between = 4 * s + 4 * s - s * (upper->GetSpaceBelow() + lower->GetSpaceAbove());
+    const int under = 3 * s / 2 - s * lower->GetSpaceBelow();
+    ASSERT_GT(under, 0);
+    // The page has room for the ink alone, not for the clear paper too.
+    const int most = room.StoredHeight() + between + under;
+    const auto offsets = room.Offsets(needs, most);
+    ASSERT_EQ(offsets.size(), 2u);
+    const int upperBottom = offsets[0].second + s * (upper->GetSpaceAbove() + 4);
+    const int lowerTop = offsets[1].second + s * lower->GetSpaceAbove();
+    EXPECT_GE(lowerTop - upperBottom, 8 * s) << "the two staves' ink does not meet";
 }
 
 // A bar number stands over the high notes at its bar line, clear of their heads and stems, and
