@@ -7,9 +7,6 @@ if(ZT_FUZZ)
     target_link_libraries(${target} PRIVATE ztlib)
     target_link_options(${target} PRIVATE -fsanitize=fuzzer)
   endforeach()
-  # The small songs the song-file and clipboard runs start from (scripts/fuzz).
-  add_executable(zt_fuzz_seeds ${CMAKE_SOURCE_DIR}/fuzz/make_seeds.cpp)
-  target_link_libraries(zt_fuzz_seeds PRIVATE zt_songmaking)
 
   # Coverage counters only where an input's bytes decide the path: the readers and the model
   # they fill. libFuzzer clears and scans every counter of the program after each input, so the
