@@ -7,9 +7,6 @@ if(ZT_FUZZ)
     target_link_libraries(${target} PRIVATE ztlib)
     target_link_options(${target} PRIVATE -fsanitize=fuzzer)
   endforeach()
-  # The small songs the song-file and clipboard runs start from (scripts/fuzz).
-  add_executable(zt_fuzz_seeds ${CMAKE_SOURCE_DIR}/fuzz/make_seeds.cpp)
-  target_link_libraries(zt_fuzz_seeds PRIVATE zt_songmaking)
 
   # Coverage counters only where an input's bytes decide the path: the readers and the model
   # they fill. libFuzzer clears and scans every counter of the program after each input, so the
@@ -43,10 +40,6 @@ if(ZT_FUZZ)
     get_target_property(zt_fuzz_headers zt_model PRECOMPILE_HEADERS)
     target_precompile_headers(zt_uncovered_model PRIVATE ${zt_fuzz_headers})
     target_sources(ztlib PRIVATE $<TARGET_OBJECTS:zt_uncovered_model>)
-    # Batched otherwise than in zt_model: a file whose local names clash with a neighbour's
-    # headers stays alone.
-    set_source_files_properties(${CMAKE_SOURCE_DIR}/src/display/pagewindowdrawing.cpp
-      PROPERTIES SKIP_UNITY_BUILD_INCLUSION ON)
     zt_unity_build(zt_uncovered_model)
   endif()
 endif()

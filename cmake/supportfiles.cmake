@@ -16,10 +16,14 @@ set_source_files_properties(${CMAKE_SOURCE_DIR}/src/app/contextstartup.cpp PROPE
 # share/zentavo under the build folder: the layout of an installation.
 set(ZT_BUILD_INSTALLATION ${CMAKE_BINARY_DIR}/share/zentavo)
 add_library(zt_songmaking STATIC ${CMAKE_SOURCE_DIR}/generate/songbuilder.cpp
-  ${CMAKE_SOURCE_DIR}/generate/examplesongs.cpp)
+  ${CMAKE_SOURCE_DIR}/generate/examplesongs.cpp ${CMAKE_SOURCE_DIR}/generate/songwriter.cpp)
 target_link_libraries(zt_songmaking PUBLIC ztlib)
 add_executable(zt_make_songs ${CMAKE_SOURCE_DIR}/generate/make_songs.cpp)
 target_link_libraries(zt_make_songs PRIVATE zt_songmaking)
+# The small songs the song-file and clipboard fuzz runs start from (scripts/fuzz); built with
+# the program too, so that it keeps building.
+add_executable(zt_fuzz_seeds ${CMAKE_SOURCE_DIR}/fuzz/make_seeds.cpp)
+target_link_libraries(zt_fuzz_seeds PRIVATE zt_songmaking)
 
 set(ZT_SONG_FILES ${ZT_BUILD_INSTALLATION}/templates/zt.ztw
   ${ZT_BUILD_INSTALLATION}/music/evening-song.ztw ${ZT_BUILD_INSTALLATION}/music/little-waltz.ztw)

@@ -7,22 +7,14 @@
 // and braced, tracks, signatures, tempi, notes, chords, beams, ties, slurs, texts, lyrics and
 // chord names (with their diagrams when the chord list is given).
 
-#include <cstdio>
 #include <filesystem>
-#include <fstream>
-#include <functional>
-#include <string>
+#include <memory>
 #include <vector>
-
-#include <boost/log/core.hpp>
 
 #include "core/context.h"
 #include "generate/examplesongs.h"
 #include "generate/songbuilder.h"
-#include "io/tabfilereader.h"
-#include "notation/notationclasses.h"
-#include "notes/connectorclasses.h"
-#include "platform/kit/application.h"
+#include "generate/songwriter.h"
 
 namespace fs = std::filesystem;
 
@@ -89,43 +81,11 @@ void BuildTiedBars(Context& context) {
     song.AddNote(bass, left, bar, Tone(kD, 3), 2 * kCrotchet, true);
 }
 
-bool Write(const fs::path& path, const std::function<void(Context&)>& build, const fs::path& chordList) {
-    zt::songs::SongWorld world;
-    if (!chordList.empty()) {
-        std::ifstream in(chordList, std::ios::binary);
-        const zt::io::TabFileReader reader(
-            in, [](const std::string& text) { std::fprintf(stderr, "zt_fuzz_seeds: %s\n", text.c_str()); });
-        world.context->GetSupportLists().guitarTabDefinitions = BuildGuitarTabDefinitions(reader);
-    }
-    build(*world.context);
-    if (!zt::songs::SaveSong(*world.context, path)) {
-        std::fprintf(stderr, "zt_fuzz_seeds: cannot write %s\n", path.c_str());
-        return false;
-    }
-    std::printf("%s\n", path.c_str());
-    return true;
-}
-
 }  // namespace
 
 int main(int argc, char** argv) {
-    if (argc < 2) {
-        std::fprintf(stderr, "usage: zt_fuzz_seeds OUTPUT [GUITAR_CHORD_LIST]\n");
-        return 2;
-    }
-    // The notes measure their glyphs through the window toolkit's fonts.
-    owl::TApplication app(argc, argv, /*offscreen=*/true);
-    boost::log::core::get()->set_logging_enabled(false);
-    zt::InstallNotationClasses();
-    zt::InstallConnectorClasses();
-    const fs::path output = argv[1];
-    const fs::path chordList = argc > 2 ? fs::path(argv[2]) : fs::path();
-    std::error_code error;
-    fs::create_directories(output, error);
-    const bool ok = Write(output / "seed-sung-bar.ztw", BuildSungBar, chordList) &&
-                    Write(output / "seed-tied-bars.ztw", BuildTiedBars, chordList) &&
-                    Write(
-                        output / "seed-two-long-bars.ztw",
-                        [](Context& context) { zt::songs::BuildLongSong(context, 2); }, chordList);
-    return ok ? 0 : 1;
+    return zt::songs::RunSongWriter(argc, argv, "zt_fuzz_seeds", [](const fs::path& output, const auto& write) {
+        return write(output / "seed-sung-bar.ztw", BuildSungBar) && write(output / "seed-tied-bars.ztw", BuildTiedBars) &&
+               write(output / "seed-two-long-bars.ztw", [](Context& context) { zt::songs::BuildLongSong(context, 2); });
+    });
 }

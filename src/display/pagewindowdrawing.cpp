@@ -317,14 +317,14 @@ void PageWindow::DrawTupletBracket(owl::TDC& dc, COLORREF colour, int x1, int y1
 
 namespace {
 
-struct CurveShape {
+struct CurveOutlineShape {
     int outer = 0;
     int inner = 0;
     std::vector<double> lift;  // 0 at both ends, 1 in the middle
 };
 
-CurveShape ShapeOf(int steps, int height, int thickness, double arc) {
-    CurveShape shape;
+CurveOutlineShape ShapeOf(int steps, int height, int thickness, double arc) {
+    CurveOutlineShape shape;
     const int half = thickness / 2;
     shape.outer = height > 0 ? height + half : height - half;
     shape.inner = height > 0 ? height - half : height + half;
@@ -339,7 +339,7 @@ CurveShape ShapeOf(int steps, int height, int thickness, double arc) {
 }
 
 // The outline along the upper chord and back along the lower one.
-std::vector<owl::TPoint> CurveOutline(int x1, int y1, int x2, int y2, int steps, const CurveShape& shape,
+std::vector<owl::TPoint> CurveOutline(int x1, int y1, int x2, int y2, int steps, const CurveOutlineShape& shape,
                                       bool truncateChord) {
     std::vector<owl::TPoint> outline;
     outline.reserve(2 * steps + 2);

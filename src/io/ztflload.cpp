@@ -417,6 +417,28 @@ int HeadTypeFromStored(std::uint16_t code) {
     return code == 0 ? 1 : code == 1 ? 2 : 0;
 }
 
+// Lets an earlier note's track be edited while the load turns a tie round: a track the file
+// marks as not editable refuses the note's setters, which left the tie half turned, joined to
+// one note at both ends and lost when the song was written.
+class TrackEditableWhile {
+public:
+    explicit TrackEditableWhile(const std::shared_ptr<zt::ITieable>& note) {
+        auto* object = note ? dynamic_cast<MusicObjectImpl*>(note.get()) : nullptr;
+        auto track = object ? object->GetTrack() : nullptr;
+        if (!track || track->IsEditable()) return;
+        track->SetEditable(true);
+        m_track = std::move(track);
+    }
+    ~TrackEditableWhile() {
+        if (m_track) m_track->SetEditable(false);
+    }
+    TrackEditableWhile(const TrackEditableWhile&) = delete;
+    TrackEditableWhile& operator=(const TrackEditableWhile&) = delete;
+
+private:
+    std::shared_ptr<Track> m_track;
+};
+
 // After a tie was turned round: the note that starts it holds it as its right tie, the note
 // that ends it as its left one.
 void PutTieOnItsSide(const std::shared_ptr<zt::ITieable>& note, const std::shared_ptr<zt::ITieable>& tie,
@@ -703,6 +725,7 @@ void ZT2File::AttachLoadedNote(const std::shared_ptr<ITieable>& note, const Note
     if (auto* tie = AsConnector(links[Link::TieLeft])) {
         tie->SetToNote(note);
         if (auto start = tie->GetFromNote(); start && start->GetTick() > note->GetTick()) {
+            const TrackEditableWhile editable(start);
             tie->SetFromNote(note);
             tie->SetToNote(start);
             PutTieOnItsSide(note, links[Link::TieLeft], true);
@@ -712,6 +735,7 @@ void ZT2File::AttachLoadedNote(const std::shared_ptr<ITieable>& note, const Note
     if (auto* tie = AsConnector(links[Link::TieRight])) {
         tie->SetFromNote(note);
         if (auto finish = tie->GetToNote(); finish && finish->GetTick() < note->GetTick()) {
+            const TrackEditableWhile editable(finish);
             tie->SetFromNote(finish);
             tie->SetToNote(note);
             PutTieOnItsSide(finish, links[Link::TieRight], true);

@@ -5,6 +5,8 @@
 #include <utility>
 
 #include "core/iconfig.h"
+#include "core/icontext.h"
+#include "core/settingkeys.h"
 #include "display/pagewindow.h"
 #include "platform/geometry.h"
 

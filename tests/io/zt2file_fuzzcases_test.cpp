@@ -53,6 +53,10 @@ INSTANTIATE_TEST_SUITE_P(Found, SongFileFuzzCase,
                              // A second connector record under an id whose slur had one note already dropped the
                              // first from the table but left it in the song with its missing end.
                              FuzzCase{"duplicate-slur-id-after-one-end.ztw", true},
+                             // A tie named backwards (its left note later than its right one), the earlier note on
+                             // a track the file marks as not editable: that note refused to be turned round, so the
+                             // tie was left half turned and written without its notes.
+                             FuzzCase{"tie-lost-when-read-back.ztw", true},
                              // A beam keeps the list key of its first note read; read back, its record moves.
                              FuzzCase{"beam-record-moves-when-read-back.ztw", true},
                              // Bar lines of one kind at one tick in a track's object list were all kept, and
@@ -94,16 +98,6 @@ INSTANTIATE_TEST_SUITE_P(Found, SongFileFuzzCase,
                                  name += std::isalnum(*c) ? *c : '_';
                              return name;
                          });
-
-// Found by a half-hour fast run: a note names a tie the file does not hold, notes out of range
-// are left out and a beam is left with one note; the first read counts a tie that the file
-// it writes does not make again ("Ties 1 -> 0"). The reader's fault, not yet mended: run with
-// --gtest_also_run_disabled_tests.
-TEST(SongFileFuzzCheck, DISABLED_TieOfAFoundSongReadBackAlike) {
-    const auto bytes = ReadBytes(zt::test::SourceTree() / "tests/io/data/songfile-cases/tie-lost-when-read-back.ztw");
-    ASSERT_FALSE(bytes.empty());
-    EXPECT_EQ(zt::fuzz::CheckSongFile(bytes).failure, "");
-}
 
 // A song that leaves in its context all a song can: texts, layout values, a page and fonts
 // other than a new context's, and the definitions of the chord and the symbol it holds.
