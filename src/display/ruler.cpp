@@ -40,9 +40,10 @@ void Ruler::StretchTo(int target) {
     const int firstTick = m_marks.front().tick;
     const auto opening = std::find_if(m_marks.begin(), m_marks.end(),
                                       [firstTick](const RulerMark& mark) { return mark.tick != firstTick; });
+    if (opening == m_marks.end()) return;
     const int anchor = std::prev(opening)->x;
     const int last = m_marks.back().x;
-    if (opening == m_marks.end() || anchor == last) return;
+    if (anchor == last) return;
     // Rounded, so that the last mark lands on the target exactly.
     const double factor = static_cast<double>(target - anchor) / static_cast<double>(last - anchor);
     for (auto mark = opening; mark != m_marks.end(); ++mark) {
