@@ -33,15 +33,21 @@ void Ruler::ClipAfterBar(int tick) {
 
 void Ruler::StretchTo(int target) {
     if (m_marks.empty()) return;
-    // The first mark stays; every other mark, the signs at the line's start included, moves
-    // away from it in proportion, so that the last one lands on the target.
-    const int first = m_marks.front().x;
+    // The line's opening bar line and signs keep their places: they stand right after the
+    // clef however wide the bars grow. Everything after the right-most mark at the line's
+    // first tick moves away from that mark in proportion, so that the last one lands on the
+    // target.
+    const int firstTick = m_marks.front().tick;
+    const auto opening = std::find_if(m_marks.begin(), m_marks.end(),
+                                      [firstTick](const RulerMark& mark) { return mark.tick != firstTick; });
+    if (opening == m_marks.end()) return;
+    const int anchor = std::prev(opening)->x;
     const int last = m_marks.back().x;
-    if (first == last) return;
+    if (anchor == last) return;
     // Rounded, so that the last mark lands on the target exactly.
-    const double factor = static_cast<double>(target - first) / static_cast<double>(last - first);
-    for (auto& mark : m_marks) {
-        mark.x = first + static_cast<int>(std::lround(static_cast<double>(mark.x - first) * factor));
+    const double factor = static_cast<double>(target - anchor) / static_cast<double>(last - anchor);
+    for (auto mark = opening; mark != m_marks.end(); ++mark) {
+        mark->x = anchor + static_cast<int>(std::lround(static_cast<double>(mark->x - anchor) * factor));
     }
 }
 

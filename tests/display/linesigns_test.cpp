@@ -107,6 +107,53 @@ TEST_F(LineSigns, AnEndRepeatAtAPagesFirstLineIsDrawnByThePageBefore) {
     EXPECT_EQ(EntriesOf(mark)[0]->GetPosition().x, Lines().back()->TickToX(pageEnd, static_cast<int>(MarkType::Bar)));
 }
 
+// A key of three sharps through 16 bars of crotchets, ending at the given tick.
+void KeyedScore(ScoreWindow& score, int end) {
+    auto stave = score.AddStave("Treble", 0, 2);
+    score.EndAt(end);
+    score.song->GetKeySigList()->Attach(CreateKeySig(score.song->GetServices(), stave, 0, KeyRecord{3, 0, 0}));
+    for (int tick = 0; tick < end; tick += 240) score.AddNote(stave, tick, 35);
+    score.Show(800, 600);
+}
+
+// The x of the key signature carried to the line that starts at the tick.
+int CarriedKeyX(const ScoreWindow& score, int lineStart) {
+    for (const auto& entry : score.window->GetDisplayList()->GetObjects()) {
+        if (entry->GetKind() == zt::DisplayObjectType::SupRegion && entry->GetIndex() == lineStart)
+            return entry->GetPosition().x;
+    }
+    return -1;
+}
+
+// A last line of one bar is stretched to the stave's end like a full line; its clef, key
+// signature and first note stay where a full line has them, only the bar's music spreads.
+TEST(CarriedSigns, StandRightAfterTheClefOnALastLineOfOneBar) {
+    ScoreWindow full;
+    KeyedScore(full, 16 * 960);
+    const auto& fullLines = full.context.GetPageLayout()->GetLines();
+    ASSERT_GE(fullLines.size(), 3u);
+    const auto& fullLine = *fullLines.at(1);
+    const int lastStart = fullLines.at(2)->GetStartTick();
+    ASSERT_GE(fullLine.GetEndTick() - fullLine.GetStartTick(), 3 * 960) << "a full line holds several bars";
+
+    ScoreWindow shortEnd;
+    KeyedScore(shortEnd, lastStart + 960);
+    const auto& lines = shortEnd.context.GetPageLayout()->GetLines();
+    ASSERT_EQ(lines.size(), 3u);
+    const auto& oneBar = *lines.at(2);
+    ASSERT_EQ(oneBar.GetEndTick(), lastStart + 960);
+    const int bar = static_cast<int>(MarkType::Bar);
+    EXPECT_NEAR(oneBar.TickToX(lastStart + 960, bar), fullLine.TickToX(fullLine.GetEndTick(), bar), kS / 10)
+        << "stretched to the stave's end";
+
+    const int fullKey = CarriedKeyX(full, fullLine.GetStartTick());
+    ASSERT_GT(fullKey, 0);
+    EXPECT_NEAR(CarriedKeyX(shortEnd, lastStart), fullKey, kS / 10);
+    const int division = static_cast<int>(MarkType::Division);
+    EXPECT_NEAR(oneBar.TickToX(lastStart, division), fullLine.TickToX(fullLine.GetStartTick(), division), kS / 10)
+        << "the bar's first note right after the signs";
+}
+
 class StaveGroups : public ::testing::Test {
 protected:
     std::shared_ptr<Stave> Add(const std::string& title, bool braced, int braceType) {

@@ -92,16 +92,16 @@ TEST_F(RulerTest, ClippingAndStretching) {
     EXPECT_EQ(line->GetMarks()[1].x, 500);
     EXPECT_NEAR(line->GetMarks().back().x, 900, 1);
 
-    // Only the first mark stays: a key signature at the line's first tick moves with the
-    // stretch like every other mark (factor (900 - 100) / (500 - 100) = 2).
+    // The marks at the line's first tick (its bar line and signs) stay where they are; the rest
+    // moves away from the right-most of them (factor (900 - 200) / (500 - 200) = 7/3).
     auto signed_ = ThreeMarks(&world.context);
     signed_->AddMark({200, 0, MarkType::KeySig});
     signed_->StretchTo(900);
     std::vector<int> xs;
     for (const auto& mark : signed_->GetMarks()) xs.push_back(mark.x);
-    EXPECT_EQ(xs, (std::vector<int>{100, 300, 500, 900}));
-    EXPECT_EQ(signed_->TickToX(0, zt::kInterpolatedMark), 300) << "the right-most mark at the first tick";
-    EXPECT_EQ(signed_->TickToX(120, zt::kInterpolatedMark), 400);
+    EXPECT_EQ(xs, (std::vector<int>{100, 200, 433, 900}));
+    EXPECT_EQ(signed_->TickToX(0, zt::kInterpolatedMark), 200) << "the right-most mark at the first tick";
+    EXPECT_EQ(signed_->TickToX(120, zt::kInterpolatedMark), 317);
 }
 
 TEST_F(RulerTest, PitchesMapToYOnTheStavesOfTheLine) {

@@ -146,10 +146,11 @@ TEST_F(StretchedLineTest, JustificationKeepsTheFirstMarkAndLandsTheLastOnTheStav
     EXPECT_NEAR(compressed->GetMarks().back().x, LayoutWorld::kStaveEnd, 1) << "a long bar is squeezed in";
 }
 
-// Justifying keeps the first mark (the opening bar line) and moves every other mark away from
-// it by one factor, the key signature and the first division at the line's first tick too;
-// lookups of ticks and object positions follow the stretched marks.
-TEST_F(StretchedLineTest, JustificationMovesTheSignsAtTheFirstTickWithTheRest) {
+// Justifying keeps the marks at the line's first tick (the opening bar line, the key
+// signature, the first division) where they are and moves every later mark away from the
+// right-most of them by one factor; lookups of ticks and object positions follow the
+// stretched marks.
+TEST_F(StretchedLineTest, JustificationKeepsTheSignsAtTheFirstTickAndStretchesTheRest) {
     const auto& stave = piano;
     world.song->GetKeySigList()->Attach(CreateKeySig(world.Services(), stave, 0, KeyRecord{2, 0, 0}));
     world.context.GetAppSettings()->resizeRulers = false;
@@ -159,19 +160,26 @@ TEST_F(StretchedLineTest, JustificationMovesTheSignsAtTheFirstTickWithTheRest) {
     world.builder.ConstructRuler(line, 0, LayoutWorld::kStaveStart, LayoutWorld::kStaveEnd);
     world.Lines().AddRuler(line);
 
-    const int xs = LayoutWorld::kStaveStart;
     const auto& before = plain->GetMarks();
     const auto& after = line->GetMarks();
     ASSERT_EQ(after.size(), before.size());
     ASSERT_EQ(MarksOf(*plain, MarkType::KeySig).size(), 1u);
-    const double factor = static_cast<double>(LayoutWorld::kStaveEnd - xs) / static_cast<double>(before.back().x - xs);
+    std::size_t opening = 0;
+    while (opening < before.size() && before[opening].tick == 0) ++opening;
+    ASSERT_GE(opening, 3u) << "bar line, key signature and first division at the first tick";
+    ASSERT_LT(opening, before.size());
+    const int anchor = before[opening - 1].x;
+    const double factor =
+        static_cast<double>(LayoutWorld::kStaveEnd - anchor) / static_cast<double>(before.back().x - anchor);
     ASSERT_GT(factor, 1.0);
     for (std::size_t i = 0; i < after.size(); ++i) {
-        const int want = xs + static_cast<int>(std::lround(static_cast<double>(before[i].x - xs) * factor));
+        const int want = i < opening
+                             ? before[i].x
+                             : anchor + static_cast<int>(std::lround(static_cast<double>(before[i].x - anchor) * factor));
         EXPECT_EQ(after[i].x, want) << "mark " << i << " at tick " << after[i].tick;
     }
-    EXPECT_EQ(after.front().x, xs);
-    EXPECT_GT(MarksOf(*line, MarkType::KeySig)[0].x, MarksOf(*plain, MarkType::KeySig)[0].x);
+    EXPECT_EQ(after.front().x, LayoutWorld::kStaveStart);
+    EXPECT_EQ(after.back().x, LayoutWorld::kStaveEnd);
 
     // A note at the line's first tick stands at the stretched first division.
     const int firstDivision = MarksOf(*line, MarkType::Division)[0].x;
