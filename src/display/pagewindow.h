@@ -186,18 +186,20 @@ public:
     void DrawDashedLine(owl::TDC& dc, int x1, int y, int x2, int width, COLORREF colour, int period);
     // Two hooked halves with the middle left open at gapX for the number.
     void DrawTupletBracket(owl::TDC& dc, COLORREF colour, int x1, int y1, int x2, int y2, int gapX, int unused,
-                           int hook, int thickness);
+                           int hook, int thickness) override;
     // A filled crescent between the points; height bends it, arc (below 2) rounds it.
     void DrawCurve(owl::TDC& dc, COLORREF colour, int x1, int y1, int x2, int y2, int height, int thickness,
-                   double arc);
+                   double arc) override;
     // The same, keeping only the outline points inside the rectangle.
     void DrawCurveInRect(owl::TDC& dc, COLORREF colour, int x1, int y1, int x2, int y2, int left, int top, int right,
                          int bottom, int height, int thickness, double arc);
     // A curve in page units, left open between the two gap x.
     void DrawTupletCurve(owl::TDC& dc, COLORREF colour, int x1, int y1, int x2, int y2, int gapLeft, int gapRight,
-                         int height, int thickness, double arc);
-    void DrawBeamLines(owl::TDC& dc, int x1, int y1, int x2, int y2, int count, int from, int to, int stemsUp);
-    void DrawBeamStem(owl::TDC& dc, int x1, int y1, int x2, int y2, int noteX, int noteY, int stemsUp, COLORREF colour);
+                         int height, int thickness, double arc) override;
+    void DrawBeamLines(owl::TDC& dc, int x1, int y1, int x2, int y2, int count, int from, int to,
+                       int stemsUp) override;
+    void DrawBeamStem(owl::TDC& dc, int x1, int y1, int x2, int y2, int noteX, int noteY, int stemsUp,
+                      COLORREF colour) override;
 
     // Invalidation of small page areas, without erasing.
     void InvalidateRegion(int x, int y, int dx, int dy, int width, int height);
