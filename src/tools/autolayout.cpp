@@ -903,21 +903,25 @@ void AutoLayout::FillGapWithRests(int start, int end, const std::shared_ptr<Trac
 
 // Stems and heads
 
-void AutoLayout::SetStemOrientations() {
-    const auto song = LockSong(__LINE__);
-    if (!song) return;
+void AutoLayout::ForEachChord(ISong& song, const std::function<void(const NoteGroup& chord)>& visit) {
     NoteGroup chord;
-    ForEachWalk(*song, [this, &chord](Walk notes) {
+    ForEachWalk(song, [&chord, &visit](Walk notes) {
         chord.clear();
         for (Note* note : FetchingNotes(notes)) {
             if (!chord.empty() && note->GetTick() > chord.back()->GetTick()) {
-                OrientChord(chord);
+                visit(chord);
                 chord.clear();
             }
             chord.push_back(note);
         }
-        if (!chord.empty()) OrientChord(chord);
+        if (!chord.empty()) visit(chord);
     });
+}
+
+void AutoLayout::SetStemOrientations() {
+    const auto song = LockSong(__LINE__);
+    if (!song) return;
+    ForEachChord(*song, [this](const NoteGroup& chord) { OrientChord(chord); });
     for (const auto& entry : FetchingWorking(Working(*song))) {
         if (auto* tie = OfKind<Tie>(entry)) {
             const auto start = tie->GetFromNote();
@@ -948,18 +952,7 @@ void AutoLayout::OrientChord(const NoteGroup& chord) {
 void AutoLayout::FlipNoteHeads() {
     const auto song = LockSong(__LINE__);
     if (!song) return;
-    NoteGroup chord;
-    ForEachWalk(*song, [this, &chord](Walk notes) {
-        chord.clear();
-        for (Note* note : FetchingNotes(notes)) {
-            if (!chord.empty() && note->GetTick() > chord.back()->GetTick()) {
-                FlipHeadsInChord(chord);
-                chord.clear();
-            }
-            chord.push_back(note);
-        }
-        if (!chord.empty()) FlipHeadsInChord(chord);
-    });
+    ForEachChord(*song, [this](const NoteGroup& chord) { FlipHeadsInChord(chord); });
 }
 
 // Of each run of adjacent steps the head at the stem's foot stays (the lowest with the stem

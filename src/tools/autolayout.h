@@ -130,6 +130,8 @@ private:
     [[nodiscard]] static int GroupEnd(const NoteGroup& group, bool inTuplet);
     void FillRestsAfterGroup(NoteGroup& group, const Note& last, const Note& next, bool inTuplet);
     void FillGapWithRests(int start, int end, const std::shared_ptr<Track>& track, const std::shared_ptr<Stave>& stave);
+    // The notes each walk strikes together, tick by tick, in order.
+    void ForEachChord(ISong& song, const std::function<void(const NoteGroup& chord)>& visit);
     void SetStemOrientations();
     // Every note of one track's chord takes one stem direction.
     void OrientChord(const NoteGroup& chord);
