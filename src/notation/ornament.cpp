@@ -93,12 +93,11 @@ void AddBeam(const std::vector<std::shared_ptr<zt::ITieable>>& members, bool up,
     } else {
         top -= depth;
     }
-    // The rest gives way on its own side of the lines: its voice's rests lie under them or,
-    // clear of the heads, beyond them.
+    // A rest between the heads and the line gives way towards the heads, one beyond the line
+    // away from them: under its own voice's beam it stays on its side of it.
     const int restMiddle = (rest.top + rest.bottom) / 2;
-    const int bandMiddle = (top + bottom) / 2;
-    const int way = restMiddle == bandMiddle ? side : (restMiddle < bandMiddle ? -1 : 1);
-    out.push_back({{std::min(x1, x2), top, std::max(x1, x2), bottom}, way, false});
+    const bool underBeam = up ? restMiddle > top : restMiddle < bottom;
+    out.push_back({{std::min(x1, x2), top, std::max(x1, x2), bottom}, underBeam ? side : -side, false});
 }
 
 // The ticks a rest glyph stands for: its note value's length, half as much again with a dot.

@@ -544,6 +544,13 @@ void Beam::ComputeGeometry() {
     SetRightEnd(right + lift);
 }
 
+namespace {
+
+// The step of a stave's middle line, as a rest's step counts it; the clef moves the notes'.
+constexpr int kMiddleLineStep = 35;
+
+}  // namespace
+
 std::vector<Beam::RestUnder> Beam::RestsUnder(const Notes& notes) const {
     std::vector<RestUnder> rests;
     const auto song = m_services->song.lock();
@@ -564,7 +571,9 @@ std::vector<Beam::RestUnder> Beam::RestsUnder(const Notes& notes) const {
         const auto ink = zt::RestGlyphInkOf(glyph->GetGlyphCode());
         // A rest's step counts from the stave's middle line whatever the clef; a note's and
         // the line's steps move with the clef.
-        if (ink) rests.push_back({tick, object->GetTone() + 2 * stave->GetClefOffsetAt(tick), *ink});
+        if (!ink) return;
+        const int clef = 2 * stave->GetClefOffsetAt(tick);
+        rests.push_back({tick, object->GetTone() + clef, kMiddleLineStep + clef, *ink});
     });
     return rests;
 }
@@ -581,6 +590,10 @@ int Beam::RestClearingLift(const Notes& notes, bool up, int left, int right) con
     };
     // A tenth of a step more keeps the rounding of page positions from closing the gap.
     constexpr int kMargin = 10;
+    // A spacing, half the stave's height, and how far a rest may reach beyond an outer line.
+    constexpr int kSpacing = 200;
+    constexpr int kHalfStave = 400;
+    constexpr int kRestOverLine = 50;
     const int gap = 2 * zt::kRestClearance + kMargin;
     const int sign = up ? 1 : -1;
     int away = 0;
@@ -612,8 +625,12 @@ int Beam::RestClearingLift(const Notes& notes, bool up, int left, int right) con
         const int nearSide = up ? lower : -upper;
         const int farSide = up ? upper : -lower;
         if ((nearSide + farSide) / 2 < inner) {
-            // Between the heads and the line: the line moves out until its lines clear it.
-            away = std::max(away, farSide + gap + depth - inner);
+            // Between the heads and the line: the rest gives way towards the heads by whole
+            // spacings while it stays within the stave's lines, and the line moves out until its
+            // lines clear it there.
+            const int staveEdge = sign * rest.middle * 100 - kHalfStave - kRestOverLine;
+            const int shift = std::max(0, (nearSide - staveEdge) / kSpacing) * kSpacing;
+            away = std::max(away, farSide - shift + gap + depth - inner);
         } else {
             // Beyond the line: the line may come a little towards the heads to leave it room.
             toward = std::max(toward, outer + gap - nearSide);
