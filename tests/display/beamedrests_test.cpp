@@ -1,4 +1,4 @@
-// A rest between the notes of a beamed group keeps its place across the stave's middle line;
+// A rest between the notes of a beamed group stays in its stave, across or near the middle line;
 // the beam moves away from it, its stems growing, until its lines pass clear of the rest.
 #include <gtest/gtest.h>
 
@@ -21,6 +21,7 @@ namespace zt::test {
 namespace {
 
 constexpr int kDemisemiquaverRest = 119;
+constexpr int kSemiquaverRest = 118;
 constexpr int kQuaverRest = 117;
 // Where songs store a rest shorter than a minim: its middle on the stave's middle line.
 constexpr int kRestPitch = 31;
@@ -48,10 +49,11 @@ protected:
 };
 
 // Four notes beamed as Auto Layout beams them, their second place a rest. On the beam's own
-// track the beam clears a rest under it: the stems grow and the rest keeps its place. A rest
-// beyond the line brings the line towards the heads as far as the shortest stems allow, and
-// moves itself the rest of the way, away from the beam. A rest of another track on the stave
-// is another voice's, and gives way to the beam by itself.
+// track the beam clears a rest under it: the stems grow and the rest keeps its place, or moves
+// towards the heads as far as the stave's lines let it. A rest beyond the line brings the line
+// towards the heads as far as the shortest stems allow, and moves itself the rest of the way,
+// away from the beam. A rest of another track on the stave is another voice's, and gives way
+// to the beam by itself.
 TEST_F(BeamedRests, TheBeamClearsARestBetweenItsNotes) {
     enum Line { kAway, kKept, kTowardTheHeads };
     const struct Case {
@@ -71,6 +73,9 @@ TEST_F(BeamedRests, TheBeamClearsARestBetweenItsNotes) {
         {"stems up under a treble clef", 0, Note::kStemUp, 36, 30, kDemisemiquaverRest, true, kAway, 0},
         {"stems down under a treble clef", 0, Note::kStemDown, 47, 30, kDemisemiquaverRest, true, kAway, 0},
         {"stems down under a bass clef", 1, Note::kStemDown, 34, 30, kDemisemiquaverRest, true, kAway, 0},
+        // A semiquaver rest moves a spacing towards the heads, within the stave, and the stems
+        // grow the less.
+        {"a rest moved towards the heads", 0, Note::kStemDown, 47, 60, kSemiquaverRest, true, kAway, -1},
         // Notes on the middle line: their quaver beam passes over a quaver rest as it stands.
         {"a beam already clear", 0, Note::kStemUp, 41, 120, kQuaverRest, true, kKept, 0},
         // Notes high over the stave, stems down: the beam ends just over the rest.
