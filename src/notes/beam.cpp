@@ -556,25 +556,35 @@ std::vector<Beam::RestUnder> Beam::RestsUnder(const Notes& notes) const {
     const auto song = m_services->song.lock();
     const auto* list = song ? song->GetNoteList() : nullptr;
     if (!list || notes.size() < 2) return rests;
-    const int first = notes.front()->GetTick();
-    const int last = notes.back()->GetTick();
-    if (last - first < 2) return rests;
     const auto stave = notes.front()->GetStave();
     const auto track = notes.front()->GetTrack();
-    list->ForEachNearTicks(first + 1, last - 1, [&](const NoteList::Entry& entry) {
+    if (!stave) return rests;
+    const auto visit = [&](const NoteList::Entry& entry, int after, int before) {
         if (!entry || entry->GetKind() != zt::kOrnamentKind) return;
         const auto* object = static_cast<const MusicObjectImpl*>(entry.get());
-        const auto* glyph = dynamic_cast<const zt::IGlyphObject*>(object);
         const int tick = object->GetTick();
-        if (!glyph || tick <= first || tick >= last) return;
-        if (object->GetStave() != stave || object->GetTrack() != track) return;
-        const auto ink = zt::RestGlyphInkOf(glyph->GetGlyphCode());
+        if (tick <= after || tick >= before) return;
+        const auto* glyph = dynamic_cast<const zt::IGlyphObject*>(object);
+        const auto ink = glyph ? zt::RestGlyphInkOf(glyph->GetGlyphCode()) : std::nullopt;
+        if (!ink || object->GetStave() != stave || object->GetTrack() != track) return;
         // A rest's step counts from the stave's middle line whatever the clef; a note's and
         // the line's steps move with the clef.
-        if (!ink) return;
         const int clef = 2 * stave->GetClefOffsetAt(tick);
         rests.push_back({tick, object->GetTone() + clef, kMiddleLineStep + clef, *ink});
-    });
+    };
+    // A rest of the notes' own voice stands between two of their chords where none of them
+    // sounds: only there is the list looked at, which spares most beams the walk.
+    int chord = notes.front()->GetTick();
+    int sounding = chord;
+    for (const auto& note : notes) {
+        const int tick = note->GetTick();
+        if (tick > chord && tick > sounding) {
+            list->ForEachOnStaveNearTicks(chord + 1, tick - 1,
+                                          [&](const NoteList::Entry& entry) { visit(entry, chord, tick); });
+        }
+        chord = tick;
+        sounding = std::max(sounding, tick + note->GetDuration());
+    }
     return rests;
 }
 
