@@ -11,8 +11,6 @@
 
 namespace {
 
-// Clear paper kept between the ink of one stave and that of the next, in stave spacings.
-constexpr int kClearSpacings = 1;
 constexpr int kTitlesAbove = 0;
 constexpr int kTitlesBelow = 1;
 // How far a clef reaches out of its stave, over it and under it, in stave spacings: the tail

@@ -20,6 +20,9 @@ class IContext;
 
 class StaveRoom {
 public:
+    // Clear paper kept between the ink of one stave and that of the next, in stave spacings.
+    static constexpr int kClearSpacings = 1;
+
     // The shown staves of the page's lines, top to bottom, and the height of the stave-title
     // font's text (titles and bar numbers).
     StaveRoom(const zt::IContext& context, std::vector<std::shared_ptr<Stave>> staves, int textHeight);

@@ -31,6 +31,7 @@
 #include "core/resourcestrings.h"
 #include "core/settingkeys.h"
 #include "core/undorecordingpause.h"
+#include "display/staveroom.h"
 #include "io/filetype.h"
 #include "io/notebuilder.h"
 #include "io/smffile.h"
@@ -70,10 +71,8 @@ constexpr int kImportedSpaceBelow = 1;
 // room is judged, about a line's.
 constexpr int kStemHalfSpacings = 7;
 constexpr int kStretchCrotchets = 16;
-// A stave's lines span four spacings; clear paper kept between the ink of two staves, in half
-// spacings.
+// A stave's lines span four spacings.
 constexpr int kStaveLineSpacings = 4;
-constexpr int kClearHalves = 2;
 // Stave spacings of the Layout dialog's stave sizes, from File New's down to its smallest.
 constexpr int kStaveSpacingsLargestFirst[] = {100, 75, 50};
 constexpr int kTitlesLeftOfStaves = 2;
@@ -628,7 +627,7 @@ int MidiFile::TallestStretchHalves(const StaveStretches& stretches) const {
                 // paper between.
                 const int stored = 2 * shown[i - 1]->GetSpaceBelow() + above;
                 const int ink = previous.below + reach.above;
-                height += std::max(stored, ink > 0 ? ink + kClearHalves : 0);
+                height += std::max(stored, ink > 0 ? ink + 2 * StaveRoom::kClearSpacings : 0);
             }
             height += 2 * kStaveLineSpacings;
             previous = reach;
