@@ -1,5 +1,6 @@
 #include "notation/ornament.h"
 
+#include <algorithm>
 #include <ostream>
 #include <sstream>
 #include <string>
@@ -60,31 +61,43 @@ void AddHeadAndStem(const MusicObjectImpl& note, int x, int y, int h, int space,
     }
 }
 
-// The band a beam's lines fill over its notes.
+// The band a beam's lines fill where they pass over the rest: between the line's heights at
+// the rest's left and right edges, as deep as the lines that reach there from its neighbours.
 void AddBeam(const std::vector<std::shared_ptr<zt::ITieable>>& members, bool up, int side, int h, int space,
-             bool doubleDots, std::vector<notation::RestObstacle>& out) {
-    int left = members.front()->GetX();
-    int right = left;
-    int top = members.front()->GetStemEndY(doubleDots);
-    int bottom = top;
-    int count = 1;
-    for (const auto& member : members) {
-        left = std::min(left, member->GetX());
-        right = std::max(right, member->GetX());
-        const int end = member->GetStemEndY(doubleDots);
-        top = std::min(top, end);
-        bottom = std::max(bottom, end);
-        count = std::max(count, member->GetBeamCount(doubleDots ? 1 : 0));
-    }
-    // The beam lines lie from the stem ends towards the heads, 3/4 of a spacing apart.
-    const int thickness = (count - 1) * 3 * space / 4 + space / 2;
-    if (up) {
-        bottom += thickness;
-    } else {
-        top -= thickness;
-    }
+             bool doubleDots, const owl::TRect& rest, int restTick, std::vector<notation::RestObstacle>& out) {
+    const auto& first = members.front();
+    const auto& last = members.back();
     const int stemSide = up ? h / 2 : -h / 2;
-    out.push_back({{left + stemSide, top, right + stemSide, bottom}, side, false});
+    const int x1 = first->GetX() + stemSide;
+    const int x2 = last->GetX() + stemSide;
+    const int y1 = first->GetStemEndY(doubleDots);
+    const int y2 = last->GetStemEndY(doubleDots);
+    const auto yAt = [&](int x) {
+        if (x2 == x1) return up ? std::max(y1, y2) : std::min(y1, y2);
+        const int along = std::clamp(x, std::min(x1, x2), std::max(x1, x2));
+        return y1 + static_cast<int>(static_cast<long long>(y2 - y1) * (along - x1) / (x2 - x1));
+    };
+    int before = 1;
+    int after = 0;
+    for (const auto& member : members) {
+        const int lines = member->GetBeamCount(doubleDots ? 1 : 0);
+        if (member->GetTick() <= restTick) before = lines;
+        if (member->GetTick() > restTick && after == 0) after = lines;
+    }
+    const int count = std::max(before, after);
+    int top = std::min(yAt(rest.left), yAt(rest.right));
+    int bottom = std::max(yAt(rest.left), yAt(rest.right));
+    const int depth = zt::BeamDepth(count) * space / 100;
+    if (up) {
+        bottom += depth;
+    } else {
+        top -= depth;
+    }
+    // A rest between the heads and the line gives way towards the heads, one beyond the line
+    // away from them: under its own voice's beam it stays on its side of it.
+    const int restMiddle = (rest.top + rest.bottom) / 2;
+    const bool underBeam = up ? restMiddle > top : restMiddle < bottom;
+    out.push_back({{std::min(x1, x2), top, std::max(x1, x2), bottom}, underBeam ? side : -side, false});
 }
 
 // The ticks a rest glyph stands for: its note value's length, half as much again with a dot.
@@ -108,8 +121,9 @@ struct TickSpan {
 
 // What of a note a rest sounding in `rest` keeps clear of: the head and stem of a note that
 // sounds with it, and the beam (once per beam) of a group that spans its time.
-void AddNoteObstacles(const MusicObjectImpl& note, const TickSpan& rest, const zt::IContext& context, int space,
-                      std::vector<const MusicObjectImpl*>& beamsSeen, std::vector<notation::RestObstacle>& out) {
+void AddNoteObstacles(const MusicObjectImpl& note, const TickSpan& rest, const owl::TRect& ink,
+                      const zt::IContext& context, int space, std::vector<const MusicObjectImpl*>& beamsSeen,
+                      std::vector<notation::RestObstacle>& out) {
     const int x = note.GetX();
     const int y = note.GetY();
     if (x < 0 || y < 0) return;
@@ -128,7 +142,7 @@ void AddNoteObstacles(const MusicObjectImpl& note, const TickSpan& rest, const z
     const auto members = lines ? lines->GetLiveNotes() : std::vector<std::shared_ptr<zt::ITieable>>{};
     if (members.size() < 2) return;
     if (!rest.Meets({members.front()->GetTick(), members.back()->GetTick() + 1})) return;
-    AddBeam(members, up, side, h, space, doubleDots, out);
+    AddBeam(members, up, side, h, space, doubleDots, ink, rest.first, out);
 }
 
 }  // namespace
@@ -245,7 +259,7 @@ int Ornament::RestClearance(int x, int y) const {
         const auto* object = dynamic_cast<const MusicObjectImpl*>(entry.get());
         if (!object || object == this || object->GetStave() != stave) return;
         if (object->IsNote()) {
-            AddNoteObstacles(*object, sounding, *m_services->context, space, beamsSeen, obstacles);
+            AddNoteObstacles(*object, sounding, *ink, *m_services->context, space, beamsSeen, obstacles);
             return;
         }
         // Of two rests that meet, the one placed later gives way.

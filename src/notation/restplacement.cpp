@@ -2,41 +2,15 @@
 
 #include <algorithm>
 
+#include "song/iglyphobject.h"
+
 namespace notation {
 
 namespace {
 
-// The glyphs' ink from their origin, in hundredths of a spacing: right, and the reach above
-// and below the baseline (up positive), as the music font draws them.
-struct Ink {
-    int right;
-    int up;
-    int down;
-};
-
-std::optional<Ink> InkOf(int glyph) {
-    switch (glyph) {
-    case 113: return Ink{220, 72, -62};
-    case 114: return Ink{150, 62, 0};
-    case 115: return Ink{150, 0, -62};
-    case 116: return Ink{106, 358, 72};
-    case 117: return Ink{101, 282, 96};
-    case 118: return Ink{130, 282, -4};
-    case 119: return Ink{152, 382, -4};
-    case 120: return Ink{167, 382, -104};
-    case 121: return Ink{176, 358, 72};
-    case 122: return Ink{171, 282, 96};
-    case 123: return Ink{200, 282, -4};
-    case 124: return Ink{222, 382, -4};
-    case 125: return Ink{237, 382, -104};
-    case 126: return Ink{220, 72, 0};
-    default: return std::nullopt;
-    }
-}
-
 // Ink closer than this counts as touching.
 int Clearance(int space) {
-    return space / 5;
+    return zt::kRestClearance * space / 100;
 }
 
 bool Overlaps(const owl::TRect& a, const owl::TRect& b, int clearance) {
@@ -74,7 +48,7 @@ owl::TRect Moved(const owl::TRect& r, int dy) {
 }  // namespace
 
 std::optional<owl::TRect> RestInk(int glyph, const owl::TPoint& origin, int space) {
-    const auto ink = InkOf(glyph);
+    const auto ink = zt::RestGlyphInkOf(glyph);
     if (!ink) return std::nullopt;
     return owl::TRect{origin.x, origin.y - ink->up * space / 100, origin.x + ink->right * space / 100,
                       origin.y - ink->down * space / 100};

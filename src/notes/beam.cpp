@@ -23,6 +23,8 @@
 #include "notes/note.h"
 #include "notes/pageplacement.h"
 #include "song/displayobject.h"
+#include "song/ibeam.h"
+#include "song/iglyphobject.h"
 #include "song/notelist.h"
 #include "song/objectkinds.h"
 #include "song/stave.h"
@@ -537,8 +539,119 @@ void Beam::ComputeGeometry() {
             }
         }
     }
-    SetLeftEnd(left);
-    SetRightEnd(right);
+    const int lift = RestClearingLift(notes, up, left, right);
+    SetLeftEnd(left + lift);
+    SetRightEnd(right + lift);
+}
+
+namespace {
+
+// The step of a stave's middle line, as a rest's step counts it; the clef moves the notes'.
+constexpr int kMiddleLineStep = 35;
+
+}  // namespace
+
+std::vector<Beam::RestUnder> Beam::RestsUnder(const Notes& notes) const {
+    std::vector<RestUnder> rests;
+    const auto song = m_services->song.lock();
+    const auto* list = song ? song->GetNoteList() : nullptr;
+    if (!list || notes.size() < 2) return rests;
+    const auto stave = notes.front()->GetStave();
+    const auto track = notes.front()->GetTrack();
+    if (!stave) return rests;
+    const auto visit = [&](const NoteList::Entry& entry, int after, int before) {
+        if (!entry || entry->GetKind() != zt::kOrnamentKind) return;
+        const auto* object = static_cast<const MusicObjectImpl*>(entry.get());
+        const int tick = object->GetTick();
+        if (tick <= after || tick >= before) return;
+        const auto* glyph = dynamic_cast<const zt::IGlyphObject*>(object);
+        const auto ink = glyph ? zt::RestGlyphInkOf(glyph->GetGlyphCode()) : std::nullopt;
+        if (!ink || object->GetStave() != stave || object->GetTrack() != track) return;
+        // A rest's step counts from the stave's middle line whatever the clef; a note's and
+        // the line's steps move with the clef.
+        const int clef = 2 * stave->GetClefOffsetAt(tick);
+        rests.push_back({tick, object->GetTone() + clef, kMiddleLineStep + clef, *ink});
+    };
+    // A rest of the notes' own voice stands between two of their chords where none of them
+    // sounds: only there is the list looked at, which spares most beams the walk.
+    int chord = notes.front()->GetTick();
+    int sounding = chord;
+    for (const auto& note : notes) {
+        const int tick = note->GetTick();
+        if (tick > chord && tick > sounding) {
+            list->ForEachOnStaveNearTicks(chord + 1, tick - 1,
+                                          [&](const NoteList::Entry& entry) { visit(entry, chord, tick); });
+        }
+        chord = tick;
+        sounding = std::max(sounding, tick + note->GetDuration());
+    }
+    return rests;
+}
+
+int Beam::RestClearingLift(const Notes& notes, bool up, int left, int right) const {
+    const auto rests = RestsUnder(notes);
+    if (rests.empty()) return 0;
+    const bool doubleDots = DisplaySettingsOf(m_services->context).AllowDoubleDottedNotes != 0;
+    const int first = notes.front()->GetTick();
+    const int span = notes.back()->GetTick() - first;
+    // Heights in hundredths of a step, up positive; hundredths of a spacing count twice.
+    const auto lineAt = [&](int tick) {
+        return left * 100 + static_cast<int>(static_cast<long long>(right - left) * 100 * (tick - first) / span);
+    };
+    // A tenth of a step more keeps the rounding of page positions from closing the gap.
+    constexpr int kMargin = 10;
+    // A spacing, half the stave's height, and how far a rest may reach beyond an outer line.
+    constexpr int kSpacing = 200;
+    constexpr int kHalfStave = 400;
+    constexpr int kRestOverLine = 50;
+    const int gap = 2 * zt::kRestClearance + kMargin;
+    const int sign = up ? 1 : -1;
+    int away = 0;
+    int toward = 0;
+    for (const auto& rest : rests) {
+        // The lines over the rest are those of the notes on either side of it. The rest's ink
+        // and those lines lie somewhere between the two notes (the lines start at the stems,
+        // half a head beside the notes' places): the line is taken at its worse end there.
+        int before = 1;
+        int after = 0;
+        int previous = first;
+        int next = notes.back()->GetTick();
+        for (const auto& note : notes) {
+            const int count = note->GetBeamCount(doubleDots ? 1 : 0);
+            if (note->GetTick() <= rest.tick) {
+                before = count;
+                previous = note->GetTick();
+            } else if (after == 0) {
+                after = count;
+                next = note->GetTick();
+            }
+        }
+        const int depth = 2 * zt::BeamDepth(std::max(before, after));
+        // Measured from the heads' side outwards, the line's nearer and farther end there.
+        const int inner = std::min(sign * lineAt(previous), sign * lineAt(next));
+        const int outer = std::max(sign * lineAt(previous), sign * lineAt(next));
+        const int upper = rest.step * 100 + 2 * rest.ink.up;
+        const int lower = rest.step * 100 + 2 * rest.ink.down;
+        const int nearSide = up ? lower : -upper;
+        const int farSide = up ? upper : -lower;
+        if ((nearSide + farSide) / 2 < inner) {
+            // Between the heads and the line: the rest gives way towards the heads by whole
+            // spacings while it stays within the stave's lines, and the line moves out until its
+            // lines clear it there.
+            const int staveEdge = sign * rest.middle * 100 - kHalfStave - kRestOverLine;
+            const int shift = std::max(0, (nearSide - staveEdge) / kSpacing) * kSpacing;
+            away = std::max(away, farSide - shift + gap + depth - inner);
+        } else {
+            // Beyond the line: the line may come a little towards the heads to leave it room.
+            toward = std::max(toward, outer + gap - nearSide);
+        }
+    }
+    const auto wholeSteps = [](int hundredths) { return (hundredths + 99) / 100; };
+    if (away > 0) return sign * wholeSteps(away);
+    // No nearer than the shortest stems allowed (the farthest note's stem has the default);
+    // a rest still too close then moves the rest of the way itself, less far.
+    const int room = std::max(Extension(notes, false) - Extension(notes, true), 0);
+    return -sign * std::min(wholeSteps(toward), room);
 }
 
 int Beam::StepToY(const std::shared_ptr<Stave>& stave, int tick, int step) const {

@@ -14,6 +14,7 @@
 
 #include "platform/geometry.h"
 #include "song/ibeam.h"
+#include "song/iglyphobject.h"
 #include "song/musicobjectimpl.h"
 #include "song/objectkinds.h"
 
@@ -172,6 +173,20 @@ private:
     // These take the live notes, gathered once by whoever asks several of them.
     static std::shared_ptr<zt::ITieable> ChordEdge(const Notes& notes, bool top, bool last);
     static std::shared_ptr<zt::ITieable> FarthestFromLine(const Notes& notes, bool above);
+    // A rest of the beam's own track and stave between its first and last note, its step and
+    // the stave's middle line there counted as the notes' steps are.
+    struct RestUnder {
+        int tick;
+        int step;
+        int middle;
+        zt::RestGlyphInk ink;
+    };
+    std::vector<RestUnder> RestsUnder(const Notes& notes) const;
+    // How many steps the line with these ends moves away from the heads so that it passes
+    // over the rests under it with room to spare: a rest in a beamed group stays in the stave,
+    // moving towards the heads by whole spacings at most as far as the stave's lines, and the
+    // stems grow for the rest of the way. Positive up.
+    int RestClearingLift(const Notes& notes, bool up, int left, int right) const;
     // Moves the ends the tick names one step away from the notes; false when none moved.
     bool RaiseEndsAt(int tick);
 

@@ -9,6 +9,12 @@ namespace zt {
 
 class ITieable;
 
+// How far `count` beam lines reach from the stem ends towards the heads, in hundredths of a
+// spacing: each line is half a spacing thick, the next one 3/4 of a spacing further in.
+constexpr int BeamDepth(int count) {
+    return count > 0 ? (count - 1) * 75 + 50 : 0;
+}
+
 class IBeam {
 public:
     virtual ~IBeam() = default;

@@ -2,6 +2,8 @@
 // An object drawn as one character of the music font, read by the lists that count objects
 // by what they show (rests apart from other ornaments).
 
+#include <optional>
+
 namespace zt {
 
 class IGlyphObject {
@@ -20,6 +22,38 @@ inline constexpr int kSemibreveRestGlyph = 115;
 
 constexpr bool IsRestGlyph(int code) {
     return code >= kFirstRestGlyph && code <= kLastRestGlyph;
+}
+
+// A rest glyph's ink from its origin, in hundredths of a spacing, as the music font draws it:
+// its right edge, and how far it reaches above and below the baseline (up positive). Rests
+// are placed clear of notes and beams from it, and beams clear of the rests beneath them.
+struct RestGlyphInk {
+    int right;
+    int up;
+    int down;
+};
+
+// Ink of a rest closer than this to other ink (hundredths of a spacing) counts as touching it.
+inline constexpr int kRestClearance = 20;
+
+constexpr std::optional<RestGlyphInk> RestGlyphInkOf(int glyph) {
+    switch (glyph) {
+    case 113: return RestGlyphInk{220, 72, -62};
+    case 114: return RestGlyphInk{150, 62, 0};
+    case 115: return RestGlyphInk{150, 0, -62};
+    case 116: return RestGlyphInk{106, 358, 72};
+    case 117: return RestGlyphInk{101, 282, 96};
+    case 118: return RestGlyphInk{130, 282, -4};
+    case 119: return RestGlyphInk{152, 382, -4};
+    case 120: return RestGlyphInk{167, 382, -104};
+    case 121: return RestGlyphInk{176, 358, 72};
+    case 122: return RestGlyphInk{171, 282, 96};
+    case 123: return RestGlyphInk{200, 282, -4};
+    case 124: return RestGlyphInk{222, 382, -4};
+    case 125: return RestGlyphInk{237, 382, -104};
+    case 126: return RestGlyphInk{220, 72, 0};
+    default: return std::nullopt;
+    }
 }
 
 }  // namespace zt

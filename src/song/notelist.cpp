@@ -225,6 +225,19 @@ void NoteList::ForEachNearTicks(int first, int last, const std::function<void(co
     });
 }
 
+void NoteList::ForEachOnStaveNearTicks(int first, int last, const std::function<void(const Entry&)>& visit) const {
+    if (last < first) return;
+    if (first < 0) {
+        ForEachNearTicks(first, last, visit);
+        return;
+    }
+    // From the first tick's lowest step to the last tick's highest: one window of keys.
+    const auto to = zt::MakeSortKey(last, 127);
+    for (auto it = m_entries.lower_bound(zt::MakeSortKey(first, 0)); it != m_entries.end() && it->first <= to; ++it) {
+        visit(it->second);
+    }
+}
+
 NoteList::Entry NoteList::FindAtTick(int tick, const Predicate& predicate) const {
     Entry found;
     VisitKeysNearTicks(tick, tick, [&](const Entry& entry) {

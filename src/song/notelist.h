@@ -78,6 +78,9 @@ public:
     // Visits at least every entry from the first tick to the last without going through the
     // whole list; it may visit entries of nearby ticks too, which the caller skips.
     void ForEachNearTicks(int first, int last, const std::function<void(const Entry&)>& visit) const;
+    // The same for the entries whose stave step lies from 0 to 127, where the music of a stave
+    // stands: a narrower walk, for a caller that looks for the signs near a stave's lines.
+    void ForEachOnStaveNearTicks(int first, int last, const std::function<void(const Entry&)>& visit) const;
     // The notation objects whose tick lies from first to last, both included, in list order:
     // a walk of the keys of those ticks only.
     std::vector<Entry> EntriesInTickRange(int first, int last) const;

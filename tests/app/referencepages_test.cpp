@@ -349,5 +349,63 @@ TEST_F(ReferencePages, NotesClearOfEachOther) {
     ExpectPageAsKept("notes-clear");
 }
 
+// Rests between the notes of beamed groups, as Auto Layout writes them: semiquaver groups with
+// stems up and down on a treble stave, and timpani demisemiquavers low on a bass stave. Each
+// rest stands across the middle line; the beams pass clear of them on longer stems.
+TEST_F(ReferencePages, RestsUnderBeams) {
+    Open(4 * kCrotchet, [this](SongBuilder& song, zt::Context& context) {
+        auto flute = song.AddStave("Flute", 0);
+        auto timpani = song.AddStave("Timpani", 1);
+        auto high = song.AddTrack("Flute", 0, 0, "Flute");
+        auto low = song.AddTrack("Timpani", 1, 0, "Timpani");
+        song.AddTimeSignature(0, 4, 4);
+        song.AddKey(flute, 0, 0);
+        song.AddKey(timpani, 0, 0);
+        constexpr int kRestPitch = 31;
+        constexpr int kSemiquaverRest = 118;
+        constexpr int kDemisemiquaverRest = 119;
+        // Steps and stem direction of a group of four semiquavers; -1 is a rest.
+        const struct {
+            int steps[4];
+            bool up;
+        } groups[] = {
+            {{Tone(kE, 4), -1, Tone(kG, 4), Tone(kE, 4)}, true},
+            {{Tone(kA, 5), -1, Tone(kG, 5), Tone(kA, 5)}, false},
+            {{Tone(kD, 5), Tone(kC, 5), -1, Tone(kD, 5)}, false},
+            {{Tone(kG, 4), -1, -1, Tone(kA, 4)}, true},
+        };
+        for (int beat = 0; beat < 4; ++beat) {
+            std::vector<std::shared_ptr<Note>> beamed;
+            for (int i = 0; i < 4; ++i) {
+                const int tick = beat * kCrotchet + i * kSemiquaver;
+                const int step = groups[beat].steps[i];
+                if (step < 0) {
+                    Mark(song, context, high, flute, tick, kRestPitch, kSemiquaverRest);
+                    continue;
+                }
+                beamed.push_back(
+                    AddNote(song, context, high, flute, tick, step, kSemiquaver, kNoAccidentalKind, groups[beat].up));
+            }
+            song.Beam(beamed);
+        }
+        // Eight demisemiquavers a beat, the second and sixth of them rests.
+        const int demisemiquaver = kSemiquaver / 2;
+        for (int beat = 0; beat < 4; ++beat) {
+            std::vector<std::shared_ptr<Note>> beamed;
+            for (int i = 0; i < 8; ++i) {
+                const int tick = beat * kCrotchet + i * demisemiquaver;
+                if (i == 1 || i == 5) {
+                    Mark(song, context, low, timpani, tick, kRestPitch, kDemisemiquaverRest);
+                    continue;
+                }
+                const int step = i < 4 ? Tone(kF, 2) : Tone(kC, 3);
+                beamed.push_back(AddNote(song, context, low, timpani, tick, step, demisemiquaver, kNoAccidentalKind));
+            }
+            song.Beam(beamed);
+        }
+    });
+    ExpectPageAsKept("rests-under-beams");
+}
+
 }  // namespace
 }  // namespace zt::test
