@@ -26,6 +26,7 @@
 #include "notes/note.h"
 #include "notes/tie.h"
 #include "notes/tieimpl.h"
+#include "notes/triplet.h"
 #include "song/globallist.h"
 #include "song/iconnector.h"
 #include "song/listtype.h"
@@ -352,6 +353,7 @@ int AutoLayout::Run() {
         Announce("Setting beam orientations...");
         SetBeamOrientations();
     }
+    if (options.AutoOrient) SetTupletSides();
     m_meter.reset();
     m_written.clear();
     m_walks.reset();
@@ -1081,6 +1083,21 @@ void AutoLayout::SetBeamOrientations() {
         const int low = std::min(downEnds.first, downEnds.second);
         const int wanted = std::abs(high - mid) > std::abs(low - mid) ? Note::kStemDown : Note::kStemUp;
         if (wanted != beam->GetStemDirection()) beam->SetStemDirection(wanted);
+    }
+}
+
+// A tuplet is made with the stem direction its first note had then, before the stems were
+// set: left there, its number stands on the heads' side, where it runs into the next
+// stave's notes. It goes beside the beam or stem ends, as engravers put it.
+void AutoLayout::SetTupletSides() {
+    const auto song = LockSong(__LINE__);
+    if (!song) return;
+    for (const auto& entry : FetchingWorking(Working(*song), Triplet::kKind)) {
+        auto* tuplet = OfKind<Triplet>(entry);
+        const auto first = tuplet ? tuplet->GetFromNote() : nullptr;
+        if (!first) continue;
+        const int side = first->HasTail() ? 1 : 0;
+        if (tuplet->GetFlip() != side) tuplet->SetFlip(side);
     }
 }
 

@@ -807,6 +807,38 @@ TEST_F(AutoLayoutTriplets, ATupletAlreadyWrittenIsNotStraightened) {
     EXPECT_EQ(Notation(), "n0:37/240u n160:37/240u n320:37/240u n480:35/240u r720:116");
 }
 
+// A tuplet's mark stands on the side its notes' stems point to once Auto Layout has set them,
+// whichever way they pointed when the tuplet was made: on the heads' side a high group's mark
+// runs into the stave above.
+struct TupletSide {
+    const char* name;
+    int lowest;
+    int playedStem;
+    int flip;  // 1 above the notes, 0 below
+};
+
+class AutoLayoutTupletSides : public AutoLayoutTriplets, public ::testing::WithParamInterface<TupletSide> {};
+
+TEST_P(AutoLayoutTupletSides, FollowTheStems) {
+    const TupletSide& c = GetParam();
+    for (int tick : {0, 80, 160})
+        Played({.tick = tick, .tone = c.lowest + tick / 40, .duration = 80, .stemDirection = c.playedStem});
+    Played({.tick = 240, .tone = c.lowest, .duration = 240, .stemDirection = c.playedStem});
+    Run(AutoLayoutArgs{});
+    ASSERT_EQ(Tuplets(), "0-160/3 ");
+    for (const auto& [key, entry] : *world.song->GetExtrasList()) {
+        const auto* tuplet = dynamic_cast<const Triplet*>(entry.get());
+        if (!tuplet) continue;
+        EXPECT_EQ(tuplet->GetFlip(), c.flip);
+        EXPECT_EQ(tuplet->GetFromNote()->HasTail(), c.flip == 1);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Played, AutoLayoutTupletSides,
+                         ::testing::Values(TupletSide{"HighWithStemsUp", 43, Note::kStemUp, 0},
+                                           TupletSide{"LowWithStemsDown", 28, Note::kStemDown, 1}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
 TEST_F(AutoLayoutTest, AGoneSongIsLoggedAndLeftAlone) {
     const AutoLayoutArgs args;
     auto engine = CreateAutoLayout(world.song, 240, *world.context.GetDurationNames(), &args, true, {});
