@@ -658,6 +658,44 @@ TEST_P(AutoLayoutWritten, ComesThroughTheDefaultStepsUnchanged) {
 INSTANTIATE_TEST_SUITE_P(Pieces, AutoLayoutWritten, ::testing::ValuesIn(kWrittenMusic),
                          [](const auto& info) { return std::string(info.param.name); });
 
+// A note written as values tied together (a semiquaver tied to a crotchet, as syncopated music
+// has them) lies on the grid with a length of whole semiquavers: it is written in pieces of that
+// same length, not rounded up to the quaver grid of long notes, which carried it a semiquaver
+// into the next bar, on top of the next chord.
+struct TiedAsWritten {
+    const char* name;
+    int numerator;
+    std::vector<NoteSpec> written;
+    const char* want;
+};
+
+class AutoLayoutTiedAsWritten : public AutoLayoutTest, public ::testing::WithParamInterface<TiedAsWritten> {};
+
+TEST_P(AutoLayoutTiedAsWritten, KeepsItsLength) {
+    const TiedAsWritten& c = GetParam();
+    CreateTimeSig(world.Services(), 0, c.numerator, 4, false)->AddToSongList(0);
+    for (const auto& spec : c.written) Played(spec);
+    Run(AutoLayoutArgs{});
+    EXPECT_EQ(Notation(), c.want);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Pieces, AutoLayoutTiedAsWritten,
+    ::testing::Values(TiedAsWritten{"FiveSemiquaversUpToTheBarLine",
+                                    2,
+                                    {{.tick = 0, .duration = 60},
+                                     {.tick = 60, .duration = 120},
+                                     {.tick = 180, .tone = 38, .duration = 300},
+                                     {.tick = 480, .tone = 40, .duration = 180}},
+                                    "n0:35/60u= n60:35/120u= n180:38/60u~= n240:38/240u n480:40/180u r660:118 r720:116"},
+                      TiedAsWritten{"SevenSemiquaversFromTheSecondOne",
+                                    4,
+                                    {{.tick = 0, .tone = 28, .duration = 60},
+                                     {.tick = 60, .tone = 30, .duration = 420},
+                                     {.tick = 480, .tone = 32, .duration = 480}},
+                                    "n0:28/60u= n60:30/60u~= n120:30/120u~= n240:30/240u n480:32/480u"}),
+    [](const auto& info) { return std::string(info.param.name); });
+
 // A chord stands on one stem with one value: a minim struck with a quaver is cut with it and
 // tied on, as each following note is struck, rather than drawn as a minim head on a quaver's
 // stem.
