@@ -988,6 +988,19 @@ void AutoLayout::FlipHeadsInChord(const NoteGroup& chord) {
 
 // Accidentals
 
+namespace {
+
+// Whether the note holds on, through a tie from the bar before, a note of the same step and
+// accidental.
+bool IsTiedOverTheBarLine(const Note& note, BarsAndBeats& meter) {
+    const auto* tie = dynamic_cast<const IConnector*>(note.GetTieLeft().get());
+    const auto from = tie ? std::dynamic_pointer_cast<Note>(tie->GetFromNote()) : nullptr;
+    if (!from || from->GetTone() != note.GetTone() || from->GetSharpOrFlat() != note.GetSharpOrFlat()) return false;
+    return from->GetTick() < meter.BarToTime(meter.TimeToBar(note.GetTick()));
+}
+
+}  // namespace
+
 void AutoLayout::SetAccidentals() {
     const auto song = LockSong(__LINE__);
     if (!song || !m_meter) return;
@@ -1004,6 +1017,12 @@ void AutoLayout::SetAccidentals() {
             const int tone = note->GetTone();
             if (!InStepTable(tone)) continue;
             const int value = note->GetSharpOrFlat();
+            // The tie carries the accidental over the bar line: the held note shows none, and a
+            // later note of the bar on that step still shows its own.
+            if (value != kNoAccidentalKind && IsTiedOverTheBarLine(*note, meter)) {
+                note->SetShowAccidental(false);
+                continue;
+            }
             if (value != kNoAccidentalKind) note->SetShowAccidental(value != shown[tone]);
             shown[tone] = value == kNaturalKind ? kNoAccidentalKind : value;
         }

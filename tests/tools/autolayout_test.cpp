@@ -696,6 +696,17 @@ INSTANTIATE_TEST_SUITE_P(
                                     "n0:28/60u= n60:30/60u~= n120:30/120u~= n240:30/240u n480:32/480u"}),
     [](const auto& info) { return std::string(info.param.name); });
 
+// The tie carries an accidental over the bar line, as engravers write it: the held note shows
+// none, and the next note of that bar on the same step shows its own again.
+TEST_F(AutoLayoutTest, AnAccidentalTiedOverTheBarLineIsNotRepeated) {
+    Played({.tick = 0, .tone = 28, .duration = 720});
+    Played({.tick = 720, .tone = 38, .sharpOrFlat = 3, .duration = 480});
+    Played({.tick = 1200, .tone = 38, .sharpOrFlat = 3, .duration = 240});
+    Played({.tick = 1440, .tone = 38, .sharpOrFlat = 3, .duration = 240});
+    Run(AutoLayoutArgs{});
+    EXPECT_EQ(Notation(), "n0:28/720u n720:38/240u#~ n960:38/240u n1200:38/240u# n1440:38/240u r1680:116");
+}
+
 // A chord stands on one stem with one value: a minim struck with a quaver is cut with it and
 // tied on, as each following note is struck, rather than drawn as a minim head on a quaver's
 // stem.
