@@ -990,13 +990,22 @@ void AutoLayout::FlipHeadsInChord(const NoteGroup& chord) {
 
 namespace {
 
-// Whether the note holds on, through a tie from the bar before, a note of the same step and
-// accidental.
+// Whether the note holds on, through a chain of ties that began in an earlier bar, a note of
+// the same step and accidental.
 bool IsTiedOverTheBarLine(const Note& note, BarsAndBeats& meter) {
-    const auto* tie = dynamic_cast<const IConnector*>(note.GetTieLeft().get());
-    const auto from = tie ? std::dynamic_pointer_cast<Note>(tie->GetFromNote()) : nullptr;
-    if (!from || from->GetTone() != note.GetTone() || from->GetSharpOrFlat() != note.GetSharpOrFlat()) return false;
-    return from->GetTick() < meter.BarToTime(meter.TimeToBar(note.GetTick()));
+    const int barStart = meter.BarToTime(meter.TimeToBar(note.GetTick()));
+    const Note* held = &note;
+    // A chain's ticks only fall, so the walk ends; the bound guards a malformed song.
+    for (int links = 0; links < 4096; ++links) {
+        const auto* tie = dynamic_cast<const IConnector*>(held->GetTieLeft().get());
+        const auto from = tie ? std::dynamic_pointer_cast<Note>(tie->GetFromNote()) : nullptr;
+        if (!from || from->GetTone() != note.GetTone() || from->GetSharpOrFlat() != note.GetSharpOrFlat() ||
+            from->GetTick() >= held->GetTick())
+            return false;
+        if (from->GetTick() < barStart) return true;
+        held = from.get();
+    }
+    return false;
 }
 
 }  // namespace

@@ -700,11 +700,13 @@ INSTANTIATE_TEST_SUITE_P(
 // none, and the next note of that bar on the same step shows its own again.
 TEST_F(AutoLayoutTest, AnAccidentalTiedOverTheBarLineIsNotRepeated) {
     Played({.tick = 0, .tone = 28, .duration = 720});
-    Played({.tick = 720, .tone = 38, .sharpOrFlat = 3, .duration = 480});
-    Played({.tick = 1200, .tone = 38, .sharpOrFlat = 3, .duration = 240});
-    Played({.tick = 1440, .tone = 38, .sharpOrFlat = 3, .duration = 240});
+    // Held from the last beat of the first bar into the third beat of the second: three pieces.
+    Played({.tick = 720, .tone = 38, .sharpOrFlat = 3, .duration = 840});
+    Played({.tick = 1560, .tone = 36, .duration = 120});
+    Played({.tick = 1680, .tone = 38, .sharpOrFlat = 3, .duration = 120});
+    Played({.tick = 1800, .tone = 38, .sharpOrFlat = 3, .duration = 120});
     Run(AutoLayoutArgs{});
-    EXPECT_EQ(Notation(), "n0:28/720u n720:38/240u#~ n960:38/240u n1200:38/240u# n1440:38/240u r1680:116");
+    EXPECT_EQ(Notation(), "n0:28/720u n720:38/240u#~ n960:38/480u~ n1440:38/120u= n1560:36/120u= n1680:38/120u#= n1800:38/120u=");
 }
 
 // A chord stands on one stem with one value: a minim struck with a quaver is cut with it and
