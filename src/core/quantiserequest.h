@@ -66,3 +66,12 @@ struct SmartQuantiseRequest {
     const int grid = std::min(WrittenGrid(length + VisualQuantiseSlack(staccato, crotchet), crotchet), crotchet / 4);
     return grid > 0 && start % grid == 0 && IsOneNoteValue(length, crotchet, dotted);
 }
+
+// Whether a note stands as music written with a tie is: its start and its length both whole
+// steps of that grid (a semiquaver tied to a crotchet), which played notes hit only by chance.
+// Its length is kept: rounded to the quaver grid of long notes it would run on into the next
+// note or over the bar line.
+[[nodiscard]] constexpr bool IsWrittenTiedOnGrid(int start, int length, int crotchet, int staccato) {
+    const int grid = std::min(WrittenGrid(length + VisualQuantiseSlack(staccato, crotchet), crotchet), crotchet / 4);
+    return grid > 0 && length > grid && start % grid == 0 && length % grid == 0;
+}

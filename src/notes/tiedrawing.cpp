@@ -29,8 +29,14 @@ std::optional<CurveStretch> TieImpl::StretchFor(const zt::IDisplayItem& item) co
     const auto q = GetEndControlPoint();
     if (view->GetLineTop(from->GetTick()) == view->GetLineTop(to->GetTick())) return CurveStretch{p, q};
     // Across a line break each line's object draws its own half: the first runs to the
-    // printable edge, the second comes in from its rectangle's left.
+    // printable edge, the second comes in from just before the line's first note. Its
+    // rectangle reaches three spacings further back, over the clef and key signature, which
+    // the curve would cross.
     if (item.GetPosition().y == p.y + GetCurveHeight()) return CurveStretch{p, {RightEdge(), p.y}};
+    if (const auto line = view->FindLine(to->GetTick())) {
+        const int x = line->TickToX(line->GetFirstTick(), zt::kInterpolatedMark) - 3 * Width() / 2;
+        return CurveStretch{{std::min(x, q.x), q.y}, q};
+    }
     return CurveStretch{{item.GetRect().left, q.y}, q};
 }
 

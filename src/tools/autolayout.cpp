@@ -26,6 +26,7 @@
 #include "notes/note.h"
 #include "notes/tie.h"
 #include "notes/tieimpl.h"
+#include "notes/triplet.h"
 #include "song/globallist.h"
 #include "song/iconnector.h"
 #include "song/listtype.h"
@@ -352,6 +353,7 @@ int AutoLayout::Run() {
         Announce("Setting beam orientations...");
         SetBeamOrientations();
     }
+    if (options.AutoOrient) SetTupletSides();
     m_meter.reset();
     m_written.clear();
     m_walks.reset();
@@ -986,6 +988,28 @@ void AutoLayout::FlipHeadsInChord(const NoteGroup& chord) {
 
 // Accidentals
 
+namespace {
+
+// Whether the note holds on, through a chain of ties that began in an earlier bar, a note of
+// the same step and accidental.
+bool IsTiedOverTheBarLine(const Note& note, BarsAndBeats& meter) {
+    const int barStart = meter.BarToTime(meter.TimeToBar(note.GetTick()));
+    const Note* held = &note;
+    // A chain's ticks only fall, so the walk ends; the bound guards a malformed song.
+    for (int links = 0; links < 4096; ++links) {
+        const auto* tie = dynamic_cast<const IConnector*>(held->GetTieLeft().get());
+        const auto from = tie ? std::dynamic_pointer_cast<Note>(tie->GetFromNote()) : nullptr;
+        if (!from || from->GetTone() != note.GetTone() || from->GetSharpOrFlat() != note.GetSharpOrFlat() ||
+            from->GetTick() >= held->GetTick())
+            return false;
+        if (from->GetTick() < barStart) return true;
+        held = from.get();
+    }
+    return false;
+}
+
+}  // namespace
+
 void AutoLayout::SetAccidentals() {
     const auto song = LockSong(__LINE__);
     if (!song || !m_meter) return;
@@ -1002,6 +1026,12 @@ void AutoLayout::SetAccidentals() {
             const int tone = note->GetTone();
             if (!InStepTable(tone)) continue;
             const int value = note->GetSharpOrFlat();
+            // The tie carries the accidental over the bar line: the held note shows none, and a
+            // later note of the bar on that step still shows its own.
+            if (value != kNoAccidentalKind && IsTiedOverTheBarLine(*note, meter)) {
+                note->SetShowAccidental(false);
+                continue;
+            }
             if (value != kNoAccidentalKind) note->SetShowAccidental(value != shown[tone]);
             shown[tone] = value == kNaturalKind ? kNoAccidentalKind : value;
         }
@@ -1081,6 +1111,21 @@ void AutoLayout::SetBeamOrientations() {
         const int low = std::min(downEnds.first, downEnds.second);
         const int wanted = std::abs(high - mid) > std::abs(low - mid) ? Note::kStemDown : Note::kStemUp;
         if (wanted != beam->GetStemDirection()) beam->SetStemDirection(wanted);
+    }
+}
+
+// A tuplet is made with the stem direction its first note had then, before the stems were
+// set: left there, its number stands on the heads' side, where it runs into the next
+// stave's notes. It goes beside the beam or stem ends, as engravers put it.
+void AutoLayout::SetTupletSides() {
+    const auto song = LockSong(__LINE__);
+    if (!song) return;
+    for (const auto& entry : FetchingWorking(Working(*song), Triplet::kKind)) {
+        auto* tuplet = OfKind<Triplet>(entry);
+        const auto first = tuplet ? tuplet->GetFromNote() : nullptr;
+        if (!first) continue;
+        const int side = first->HasTail() ? 1 : 0;
+        if (tuplet->GetFlip() != side) tuplet->SetFlip(side);
     }
 }
 

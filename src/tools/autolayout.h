@@ -141,6 +141,8 @@ private:
     void BeamNotes();
     void BeamGroup(const NoteGroup& group);
     void SetBeamOrientations();
+    // Each tuplet's mark goes to the side its notes' stems point to, once the stems are set.
+    void SetTupletSides();
 
     std::weak_ptr<ISong> m_song;
     const DurationNameTable& m_durationNames;

@@ -482,6 +482,8 @@ TEST_F(ConnectorDrawing, ATieOnOneLineIsOneCurveAndAcrossALineBreakTwoHalves) {
     EXPECT_EQ(drawn[1][2], q.x);
     EXPECT_EQ(drawn[1][3], q.y);
     EXPECT_LT(drawn[1][0], q.x) << "in from the second line's start";
+    EXPECT_EQ(drawn[1][0], page.line->TickToX(page.line->GetFirstTick(), 0) - 3 * kS / 2)
+        << "one and a half spacings before the line's first note, clear of the key signature before it";
 
     // A tie whose note is gone draws nothing.
     to.reset();

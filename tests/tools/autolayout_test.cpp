@@ -658,6 +658,57 @@ TEST_P(AutoLayoutWritten, ComesThroughTheDefaultStepsUnchanged) {
 INSTANTIATE_TEST_SUITE_P(Pieces, AutoLayoutWritten, ::testing::ValuesIn(kWrittenMusic),
                          [](const auto& info) { return std::string(info.param.name); });
 
+// A note written as values tied together (a semiquaver tied to a crotchet, as syncopated music
+// has them) lies on the grid with a length of whole semiquavers: it is written in pieces of that
+// same length, not rounded up to the quaver grid of long notes, which carried it a semiquaver
+// into the next bar, on top of the next chord.
+struct TiedAsWritten {
+    const char* name;
+    int numerator;
+    std::vector<NoteSpec> written;
+    const char* want;
+};
+
+class AutoLayoutTiedAsWritten : public AutoLayoutTest, public ::testing::WithParamInterface<TiedAsWritten> {};
+
+TEST_P(AutoLayoutTiedAsWritten, KeepsItsLength) {
+    const TiedAsWritten& c = GetParam();
+    CreateTimeSig(world.Services(), 0, c.numerator, 4, false)->AddToSongList(0);
+    for (const auto& spec : c.written) Played(spec);
+    Run(AutoLayoutArgs{});
+    EXPECT_EQ(Notation(), c.want);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Pieces, AutoLayoutTiedAsWritten,
+    ::testing::Values(TiedAsWritten{"FiveSemiquaversUpToTheBarLine",
+                                    2,
+                                    {{.tick = 0, .duration = 60},
+                                     {.tick = 60, .duration = 120},
+                                     {.tick = 180, .tone = 38, .duration = 300},
+                                     {.tick = 480, .tone = 40, .duration = 180}},
+                                    "n0:35/60u= n60:35/120u= n180:38/60u~= n240:38/240u n480:40/180u r660:118 r720:116"},
+                      TiedAsWritten{"SevenSemiquaversFromTheSecondOne",
+                                    4,
+                                    {{.tick = 0, .tone = 28, .duration = 60},
+                                     {.tick = 60, .tone = 30, .duration = 420},
+                                     {.tick = 480, .tone = 32, .duration = 480}},
+                                    "n0:28/60u= n60:30/60u~= n120:30/120u~= n240:30/240u n480:32/480u"}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+// The tie carries an accidental over the bar line, as engravers write it: the held note shows
+// none, and the next note of that bar on the same step shows its own again.
+TEST_F(AutoLayoutTest, AnAccidentalTiedOverTheBarLineIsNotRepeated) {
+    Played({.tick = 0, .tone = 28, .duration = 720});
+    // Held from the last beat of the first bar into the third beat of the second: three pieces.
+    Played({.tick = 720, .tone = 38, .sharpOrFlat = 3, .duration = 840});
+    Played({.tick = 1560, .tone = 36, .duration = 120});
+    Played({.tick = 1680, .tone = 38, .sharpOrFlat = 3, .duration = 120});
+    Played({.tick = 1800, .tone = 38, .sharpOrFlat = 3, .duration = 120});
+    Run(AutoLayoutArgs{});
+    EXPECT_EQ(Notation(), "n0:28/720u n720:38/240u#~ n960:38/480u~ n1440:38/120u= n1560:36/120u= n1680:38/120u#= n1800:38/120u=");
+}
+
 // A chord stands on one stem with one value: a minim struck with a quaver is cut with it and
 // tied on, as each following note is struck, rather than drawn as a minim head on a quaver's
 // stem.
@@ -806,6 +857,38 @@ TEST_F(AutoLayoutTriplets, ATupletAlreadyWrittenIsNotStraightened) {
     EXPECT_EQ(Heard(), heard);
     EXPECT_EQ(Notation(), "n0:37/240u n160:37/240u n320:37/240u n480:35/240u r720:116");
 }
+
+// A tuplet's mark stands on the side its notes' stems point to once Auto Layout has set them,
+// whichever way they pointed when the tuplet was made: on the heads' side a high group's mark
+// runs into the stave above.
+struct TupletSide {
+    const char* name;
+    int lowest;
+    int playedStem;
+    int flip;  // 1 above the notes, 0 below
+};
+
+class AutoLayoutTupletSides : public AutoLayoutTriplets, public ::testing::WithParamInterface<TupletSide> {};
+
+TEST_P(AutoLayoutTupletSides, FollowTheStems) {
+    const TupletSide& c = GetParam();
+    for (int tick : {0, 80, 160})
+        Played({.tick = tick, .tone = c.lowest + tick / 40, .duration = 80, .stemDirection = c.playedStem});
+    Played({.tick = 240, .tone = c.lowest, .duration = 240, .stemDirection = c.playedStem});
+    Run(AutoLayoutArgs{});
+    ASSERT_EQ(Tuplets(), "0-160/3 ");
+    for (const auto& [key, entry] : *world.song->GetExtrasList()) {
+        const auto* tuplet = dynamic_cast<const Triplet*>(entry.get());
+        if (!tuplet) continue;
+        EXPECT_EQ(tuplet->GetFlip(), c.flip);
+        EXPECT_EQ(tuplet->GetFromNote()->HasTail(), c.flip == 1);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Played, AutoLayoutTupletSides,
+                         ::testing::Values(TupletSide{"HighWithStemsUp", 43, Note::kStemUp, 0},
+                                           TupletSide{"LowWithStemsDown", 28, Note::kStemDown, 1}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(AutoLayoutTest, AGoneSongIsLoggedAndLeftAlone) {
     const AutoLayoutArgs args;
