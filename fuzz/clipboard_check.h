@@ -18,9 +18,12 @@
 namespace zt::fuzz {
 
 // folder takes the scratch file; pasting pastes into a new song in its context, and readingBack
-// reads back what the paste left. Empty when the input passed, else what went wrong.
+// reads back what the paste left. Empty when the input passed, else what went wrong. The quick
+// check (the fast fuzz run) only reads the written song back; the full one (the whole-file pass,
+// a file run alone) writes what it read once more, as the song-file check does.
 inline std::string CheckClipboardSong(std::span<const std::uint8_t> input, const std::filesystem::path& folder,
-                                      CheckContext& pasting, CheckContext& readingBack) {
+                                      CheckContext& pasting, CheckContext& readingBack,
+                                      CheckDepth depth = CheckDepth::Full) {
     const auto file = folder / "clipboard.ztw";
     {
         std::ofstream out(file, std::ios::binary | std::ios::trunc);
@@ -42,16 +45,18 @@ inline std::string CheckClipboardSong(std::span<const std::uint8_t> input, const
     io::ZT2File saver(&context, "Zentavo");
     const auto written = saver.SaveBytes(0, io::ZT2File::kSaveRevision, true, nullptr);
     if (!written) return "a song with a paste cannot be written";
-    if (!ReadAndWrite(*written, readingBack)) return "the written song with a paste cannot be read";
+    if (depth == CheckDepth::Full ? !ReadAndWrite(*written, readingBack) : !ReadsBack(*written, readingBack))
+        return "the written song with a paste cannot be read";
     song->Undo();
     return {};
 }
 
 // The check with contexts of its own, as a finding runs alone.
-inline std::string CheckClipboardSong(std::span<const std::uint8_t> input, const std::filesystem::path& folder) {
+inline std::string CheckClipboardSong(std::span<const std::uint8_t> input, const std::filesystem::path& folder,
+                                      CheckDepth depth = CheckDepth::Full) {
     CheckContext pasting;
     CheckContext readingBack;
-    return CheckClipboardSong(input, folder, pasting, readingBack);
+    return CheckClipboardSong(input, folder, pasting, readingBack, depth);
 }
 
 }  // namespace zt::fuzz

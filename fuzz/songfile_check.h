@@ -172,6 +172,12 @@ inline std::string DescribeCountChanges(const std::map<std::string, int>& before
     return text;
 }
 
+// Whether the bytes read as a song.
+inline bool ReadsBack(std::span<const std::uint8_t> bytes, CheckContext& context) {
+    io::ZT2File file(&context.Fresh(), "Zentavo");
+    return file.LoadBytes(bytes, 0, 0, false, false, nullptr).success;
+}
+
 // The file written from the context's song read from the bytes; none when they are not read.
 inline std::optional<std::vector<std::uint8_t>> ReadAndWrite(std::span<const std::uint8_t> bytes,
                                                              CheckContext& context) {
