@@ -156,6 +156,9 @@ void DisplayList::AddObjectToDisplay(int id) {
     AddObjects(object->CreateDisplayObjects());
     ShowObjectOnDisplay(object);
     Relayout(NeighboursOf(*object));
+    // A note or rest changes how its line is spaced: left at the line's old marks, its head
+    // could stand on a neighbour's. The next paint spaces the line for it.
+    if (object->IsNoteLike()) RebuildPage();
 }
 
 void DisplayList::RefreshObject(int id) {

@@ -116,11 +116,12 @@ protected:
 };
 
 TEST_F(NoteToolTest, EachClickAddsOneCopyAsItsOwnAddNote) {
-    const owl::TPoint at = At(480, 41);
     std::vector<std::string> dumps{score.Dump()};
     for (int click = 1; click <= 3; ++click) {
         SCOPED_TRACE(click);
-        EXPECT_TRUE(Click(at));
+        // Each note spaces its line again: the place of beat 480 is asked anew.
+        score.Repaint();
+        EXPECT_TRUE(Click(At(480, 41)));
         EXPECT_EQ(score.song->GetLastOperationText(), "Add Note");
         dumps.push_back(score.Dump());
     }
