@@ -54,6 +54,8 @@ Options ReadOptions(int argc, char** argv) {
             options.pictures.folder = fs::absolute(argv[++i]);
         else if (std::strcmp(argv[i], "--pages") == 0 && i + 1 < argc)
             options.pictures.pages = std::atoi(argv[++i]);
+        else if (argv[i][0] == '-')
+            return {};  // an option it does not know: the usage says which it does
         else
             options.files.emplace_back(argv[i]);
     }

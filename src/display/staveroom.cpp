@@ -11,8 +11,6 @@
 
 namespace {
 
-// Clear paper kept between the ink of one stave and that of the next, in stave spacings.
-constexpr int kClearSpacings = 1;
 constexpr int kTitlesAbove = 0;
 constexpr int kTitlesBelow = 1;
 // How far a clef reaches out of its stave, over it and under it, in stave spacings: the tail
@@ -79,27 +77,39 @@ int StaveRoom::BarNumberReach(const ISong& song, const Ruler& line) const {
 }
 
 std::vector<int> StaveRoom::Extras(const Needs& needs, int most, bool titled) const {
-    auto extras = Grown(needs, kClearSpacings * m_s, titled);
-    const long long total = std::accumulate(extras.begin(), extras.end(), 0LL);
+    auto extras = Grown(needs, Gap::kClear, titled);
+    const auto sum = [](const std::vector<int>& room) { return std::accumulate(room.begin(), room.end(), 0LL); };
+    const long long total = sum(extras);
     const long long spare = std::max(0, most - m_storedHeight);
     if (total <= spare) return extras;
     // A line that would not fit the page with all the room it asks gives up the clear paper
-    // between its staves first, so that their ink does not meet; then it shares out what the
-    // page has.
-    const auto touching = Grown(needs, 0, titled);
-    const long long least = std::accumulate(touching.begin(), touching.end(), 0LL);
-    for (std::size_t i = 0; i < extras.size(); ++i) {
-        extras[i] = least <= spare
-                        ? touching[i] + static_cast<int>((extras[i] - touching[i]) * (spare - least) / (total - least))
-                        : static_cast<int>(touching[i] * spare / least);
+    // between its staves first, so that their ink does not meet; then the ink of two staves
+    // shares their gap, yet neither stave's ink runs into the other's lines; only then it
+    // shares out what the page has.
+    const auto touching = Grown(needs, Gap::kTouching, titled);
+    const long long least = sum(touching);
+    const auto offLines = Grown(needs, Gap::kOffLines, titled);
+    const long long floor = sum(offLines);
+    const auto between = [&](const std::vector<int>& low, long long lowSum, const std::vector<int>& high,
+                             long long highSum) {
+        for (std::size_t i = 0; i < extras.size(); ++i)
+            extras[i] = low[i] + static_cast<int>((high[i] - low[i]) * (spare - lowSum) / (highSum - lowSum));
+    };
+    if (least <= spare) {
+        between(touching, least, extras, total);
+    } else if (floor <= spare) {
+        between(offLines, floor, touching, least);
+    } else {
+        for (std::size_t i = 0; i < extras.size(); ++i) extras[i] = static_cast<int>(offLines[i] * spare / floor);
     }
     return extras;
 }
 
-std::vector<int> StaveRoom::Grown(const Needs& needs, int clear, bool titled) const {
+std::vector<int> StaveRoom::Grown(const Needs& needs, Gap gap, bool titled) const {
     const std::size_t n = m_staves.size();
     std::vector<int> extras(n + 1, 0);
     if (n == 0) return extras;
+    const int clear = gap == Gap::kClear ? kClearSpacings * m_s : 0;
     const int titles = titled ? needs.titles : 0;
     extras[0] = std::max(0, needs.above[0] - m_s * m_staves[0]->GetSpaceAbove());
     for (std::size_t i = 1; i < n; ++i) {
@@ -110,7 +120,7 @@ std::vector<int> StaveRoom::Grown(const Needs& needs, int clear, bool titled) co
         const int clef = titles > 0 ? kClefReachSpacings * m_s : 0;
         const int over = above ? std::max(needs.above[i], titles) : std::max(needs.above[i], clef);
         const int under = above ? std::max(needs.below[i - 1], clef) : std::max(needs.below[i - 1], titles);
-        const int reach = over + under;
+        const int reach = gap == Gap::kOffLines ? std::max(over, under) : over + under;
         extras[i] = reach > 0 ? std::max(0, reach + clear - stored) : 0;
     }
     const int last = needs.below[n - 1];

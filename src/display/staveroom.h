@@ -20,6 +20,9 @@ class IContext;
 
 class StaveRoom {
 public:
+    // Clear paper kept between the ink of one stave and that of the next, in stave spacings.
+    static constexpr int kClearSpacings = 1;
+
     // The shown staves of the page's lines, top to bottom, and the height of the stave-title
     // font's text (titles and bar numbers).
     StaveRoom(const zt::IContext& context, std::vector<std::shared_ptr<Stave>> staves, int textHeight);
@@ -65,9 +68,12 @@ private:
     // The room each stave gains above its stored room: before each stave, and after the last;
     // with titles, they widen the gaps between the staves.
     [[nodiscard]] std::vector<int> Extras(const Needs& needs, int most, bool titled) const;
+    // How close the ink of two staves may come: a spacing of clear paper between them, ink
+    // touching ink, or the ink of each reaching no further than the other stave's outer line.
+    enum class Gap { kClear, kTouching, kOffLines };
     // The room each gap takes beyond its stored spaces to hold the needs (and with titles, the
-    // titles) with `clear` paper between the ink of two staves.
-    [[nodiscard]] std::vector<int> Grown(const Needs& needs, int clear, bool titled) const;
+    // titles) as close as `gap` lets them come.
+    [[nodiscard]] std::vector<int> Grown(const Needs& needs, Gap gap, bool titled) const;
 
     std::vector<std::shared_ptr<Stave>> m_staves;
     std::vector<int> m_savedOffsets;

@@ -13,6 +13,7 @@
 #include <iterator>
 #include <map>
 #include <optional>
+#include <set>
 #include <sstream>
 #include <string_view>
 
@@ -22,6 +23,7 @@
 #include "core/iconfig.h"
 #include "core/icontext.h"
 #include "core/inotifier.h"
+#include "core/ipagesize.h"
 #include "core/isong.h"
 #include "core/keyspelling.h"
 #include "core/midifilter.h"
@@ -29,6 +31,7 @@
 #include "core/resourcestrings.h"
 #include "core/settingkeys.h"
 #include "core/undorecordingpause.h"
+#include "display/staveroom.h"
 #include "io/filetype.h"
 #include "io/notebuilder.h"
 #include "io/smffile.h"
@@ -68,6 +71,8 @@ constexpr int kImportedSpaceBelow = 1;
 // room is judged, about a line's.
 constexpr int kStemHalfSpacings = 7;
 constexpr int kStretchCrotchets = 16;
+// A stave's lines span four spacings.
+constexpr int kStaveLineSpacings = 4;
 // Stave spacings of the Layout dialog's stave sizes, from File New's down to its smallest.
 constexpr int kStaveSpacingsLargestFirst[] = {100, 75, 50};
 constexpr int kTitlesLeftOfStaves = 2;
@@ -379,8 +384,11 @@ LoadResult MidiFile::LoadBytes(std::span<const std::uint8_t> bytes, const std::f
     DecideDrawnSigns(m_merging);
     m_madeTracks.clear();
     // Only a song whose layout values File New has just set gets a stave spacing chosen here.
-    if (!merge && !UserChoseStaveSpaces()) FitStaveSpacesToMusic();
-    if (!merge && zt::setting::Get(*config, zt::setting::kFilesReadDivisionSetting)) FitStavesToPage();
+    if (!merge) {
+        auto heads = PlaceHeads();
+        if (!UserChoseStaveSpaces()) FitStaveSpacesToMusic(TypicalStretches(heads));
+        if (zt::setting::Get(*config, zt::setting::kFilesReadDivisionSetting)) FitStavesToPage(DrawnStretches(heads));
+    }
     m_noteStaves.clear();
     m_song.reset();
     m_songRef.reset();
@@ -490,28 +498,83 @@ bool MidiFile::UserChoseStaveSpaces() const {
            (defaults->spaceAbove != zt::data::kNewStaveSpace || defaults->spaceBelow != zt::data::kNewStaveSpace);
 }
 
-void MidiFile::FitStaveSpacesToMusic() {
+std::vector<MidiFile::PlacedHead> MidiFile::PlaceHeads() const {
+    std::vector<PlacedHead> heads;
     const auto* notes = m_song ? m_song->GetNoteList() : nullptr;
-    if (!notes) return;
-    // How far each stretch of a stave's music reaches over its top and under its bottom line,
-    // in half spacings: heads with their stems, a stem up from below the middle line.
-    struct Reach {
-        int above = 0;
-        int below = 0;
-    };
-    std::map<Stave*, std::map<int, Reach>> stretches;
-    const int stretch = std::max(1, m_crotchet * kStretchCrotchets);
+    if (!notes) return heads;
+    // The list goes by tick: each stave's clef is looked up once a tick.
+    std::vector<std::pair<const Stave*, int>> clefs;
+    int clefTick = -1;
     for (const auto& [key, entry] : *notes) {
         const auto* note = dynamic_cast<const MusicObjectImpl*>(entry.get());
         const auto stave = note && note->IsNoteLike() ? note->GetStave() : nullptr;
         if (!stave) continue;
-        const int step = note->GetTone() - 35 - 2 * stave->GetClefOffsetAt(note->GetTick());
-        const int top = step < 0 ? step + kStemHalfSpacings : step + 1;
-        const int bottom = step < 0 ? step - 1 : step - kStemHalfSpacings;
-        Reach& reach = stretches[stave.get()][note->GetTick() / stretch];
+        const int tick = note->GetTick();
+        if (tick != clefTick) clefs.clear();
+        clefTick = tick;
+        auto clef =
+            std::find_if(clefs.begin(), clefs.end(), [&](const auto& known) { return known.first == stave.get(); });
+        if (clef == clefs.end()) clef = clefs.insert(clefs.end(), {stave.get(), stave->GetClefOffsetAt(tick)});
+        heads.push_back({stave.get(), tick, note->GetTone() - 35 - 2 * clef->second, note->HasTail()});
+    }
+    return heads;
+}
+
+MidiFile::StaveStretches MidiFile::TypicalStretches(const std::vector<PlacedHead>& heads) const {
+    StaveStretches stretches;
+    const int stretch = std::max(1, m_crotchet * kStretchCrotchets);
+    // Each head with a stem up from below the middle line, down from over it.
+    for (const PlacedHead& head : heads) {
+        const int top = head.step < 0 ? head.step + kStemHalfSpacings : head.step + 1;
+        const int bottom = head.step < 0 ? head.step - 1 : head.step - kStemHalfSpacings;
+        StretchReach& reach = stretches[head.stave][head.tick / stretch];
         reach.above = std::max(reach.above, top - 4);
         reach.below = std::max(reach.below, -4 - bottom);
     }
+    return stretches;
+}
+
+MidiFile::StaveStretches MidiFile::DrawnStretches(const std::vector<PlacedHead>& heads) const {
+    StaveStretches stretches;
+    const int stretch = std::max(1, m_crotchet * kStretchCrotchets);
+    // The chords of one tick, a stave's heads together; the heads come by tick.
+    struct Chord {
+        const Stave* stave = nullptr;
+        int tick = 0;
+        int low = 0;
+        int high = 0;
+        bool up = false;
+    };
+    std::vector<Chord> chords;
+    // A chord's heads with its one stem, which passes every head from the one at its foot.
+    const auto measure = [&] {
+        for (const Chord& chord : chords) {
+            const int top = chord.up ? chord.high + kStemHalfSpacings : chord.high + 1;
+            const int bottom = chord.up ? chord.low - 1 : chord.low - kStemHalfSpacings;
+            StretchReach& reach = stretches[chord.stave][chord.tick / stretch];
+            reach.above = std::max(reach.above, top - 4);
+            reach.below = std::max(reach.below, -4 - bottom);
+        }
+        chords.clear();
+    };
+    for (const PlacedHead& head : heads) {
+        if (!chords.empty() && chords.front().tick != head.tick) measure();
+        const auto chord =
+            std::find_if(chords.begin(), chords.end(), [&](const Chord& known) { return known.stave == head.stave; });
+        if (chord == chords.end()) {
+            chords.push_back({head.stave, head.tick, head.step, head.step, head.up});
+            continue;
+        }
+        chord->low = std::min(chord->low, head.step);
+        chord->high = std::max(chord->high, head.step);
+        chord->up = chord->up || head.up;
+    }
+    measure();
+    return stretches;
+}
+
+void MidiFile::FitStaveSpacesToMusic(const StaveStretches& stretches) {
+    if (!m_song || !m_song->GetStaveList()) return;
     for (const auto& stave : *m_song->GetStaveList()) {
         const auto found = stretches.find(stave.get());
         if (found == stretches.end()) continue;
@@ -533,13 +596,63 @@ void MidiFile::FitStaveSpacesToMusic() {
     }
 }
 
-void MidiFile::FitStavesToPage() {
+int MidiFile::TallestStretchHalves(const StaveStretches& stretches) const {
+    auto* staves = m_song->GetStaveList();
+    std::vector<const Stave*> shown;
+    std::set<int> numbers;
+    for (const auto& stave : *staves) {
+        if (!staves->IsShown(*stave)) continue;
+        shown.push_back(stave.get());
+        const auto found = stretches.find(stave.get());
+        if (found == stretches.end()) continue;
+        for (const auto& [at, reach] : found->second) numbers.insert(at);
+    }
+    const auto reachOf = [&](const Stave* stave, int at) {
+        const auto found = stretches.find(stave);
+        if (found == stretches.end()) return StretchReach{};
+        const auto inStretch = found->second.find(at);
+        return inStretch == found->second.end() ? StretchReach{} : inStretch->second;
+    };
+    int tallest = 0;
+    for (const int at : numbers) {
+        int height = 0;
+        StretchReach previous;
+        for (std::size_t i = 0; i < shown.size(); ++i) {
+            const StretchReach reach = reachOf(shown[i], at);
+            const int above = 2 * shown[i]->GetSpaceAbove();
+            if (i == 0) {
+                height += std::max(above, reach.above);
+            } else {
+                // The gap between two staves holds both their spaces, or their ink and clear
+                // paper between.
+                const int stored = 2 * shown[i - 1]->GetSpaceBelow() + above;
+                const int ink = previous.below + reach.above;
+                height += std::max(stored, ink > 0 ? ink + 2 * StaveRoom::kClearSpacings : 0);
+            }
+            height += 2 * kStaveLineSpacings;
+            previous = reach;
+        }
+        if (!shown.empty()) height += std::max(2 * shown.back()->GetSpaceBelow(), previous.below);
+        tallest = std::max(tallest, height);
+    }
+    return tallest;
+}
+
+void MidiFile::FitStavesToPage(const StaveStretches& stretches) {
     auto* staves = m_song ? m_song->GetStaveList() : nullptr;
     if (!staves) return;
-    // The Layout dialog's widths, largest first: engravers set a full score smaller.
+    // The page's height between its margins, in page units; without a page, no line is too tall.
+    const auto* pageSize = m_context->GetPageSize();
+    long long available = LLONG_MAX / 4;
+    if (pageSize) available = pageSize->GetPaperSize().cy - pageSize->GetMargins().top - pageSize->GetMargins().bottom;
+    const long long tallest = TallestStretchHalves(stretches);
+    // The Layout dialog's widths, largest first: engravers set a full score smaller. A score
+    // whose tallest lines would be squeezed until one stave's ink meets the next's is set
+    // smaller too.
     for (const int width : kStaveSpacingsLargestFirst) {
         m_context->SetWidth(width);
         if (staves->ComputeStaveBlocks().blockCount > 1) continue;
+        if (tallest * width > 2 * available) continue;
         if (width == kStaveSpacingsLargestFirst[0]) return;
         break;
     }

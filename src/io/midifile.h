@@ -122,11 +122,34 @@ private:
     bool MakeStaves(TrackImport& state);
     // Whether the user chose other spaces for new staves than a new stave starts with.
     bool UserChoseStaveSpaces() const;
+    // Each imported head: its stave, tick, place in half spacings from its stave's middle line,
+    // and whether its stem goes up.
+    struct PlacedHead {
+        const Stave* stave = nullptr;
+        int tick = 0;
+        int step = 0;
+        bool up = false;
+    };
+    [[nodiscard]] std::vector<PlacedHead> PlaceHeads() const;
+    // How far each stretch of a stave's music, about a line's, reaches over its top and under
+    // its bottom line, in half spacings, by stretch number: as each head's place on the stave
+    // suggests its stem, which the typical stretch is judged by, or with the stems as drawn.
+    struct StretchReach {
+        int above = 0;
+        int below = 0;
+    };
+    using StaveStretches = std::map<const Stave*, std::map<int, StretchReach>>;
+    [[nodiscard]] StaveStretches TypicalStretches(const std::vector<PlacedHead>& heads) const;
+    [[nodiscard]] StaveStretches DrawnStretches(const std::vector<PlacedHead>& heads) const;
     // Gives each stave the spaces its music needs on most lines.
-    void FitStaveSpacesToMusic();
-    // Sets a score of many staves smaller, so that its staves fit one page, with its titles
-    // left of the staves.
-    void FitStavesToPage();
+    void FitStaveSpacesToMusic(const StaveStretches& stretches);
+    // Sets a score of many staves smaller, so that its staves fit one page and its tallest
+    // stretch of music fits a page with the ink of its staves apart, with its titles left of the
+    // staves.
+    void FitStavesToPage(const StaveStretches& stretches);
+    // The height of the tallest stretch's line, in half spacings: each stave with its spaces or
+    // the reach of its music, whichever is more, and clear paper between the ink of two staves.
+    [[nodiscard]] int TallestStretchHalves(const StaveStretches& stretches) const;
     void MakeTracks(TrackImport& state);
     void HandleEvent(const SmfEvent& event, TrackImport& state);
     void HandleChannelMessage(const SmfEvent& event, TrackImport& state);

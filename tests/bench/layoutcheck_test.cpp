@@ -369,10 +369,10 @@ constexpr Ceiling kCeilings[] = {
     {"little-waltz.ztw", true, 1, 2, {0, 0, 0, 0, 0, 0, 0, 0, 0}},
     {"orchestral.mid", false, 249, 15, {0, 0, 0, 0, 0, 0, 0, 0, 0}},
     {"piano.mid", false, 41, 1, {0, 0, 0, 0, 0, 0, 0, 0, 0}},
-    {"type0.mid", false, 47, 16, {2, 0, 0, 1, 3, 0, 0, 0, 0}},
+    {"type0.mid", false, 30, 16, {0, 0, 0, 0, 0, 0, 0, 0, 0}},
     {"orchestral.mid", true, 365, 15, {0, 0, 0, 0, 0, 0, 0, 0, 0}},
     {"piano.mid", true, 23, 1, {0, 0, 0, 0, 0, 0, 0, 0, 0}},
-    {"type0.mid", true, 77, 16, {0, 0, 0, 0, 0, 0, 0, 0, 0}},
+    {"type0.mid", true, 43, 16, {0, 0, 0, 0, 0, 0, 0, 0, 0}},
 };
 
 TEST_F(LayoutCheckSongs, ExampleAndRealisticSongsCollideNoMoreThanTheyDid) {

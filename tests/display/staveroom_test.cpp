@@ -148,6 +148,28 @@ TEST_F(StaveRoomTest, ALineTooTallForThePageKeepsTheInkOfItsStavesApart) {
     EXPECT_GE(lowerTop - upperBottom, 8 * s) << "the two staves' ink does not meet";
 }
 
+// A line that cannot even hold its staves' ink apart lets the ink of two staves share a gap
+// where both reach into it, but keeps each stave's ink out of the other stave's lines while the
+// page has room for that: a gap that one stave's long stems fill alone does not shrink.
+TEST_F(StaveRoomTest, ALineTooTallForItsInkKeepsEachStavesInkOutOfTheOthersLines) {
+    const int s = Spacing();
+    auto third = AppendStave(world.context, world.song, "Third", 0, 1);
+    StaveRoom room(world.context, {upper, lower, third}, 0);
+    // Six spacings of ink under the upper stave; three under the lower and three over the third.
+    const StaveRoom::Needs needs{{0, 0, 3 * s}, {6 * s, 3 * s, 0}, 0};
+    const auto stored = [&](const Stave& a, const Stave& b) { return s * (a.GetSpaceBelow() + b.GetSpaceAbove()); };
+    // Room for the long ink of the first gap and one spacing more than the longer of the second.
+    const int most = room.StoredHeight() + (6 * s - stored(*upper, *lower)) + (4 * s - stored(*lower, *third));
+    const auto offsets = room.Offsets(needs, most);
+    ASSERT_EQ(offsets.size(), 3u);
+    const auto top = [&](std::size_t i, const Stave& stave) { return offsets[i].second + s * stave.GetSpaceAbove(); };
+    EXPECT_GE(top(1, *lower) - (top(0, *upper) + 4 * s), 6 * s) << "the upper stave's stems end over the lower stave";
+    const int second = top(2, *third) - (top(1, *lower) + 4 * s);
+    EXPECT_GE(second, 3 * s) << "neither stave's ink runs into the other's lines";
+    EXPECT_LT(second, 6 * s) << "the page has no room for the inks apart";
+    EXPECT_LE(room.HeightWith(needs, most), most);
+}
+
 // A bar number stands over the high notes at its bar line, clear of their heads and stems, and
 // the room over the line grows with it; a number with nothing under it keeps its place a
 // spacing and a half over the top line.

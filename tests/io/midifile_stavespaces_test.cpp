@@ -39,6 +39,17 @@ SmfTrackBytes Tune(std::vector<int> keys) {
     return track;
 }
 
+// Forty bars of crotchets on the key, and one of them on the high key instead.
+SmfTrackBytes TuneWithOneHighBar(int key, int high) {
+    SmfTrackBytes track;
+    for (int bar = 0; bar < 40; ++bar) {
+        const int played = bar == 20 ? high : key;
+        for (int beat = 0; beat < 4; ++beat) track.NoteOn(0, 0, played, 100).NoteOff(96, 0, played);
+    }
+    track.End();
+    return track;
+}
+
 TEST(ImportedStaveSpaces, StavesGetTheRoomTheirMusicReachesInto) {
     StaveSpaceWorld world;
     // Within the treble stave, stems up; then two of its notes high over the stave on each line.
@@ -77,6 +88,24 @@ TEST(ImportedStaveSpaces, AScoreOfManyStavesIsSetSmallerToFitAPage) {
     world.context.SetWidth(100);
     ASSERT_TRUE(world.Load({Tune({67})}, true));
     EXPECT_EQ(world.context.GetWidth(), 100);
+}
+
+// Twelve staves fit a page at File New's spacing on the spaces most of their bars need; the
+// staves of a bar whose notes all stand high over them, stems up, need more room than a page
+// has at 100 or at 75, and would be squeezed until one stave's stems run into the next's notes.
+TEST(ImportedStaveSpaces, AScoreWhoseTallestLinesWouldNotFitIsSetSmaller) {
+    struct Case {
+        int high;
+        int width;
+    };
+    for (const Case c : {Case{69, 100}, Case{84, 75}, Case{96, 50}}) {
+        SCOPED_TRACE(c.high);
+        StaveSpaceWorld world;
+        const std::vector<SmfTrackBytes> score(12, TuneWithOneHighBar(67, c.high));
+        ASSERT_TRUE(world.Load(score));
+        EXPECT_EQ(world.context.GetWidth(), c.width);
+        EXPECT_EQ(world.context.GetSong()->GetStaveList()->ComputeStaveBlocks().blockCount, 1);
+    }
 }
 
 }  // namespace
