@@ -9,6 +9,7 @@
 #include "display/displaylist.h"
 #include "display/pagewindow.h"
 #include "notation/endofsong.h"
+#include "notation/ornament.h"
 #include "notes/note.h"
 #include "page_window_fixture.h"
 #include "platform/kit/dialogtester.h"
@@ -50,15 +51,16 @@ protected:
         owl::TDialogTester::Pump();
     }
     // As the main window shows an object the tool has just added.
-    void Show(const std::shared_ptr<Note>& note) {
-        window->GetDisplayList()->AddObjectToDisplay(note->GetId());
+    void Show(const std::shared_ptr<MusicObjectImpl>& object) {
+        window->GetDisplayList()->AddObjectToDisplay(object->GetId());
         window->UpdateWindow();
         owl::TDialogTester::Pump();
     }
-    std::optional<int> HeadX(const std::shared_ptr<Note>& note) const {
+    std::optional<int> HeadX(const std::shared_ptr<MusicObjectImpl>& object,
+                             int kind = DisplayObjectType::Note) const {
         std::optional<int> x;
         window->GetDisplayList()->ForEach([&](const IDisplayable& item) {
-            if (item.GetMusicObject() == note && item.GetKind() == DisplayObjectType::Note) x = item.GetPosition().x;
+            if (item.GetMusicObject() == object && item.GetKind() == kind) x = item.GetPosition().x;
         });
         return x;
     }
@@ -86,6 +88,22 @@ TEST_F(AddedNote, ANoteOnAnOldMarkBetweenTwoHeadsGetsARoomOfItsOwn) {
     EXPECT_GE(*b - *a, HeadWidth());
     EXPECT_GE(*c - *b, HeadWidth());
     EXPECT_GE(*d - *c, HeadWidth());
+}
+
+// A rest written after a semiquaver, before the next beat's note, stands clear of both.
+TEST_F(AddedNote, ARestAddedBetweenTwoHeadsGetsARoomOfItsOwn) {
+    constexpr int kSemiquaverRest = 118;
+    auto first = AddNote(0, 41, kCrotchet / 4);
+    auto next = AddNote(kCrotchet, 41, kCrotchet);
+    AddNote(2 * kCrotchet, 39, 2 * kCrotchet);
+    LayOut();
+    auto rest = CreateOrnament(world.Services(), track, stave, kCrotchet / 4, 35, kSemiquaverRest, 0);
+    world.song->GetNoteList()->Attach(rest);
+    Show(rest);
+    const auto a = HeadX(first), r = HeadX(rest, DisplayObjectType::Ornament), b = HeadX(next);
+    ASSERT_TRUE(a && r && b);
+    EXPECT_GE(*r - *a, HeadWidth());
+    EXPECT_GE(*b - *r, HeadWidth());
 }
 
 }  // namespace

@@ -229,8 +229,9 @@ TEST_F(NoteToolTest, ARestCursorLeavesNoTrailAndIsPlacedWhereItShowed) {
     tool->EraseUserCursor(dc);
     EXPECT_EQ(score.Pixels(), page) << "the rest was carried without a trail";
 
+    // The rest spaces its line again as it is added, and the stave may move under the mouse
+    // with the room it takes: the step it was placed on is the one the cursor showed.
     ASSERT_TRUE(Click(At(480, 41)));
-    EXPECT_EQ(Base().GetPitch(), shownPitch);
     EXPECT_EQ(score.Dump(), "1 Note @240 tone 41 Treble Piano\n2 Ornament @480 tone " +
                                 std::to_string(shownPitch - 4) + " Treble Piano\n")
         << "the rest stands across the step the cursor showed";
