@@ -237,6 +237,25 @@ TEST_F(NoteToolTest, ARestCursorLeavesNoTrailAndIsPlacedWhereItShowed) {
         << "the rest stands across the step the cursor showed";
 }
 
+// Space places at the keyboard marker's own tick: a minim chosen with the marker on the second
+// beat lands there, although the minims' grid has no mark on that beat.
+TEST_F(NoteToolTest, SpacePlacesAtTheMarkersTickOffTheGridOfTheValue) {
+    score.context.SetTicksPerDivision(240);
+    score.Repaint();
+    {
+        owl::TClientDC dc(*score.window);
+        score.window->SetWorld(dc);
+        score.window->SetMarkerPos(dc, 240, 35, stave->GetNumber(), true);
+    }
+    tool->SetDragObject(score.MakeNote(stave, 0, 35, 480));
+    score.context.SetTicksPerDivision(480);
+    score.Repaint();
+    score.window->ClickAtMarker();
+    const std::string placed = score.Dump();
+    EXPECT_NE(placed.find("Note @240 "), std::string::npos) << placed;
+    EXPECT_EQ(score.context.GetMarkerTick(), 240) << "the marker stays where it was";
+}
+
 // Notes far off their stave, as low drums fall on a treble stave: their ledger lines run from
 // the stave to the head, one a spacing, without a gap and never past the head.
 TEST(LedgerLines, RunFromTheStaveToTheHeadAndNoFurther) {
