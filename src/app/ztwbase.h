@@ -348,6 +348,7 @@ public:
     void CmQuaver();
     void CmSemiQuaver();
     void SetToolNoteValue(int value);
+    void HandNoteChoiceToNotes();
     void CmNextNoteValue();
     void CmCycleDot();
     void CmCycleSharpOrFlat();

@@ -3,6 +3,8 @@
 #include "app/ztwbase.h"
 #include "core/commandids.h"
 #include "core/context.h"
+#include "core/imusictool.h"
+#include "core/musictooltype.h"
 #include "core/notelengths.h"
 #include "display/pagewindow.h"
 #include "tools/notepalette.h"
@@ -28,6 +30,17 @@ void CZTBaseWnd::RegisterToolPropertyCommands(const std::function<void(int, std:
 
 void CZTBaseWnd::SetToolNoteValue(int value) {
     if (auto* properties = m_context->GetToolProperties()) properties->SetNoteType(value);
+    HandNoteChoiceToNotes();
+}
+
+// The note tool taken from the tool bar has nothing to place until a palette gives it
+// something: a note chosen by key is that choice, so the Notes palette takes it up as a click
+// on its button would, and Space then places the note.
+void CZTBaseWnd::HandNoteChoiceToNotes() {
+    if (m_currentPalette || !m_workWindow) return;
+    const auto tool = m_context->GetMusicTool();
+    if (!tool || tool->GetType() != kNoteToolType) return;
+    if (auto* notes = m_workWindow->FindPalette("NotePalette")) SetCurrentPalette(notes);
 }
 
 void CZTBaseWnd::CmBreve() {
@@ -52,22 +65,27 @@ void CZTBaseWnd::CmSemiQuaver() {
 
 void CZTBaseWnd::CmNextNoteValue() {
     if (auto* properties = m_context->GetToolProperties()) properties->NextNoteType();
+    HandNoteChoiceToNotes();
 }
 
 void CZTBaseWnd::CmCycleDot() {
     if (auto* properties = m_context->GetToolProperties()) properties->NextDot();
+    HandNoteChoiceToNotes();
 }
 
 void CZTBaseWnd::CmCycleSharpOrFlat() {
     if (auto* properties = m_context->GetToolProperties()) properties->NextSharpOrFlat();
+    HandNoteChoiceToNotes();
 }
 
 void CZTBaseWnd::CmCycleAccent() {
     if (auto* properties = m_context->GetToolProperties()) properties->NextAccent();
+    HandNoteChoiceToNotes();
 }
 
 void CZTBaseWnd::CmCycleHeadType() {
     if (auto* properties = m_context->GetToolProperties()) properties->NextHeadType();
+    HandNoteChoiceToNotes();
 }
 
 // As if the Notes palette's stem button were pressed: the palette becomes current too.

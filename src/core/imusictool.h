@@ -75,4 +75,8 @@ public:
     virtual void ReleaseNotePlayer() = 0;
     // The stave under the user cursor.
     virtual void SetCurrentStave(std::shared_ptr<Stave> stave) = 0;
+    // The presses from now on land on this tick, whatever the grid makes of their x; a
+    // negative tick lets the grid decide again. The keyboard marker's press places at the
+    // marker's own tick, also where the grid of the value chosen since has no mark.
+    virtual void PressAtTick(int tick) = 0;
 };

@@ -124,6 +124,10 @@ ContentSpacing::ContentSpacing(const zt::IContext& context, const ISong& song)
       m_song(&song),
       m_metrics{context.GetCrotchetDuration(), context.GetWidth(), context.GetHorizontalScale()} {}
 
+bool ContentSpacing::SpacesFor(const zt::IPersistable& entry) {
+    return entry.GetObjectType() == zt::NoteObjectType || IsRest(entry);
+}
+
 int ContentSpacing::NoteReach(const Metrics& metrics, bool flagUp, int dots, bool whole) {
     const int s = metrics.staveSpacing;
     const int w = metrics.headWidth;
@@ -208,7 +212,7 @@ void ContentSpacing::Gather(int start, int end) {
                 GatherSyllable(*lyric);
             continue;
         }
-        if (type != zt::NoteObjectType && !IsRest(*entry)) continue;
+        if (!SpacesFor(*entry)) continue;
         const auto* object = dynamic_cast<const MusicObjectImpl*>(entry.get());
         if (!object || object->IsGraceNote() != 0) continue;
         const int tick = object->GetTick();

@@ -17,6 +17,7 @@ class Lyric;
 
 namespace zt {
 class IContext;
+class IPersistable;
 }
 
 class ContentSpacing {
@@ -87,6 +88,9 @@ public:
     [[nodiscard]] int NextStartAfter(int tick) const;
     // The bar's whole width after the lead.
     [[nodiscard]] double Width() const { return m_points.empty() ? 0 : m_points.back().x; }
+
+    // Whether the bars are spaced for the object's start: a note or a rest.
+    [[nodiscard]] static bool SpacesFor(const zt::IPersistable& entry);
 
     // The ink of a note right of its tick's x (page units): its head, its stem's flag when it
     // stands up unbeamed, and its dots.

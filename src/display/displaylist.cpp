@@ -12,6 +12,7 @@
 #include "core/ipageview.h"
 #include "core/iselectlist.h"
 #include "core/isong.h"
+#include "display/contentspacing.h"
 #include "display/pagewindow.h"
 #include "display/ruler.h"
 #include "notation/inotationeditor.h"
@@ -156,6 +157,9 @@ void DisplayList::AddObjectToDisplay(int id) {
     AddObjects(object->CreateDisplayObjects());
     ShowObjectOnDisplay(object);
     Relayout(NeighboursOf(*object));
+    // A note or rest changes how its line is spaced: left at the line's old marks, its head
+    // could stand on a neighbour's. The next paint spaces the line for it.
+    if (ContentSpacing::SpacesFor(*object)) RebuildPage();
 }
 
 void DisplayList::RefreshObject(int id) {

@@ -386,15 +386,20 @@ void PageWindow::StartMarker() {
     SetMarkerPos(*dc, line->GetStartTick(), kMiddleStep, stave->GetNumber(), true);
 }
 
-void PageWindow::MoveMarkerByTicks(int direction) {
-    StartMarker();
-    // Placing the marker again from its point reads the tick back from an x, which may round
-    // it; the move counts from the exact tick.
+void PageWindow::RedrawMarkerKeepingTick() {
+    // Placing the marker again from its point reads the tick back from an x, which the grid
+    // may round: the marker keeps its exact tick.
     const int kept = m_markerTick;
     const int keptInContext = m_context->GetMarkerTick();
     RedrawMarker();
     m_markerTick = kept;
     m_context->SetMarkerTick(keptInContext);
+}
+
+void PageWindow::MoveMarkerByTicks(int direction) {
+    StartMarker();
+    // The move counts from the exact tick.
+    RedrawMarkerKeepingTick();
     auto* lines = m_context->GetPageLayout();
     if (lines) lines->SelectRulerAtTick(m_context->GetMarkerTick());
     const auto dc = MakeClientDC();
@@ -476,7 +481,7 @@ void PageWindow::StepMarkerBack() {
 
 void PageWindow::ClickAtMarker() {
     const auto dc = MakeClientDC();
-    RedrawMarker();
+    RedrawMarkerKeepingTick();
     const auto tool = m_context->GetMusicTool();
     if (!tool) return;
     // The press is on the marker's stave, wherever the mouse was last (or if it never came
@@ -486,6 +491,15 @@ void PageWindow::ClickAtMarker() {
     if (auto stave = staves ? staves->FindStaveByNumber(m_markerStave) : nullptr) {
         tool->SetCurrentStave(std::move(stave));
     }
+    // The press lands on the marker's tick itself: a note value chosen since the marker moved
+    // may have a grid without a mark there, and the note goes where the marker shows.
+    struct AtMarkerTick {
+        IMusicTool& tool;
+        AtMarkerTick(IMusicTool& pressed, int tick) : tool(pressed) { tool.PressAtTick(tick); }
+        ~AtMarkerTick() { tool.PressAtTick(-1); }
+        AtMarkerTick(const AtMarkerTick&) = delete;
+        AtMarkerTick& operator=(const AtMarkerTick&) = delete;
+    } atMarker(*tool, m_markerTick);
     // A whole click: a press alone would leave the pointer holding the mouse with its button
     // down until the next real click.
     const owl::TPoint at = m_markerPoint;

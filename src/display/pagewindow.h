@@ -114,6 +114,8 @@ public:
     // Places it at a page point, taking the tick and pitch there.
     void SetMarkerPosXY(owl::TDC& dc, int stave, bool placed, int x, int y);
     void RedrawMarker();
+    // RedrawMarker, the marker keeping its exact tick where its x would round it to the grid.
+    void RedrawMarkerKeepingTick();
     // After the page was laid out again the cross stands where its tick, step and stave now
     // lie, not where they lay before; a marker off this page keeps its point.
     void KeepMarkerAtItsPlace();

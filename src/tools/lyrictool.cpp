@@ -1,6 +1,7 @@
 #include "tools/lyrictool.h"
 
 #include <algorithm>
+#include <cstdlib>
 #include <optional>
 
 #include <boost/lexical_cast.hpp>
@@ -19,6 +20,7 @@
 #include "platform/gdi/brush.h"
 #include "platform/gdi/dc.h"
 #include "song/displayobject.h"
+#include "song/notelist.h"
 #include "song/stave.h"
 #include "song/stavelist.h"
 #include "song/track.h"
@@ -27,6 +29,27 @@
 namespace {
 
 constexpr int kLyricCursor = 1007;
+
+// A syllable clicked a step above or below a row of syllables already on its stave's line joins
+// that row. Rows stand at the height of their syllables' steps, and the stave moves down as the
+// room under its notes grows: a click at the same height a bar later lands a step off, where
+// it would start a row of its own under the verse.
+int RowStepNear(const ISong& song, const zt::IContext& context, const std::shared_ptr<Stave>& stave, int tick,
+                int step) {
+    const auto* view = context.GetPageView();
+    const auto line = view ? view->FindLine(tick) : nullptr;
+    const auto* list = song.GetNoteList();
+    if (!line || !list || !stave) return step;
+    std::optional<int> nearest;
+    list->ForEachNearTicks(line->GetStartTick(), line->GetEndTick() - 1, [&](const NoteList::Entry& entry) {
+        const auto* lyric = dynamic_cast<const Lyric*>(entry.get());
+        if (!lyric || lyric->GetStave() != stave) return;
+        const int row = lyric->GetTone();
+        if (std::abs(row - step) > 1) return;
+        if (!nearest || std::abs(row - step) < std::abs(*nearest - step)) nearest = row;
+    });
+    return nearest.value_or(step);
+}
 
 }  // namespace
 
@@ -103,7 +126,8 @@ void LyricTool::CreateTextObject() {
     if (!song) return;
     const auto* staves = song->GetStaveList();
     const auto stave = staves ? staves->GetCurrentStave() : nullptr;
-    const int pitch = staves && stave ? staves->YToDisplayPitch(stave, m_pressPoint.y).displayPitch : 0;
+    const int clicked = staves && stave ? staves->YToDisplayPitch(stave, m_pressPoint.y).displayPitch : 0;
+    const int pitch = RowStepNear(*song, *m_context, stave, m_context->GetMarkerTick(), clicked);
     const auto track = song->GetTrackList() ? song->GetTrackList()->GetCurrentTrack() : nullptr;
     m_textObject = CreateLyric(zt::ModelServices{m_context, song, m_notifier, m_context->GetUndoManager()}, track,
                                stave, m_context->GetMarkerTick(), pitch, 0, "", SharedFont(m_context->GetCurrentFont()),

@@ -165,6 +165,7 @@ std::unique_ptr<owl::TDC> MusicToolBase::MakePageDC() const {
 }
 
 int MusicToolBase::TickAt(int x) const {
+    if (m_pressTick >= 0) return m_pressTick;
     const auto* lines = m_context ? m_context->GetPageLayout() : nullptr;
     const auto line = lines ? lines->GetCurrentRuler() : nullptr;
     return line ? line->XToTick(x, m_context->GetSnap()) : -1;

@@ -82,6 +82,7 @@ public:
     void SetNotePlayer(std::unique_ptr<zt::INotePlayer> player) override;
     void ReleaseNotePlayer() override;
     void SetCurrentStave(std::shared_ptr<Stave> stave) override;
+    void PressAtTick(int tick) override { m_pressTick = tick; }
 
     // Draws the user cursor's object at the point: the selection's outlines while a display
     // object is dragged among selected objects, else the object over a saved copy of the
@@ -174,6 +175,8 @@ protected:
     owl::TPoint m_pressPoint;
     owl::TPoint m_currentPoint;
     int m_tick = 0;
+    // The tick the presses land on, when not negative (PressAtTick).
+    int m_pressTick = -1;
     std::int16_t m_pitch = 0;
     owl::TPoint m_ledgerPoint;
     int m_ledgerCount = 0;

@@ -52,6 +52,13 @@ void NameListPalette::SetupWindow() {
     const LOGFONTA font = ListFont();
     m_list.SetWindowFont(font);
     for (const auto& button : m_buttons) button->SetWindowFont(font);
+    ShowWhetherChosen();
+}
+
+void NameListPalette::ShowWhetherChosen() {
+    const bool chosen = m_list.GetSelIndex() >= 0;
+    for (const int id : m_entryButtons)
+        if (owl::TButton* button = GetPushButton(id)) button->EnableWindow(chosen);
 }
 
 void NameListPalette::AddPushButton(int id, int x, int y, const std::string& text) {

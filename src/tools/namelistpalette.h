@@ -44,6 +44,13 @@ protected:
     [[nodiscard]] IStaveTrackFrame* GetStaveTrackFrame() const;
     // Sends a command to the main window as its own menu would, once this call is done.
     void PostToFrame(int command) const;
+    // The push buttons that act on the chosen entry are greyed while no entry is chosen, so
+    // that a click on one never does nothing without a word. Called whenever the choice may
+    // have changed.
+    void ShowWhetherChosen();
+
+    // The ids of the push buttons that act on the chosen entry.
+    std::vector<int> m_entryButtons;
 
 private:
     owl::TListBox m_list;

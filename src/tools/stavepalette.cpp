@@ -32,6 +32,7 @@ StavePalette::StavePalette(owl::TWindow* parent, zt::IContext* context, zt::INot
     }
     AddPushButton(kEditId, 0, kPushRowY, "Edit");
     AddPushButton(kDeleteId, 90, kPushRowY, "Delete");
+    m_entryButtons = {kEditId, kDeleteId};
     SetCommandHandler(kEditId, [this] { EditSelected(); });
     SetCommandHandler(kDeleteId, [this] { DeleteSelected(); });
     SetNotifyHandler(kListId, LBN_SELCHANGE, [this] { SelectionChanged(); });
@@ -59,6 +60,7 @@ void StavePalette::FillList() {
     const auto song = m_context ? m_context->GetSong() : nullptr;
     if (!song) return;
     for (const auto& stave : *song->GetStaveList()) list.AddString(EntryOf(*stave));
+    ShowWhetherChosen();
 }
 
 std::shared_ptr<Stave> StavePalette::SelectedStave() const {
@@ -86,6 +88,7 @@ void StavePalette::DeleteSelected() {
 }
 
 void StavePalette::SelectionChanged() {
+    ShowWhetherChosen();
     const auto stave = SelectedStave();
     // A hidden stave cannot be the one the page works on.
     if (stave && stave->IsVisible()) {

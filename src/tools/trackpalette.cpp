@@ -21,6 +21,7 @@ TrackPalette::TrackPalette(owl::TWindow* parent, zt::IContext* context, zt::INot
     AddPushButton(kMergeId, 90, kUpperRowY, "Merge");
     AddPushButton(kEditId, 0, kLowerRowY, "Edit");
     AddPushButton(kDeleteId, 90, kLowerRowY, "Delete");
+    m_entryButtons = {kMergeId, kEditId, kDeleteId};
     SetCommandHandler(kNewId, [this] { PostToFrame(zt::cmd::kPaletteAddTrack); });
     SetCommandHandler(kDeleteId, [this] {
         const auto track = SelectedTrack();
@@ -59,10 +60,12 @@ void TrackPalette::FillList() {
     const auto song = m_context ? m_context->GetSong() : nullptr;
     if (!song) return;
     for (const auto& track : *song->GetTrackList()) list.AddString(EntryOf(*track));
+    ShowWhetherChosen();
 }
 
 void TrackPalette::ResetButtons() {
     GetList().SetSelIndex(-1);
+    ShowWhetherChosen();
 }
 
 void TrackPalette::OnClose() {
@@ -76,6 +79,7 @@ std::shared_ptr<Track> TrackPalette::SelectedTrack() const {
 }
 
 void TrackPalette::SelectionChanged() {
+    ShowWhetherChosen();
     if (const auto song = m_context ? m_context->GetSong() : nullptr)
         song->GetTrackList()->SetCurrentTrackByName(SelectedName());
     FocusPage();

@@ -423,6 +423,42 @@ TEST_F(StaveTrackCommands, ThePalettesDeleteButtonsRemoveTheChosenEntryAtOnceAnd
     EXPECT_FALSE(Tracks().FindTrackByName("Drums"));
 }
 
+// Edit and Delete (and the Tracks palette's Merge) act on the chosen entry: greyed until one
+// is chosen, so that a click never does nothing without a word, and greyed again when the
+// list is filled anew or its choice let go.
+TEST_F(StaveTrackCommands, ThePalettesEntryButtonsAreGreyedUntilAnEntryIsChosen) {
+    RemoveAllStaves(Staves());
+    AddStave("Piano");
+    AddStave("Bass");
+    AddTrack("Drums");
+    Ctx().GetNotifier()->FireEvent(StaveListChanged);
+    Ctx().GetNotifier()->FireEvent(TrackListChanged);
+    struct Case {
+        NameListPalette* palette;
+        std::vector<int> ids;
+        const char* entry;
+    };
+    const Case cases[] = {
+        {&StavesPalette(), {StavePalette::kEditId, StavePalette::kDeleteId}, "Bass"},
+        {&TracksPalette(), {TrackPalette::kMergeId, TrackPalette::kEditId, TrackPalette::kDeleteId}, "Drums"},
+    };
+    for (const auto& [palette, ids, entry] : cases) {
+        const auto enabled = [&, &ids = ids, &palette = palette] {
+            std::vector<bool> states;
+            for (int id : ids) states.push_back(palette->GetPushButton(id)->IsWindowEnabled());
+            return states;
+        };
+        EXPECT_EQ(enabled(), std::vector<bool>(ids.size(), false)) << entry;
+        auto& list = palette->GetList();
+        list.UserSelect({IndexOf(list, entry)});
+        EXPECT_EQ(enabled(), std::vector<bool>(ids.size(), true)) << entry;
+    }
+    Ctx().GetNotifier()->FireEvent(StaveListChanged);
+    EXPECT_FALSE(StavesPalette().GetPushButton(StavePalette::kEditId)->IsWindowEnabled()) << "filled anew";
+    TracksPalette().ResetButtons();
+    EXPECT_FALSE(TracksPalette().GetPushButton(TrackPalette::kEditId)->IsWindowEnabled()) << "let go";
+}
+
 TEST_F(StaveTrackCommands, TheTracksPaletteSortsByTheWholeEntryAndChoosingMakesTheTrackCurrent) {
     AddTrack("Alto", true, true, false);
     AddTrack("Zither");

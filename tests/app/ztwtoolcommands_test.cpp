@@ -16,6 +16,7 @@
 #include "display/pagewindow.h"
 #include "display/qrbbitbutton.h"
 #include "dlg/timesigdlg.h"
+#include "notes/note.h"
 #include "platform/kit/dialogdriver.h"
 #include "platform/kit/dialogtester.h"
 #include "platform/kit/windefs.h"
@@ -100,6 +101,63 @@ TEST_F(FrameTools, TheStemKeyPressesTheNotesPalettesStemButton) {
     keys.PressKey('F', 0, "f");
     EXPECT_EQ(Properties().Orientation, 1);
     EXPECT_EQ(notes->GetButton(NotePalette::kStemId)->state, 0);
+}
+
+// A note tool that keeps what a palette hands it.
+class HandedTool : public NullMusicTool {
+public:
+    int GetType() const override { return 2; }
+    void SetDragObject(std::shared_ptr<MusicObjectImpl> object) override { handed = std::move(object); }
+    std::shared_ptr<MusicObjectImpl> handed;
+};
+
+// The note tool taken from the tool bar has nothing to place. A note chosen by key gives it that
+// note through the Notes palette, which lights the choice, so that Space places it; a palette
+// already current and other tools keep what they have.
+TEST_F(FrameTools, ANoteChosenByKeyGivesTheBareNoteToolThatNote) {
+    auto* notes = dynamic_cast<NotePalette*>(frame->GetWorkWindow()->FindPalette("NotePalette"));
+    auto* rests = frame->GetWorkWindow()->FindPalette("RestPalette");
+    ASSERT_NE(notes, nullptr);
+    ASSERT_NE(rests, nullptr);
+    auto tool = std::make_shared<HandedTool>();
+    frame->GetContext().SetMusicToolFactory([&](IContext*, INotifier*, int type) -> std::shared_ptr<IMusicTool> {
+        if (type == 2) return tool;
+        return std::make_shared<NullMusicTool>();
+    });
+    owl::TWindowTester keys(*frame);
+
+    frame->GetContext().SetMusicTool(1);
+    keys.PressKey('C', 0, "c");
+    EXPECT_EQ(frame->GetCurrentPalette(), nullptr) << "the pointer stays the pointer";
+    EXPECT_EQ(frame->GetContext().GetMusicTool()->GetType(), 1);
+
+    frame->GetContext().SetMusicTool(2);
+    ASSERT_EQ(frame->GetCurrentPalette(), nullptr);
+    ASSERT_EQ(tool->handed, nullptr);
+    keys.PressKey('M', 0, "m");
+    EXPECT_EQ(frame->GetCurrentPalette(), notes);
+    const auto minim = std::dynamic_pointer_cast<Note>(tool->handed);
+    ASSERT_NE(minim, nullptr);
+    EXPECT_EQ(minim->GetDuration(), 2 * frame->GetContext().GetCrotchetDuration());
+    EXPECT_EQ(notes->GetButton(2106)->state, 1) << "the minim button lights";
+
+    // With the Rests palette current the key chooses the rest's value, as before.
+    frame->SetCurrentPalette(rests);
+    keys.PressKey('3', 0, "3");
+    EXPECT_EQ(frame->GetCurrentPalette(), rests);
+
+    // The dot and the accidental keys are note choices too.
+    struct Choice {
+        UINT key;
+        const char* text;
+    };
+    for (const auto& [key, text] : {Choice{VK_OEM_PERIOD, "."}, Choice{'A', "a"}}) {
+        frame->SetCurrentPalette(nullptr);
+        tool->handed.reset();
+        keys.PressKey(key, 0, text);
+        EXPECT_EQ(frame->GetCurrentPalette(), notes) << text;
+        EXPECT_NE(tool->handed, nullptr) << text;
+    }
 }
 
 class HeldNotePlayer : public INotePlayer {

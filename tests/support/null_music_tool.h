@@ -38,6 +38,7 @@ public:
     void SetNotePlayer(std::unique_ptr<zt::INotePlayer>) override {}
     void ReleaseNotePlayer() override {}
     void SetCurrentStave(std::shared_ptr<Stave>) override {}
+    void PressAtTick(int) override {}
 };
 
 }  // namespace zt::test

@@ -116,11 +116,12 @@ protected:
 };
 
 TEST_F(NoteToolTest, EachClickAddsOneCopyAsItsOwnAddNote) {
-    const owl::TPoint at = At(480, 41);
     std::vector<std::string> dumps{score.Dump()};
     for (int click = 1; click <= 3; ++click) {
         SCOPED_TRACE(click);
-        EXPECT_TRUE(Click(at));
+        // Each note spaces its line again: the place of beat 480 is asked anew.
+        score.Repaint();
+        EXPECT_TRUE(Click(At(480, 41)));
         EXPECT_EQ(score.song->GetLastOperationText(), "Add Note");
         dumps.push_back(score.Dump());
     }
@@ -228,11 +229,31 @@ TEST_F(NoteToolTest, ARestCursorLeavesNoTrailAndIsPlacedWhereItShowed) {
     tool->EraseUserCursor(dc);
     EXPECT_EQ(score.Pixels(), page) << "the rest was carried without a trail";
 
+    // The rest spaces its line again as it is added, and the stave may move under the mouse
+    // with the room it takes: the step it was placed on is the one the cursor showed.
     ASSERT_TRUE(Click(At(480, 41)));
-    EXPECT_EQ(Base().GetPitch(), shownPitch);
     EXPECT_EQ(score.Dump(), "1 Note @240 tone 41 Treble Piano\n2 Ornament @480 tone " +
                                 std::to_string(shownPitch - 4) + " Treble Piano\n")
         << "the rest stands across the step the cursor showed";
+}
+
+// Space places at the keyboard marker's own tick: a minim chosen with the marker on the second
+// beat lands there, although the minims' grid has no mark on that beat.
+TEST_F(NoteToolTest, SpacePlacesAtTheMarkersTickOffTheGridOfTheValue) {
+    score.context.SetTicksPerDivision(240);
+    score.Repaint();
+    {
+        owl::TClientDC dc(*score.window);
+        score.window->SetWorld(dc);
+        score.window->SetMarkerPos(dc, 240, 35, stave->GetNumber(), true);
+    }
+    tool->SetDragObject(score.MakeNote(stave, 0, 35, 480));
+    score.context.SetTicksPerDivision(480);
+    score.Repaint();
+    score.window->ClickAtMarker();
+    const std::string placed = score.Dump();
+    EXPECT_NE(placed.find("Note @240 "), std::string::npos) << placed;
+    EXPECT_EQ(score.context.GetMarkerTick(), 240) << "the marker stays where it was";
 }
 
 // Notes far off their stave, as low drums fall on a treble stave: their ledger lines run from

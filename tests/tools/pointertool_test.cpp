@@ -301,11 +301,14 @@ TEST_F(ToolPage, ADroppedNoteLeavesNoMarkWhereItStood) {
                 if (grab.selected) Click(At(note));
                 score.Repaint();
                 const TPoint centre = At(note);
+                const int tone = note->GetTone();
                 const TPoint from = PixelsAway(centre, grab.dx, grab.dy);
                 const TPoint to = grab.dragged ? TPoint(from.x, from.y - score.context.GetWidth()) : from;
                 Drag(from, to);
                 owl::TDialogTester::Pump();
-                ASSERT_EQ(At(note).y != centre.y, grab.dragged);
+                // The line is spaced again after the drop, and its stave may move with the room
+                // the note now takes: the note's step tells whether it moved.
+                ASSERT_EQ(note->GetTone() != tone, grab.dragged);
                 const auto dropped = score.Pixels();
                 score.Save("pointer_drop");
                 score.Repaint();

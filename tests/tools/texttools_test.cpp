@@ -143,6 +143,30 @@ TEST_F(TextTools, AVerseIsTypedWithTabAndEachSyllableIsItsOwnEdit) {
     EXPECT_TRUE(Lyrics().empty());
 }
 
+// A syllable clicked a step off the verse's row joins the row, as the stave moves while the
+// verse grows under it; one clicked farther off starts a row of its own.
+TEST_F(TextTools, ASyllableClickedAStepOffTheVerseJoinsItsRow) {
+    score.context.SetMusicTool(kLyricToolType);
+    const auto typedAt = [&](int tick, int stepsDown, const std::string& word) -> int {
+        const owl::TPoint at =
+            score.ToClient({NoteX(tick), MiddleLineY() + kLyricSpaces * Spacing() + stepsDown * Spacing() / 2});
+        tester->MoveMouse(score.ToClient({NoteX(tick), MiddleLineY() - 3 * Spacing()}));
+        Click(at);
+        Type(word);
+        Tool()->OnEnterKey();
+        Settle();
+        for (const auto& [key, entry] : *score.song->GetNoteList()) {
+            const auto lyric = std::dynamic_pointer_cast<Lyric>(entry);
+            if (lyric && lyric->GetText() == word) return lyric->GetTone();
+        }
+        return -1000;
+    };
+    const int row = typedAt(0, 0, "la");
+    EXPECT_EQ(typedAt(kCrotchet, 1, "di"), row) << "a step below";
+    EXPECT_EQ(typedAt(2 * kCrotchet, -1, "da"), row) << "a step above";
+    EXPECT_EQ(typedAt(3 * kCrotchet, 4, "dum"), row - 4) << "a row of its own";
+}
+
 TEST_F(TextTools, TheLyricAndTextShowWhereTheyWereTyped) {
     score.context.SetMusicTool(kLyricToolType);
     const std::vector<std::string> words = {"Ky", "ri", "e", "e"};
