@@ -222,8 +222,10 @@ void ContentSpacing::Gather(int start, int end) {
         Chord& chord = chords[{tick, stave.get()}];
         const auto* note = type == zt::NoteObjectType ? dynamic_cast<const Note*>(object) : nullptr;
         if (!note) {
-            // A rest is placed in height apart from its step: its ink meets anything.
+            // A rest is placed in height apart from its step: its ink meets anything. Its glyph
+            // is drawn from its tick's x rightwards, about a head wide.
             chord.rest = true;
+            chord.reach = std::max(chord.reach, m_metrics.headWidth);
             continue;
         }
         if (ShowsAccidental(*note)) ++chord.accidentals;
@@ -434,6 +436,13 @@ int ContentSpacing::RoomBefore(const Start& start) const {
            (start.ink.secondLeft ? m_metrics.headWidth : 0);
 }
 
+double ContentSpacing::AccidentalClearDistance(const Start& start, const Start& next) const {
+    if (next.ink.accidentalColumns == 0) return 0;
+    const int room = RoomBefore(next);
+    // From head to head: half of each, the head beside the stem, the signs and air on both sides.
+    return m_metrics.headWidth + (start.ink.second ? m_metrics.headWidth : 0) + room + m_metrics.staveSpacing / 4;
+}
+
 double ContentSpacing::HeadClearDistance(int reach, const Start& next) const {
     // A quarter spacing of air between a flag or a dot and the next head (or its accidentals).
     return reach + m_metrics.staveSpacing / 4 + m_metrics.headWidth / 2 + RoomBefore(next);
@@ -472,6 +481,13 @@ void ContentSpacing::MakeRoomForInk(std::vector<double>& widths, const std::vect
         widest.ink.accidentalColumns = kMostAccidentalColumns;
         widest.ink.secondLeft = true;
         const double enough = HeadClearDistance(reach, widest);
+        // The next start's accidentals stand in the air between it and this stave's heads before
+        // it, as engravers set them: the stretches widen only as far as the signs need beyond
+        // their air, and only where they meet in height (another stave's signs need none).
+        if (i + 1 < own.size() && own[i + 1].ink.stave == ink.stave && own[i + 1].tick > own[i].tick &&
+            Meets(ink.leftLow, ink.leftHigh, own[i + 1].ink.leftLow, own[i + 1].ink.leftHigh)) {
+            Widen(widths, from, StartIndexOf(merged, own[i + 1].tick), AccidentalClearDistance(own[i], own[i + 1]));
+        }
         for (std::size_t j = i + 1; j < own.size() && own[j].ink.stave == ink.stave; ++j) {
             const std::size_t to = StartIndexOf(merged, own[j].tick);
             if (Span(widths, from, to) >= enough) break;
@@ -505,7 +521,8 @@ std::vector<double> ContentSpacing::WidthsFor(const std::vector<Start>& merged, 
         if (last) width = std::max(0.0, width - m_roomBeforeBar);
         // The head that stands beside the stem takes a head's width more.
         if (merged[i].ink.second) width += m_metrics.headWidth;
-        if (!last) width += RoomBefore(merged[i + 1]);
+        // So does the next head that stands left of its stem.
+        if (!last && merged[i + 1].ink.secondLeft) width += m_metrics.headWidth;
         widths.push_back(width);
     }
     MakeRoomForInk(widths, merged);
@@ -529,7 +546,14 @@ void ContentSpacing::FinishBar(double beatWidth) {
     // A bar of syllables alone is spaced for them too.
     if (m_starts.empty() && m_syllables.empty()) return;
     const std::vector<Start> merged = SpacedStarts();
-    SetPoints(merged, WidthsFor(merged, beatWidth));
+    std::vector<double> widths = WidthsFor(merged, beatWidth);
+    if (m_airKept < 1) {
+        const std::vector<double> least = WidthsFor(merged, 0);
+        for (std::size_t i = 0; i < widths.size() && i < least.size(); ++i) {
+            widths[i] = least[i] + m_airKept * std::max(0.0, widths[i] - least[i]);
+        }
+    }
+    SetPoints(merged, widths);
 }
 
 void ContentSpacing::FitWidth(double most) {

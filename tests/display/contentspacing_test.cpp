@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <string>
 #include <vector>
 
 #include "display/contentspacing.h"
@@ -122,6 +123,31 @@ TEST_F(SpacedLineTest, HeadsOfDenseBarsNeverComeCloserThanAHeadsWidth) {
         const auto line = world.Line(start);
         ASSERT_GT(line->GetEndTick(), start);
         EXPECT_GE(ClosestStarts(*line, starts), kHeadWidth) << "line from tick " << start;
+        start = line->GetEndTick();
+    }
+}
+
+// A fugue's bars: sixteen semiquavers (stems down, no flag reaching right), every eighth with
+// a sharp, as a voice moves through a key. Two such bars fit a line when their accidentals
+// stand in the air between the heads and the line squeezes its bars alike: one bar alone
+// would be stretched to twice its width.
+TEST_F(SpacedLineTest, DenseBarsWithAccidentalsShareALine) {
+    AddTimeSig(0, 4, 4);
+    std::vector<int> starts;
+    for (int tick = 0; tick < 6 * 960; tick += kSemiquaver) {
+        const bool sharp = (tick / kSemiquaver) % 8 == 7;
+        AddNote(tick, kSemiquaver, sharp ? 36 : 35, sharp ? kSharp : 1, Note::kStemDown);
+        starts.push_back(tick);
+    }
+    for (int start = 0, lines = 0; start < 6 * 960 && lines < 4; ++lines) {
+        const auto line = world.Line(start);
+        SCOPED_TRACE("line from tick " + std::to_string(start));
+        ASSERT_GE(line->GetEndTick(), std::min(6 * 960, start + 2 * 960)) << "two bars at the least";
+        EXPECT_GE(ClosestStarts(*line, starts), kHeadWidth);
+        // The sign and air between each sharp's head and the head before it.
+        for (int tick = start + 7 * kSemiquaver; tick < line->GetEndTick(); tick += 8 * kSemiquaver) {
+            EXPECT_GE(line->TickToX(tick, 1) - line->TickToX(tick - kSemiquaver, 1), kHeadWidth + 150) << tick;
+        }
         start = line->GetEndTick();
     }
 }
@@ -328,6 +354,69 @@ TEST(ContentSpacing, ABarWiderThanItsRoomGivesUpItsAirBeforeItsInkRoom) {
     }
     spacing.FitWidth(2 * natural);
     EXPECT_NEAR(spacing.Width(), room, 1) << "a bar that fits keeps its spacing";
+}
+
+// A sharp needs room from the head before it on its own stave where the two meet in height;
+// a semiquaver of another stave, or one far below, between them takes none of it.
+TEST(ContentSpacing, AnAccidentalWidensOnlyTheRoomFromItsOwnStavesHeadBefore) {
+    struct Case {
+        const char* name;
+        std::uintptr_t staveBefore;
+        int stepBefore;
+        bool widened;
+    };
+    const Case cases[] = {
+        {"its own stave, a step below", 1, 34, true},
+        {"another stave", 2, 34, false},
+        {"its own stave, an octave below", 1, 28, false},
+    };
+    const auto inkAt = [](std::uintptr_t stave, int step, int accidentals) {
+        ContentSpacing::StartInk ink;
+        ink.stave = stave;
+        ink.accidentalColumns = accidentals;
+        ink.reachLow = step + 1;  // a plain head: no ink right of it
+        ink.reachHigh = step;
+        ink.leftLow = step - (accidentals > 0 ? 3 : 1);
+        ink.leftHigh = step + (accidentals > 0 ? 3 : 1);
+        return ink;
+    };
+    for (const Case& each : cases) {
+        SCOPED_TRACE(each.name);
+        ContentSpacing spacing(ContentSpacing::Metrics{});
+        spacing.BeginBar(0, 240);
+        spacing.AddStart(0, inkAt(1, 20, 0));
+        spacing.AddStart(0, inkAt(2, 20, 0));
+        spacing.AddStart(60, inkAt(each.staveBefore, each.stepBefore, 0));
+        spacing.AddStart(120, inkAt(1, 35, 1));
+        spacing.AddStart(180, inkAt(1, 35, 0));
+        spacing.FinishBar(390);
+        const double before = spacing.OffsetOf(120) - spacing.OffsetOf(60);
+        const double semiquaver = spacing.OffsetOf(180) - spacing.OffsetOf(120);
+        if (each.widened) {
+            EXPECT_GE(before, kHeadWidth + 150 + kSpacing / 4) << "half of each head, the sharp and air";
+        } else {
+            EXPECT_NEAR(before, semiquaver, 0.5);
+        }
+        EXPECT_GE(spacing.OffsetOf(120), kHeadWidth + 150 + kSpacing / 4) << "clear of its own stave's head";
+    }
+}
+
+// A line squeezes its bars by keeping a share of each stretch's air: between the least that
+// keeps the ink apart and the natural spacing.
+TEST(ContentSpacing, ABarKeepsTheShareOfItsAirItIsGiven) {
+    const auto widthWith = [](double airKept, double beatWidth) {
+        ContentSpacing spacing(ContentSpacing::Metrics{});
+        spacing.SetAirKept(airKept);
+        spacing.BeginBar(0, 960);
+        for (int tick = 0; tick < 960; tick += kQuaver) spacing.AddStart(tick, tick == 480 ? 1 : 0, false);
+        spacing.FinishBar(beatWidth);
+        return spacing.Width();
+    };
+    const double natural = widthWith(1, 390);
+    const double least = widthWith(1, 0);
+    ASSERT_LT(least, natural);
+    EXPECT_NEAR(widthWith(0.3, 390), least + 0.3 * (natural - least), 1);
+    EXPECT_NEAR(widthWith(0, 390), least, 1);
 }
 
 TEST(ContentSpacing, ABarWithoutStartsHasNoContentAndALeadOnlyForItsFirstAccidentals) {
