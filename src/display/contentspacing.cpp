@@ -32,6 +32,10 @@ constexpr double kShortestShare = 0.5;
 constexpr double kGrowthPerDoubling = 0.6;
 // The shortest stretch spacing is measured against: a demisemiquaver, an eighth of a crotchet.
 constexpr int kShortestMeasureParts = 8;
+// The longest stretch spacing is measured against: a quaver. A bar of crotchets and minims is
+// spaced as if beside quavers, as engravers do, so that its crotchets get two or three heads'
+// widths, not one and a half.
+constexpr int kLongestMeasureParts = 2;
 // The stretches at least as short as the bar's measure cover this share of the bar at the
 // least: a lone short note (a dotted rhythm's semiquaver) does not widen the whole bar; it
 // takes less room than the measure, in proportion, and never less than its ink.
@@ -297,13 +301,13 @@ void ContentSpacing::GatherSyllable(const Lyric& lyric) {
 }
 
 double ContentSpacing::StretchWidth(int ticks, int shortest, double beatWidth) const {
-    // The bar's common shortest stretch (a crotchet at the longest) gets half a beat's width,
+    // The bar's common shortest stretch (a quaver at the longest) gets half a beat's width,
     // and each doubling of length a little more than half that again; a shorter stretch less,
     // half of it and the rest in proportion to its length.
     // Played music puts starts a tick or two apart: measured against such a stretch, a crotchet
     // would take many times its room, so nothing shorter than a demisemiquaver is the measure.
     const int reference = std::clamp(shortest, std::max(1, m_metrics.crotchetTicks / kShortestMeasureParts),
-                                     std::max(1, m_metrics.crotchetTicks));
+                                     std::max(1, m_metrics.crotchetTicks / kLongestMeasureParts));
     const double ratio = static_cast<double>(ticks) / reference;
     const double shares = ratio < 1 ? (1 + ratio) / 2 : 1 + kGrowthPerDoubling * std::log2(ratio);
     const double width = beatWidth * kShortestShare * shares;

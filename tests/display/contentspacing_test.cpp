@@ -154,21 +154,33 @@ TEST_F(SpacedLineTest, DenseBarsWithAccidentalsShareALine) {
 
 TEST_F(SpacedLineTest, AccidentalsAndSecondsGetRoomOfTheirOwn) {
     AddTimeSig(0, 4, 4);
-    // Bar 1 plain crotchets; bar 2 the same with a sharp on its third crotchet; bar 3 the
-    // same with a second on its second crotchet.
+    // Bar 1 plain quavers (stems down: no flag reaching right); bar 2 the same with a sharp on
+    // its third quaver; bar 3 the same with a second on its second quaver, its upper head left
+    // of the stem. A quaver's air is too little for the sharp.
     for (int bar = 0; bar < 3; ++bar) {
-        for (int beat = 0; beat < 4; ++beat) {
-            const int tick = bar * 960 + beat * kCrotchet;
-            AddNote(tick, kCrotchet, 35, bar == 1 && beat == 2 ? kSharp : 1);
-            if (bar == 2 && beat == 1) AddNote(tick, kCrotchet, 36);
+        for (int note = 0; note < 8; ++note) {
+            const int tick = bar * 960 + note * kQuaver;
+            AddNote(tick, kQuaver, 35, bar == 1 && note == 2 ? kSharp : 1, Note::kStemDown);
+            if (bar == 2 && note == 1) AddNote(tick, kQuaver, 36, 1, Note::kStemDown);
         }
     }
     const auto line = world.Line(0);
     ASSERT_GE(line->GetEndTick(), 2880);
+    const auto gap = [&line](int tick) { return line->TickToX(tick + kQuaver, 1) - line->TickToX(tick, 1); };
+    EXPECT_GT(gap(960 + kQuaver), gap(kQuaver)) << "room before the sharp";
+    EXPECT_NEAR(gap(960 + 2 * kQuaver), gap(2 * kQuaver), 1) << "and none after it (justified, within rounding)";
+    EXPECT_GT(gap(1920), gap(0)) << "room for the head left of the downward stem";
+}
+
+// A crotchet's air holds the sharp before the next crotchet: no room beyond it.
+TEST_F(SpacedLineTest, ASharpStandsInTheAirOfTheCrotchetBeforeIt) {
+    AddTimeSig(0, 4, 4);
+    for (int tick = 0; tick < 1920; tick += kCrotchet) AddNote(tick, kCrotchet, 35, tick == 960 + 2 * kCrotchet ? kSharp : 1);
+    const auto line = world.Line(0);
+    ASSERT_GE(line->GetEndTick(), 1920);
     const auto gap = [&line](int tick) { return line->TickToX(tick + kCrotchet, 1) - line->TickToX(tick, 1); };
-    EXPECT_GT(gap(960 + kCrotchet), gap(kCrotchet)) << "room before the sharp";
-    EXPECT_NEAR(gap(960 + 2 * kCrotchet), gap(2 * kCrotchet), 1) << "and none after it (justified, within rounding)";
-    EXPECT_GT(gap(1920 + kCrotchet), gap(kCrotchet)) << "room for the head beside the stem";
+    EXPECT_NEAR(gap(960 + kCrotchet), gap(kCrotchet), 1);
+    EXPECT_GE(gap(960 + kCrotchet), kHeadWidth + 150 + kSpacing / 4) << "heads, the sharp and air";
 }
 
 TEST_F(SpacedLineTest, TheHeadLeftOfADownwardStemGetsRoomBeforeItsChord) {
@@ -312,7 +324,7 @@ TEST(ContentSpacing, StartsATickApartDoNotWidenTheRestOfTheBar) {
         return spacing.OffsetOf(720) - spacing.OffsetOf(480);
     };
     const double demisemiquavers = crotchetWidth({0, 30, 60, 240, 480, 720});
-    EXPECT_LE(crotchetWidth({0, 1, 2, 240, 480, 720}), demisemiquavers);
+    EXPECT_LE(crotchetWidth({0, 1, 2, 240, 480, 720}), demisemiquavers + 1e-6);
     EXPECT_LT(demisemiquavers, 3 * 390) << "a crotchet beside demisemiquavers takes no more than three beats";
 }
 
