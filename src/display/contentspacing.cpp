@@ -71,7 +71,7 @@ struct NoteInk {
     bool whole = false;
     bool stem = false;
     bool flagUp = false;
-    // An upward flag whose tail hangs down to its head's height (the 64th's).
+    // An upward flag whose tail hangs down near its head's height: a semiquaver's and shorter.
     bool flagToHead = false;
     int dots = 0;
     // How many steps the stem runs from the head.
@@ -88,7 +88,7 @@ NoteInk InkOf(const Note& note, int spacing) {
     const bool unbeamed = !note.GetBeam() || (beam && beam->IsOneChord());
     const bool flagged = length.value >= 0 && length.value <= kQuaverValue && unbeamed && !note.IsTailHidden();
     ink.flagUp = flagged && note.HasTail();
-    ink.flagToHead = ink.flagUp && length.value <= kHemiDemiSemiQuaverValue;
+    ink.flagToHead = ink.flagUp && length.value <= kSemiQuaverValue;
     ink.dots = length.dots;
     if (ink.stem && spacing > 0) {
         ink.stemSteps = (2 * std::abs(note.GetStemLength(note.AllowDoubleDots())) + spacing - 1) / spacing;
@@ -267,8 +267,8 @@ void ContentSpacing::Gather(int start, int end) {
             const int low = chord.steps.front();
             const int high = chord.steps.back();
             // Dots stand in the spaces beside the heads (a head on a line has its dot in the
-            // space above); an upward flag runs from the top head up along the stem, the 64th's
-            // down to the head's own height.
+            // space above); an upward flag runs from the top head up along the stem, a
+            // semiquaver's and shorter (their flags stacked) down to the head's own height.
             ink.reachLow = chord.dots ? DotStep(low) : high + kHeadSteps;
             ink.reachHigh = chord.dots ? DotStep(high) : high;
             if (chord.flagUp) ink.reachHigh = std::max(ink.reachHigh, high + chord.stemSteps);
@@ -484,18 +484,20 @@ void ContentSpacing::MakeRoomForInk(std::vector<double>& widths, const std::vect
         Start widest;
         widest.ink.accidentalColumns = kMostAccidentalColumns;
         widest.ink.secondLeft = true;
-        const double enough = HeadClearDistance(reach, widest);
-        // The next start's accidentals stand in the air between it and this stave's heads before
-        // it, as engravers set them: the stretches widen only as far as the signs need beyond
-        // their air, and only where they meet in height (another stave's signs need none).
-        if (i + 1 < own.size() && own[i + 1].ink.stave == ink.stave && own[i + 1].tick > own[i].tick &&
-            Meets(ink.leftLow, ink.leftHigh, own[i + 1].ink.leftLow, own[i + 1].ink.leftHigh)) {
-            Widen(widths, from, StartIndexOf(merged, own[i + 1].tick), AccidentalClearDistance(own[i], own[i + 1]));
-        }
+        const double enough = std::max(HeadClearDistance(reach, widest), AccidentalClearDistance(own[i], widest));
         for (std::size_t j = i + 1; j < own.size() && own[j].ink.stave == ink.stave; ++j) {
             const std::size_t to = StartIndexOf(merged, own[j].tick);
             if (Span(widths, from, to) >= enough) break;
-            const double distance = ClearDistance(ink, reach, own[j]);
+            double distance = ClearDistance(ink, reach, own[j]);
+            // A later start's accidentals stand in the air between it and this stave's heads and
+            // stems before it, as engravers set them: the stretches widen only as far as the
+            // signs need beyond their air, and only where they meet in height (another stave's
+            // signs need none).
+            const StartInk& next = own[j].ink;
+            if (Meets(ink.leftLow, ink.leftHigh, next.leftLow, next.leftHigh) ||
+                Meets(ink.stemLow, ink.stemHigh, next.leftLow, next.leftHigh)) {
+                distance = std::max(distance, AccidentalClearDistance(own[i], own[j]));
+            }
             if (distance > 0) Widen(widths, from, to, distance);
         }
     }

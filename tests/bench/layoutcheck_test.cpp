@@ -367,7 +367,7 @@ constexpr Ceiling kCeilings[] = {
     {"little-waltz.ztw", false, 1, 2, {0, 0, 0, 0, 0, 0, 0, 0, 0}},
     {"evening-song.ztw", true, 1, 2, {0, 0, 0, 0, 0, 0, 0, 0, 0}},
     {"little-waltz.ztw", true, 1, 2, {0, 0, 0, 0, 0, 0, 0, 0, 0}},
-    {"orchestral.mid", false, 245, 15, {0, 0, 0, 0, 0, 0, 0, 0, 0}},
+    {"orchestral.mid", false, 247, 15, {0, 0, 0, 0, 0, 0, 0, 0, 0}},
     {"piano.mid", false, 41, 1, {0, 0, 0, 0, 0, 0, 0, 0, 0}},
     {"type0.mid", false, 29, 16, {0, 0, 0, 0, 0, 0, 0, 0, 0}},
     {"orchestral.mid", true, 349, 15, {0, 0, 0, 0, 0, 0, 0, 0, 0}},

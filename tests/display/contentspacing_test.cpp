@@ -168,7 +168,7 @@ TEST_F(SpacedLineTest, AccidentalsAndSecondsGetRoomOfTheirOwn) {
     ASSERT_GE(line->GetEndTick(), 2880);
     const auto gap = [&line](int tick) { return line->TickToX(tick + kQuaver, 1) - line->TickToX(tick, 1); };
     EXPECT_GT(gap(960 + kQuaver), gap(kQuaver)) << "room before the sharp";
-    EXPECT_NEAR(gap(960 + 2 * kQuaver), gap(2 * kQuaver), 1) << "and none after it (justified, within rounding)";
+    EXPECT_NEAR(gap(960 + 2 * kQuaver), gap(2 * kQuaver), 2) << "and none after it (justified: each end rounded)";
     EXPECT_GT(gap(1920), gap(0)) << "room for the head left of the downward stem";
 }
 
@@ -368,6 +368,33 @@ TEST(ContentSpacing, ABarWiderThanItsRoomGivesUpItsAirBeforeItsInkRoom) {
     EXPECT_NEAR(spacing.Width(), room, 1) << "a bar that fits keeps its spacing";
 }
 
+// A plain head on the stave at the step, with its accidentals.
+ContentSpacing::StartInk PlainInk(std::uintptr_t stave, int step, int accidentals) {
+    ContentSpacing::StartInk ink;
+    ink.stave = stave;
+    ink.accidentalColumns = accidentals;
+    ink.reachLow = step + 1;  // no ink right of the head
+    ink.reachHigh = step;
+    ink.leftLow = step - (accidentals > 0 ? 3 : 1);
+    ink.leftHigh = step + (accidentals > 0 ? 3 : 1);
+    return ink;
+}
+
+// Played music starts a chord's notes a tick or two apart: a sharp two ticks after a head at
+// its height keeps clear of it, though a head of another height starts between them, also on
+// a line that squeezes its bars to their least.
+TEST(ContentSpacing, ASharpKeepsClearOfAnEarlierHeadItMeetsNotOnlyTheLastStart) {
+    ContentSpacing spacing(ContentSpacing::Metrics{});
+    spacing.SetAirKept(0);
+    spacing.BeginBar(0, 960);
+    spacing.AddStart(0, PlainInk(1, 30, 0));
+    spacing.AddStart(1, PlainInk(1, 45, 0));
+    spacing.AddStart(2, PlainInk(1, 31, 1));
+    spacing.AddStart(240, PlainInk(1, 31, 0));
+    spacing.FinishBar(390);
+    EXPECT_GE(spacing.OffsetOf(2) - spacing.OffsetOf(0), kHeadWidth + 150 + kSpacing / 4);
+}
+
 // A sharp needs room from the head before it on its own stave where the two meet in height;
 // a semiquaver of another stave, or one far below, between them takes none of it.
 TEST(ContentSpacing, AnAccidentalWidensOnlyTheRoomFromItsOwnStavesHeadBefore) {
@@ -382,25 +409,15 @@ TEST(ContentSpacing, AnAccidentalWidensOnlyTheRoomFromItsOwnStavesHeadBefore) {
         {"another stave", 2, 34, false},
         {"its own stave, an octave below", 1, 28, false},
     };
-    const auto inkAt = [](std::uintptr_t stave, int step, int accidentals) {
-        ContentSpacing::StartInk ink;
-        ink.stave = stave;
-        ink.accidentalColumns = accidentals;
-        ink.reachLow = step + 1;  // a plain head: no ink right of it
-        ink.reachHigh = step;
-        ink.leftLow = step - (accidentals > 0 ? 3 : 1);
-        ink.leftHigh = step + (accidentals > 0 ? 3 : 1);
-        return ink;
-    };
     for (const Case& each : cases) {
         SCOPED_TRACE(each.name);
         ContentSpacing spacing(ContentSpacing::Metrics{});
         spacing.BeginBar(0, 240);
-        spacing.AddStart(0, inkAt(1, 20, 0));
-        spacing.AddStart(0, inkAt(2, 20, 0));
-        spacing.AddStart(60, inkAt(each.staveBefore, each.stepBefore, 0));
-        spacing.AddStart(120, inkAt(1, 35, 1));
-        spacing.AddStart(180, inkAt(1, 35, 0));
+        spacing.AddStart(0, PlainInk(1, 20, 0));
+        spacing.AddStart(0, PlainInk(2, 20, 0));
+        spacing.AddStart(60, PlainInk(each.staveBefore, each.stepBefore, 0));
+        spacing.AddStart(120, PlainInk(1, 35, 1));
+        spacing.AddStart(180, PlainInk(1, 35, 0));
         spacing.FinishBar(390);
         const double before = spacing.OffsetOf(120) - spacing.OffsetOf(60);
         const double semiquaver = spacing.OffsetOf(180) - spacing.OffsetOf(120);
