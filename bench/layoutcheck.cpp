@@ -79,6 +79,11 @@ std::optional<SymbolKind> KindOfMark(int displayKind, const owl::TInkMark& mark)
     }
     case Kind::Lyric:
         return text ? std::optional(SymbolKind::Lyric) : std::nullopt;
+    case Kind::Tie:  // ties and slurs
+        return text ? std::nullopt : std::optional(SymbolKind::Curve);
+    case Kind::Triplet:
+    case Kind::TripletExtra:
+        return text ? SymbolKind::Text : SymbolKind::Curve;
     case Kind::Text:
     case Kind::Marker:
     case Kind::Tempo:
@@ -117,6 +122,23 @@ std::vector<Point> LineOutline(const owl::TInkMark& mark) {
     const double nx = -dy / length * half;
     const double ny = dx / length * half;
     return {{a.x + nx, a.y + ny}, {b.x + nx, b.y + ny}, {b.x - nx, b.y - ny}, {a.x - nx, a.y - ny}};
+}
+
+// A curve drawn as one polygon, along its outer edge and back along its inner one: the
+// quadrilaterals between each step of the two edges, each convex.
+std::vector<std::vector<Point>> CurvePieces(const owl::TInkMark& mark) {
+    const std::size_t n = mark.points.size();
+    if (mark.shape != owl::TInkMark::Shape::Outline || n < 6 || n % 2 != 0) return {};
+    const std::size_t steps = n / 2 - 1;
+    std::vector<std::vector<Point>> pieces;
+    for (std::size_t i = 0; i < steps; ++i) {
+        const auto& a = mark.points[i];
+        const auto& b = mark.points[i + 1];
+        const auto& c = mark.points[n - 2 - i];
+        const auto& d = mark.points[n - 1 - i];
+        pieces.push_back({{a.x, a.y}, {b.x, b.y}, {c.x, c.y}, {d.x, d.y}});
+    }
+    return pieces;
 }
 
 double Cross(const Point& o, const Point& a, const Point& b) {
@@ -211,7 +233,8 @@ bool SharedHead(const Symbol& a, const Symbol& b) {
 
 const char* KindName(SymbolKind kind) {
     static constexpr const char* kNames[kSymbolKinds] = {
-        "heads", "accidentals", "rests", "dots", "stems+beams", "lyrics", "dynamics", "texts", "clefs+signatures"};
+        "heads", "accidentals", "rests", "dots", "stems+beams", "lyrics", "dynamics", "texts", "clefs+signatures",
+        "ties+slurs"};
     return kNames[static_cast<int>(kind)];
 }
 
@@ -236,21 +259,60 @@ double Symbol::Bottom() const {
     return v;
 }
 
-bool InksOverlap(const Symbol& a, const Symbol& b, double tolerance) {
-    if (a.outline.empty() || b.outline.empty()) return false;
+namespace {
+
+bool OutlinesOverlap(const std::vector<Point>& a, const std::vector<Point>& b, double tolerance) {
+    if (a.empty() || b.empty()) return false;
     std::vector<Point> axes;
-    AddAxes(a.outline, axes);
-    AddAxes(b.outline, axes);
+    AddAxes(a, axes);
+    AddAxes(b, axes);
     // A thin shape (a stem, a dot) lying wholly across another collides however thin it is:
     // the tolerance is at most half the shorter shadow.
     return std::all_of(axes.begin(), axes.end(), [&](const Point& axis) {
-        const auto [overlap, shorter] = OverlapOn(axis, a.outline, b.outline);
+        const auto [overlap, shorter] = OverlapOn(axis, a, b);
         return overlap > std::min(tolerance, shorter / 2);
     });
 }
 
+// The convex shapes that make up the symbol's ink.
+const std::vector<std::vector<Point>>& ShapesOf(const Symbol& s, std::vector<std::vector<Point>>& whole) {
+    if (!s.pieces.empty()) return s.pieces;
+    whole.assign(1, s.outline);
+    return whole;
+}
+
+// Lyrics, dynamics and texts are what a tie, slur or tuplet bracket may run through.
+bool MeetsCurves(SymbolKind kind) {
+    return kind == SymbolKind::Lyric || kind == SymbolKind::Dynamic || kind == SymbolKind::Text;
+}
+
+}  // namespace
+
+bool InksOverlap(const Symbol& a, const Symbol& b, double tolerance) {
+    if (a.outline.empty() || b.outline.empty()) return false;
+    std::vector<std::vector<Point>> wholeA;
+    std::vector<std::vector<Point>> wholeB;
+    const auto& shapesA = ShapesOf(a, wholeA);
+    const auto& shapesB = ShapesOf(b, wholeB);
+    return std::any_of(shapesA.begin(), shapesA.end(), [&](const std::vector<Point>& x) {
+        return std::any_of(shapesB.begin(), shapesB.end(),
+                           [&](const std::vector<Point>& y) { return OutlinesOverlap(x, y, tolerance); });
+    });
+}
+
+double ToleranceBetween(const Symbol& a, const Symbol& b) {
+    const auto isWords = [](SymbolKind kind) {
+        return kind == SymbolKind::Lyric || kind == SymbolKind::Dynamic || kind == SymbolKind::Text;
+    };
+    const bool stemAndWords = (IsStemOrBeam(a) && isWords(b.kind)) || (IsStemOrBeam(b) && isWords(a.kind));
+    return stemAndWords ? kWordsTouchTolerance : kTouchTolerance;
+}
+
 bool PairCounts(const Symbol& a, const Symbol& b) {
     if (a.entry == b.entry) return false;
+    if (a.kind == SymbolKind::Curve || b.kind == SymbolKind::Curve) {
+        return MeetsCurves(a.kind == SymbolKind::Curve ? b.kind : a.kind);
+    }
     if (IsStemOrBeam(a) && IsStemOrBeam(b)) return false;
     if (IsStemOrBeam(a) || IsStemOrBeam(b)) {
         const Symbol& other = IsStemOrBeam(a) ? b : a;
@@ -277,7 +339,7 @@ std::vector<Collision> FindCollisions(const std::vector<Symbol>& symbols, int pa
         const Symbol& a = symbols[order[i]];
         for (std::size_t j = i + 1; j < order.size() && spans[order[j]].first < spans[order[i]].second; ++j) {
             const Symbol& b = symbols[order[j]];
-            if (!PairCounts(a, b) || !InksOverlap(a, b)) continue;
+            if (!PairCounts(a, b) || !InksOverlap(a, b, ToleranceBetween(a, b))) continue;
             found.push_back({page, a, b});
         }
     }
@@ -322,6 +384,7 @@ std::vector<Symbol> PageSymbols(IContext& context, int page) {
             Symbol symbol = base;
             symbol.kind = *kind;
             symbol.outline = OutlineOf(mark);
+            if (*kind == SymbolKind::Curve) symbol.pieces = CurvePieces(mark);
             symbol.text = mark.text;
             symbol.line = mark.shape == owl::TInkMark::Shape::Line;
             symbols.push_back(std::move(symbol));

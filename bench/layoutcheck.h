@@ -10,10 +10,13 @@
 //     each other (a beam meets its stems, a flag its stem);
 //   - the dots of one chord (they stand in a column);
 //   - marks of one display object among themselves (the accidentals of one key signature);
-//   - ledger lines, stave lines, bar lines, ties, slurs and other lines are not symbols here;
+//   - ledger lines, stave lines, bar lines and other lines are not symbols here; ties, slurs and
+//     tuplet brackets and curves are, but only against lyrics, dynamics and texts (a slur or
+//     tie meets its heads and passes over stems and beams by design); a tuplet's number is a
+//     text;
 //   - ink that merely touches: two shapes collide only when they overlap by more than
 //     kTouchTolerance (or half the thinner one's width, for a stem or a dot) along every
-//     direction that could part them.
+//     direction that could part them; a stem or beam touching a word collides sooner.
 // Heads of one chord do count: the heads of a second must stand side by side, not on each
 // other; only a unison of two heads that look alike (the same glyph at the same place) prints
 // as one head and does not. Each kind's figure is the number of colliding pairs that a symbol of that kind takes
@@ -31,8 +34,8 @@ class IContext;
 
 namespace zt::layoutcheck {
 
-enum class SymbolKind { Head, Accidental, Rest, Dot, StemOrBeam, Lyric, Dynamic, Text, ClefOrSignature };
-inline constexpr int kSymbolKinds = 9;
+enum class SymbolKind { Head, Accidental, Rest, Dot, StemOrBeam, Lyric, Dynamic, Text, ClefOrSignature, Curve };
+inline constexpr int kSymbolKinds = 10;
 // The kind's name as the report prints it ("heads", "stems+beams", ...).
 const char* KindName(SymbolKind kind);
 
@@ -40,6 +43,10 @@ const char* KindName(SymbolKind kind);
 // stave spacing (2 mm). The heads of a third overlap by a tenth of a spacing, as engraved heads
 // do, and are not a collision; those of a second stacked on each other overlap by half.
 inline constexpr double kTouchTolerance = 15;
+
+// A stem or beam that reaches into a word (a dynamic, a lyric, a text) touches letters that
+// engravers keep apart from the music: any overlap beyond a trace of rounding counts.
+inline constexpr double kWordsTouchTolerance = 2;
 
 struct Point {
     double x = 0;
@@ -50,6 +57,9 @@ struct Point {
 struct Symbol {
     SymbolKind kind = SymbolKind::Head;
     std::vector<Point> outline;
+    // A bent shape (a tie or slur) as the convex pieces of its ink, when it has them: its
+    // outline then only bounds it.
+    std::vector<std::vector<Point>> pieces;
     int entry = 0;      // the display object that drew it (its place in the page's list)
     int objectId = -1;  // the song object (-1: none)
     int staveIndex = -1;
@@ -75,6 +85,8 @@ struct Collision {
 bool InksOverlap(const Symbol& a, const Symbol& b, double tolerance = kTouchTolerance);
 // Whether the pair is one that counts, by the rules above (ink aside).
 bool PairCounts(const Symbol& a, const Symbol& b);
+// The overlap beyond which the two symbols' inks collide.
+double ToleranceBetween(const Symbol& a, const Symbol& b);
 // The counted pairs among one page's symbols.
 std::vector<Collision> FindCollisions(const std::vector<Symbol>& symbols, int page);
 

@@ -120,9 +120,10 @@ fs::path AskForConfigFile(const fs::path& usual, const fs::path& userDataFolder)
     MessageBox(nullptr, intended.string() + "\n\n" + WhyConfigFileUnwritable(intended) + " Choose another file for the settings.",
                "Unable to write to configuration file " + intended.string(), MB_OK);
     const fs::path folder = userDataFolder.empty() ? ShellFolder(CSIDL_PERSONAL) : userDataFolder;
-    const auto chosen =
-        ShowSaveFileDialog(nullptr, nullptr, ids::kConfigFileFilterString, ids::kConfigFileExtensionString,
-                           folder.string(), "Select Configuration File");
+    // An existing settings file is read and kept, not replaced: the dialog does not ask to.
+    const auto chosen = ShowKeepOrMakeFileDialog(nullptr, ids::kConfigFileFilterString,
+                                                 ids::kConfigFileExtensionString, folder.string(),
+                                                 "Select Configuration File");
     if (chosen.empty() || !CreateIfMissing(chosen) || !IsWritableFile(chosen)) return {};
     return chosen;
 }

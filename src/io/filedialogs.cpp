@@ -98,6 +98,14 @@ std::filesystem::path ShowSaveFileDialog(void*, owl::TWindow* owner, int filterI
     return Run(owner, data, filterId, extensionId, true);
 }
 
+std::filesystem::path ShowKeepOrMakeFileDialog(owl::TWindow* owner, int filterId, int extensionId,
+                                               const std::string& initialFolder, const std::string& title) {
+    owl::TOpenSaveData data;
+    data.initialDir = initialFolder;
+    data.title = title;
+    return Run(owner, data, filterId, extensionId, true);
+}
+
 std::string SongDialogFolder(const IContext* context) {
     const AppSettings* settings = context ? context->GetAppSettings() : nullptr;
     // The stored default ("music\\") and a path written on another system name no folder here;

@@ -23,6 +23,11 @@ std::filesystem::path ShowSaveFileDialog(void* instance, owl::TWindow* owner, in
                                          const std::string& initialFolder, const std::string& title = "Save Music File",
                                          const std::string& initialFile = {});
 
+// A save dialog for a file the program keeps using rather than writes over: an existing file
+// is chosen as it is, without the overwrite prompt.
+std::filesystem::path ShowKeepOrMakeFileDialog(owl::TWindow* owner, int filterId, int extensionId,
+                                               const std::string& initialFolder, const std::string& title);
+
 // The folder the song dialogs start in: the load-data folder (the folder of the song last
 // opened or saved, the user's music folder at start) while it is a folder here, else the
 // user's music folder, else the home folder. Never a relative or another system's path.

@@ -86,7 +86,7 @@ void AddRestInk(const Ornament& rest, int s, std::vector<InkBox>& ink) {
     }
 }
 
-// A slur from the note: the rectangle of its ends and its crown on this line.
+// A slur or tie from the note: the rectangle of its ends and its crown on this line.
 void AddSlurInk(const std::shared_ptr<zt::ITieable>& slur, const zt::IPageLine& line, int s, std::vector<InkBox>& ink) {
     if (!slur) return;
     std::optional<InkBox> box;
@@ -103,11 +103,42 @@ void AddSlurInk(const std::shared_ptr<zt::ITieable>& slur, const zt::IPageLine& 
     if (box) ink.push_back(*box);
 }
 
+// A tuplet mark from the note: its bracket or curve from end to end, and its number, whose
+// baseline stands two thirds of a spacing under the crown and which reaches a spacing and a
+// half above it.
+void AddTupletInk(const std::shared_ptr<zt::ITieable>& tuplet, const zt::IPageLine& line, int s,
+                  std::vector<InkBox>& ink) {
+    if (!tuplet) return;
+    std::optional<InkBox> box;
+    for (const auto& piece : tuplet->CreateDisplayObjects()) {
+        const int kind = piece ? piece->GetKind() : 0;
+        if (kind != zt::DisplayObjectType::Triplet && kind != zt::DisplayObjectType::TripletLeft &&
+            kind != zt::DisplayObjectType::TripletRight)
+            continue;
+        if (piece->GetLineRuler().get() != &line) continue;
+        const auto at = piece->GetPosition();
+        const InkBox point = kind == zt::DisplayObjectType::Triplet
+                                 ? InkBox{at.x - s, at.y + 2 * s / 3 - 3 * s / 2, at.x + s, at.y + 2 * s / 3 + s / 4}
+                                 : InkBox{at.x, at.y - s / 4, at.x, at.y + s / 4};
+        box = box ? Unite(*box, point) : point;
+    }
+    if (box) ink.push_back(*box);
+}
+
+// The curves that start at the note: its slur, its tie and its tuplet mark.
+void AddCurvesInk(const MusicObjectImpl& note, const zt::IPageLine& line, int s, std::vector<InkBox>& ink) {
+    AddSlurInk(note.GetSlurRight(), line, s, ink);
+    AddSlurInk(note.GetTieRight(), line, s, ink);
+    AddTupletInk(note.GetTripletRight(), line, s, ink);
+}
+
 SignExtent DynamicExtent(const Ornament& dynamic, int s) {
     const int x = dynamic.GetX() + dynamic.GetXOffset();
     const auto rect = dynamic.GetBoundingRect();
     // The letters reach about one and a half spacings above the baseline, a p half one below.
-    return {x + rect.left + s / 2, x + rect.right - s / 2, 3 * s / 2, s / 2, dynamic.GetY()};
+    // The italic letters lean out of their advance (the hook of an f beyond it on the right):
+    // the half spacing the rectangle holds each side keeps them off a stem beside them.
+    return {x + rect.left, x + rect.right, 3 * s / 2, s / 2, dynamic.GetY()};
 }
 
 SignExtent LyricExtent(const Lyric& lyric, int s) {
@@ -152,7 +183,7 @@ std::vector<InkBox> MusicInk(const ISong& song, const zt::IPageLine& line, const
     ForEachOnStave(song, line, stave, [&](MusicObjectImpl& object) {
         if (!object.IsNoteLike()) return;
         AddNoteInk(object, spacing, ink);
-        AddSlurInk(object.GetSlurRight(), line, spacing, ink);
+        AddCurvesInk(object, line, spacing, ink);
     });
     return ink;
 }
@@ -239,7 +270,7 @@ void AddObjectInk(MusicObjectImpl& object, const zt::IPageLine& line, int s, std
     if (!view || view->FindLine(object.GetTick()).get() != &line) return;
     if (object.IsNoteLike()) {
         AddNoteInk(object, s, ink);
-        AddSlurInk(object.GetSlurRight(), line, s, ink);
+        AddCurvesInk(object, line, s, ink);
     } else if (const auto* rest = dynamic_cast<const Ornament*>(&object); rest && zt::IsRestGlyph(rest->GetGlyph())) {
         AddRestInk(*rest, s, ink);
     } else if (const auto* dynamic = dynamic_cast<const Ornament*>(&object);

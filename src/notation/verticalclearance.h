@@ -49,8 +49,8 @@ struct SignExtent {
     return displayPitch <= 35;
 }
 
-// The ink of the notes (heads, stems and the beams at their ends) and of the slurs of the
-// stave on the line, of every track shown.
+// The ink of the notes (heads, stems and the beams at their ends) and of the slurs, ties and
+// tuplet marks of the stave on the line, of every track shown.
 [[nodiscard]] std::vector<InkBox> MusicInk(const ISong& song, const zt::IPageLine& line,
                                            const std::shared_ptr<Stave>& stave, int spacing);
 
@@ -78,7 +78,8 @@ struct SignExtent {
 [[nodiscard]] std::vector<InkBox> PageMusicInk(const ISong& song, const zt::IPageView& view, int spacing);
 
 // How far the ink on a stave of a line reaches beyond its outer lines, in page units (0 when it
-// stays within them): notes with their ledger lines, stems and beams, slurs, the rests, dynamics
+// stays within them): notes with their ledger lines, stems and beams, slurs, ties and tuplet marks
+// with their numbers, the rests, dynamics
 // and lyrics where they are drawn, and pedal marks, hairpins and octave lines.
 struct StaveReach {
     int above = 0;

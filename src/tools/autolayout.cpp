@@ -24,6 +24,7 @@
 #include "notation/ornament.h"
 #include "notes/beam.h"
 #include "notes/note.h"
+#include "notes/slur.h"
 #include "notes/tie.h"
 #include "notes/tieimpl.h"
 #include "notes/triplet.h"
@@ -353,7 +354,10 @@ int AutoLayout::Run() {
         Announce("Setting beam orientations...");
         SetBeamOrientations();
     }
-    if (options.AutoOrient) SetTupletSides();
+    if (options.AutoOrient) {
+        SetTupletSides();
+        SetSlurSides();
+    }
     m_meter.reset();
     m_written.clear();
     m_walks.reset();
@@ -1126,6 +1130,23 @@ void AutoLayout::SetTupletSides() {
         if (!first) continue;
         const int side = first->HasTail() ? 1 : 0;
         if (tuplet->GetFlip() != side) tuplet->SetFlip(side);
+    }
+}
+
+// A slur made before the stems were set keeps the side it was drawn on: below a note whose
+// stem then turned down, it ends at the stem's tip under the stave in a hook. Engravers put a
+// slur under the heads only when both its ends' stems go up; with a stem down at either end
+// it goes over the notes, at the head of a down-stem note and at the stem tip of an up-stem one.
+void AutoLayout::SetSlurSides() {
+    const auto song = LockSong(__LINE__);
+    if (!song) return;
+    for (const auto& entry : FetchingWorking(Working(*song), Slur::kKind)) {
+        auto* slur = OfKind<Slur>(entry);
+        const auto from = slur ? slur->GetFromNote() : nullptr;
+        const auto to = slur ? slur->GetToNote() : nullptr;
+        if (!from || !to) continue;
+        const int side = from->HasTail() && to->HasTail() ? 0 : 1;
+        if (slur->GetFlip() != side) slur->SetFlip(side);
     }
 }
 

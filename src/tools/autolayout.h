@@ -143,6 +143,8 @@ private:
     void SetBeamOrientations();
     // Each tuplet's mark goes to the side its notes' stems point to, once the stems are set.
     void SetTupletSides();
+    // Each slur goes under the heads when both its notes' stems go up, else over them.
+    void SetSlurSides();
 
     std::weak_ptr<ISong> m_song;
     const DurationNameTable& m_durationNames;

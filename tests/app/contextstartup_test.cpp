@@ -289,6 +289,24 @@ TEST_F(UnwritableConfigFolder, TheUserIsToldAndPicksAnotherFile) {
     EXPECT_NE(ReadText(home / "picked.ini").find("CrotchetDuration 960"), std::string::npos);
 }
 
+// A settings file picked that already stands is read and kept: the dialog must not ask to
+// replace it, as if its settings would be lost.
+TEST_F(UnwritableConfigFolder, AnExistingSettingsFileIsPickedWithoutAskingToReplaceIt) {
+    const fs::path kept = home / "kept" / "zt.config";
+    {
+        FileDialogs dialogs;
+        dialogs.answer = kept;
+        fs::create_directories(kept.parent_path());
+        std::ofstream(kept) << "Limits\n{\n    CrotchetDuration 480\n}\n";
+        zt::test::MessageBoxRecorder boxes;
+        auto context = Start();
+        ASSERT_EQ(dialogs.asked.size(), 1u);
+        EXPECT_EQ(dialogs.asked[0].flags & owl::OFN_OVERWRITEPROMPT, 0u);
+        EXPECT_EQ(context->GetConfig()->GetInt("Limits.CrotchetDuration", 0), 480);
+    }
+    EXPECT_NE(ReadText(kept).find("CrotchetDuration 480"), std::string::npos);
+}
+
 TEST_F(UnwritableConfigFolder, CancellingThePickTellsTheUserTheSettingsWereNotSaved) {
     FileDialogs dialogs;
     zt::test::MessageBoxRecorder boxes;

@@ -72,6 +72,16 @@ Symbol Glyph(Symbol symbol, const char* text) {
     return symbol;
 }
 
+// A tie 600 wide bent down 100 from its ends at (x, y), its ink 20 thick, as drawn: one outline
+// along the outer edge and back along the inner, in three steps.
+Symbol Arch(double x, double y, int entry) {
+    Symbol tie = Box(SymbolKind::Curve, x, y, x + 600, y + 100, entry);
+    const Point outer[] = {{x, y}, {x + 200, y + 100}, {x + 400, y + 100}, {x + 600, y}};
+    const Point inner[] = {{x + 600, y}, {x + 400, y + 80}, {x + 200, y + 80}, {x, y}};
+    for (int i = 0; i < 3; ++i) tie.pieces.push_back({outer[i], outer[i + 1], inner[2 - i], inner[3 - i]});
+    return tie;
+}
+
 struct PairCase {
     const char* name;
     Symbol first;
@@ -109,6 +119,17 @@ TEST(LayoutCheckRules, CountOnlyTheOverlapsAMusicianSees) {
          true},
         {"a text beside a text", Box(SymbolKind::Text, 0, 0, 150, 100, 1), Box(SymbolKind::Text, 150, 0, 300, 100, 2),
          false},
+        {"a stem's tip just into a dynamic's letters", Stem(300, -300, 8, 1), Box(SymbolKind::Dynamic, 250, 0, 400, 100, 2),
+         true},
+        {"a stem ending just over a dynamic", Stem(300, -300, -1, 1), Box(SymbolKind::Dynamic, 250, 0, 400, 100, 2),
+         false},
+        {"a stem's tip as far into a head", Stem(65, -300, 8, 1), Head(0, 0, 2), false},
+        {"a tie through a lyric", Arch(0, 0, 1), Box(SymbolKind::Lyric, 200, 50, 400, 150, 2), true},
+        {"a lyric inside a tie's arch, clear of its ink", Arch(0, 0, 1), Box(SymbolKind::Lyric, 150, -30, 450, 20, 2),
+         false},
+        {"a tie over the heads it joins", Arch(0, 0, 1), Head(0, -40, 2), false},
+        {"a slur across a stem", Arch(0, 0, 1), Stem(300, -200, 100, 2), false},
+        {"a dynamic on a slur", Box(SymbolKind::Dynamic, 250, 40, 400, 140, 1), Arch(0, 0, 2), true},
     };
     for (const PairCase& pair : cases) {
         SCOPED_TRACE(pair.name);
@@ -182,6 +203,7 @@ protected:
         const auto a = song.AddNote(track, stave, 960, songs::Tone(0, 5), 120, false);
         const auto b = song.AddNote(track, stave, 1080, songs::Tone(1, 5), 120, false);
         song.Beam({a, b});
+        song.Slur(a, b);
         CreateOrnament(services, track, stave, 1200, songs::Tone(6, 4), 116, 0)->AddToSongList(0);
         CreateOrnament(services, track, stave, 240, songs::Tone(0, 3), 167, 0)->AddToSongList(0);
         song.AddNote(track, stave, 1440, songs::Tone(4, 4), 480);
@@ -268,6 +290,9 @@ TEST_F(LayoutCheckSongs, FindsEachKindWhereItCollidesAndNothingOnACleanPage) {
     const auto head = std::find_if(symbols.begin(), symbols.end(),
                                    [](const Symbol& s) { return s.kind == SymbolKind::Head && s.tick == 1440; });
     ASSERT_NE(head, symbols.end());
+    const auto lyric =
+        std::find_if(symbols.begin(), symbols.end(), [](const Symbol& s) { return s.kind == SymbolKind::Lyric; });
+    ASSERT_NE(lyric, symbols.end());
     // A black head inks about one stave spacing (100 page units here) each way; its text cell
     // is five times as tall.
     EXPECT_NEAR(head->Bottom() - head->Top(), 110, 15);
@@ -291,18 +316,52 @@ TEST_F(LayoutCheckSongs, FindsEachKindWhereItCollidesAndNothingOnACleanPage) {
             const double dx = x - (found->Left() + found->Right()) / 2;
             const double dy = y - (found->Top() + found->Bottom()) / 2;
             for (Point& p : copy.outline) p = {p.x + dx, p.y + dy};
+            for (auto& piece : copy.pieces) {
+                for (Point& p : piece) p = {p.x + dx, p.y + dy};
+            }
             auto page = symbols;
             page.push_back(copy);
             return layoutcheck::FindCollisions(page, 1);
         };
-        const auto onHead = moved((head->Left() + head->Right()) / 2, (head->Top() + head->Bottom()) / 2);
-        const bool withHead = std::any_of(onHead.begin(), onHead.end(), [&](const Collision& c) {
-            return (c.first.entry == -1 && c.second.entry == head->entry) ||
-                   (c.second.entry == -1 && c.first.entry == head->entry);
+        // A slur or tie meets heads by design: it is tried on the lyric instead.
+        const auto target = kind == SymbolKind::Curve ? lyric : head;
+        const auto onTarget = moved((target->Left() + target->Right()) / 2, (target->Top() + target->Bottom()) / 2);
+        const bool withTarget = std::any_of(onTarget.begin(), onTarget.end(), [&](const Collision& c) {
+            return (c.first.entry == -1 && c.second.entry == target->entry) ||
+                   (c.second.entry == -1 && c.first.entry == target->entry);
         });
-        EXPECT_TRUE(withHead) << "laid on a head, it was not found";
+        EXPECT_TRUE(withTarget) << "laid on a " << layoutcheck::KindName(target->kind) << ", it was not found";
         EXPECT_TRUE(moved(10000, 14000).empty()) << "in the margin it collides";
     }
+}
+
+// Each dynamic mark under a note, the next note close after it a C5 with its stem down past
+// the stave: the letters lean out of their advance towards that stem, and were drawn touching
+// it (an f's hook on the stem's tip).
+TEST_F(LayoutCheckSongs, ADynamicBesideADownStemStaysOffIt) {
+    const auto path = home / "dynamic-stem.ztw";
+    {
+        songs::SongWorld world;
+        auto& context = *world.context;
+        songs::SongBuilder song(context);
+        auto stave = song.AddStave("Voice", 0);
+        auto track = song.AddTrack("Voice", 0, 0, "Piano");
+        song.AddTimeSignature(0, 4, 4);
+        const ModelServices services{&context, song.GetSong(), context.GetNotifier(), context.GetUndoManager()};
+        int bar = 0;
+        for (int glyph = 161; glyph <= 171; ++glyph) {
+            for (int gap : {60, 120}) {
+                const int tick = 960 * bar++;
+                song.AddNote(track, stave, tick, songs::Tone(4, 4), gap);
+                song.AddNote(track, stave, tick + gap, songs::Tone(0, 5), 960 - gap, false);
+                CreateOrnament(services, track, stave, tick, songs::Tone(0, 3), glyph, 0)->AddToSongList(0);
+            }
+        }
+        ASSERT_TRUE(songs::SaveSong(context, path));
+    }
+    const auto report = Check(path, false, true);
+    EXPECT_EQ(report.Count(SymbolKind::Dynamic), 0);
+    for (const auto& pair : report.pairs) ADD_FAILURE() << layoutcheck::FormatPair(pair);
 }
 
 // A bar of rest on one stave of a 3/4 score, under crotchets: its semibreve rest stands for
@@ -356,7 +415,8 @@ struct Ceiling {
     int pages;
     // The staves page 1 shows at least.
     int firstPageStaves;
-    // heads, accidentals, rests, dots, stems+beams, lyrics, dynamics, texts, clefs+signatures
+    // heads, accidentals, rests, dots, stems+beams, lyrics, dynamics, texts, clefs+signatures,
+    // ties+slurs
     std::array<int, layoutcheck::kSymbolKinds> byKind;
 };
 

@@ -128,6 +128,28 @@ TEST_F(StaveRoomTest, ARestPushedUnderItsStaveGetsRoom) {
     EXPECT_GE(TopLine(*lower) - ink->bottom, s) << "a spacing of paper under the rest";
 }
 
+// A triplet of high notes on the lower stave, stems up, has its mark over the stems: the gap
+// makes room for the bracket and its number too, not for the stems alone, or the number stands
+// in the upper stave's music.
+TEST_F(StaveRoomTest, ATupletMarkOverTheLowerStaveGetsRoom) {
+    // The top line of a treble stave is 45.
+    auto first = AddNote(lower, 0, 47, Note::kStemUp);
+    AddNote(lower, 160, 47, Note::kStemUp);
+    auto last = AddNote(lower, 320, 47, Note::kStemUp);
+    ASSERT_EQ(first->TupletTo(last, 3), 0);
+    ASSERT_TRUE(first->GetTripletRight());
+    LayOut();
+    const int s = Spacing();
+    std::optional<owl::TPoint> crown;
+    window->GetDisplayList()->ForEach([&](const IDisplayable& item) {
+        if (item.GetKind() == DisplayObjectType::Triplet) crown = item.GetPosition();
+    });
+    ASSERT_TRUE(crown) << "the mark is drawn";
+    ASSERT_LT(crown->y, first->GetStemEndY(false)) << "the mark over the stems";
+    // The number stands on the crown, its top about a spacing over it.
+    EXPECT_GE(crown->y - s - BottomLine(*upper), s / 2) << "paper between the upper stave and the number";
+}
+
 // A line too tall for the page gives up its clear paper before any gap shrinks below what its
 // ink needs: a wide gap shrinks no more than a narrow one, in spacings.
 TEST_F(StaveRoomTest, ALineTooTallForThePageKeepsTheInkOfItsStavesApart) {

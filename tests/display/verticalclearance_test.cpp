@@ -1,4 +1,4 @@
-// Dynamics, lyrics and texts on a laid-out page keep clear of the notes, stems and slurs of
+// Dynamics, lyrics and texts on a laid-out page keep clear of the notes, stems, slurs and ties of
 // their stave, the way an engraver stacks them: the dynamic under the lowest note, the lyric
 // under the dynamic, a text placed over the stave above its highest note. A place already
 // clear stays where the user put it, and a slur ends at its notes' heads.
@@ -15,6 +15,7 @@
 #include "notation/ornament.h"
 #include "notation/text.h"
 #include "notes/note.h"
+#include "notes/tie.h"
 #include "page_window_fixture.h"
 #include "platform/kit/dialogtester.h"
 #include "core/settingkeys.h"
@@ -236,6 +237,27 @@ TEST_F(VerticalClearance, ASyllableOrNoteAddedLaterMovesTheRowAlreadyShown) {
     ASSERT_TRUE(a && b);
     EXPECT_GT(a->y, before) << "the first syllable went down with the row";
     EXPECT_EQ(a->y, b->y);
+}
+
+// Ties under low notes bend down below their heads: the row of syllables and a dynamic under
+// them keep clear of the ties' arcs, not only of the heads.
+TEST_F(VerticalClearance, LyricsAndDynamicsKeepClearOfTiesUnderTheNotes) {
+    auto a = AddNote(0, 33);
+    auto b = AddNote(240, 33);
+    ASSERT_EQ(a->TieTo(b), 0);
+    auto tie = std::dynamic_pointer_cast<Tie>(a->GetTieRight());
+    ASSERT_TRUE(tie);
+    tie->SetFlip(0);
+    auto word = AddLyric(0, 25, "wind");
+    auto dynamic = AddDynamic(0, 29);
+    LayOut();
+    const auto crown = Drawn(tie, DisplayObjectType::Tie);
+    const auto l = Drawn(word, Lyric::kDisplayKind);
+    const auto p = Drawn(dynamic, Ornament::kDisplayKind);
+    ASSERT_TRUE(crown && l && p);
+    ASSERT_GT(crown->y, a->GetY() + Spacing() / 2) << "the tie bends down below the heads";
+    EXPECT_GT(p->y - 3 * Spacing() / 2, crown->y) << "the dynamic's letters below the tie";
+    EXPECT_GT(l->y - Ascent(*word), p->y + Spacing() / 2) << "the syllable below the dynamic";
 }
 
 // A slur from B4 to D5, stems up, lies under the heads and ends at them, not two spacings

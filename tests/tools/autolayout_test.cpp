@@ -18,6 +18,7 @@
 #include "notation/timesig.h"
 #include "notes/beam.h"
 #include "notes/note.h"
+#include "notes/slur.h"
 #include "notes/triplet.h"
 #include "song/musicobjectimpl.h"
 #include "song/notelist.h"
@@ -889,6 +890,40 @@ INSTANTIATE_TEST_SUITE_P(Played, AutoLayoutTupletSides,
                          ::testing::Values(TupletSide{"HighWithStemsUp", 43, Note::kStemUp, 0},
                                            TupletSide{"LowWithStemsDown", 28, Note::kStemDown, 1}),
                          [](const auto& info) { return std::string(info.param.name); });
+
+// A slur made before the stems were set goes under the heads when both its ends' stems go up,
+// and over the notes when either goes down: left under a note whose stem turned down, it
+// ended at that stem's tip below the stave.
+TEST_F(AutoLayoutTest, ASlurGoesUnderStemsUpAndOverMixedOrDownStems) {
+    const struct {
+        const char* name;
+        int from, to;  // steps; the middle line is 41
+        int madeFlip;
+        int flip;  // 1 over the notes, 0 under them
+    } cases[] = {
+        {"B4 up to D5 down, made under", 41, 43, 0, 1},
+        {"D5 down to B4 up, made under", 43, 41, 0, 1},
+        {"both up, made over", 36, 38, 1, 0},
+        {"both down, made under", 45, 47, 0, 1},
+    };
+    int tick = 0;
+    std::vector<std::pair<std::shared_ptr<Slur>, int>> slurs;
+    for (const auto& c : cases) {
+        auto from = Played({.tick = tick, .tone = c.from, .duration = 240});
+        auto to = Played({.tick = tick + 240, .tone = c.to, .duration = 240});
+        tick += 960;
+        ASSERT_EQ(from->SlurTo(to), 0) << c.name;
+        auto slur = std::dynamic_pointer_cast<Slur>(from->GetSlurRight());
+        ASSERT_TRUE(slur) << c.name;
+        slur->SetFlip(c.madeFlip);
+        slurs.emplace_back(slur, c.flip);
+    }
+    world.song->SelectAll();
+    AutoLayoutArgs args = NothingOn();
+    args.AutoOrient = true;
+    Run(args);
+    for (std::size_t i = 0; i < slurs.size(); ++i) EXPECT_EQ(slurs[i].first->GetFlip(), slurs[i].second) << cases[i].name;
+}
 
 TEST_F(AutoLayoutTest, AGoneSongIsLoggedAndLeftAlone) {
     const AutoLayoutArgs args;
