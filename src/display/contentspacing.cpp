@@ -32,6 +32,10 @@ constexpr double kShortestShare = 0.5;
 constexpr double kGrowthPerDoubling = 0.6;
 // The shortest stretch spacing is measured against: a demisemiquaver, an eighth of a crotchet.
 constexpr int kShortestMeasureParts = 8;
+// The longest stretch spacing is measured against: a quaver. A bar of crotchets and minims is
+// spaced as if beside quavers, as engravers do, so that its crotchets get two or three heads'
+// widths, not one and a half.
+constexpr int kLongestMeasureParts = 2;
 // The stretches at least as short as the bar's measure cover this share of the bar at the
 // least: a lone short note (a dotted rhythm's semiquaver) does not widen the whole bar; it
 // takes less room than the measure, in proportion, and never less than its ink.
@@ -67,7 +71,7 @@ struct NoteInk {
     bool whole = false;
     bool stem = false;
     bool flagUp = false;
-    // An upward flag whose tail hangs down to its head's height (the 64th's).
+    // An upward flag whose tail hangs down near its head's height: a semiquaver's and shorter.
     bool flagToHead = false;
     int dots = 0;
     // How many steps the stem runs from the head.
@@ -84,7 +88,7 @@ NoteInk InkOf(const Note& note, int spacing) {
     const bool unbeamed = !note.GetBeam() || (beam && beam->IsOneChord());
     const bool flagged = length.value >= 0 && length.value <= kQuaverValue && unbeamed && !note.IsTailHidden();
     ink.flagUp = flagged && note.HasTail();
-    ink.flagToHead = ink.flagUp && length.value <= kHemiDemiSemiQuaverValue;
+    ink.flagToHead = ink.flagUp && length.value <= kSemiQuaverValue;
     ink.dots = length.dots;
     if (ink.stem && spacing > 0) {
         ink.stemSteps = (2 * std::abs(note.GetStemLength(note.AllowDoubleDots())) + spacing - 1) / spacing;
@@ -222,8 +226,10 @@ void ContentSpacing::Gather(int start, int end) {
         Chord& chord = chords[{tick, stave.get()}];
         const auto* note = type == zt::NoteObjectType ? dynamic_cast<const Note*>(object) : nullptr;
         if (!note) {
-            // A rest is placed in height apart from its step: its ink meets anything.
+            // A rest is placed in height apart from its step: its ink meets anything. Its glyph
+            // is drawn from its tick's x rightwards, about a head wide.
             chord.rest = true;
+            chord.reach = std::max(chord.reach, m_metrics.headWidth);
             continue;
         }
         if (ShowsAccidental(*note)) ++chord.accidentals;
@@ -261,8 +267,8 @@ void ContentSpacing::Gather(int start, int end) {
             const int low = chord.steps.front();
             const int high = chord.steps.back();
             // Dots stand in the spaces beside the heads (a head on a line has its dot in the
-            // space above); an upward flag runs from the top head up along the stem, the 64th's
-            // down to the head's own height.
+            // space above); an upward flag runs from the top head up along the stem, a
+            // semiquaver's and shorter (their flags stacked) down to the head's own height.
             ink.reachLow = chord.dots ? DotStep(low) : high + kHeadSteps;
             ink.reachHigh = chord.dots ? DotStep(high) : high;
             if (chord.flagUp) ink.reachHigh = std::max(ink.reachHigh, high + chord.stemSteps);
@@ -295,13 +301,13 @@ void ContentSpacing::GatherSyllable(const Lyric& lyric) {
 }
 
 double ContentSpacing::StretchWidth(int ticks, int shortest, double beatWidth) const {
-    // The bar's common shortest stretch (a crotchet at the longest) gets half a beat's width,
+    // The bar's common shortest stretch (a quaver at the longest) gets half a beat's width,
     // and each doubling of length a little more than half that again; a shorter stretch less,
     // half of it and the rest in proportion to its length.
     // Played music puts starts a tick or two apart: measured against such a stretch, a crotchet
     // would take many times its room, so nothing shorter than a demisemiquaver is the measure.
     const int reference = std::clamp(shortest, std::max(1, m_metrics.crotchetTicks / kShortestMeasureParts),
-                                     std::max(1, m_metrics.crotchetTicks));
+                                     std::max(1, m_metrics.crotchetTicks / kLongestMeasureParts));
     const double ratio = static_cast<double>(ticks) / reference;
     const double shares = ratio < 1 ? (1 + ratio) / 2 : 1 + kGrowthPerDoubling * std::log2(ratio);
     const double width = beatWidth * kShortestShare * shares;
@@ -434,6 +440,13 @@ int ContentSpacing::RoomBefore(const Start& start) const {
            (start.ink.secondLeft ? m_metrics.headWidth : 0);
 }
 
+double ContentSpacing::AccidentalClearDistance(const Start& start, const Start& next) const {
+    if (next.ink.accidentalColumns == 0) return 0;
+    const int room = RoomBefore(next);
+    // From head to head: half of each, the head beside the stem, the signs and air on both sides.
+    return m_metrics.headWidth + (start.ink.second ? m_metrics.headWidth : 0) + room + m_metrics.staveSpacing / 4;
+}
+
 double ContentSpacing::HeadClearDistance(int reach, const Start& next) const {
     // A quarter spacing of air between a flag or a dot and the next head (or its accidentals).
     return reach + m_metrics.staveSpacing / 4 + m_metrics.headWidth / 2 + RoomBefore(next);
@@ -471,11 +484,20 @@ void ContentSpacing::MakeRoomForInk(std::vector<double>& widths, const std::vect
         Start widest;
         widest.ink.accidentalColumns = kMostAccidentalColumns;
         widest.ink.secondLeft = true;
-        const double enough = HeadClearDistance(reach, widest);
+        const double enough = std::max(HeadClearDistance(reach, widest), AccidentalClearDistance(own[i], widest));
         for (std::size_t j = i + 1; j < own.size() && own[j].ink.stave == ink.stave; ++j) {
             const std::size_t to = StartIndexOf(merged, own[j].tick);
             if (Span(widths, from, to) >= enough) break;
-            const double distance = ClearDistance(ink, reach, own[j]);
+            double distance = ClearDistance(ink, reach, own[j]);
+            // A later start's accidentals stand in the air between it and this stave's heads and
+            // stems before it, as engravers set them: the stretches widen only as far as the
+            // signs need beyond their air, and only where they meet in height (another stave's
+            // signs need none).
+            const StartInk& next = own[j].ink;
+            if (Meets(ink.leftLow, ink.leftHigh, next.leftLow, next.leftHigh) ||
+                Meets(ink.stemLow, ink.stemHigh, next.leftLow, next.leftHigh)) {
+                distance = std::max(distance, AccidentalClearDistance(own[i], own[j]));
+            }
             if (distance > 0) Widen(widths, from, to, distance);
         }
     }
@@ -505,7 +527,8 @@ std::vector<double> ContentSpacing::WidthsFor(const std::vector<Start>& merged, 
         if (last) width = std::max(0.0, width - m_roomBeforeBar);
         // The head that stands beside the stem takes a head's width more.
         if (merged[i].ink.second) width += m_metrics.headWidth;
-        if (!last) width += RoomBefore(merged[i + 1]);
+        // So does the next head that stands left of its stem.
+        if (!last && merged[i + 1].ink.secondLeft) width += m_metrics.headWidth;
         widths.push_back(width);
     }
     MakeRoomForInk(widths, merged);
@@ -529,7 +552,14 @@ void ContentSpacing::FinishBar(double beatWidth) {
     // A bar of syllables alone is spaced for them too.
     if (m_starts.empty() && m_syllables.empty()) return;
     const std::vector<Start> merged = SpacedStarts();
-    SetPoints(merged, WidthsFor(merged, beatWidth));
+    std::vector<double> widths = WidthsFor(merged, beatWidth);
+    if (m_airKept < 1) {
+        const std::vector<double> least = WidthsFor(merged, 0);
+        for (std::size_t i = 0; i < widths.size() && i < least.size(); ++i) {
+            widths[i] = least[i] + m_airKept * std::max(0.0, widths[i] - least[i]);
+        }
+    }
+    SetPoints(merged, widths);
 }
 
 void ContentSpacing::FitWidth(double most) {

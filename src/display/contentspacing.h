@@ -9,6 +9,7 @@
 // syllables alone). A bar that holds nothing keeps the even
 // division spacing the line gives it.
 
+#include <algorithm>
 #include <cstdint>
 #include <vector>
 
@@ -38,6 +39,10 @@ public:
         m_roomBeforeBar = before;
         m_roomAfterBar = after;
     }
+
+    // The share of each stretch's air (its room beyond what keeps its ink apart) that the bars
+    // keep: a line squeezes its bars alike so that one more bar shares it (1: all of it).
+    void SetAirKept(double share) { m_airKept = std::clamp(share, 0.0, 1.0); }
 
     // Gathers what the bar from start to end holds and spaces it with the beat width (page
     // units per crotchet).
@@ -128,6 +133,9 @@ private:
     // right of the first (reaching `reach`) keeps clear of the second's heads, accidentals and
     // stems; 0 where they do not meet in height.
     [[nodiscard]] double ClearDistance(const StartInk& ink, int reach, const Start& next) const;
+    // The distance from a start to the next that keeps the next's accidentals clear of the
+    // first's heads; 0 where the next has none.
+    [[nodiscard]] double AccidentalClearDistance(const Start& start, const Start& next) const;
     // The distance that keeps ink reaching `reach` clear of the next start's heads.
     [[nodiscard]] double HeadClearDistance(int reach, const Start& next) const;
     // Widens the stretches so that the syllables of each row keep clear of each other.
@@ -137,6 +145,7 @@ private:
     const zt::IContext* m_context = nullptr;
     const ISong* m_song = nullptr;
     Metrics m_metrics;
+    double m_airKept = 1;
     int m_roomBeforeBar = 0;
     int m_roomAfterBar = 0;
     int m_start = 0;

@@ -29,6 +29,9 @@ constexpr int kExtentToEndOfLine = 1;
 constexpr int kExtentToEndOfSong = 2;
 // Stave spacings a start repeat takes after a line's opening signatures.
 constexpr int kRepeatStartSpacings = 2;
+// The share of their air that the bars of a line keep when the line squeezes them so that one
+// more bar fits it.
+constexpr double kAirKeptOnFullLine = 0.3;
 
 int PixelsPerDivision(double beatWidth, double divisionsPerBeat) {
     return std::max(1, static_cast<int>(beatWidth / divisionsPerBeat));
@@ -39,16 +42,19 @@ int PixelsPerDivision(double beatWidth, double divisionsPerBeat) {
 class LineWalk {
 public:
     LineWalk(const zt::IContext& context, const ISong& song, const GlobalList& global, const StaveList& staves,
-             Ruler& line)
+             Ruler& line, double airKept)
         : m_context(context),
           m_global(global),
           m_staves(staves),
           m_line(line),
           m_spacing(context),
-          m_content(context, song) {}
+          m_content(context, song) {
+        m_content.SetAirKept(airKept);
+    }
 
     // The song's end (-1 for none) is the caller's: one page asks it once for all its lines.
-    int Run(int a, int xs, int xe, int songEnd);
+    // No bar ending after the last tick goes on the line.
+    int Run(int a, int xs, int xe, int songEnd, int last = std::numeric_limits<int>::max());
 
 private:
     void Setup(int a);
@@ -72,6 +78,7 @@ private:
     int m_s = 0;
     int m_xe = 0;
     int m_songEnd = -1;
+    int m_last = std::numeric_limits<int>::max();
     int m_barTicks = 0;
     int m_beatTicks = 0;
     double m_beatWidth = 0;
@@ -203,7 +210,7 @@ void LineWalk::PlaceBar(int t) {
         if (!signAtBar || !m_scale.found || m_scale.value > 0) m_x += m_spaceAfterBar;
     }
 
-    const bool full = m_x > m_xe + 0.5 * m_beatWidth;
+    const bool full = m_x > m_xe + 0.5 * m_beatWidth || t > m_last;
     if (full) {
         m_stop = true;
         // The line would otherwise hold no complete bar.
@@ -257,10 +264,11 @@ void LineWalk::PlaceSigns(int t) {
     }
 }
 
-int LineWalk::Run(int a, int xs, int xe, int songEnd) {
+int LineWalk::Run(int a, int xs, int xe, int songEnd, int last) {
     Setup(a);
     m_xe = xe;
     m_songEnd = songEnd;
+    m_last = last;
     m_x = xs;
     const bool triplets = m_context.GetUseTriplets();
     int candidate = a;
@@ -362,9 +370,23 @@ int RulerBuilder::FillRuler(const std::shared_ptr<Ruler>& line, int startTick, i
     if (!line || !global || !staves) return -1;
     line->SetStartTick(startTick);
     if (songEnd != -1 && songEnd < startTick) return -1;
+    const auto walk = [&](double airKept, int last) {
+        line->ClearMarks();
+        LineWalk each(*m_context, *song, *global, *staves, *line, airKept);
+        return each.Run(startTick, staveStart, staveEnd, songEnd, last);
+    };
+    const int end = walk(1, std::numeric_limits<int>::max());
+    if (end < 0 || (songEnd != -1 && end >= songEnd)) return end;
+    // A line takes one more bar when its bars, squeezed alike, give up part of their air for
+    // it, as engravers fit a line: else a bar of semiquavers would stand alone on a line
+    // twice as wide as it needs. Only one: sparse bars keep their air.
+    const std::vector<RulerMark> natural = line->GetMarks();
+    const int squeezedEnd = walk(kAirKeptOnFullLine, end + global->GetBarLengthAt(end, m_context->GetCrotchetDuration()));
+    if (squeezedEnd > end) return squeezedEnd;
     line->ClearMarks();
-    LineWalk walk(*m_context, *song, *global, *staves, *line);
-    return walk.Run(startTick, staveStart, staveEnd, songEnd);
+    for (const auto& mark : natural) line->AddMark(mark);
+    line->SetEndTick(end);
+    return end;
 }
 
 RulerBuilder::StaveSpan RulerBuilder::SpanOfLineAt(int startTick) const {

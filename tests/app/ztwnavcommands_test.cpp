@@ -55,12 +55,12 @@ protected:
     }
     PageWindow& Page() { return *frame->GetPageWindow(); }
     int PageNumber() { return Context().GetPageCount(); }
-    // A copy of the first note six times the song's length on: the song then fills four pages.
+    // A copy of the first note seven times the song's length on: the song then fills four pages.
     void AddLateNote() {
         const auto first = FirstNote();
         ASSERT_TRUE(first);
         const auto copy = std::dynamic_pointer_cast<MusicObjectImpl>(first->CreateUndoCopy());
-        copy->Incorporate(0, first->GetStave(), first->GetTrack(), Context().GetSong()->GetSongEndTime() * 6,
+        copy->Incorporate(0, first->GetStave(), first->GetTrack(), Context().GetSong()->GetSongEndTime() * 7,
                           first->GetTone());
         owl::TDialogTester::Pump();
     }

@@ -427,12 +427,12 @@ constexpr Ceiling kCeilings[] = {
     {"little-waltz.ztw", false, 1, 2, {0, 0, 0, 0, 0, 0, 0, 0, 0}},
     {"evening-song.ztw", true, 1, 2, {0, 0, 0, 0, 0, 0, 0, 0, 0}},
     {"little-waltz.ztw", true, 1, 2, {0, 0, 0, 0, 0, 0, 0, 0, 0}},
-    {"orchestral.mid", false, 249, 15, {0, 0, 0, 0, 0, 0, 0, 0, 0}},
+    {"orchestral.mid", false, 247, 15, {0, 0, 0, 0, 0, 0, 0, 0, 0}},
     {"piano.mid", false, 41, 1, {0, 0, 0, 0, 0, 0, 0, 0, 0}},
-    {"type0.mid", false, 30, 16, {0, 0, 0, 0, 0, 0, 0, 0, 0}},
-    {"orchestral.mid", true, 365, 15, {0, 0, 0, 0, 0, 0, 0, 0, 0}},
-    {"piano.mid", true, 23, 1, {0, 0, 0, 0, 0, 0, 0, 0, 0}},
-    {"type0.mid", true, 43, 16, {0, 0, 0, 0, 0, 0, 0, 0, 0}},
+    {"type0.mid", false, 29, 16, {0, 0, 0, 0, 0, 0, 0, 0, 0}},
+    {"orchestral.mid", true, 349, 15, {0, 0, 0, 0, 0, 0, 0, 0, 0}},
+    {"piano.mid", true, 18, 1, {0, 0, 0, 0, 0, 0, 0, 0, 0}},
+    {"type0.mid", true, 41, 16, {0, 0, 0, 0, 0, 0, 0, 0, 0}},
 };
 
 TEST_F(LayoutCheckSongs, ExampleAndRealisticSongsCollideNoMoreThanTheyDid) {

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <string>
 #include <vector>
 
 #include "display/contentspacing.h"
@@ -126,23 +127,60 @@ TEST_F(SpacedLineTest, HeadsOfDenseBarsNeverComeCloserThanAHeadsWidth) {
     }
 }
 
+// A fugue's bars: sixteen semiquavers (stems down, no flag reaching right), every eighth with
+// a sharp, as a voice moves through a key. Two such bars fit a line when their accidentals
+// stand in the air between the heads and the line squeezes its bars alike: one bar alone
+// would be stretched to twice its width.
+TEST_F(SpacedLineTest, DenseBarsWithAccidentalsShareALine) {
+    AddTimeSig(0, 4, 4);
+    std::vector<int> starts;
+    for (int tick = 0; tick < 6 * 960; tick += kSemiquaver) {
+        const bool sharp = (tick / kSemiquaver) % 8 == 7;
+        AddNote(tick, kSemiquaver, sharp ? 36 : 35, sharp ? kSharp : 1, Note::kStemDown);
+        starts.push_back(tick);
+    }
+    for (int start = 0, lines = 0; start < 6 * 960 && lines < 4; ++lines) {
+        const auto line = world.Line(start);
+        SCOPED_TRACE("line from tick " + std::to_string(start));
+        ASSERT_GE(line->GetEndTick(), std::min(6 * 960, start + 2 * 960)) << "two bars at the least";
+        EXPECT_GE(ClosestStarts(*line, starts), kHeadWidth);
+        // The sign and air between each sharp's head and the head before it.
+        for (int tick = start + 7 * kSemiquaver; tick < line->GetEndTick(); tick += 8 * kSemiquaver) {
+            EXPECT_GE(line->TickToX(tick, 1) - line->TickToX(tick - kSemiquaver, 1), kHeadWidth + 150) << tick;
+        }
+        start = line->GetEndTick();
+    }
+}
+
 TEST_F(SpacedLineTest, AccidentalsAndSecondsGetRoomOfTheirOwn) {
     AddTimeSig(0, 4, 4);
-    // Bar 1 plain crotchets; bar 2 the same with a sharp on its third crotchet; bar 3 the
-    // same with a second on its second crotchet.
+    // Bar 1 plain quavers (stems down: no flag reaching right); bar 2 the same with a sharp on
+    // its third quaver; bar 3 the same with a second on its second quaver, its upper head left
+    // of the stem. A quaver's air is too little for the sharp.
     for (int bar = 0; bar < 3; ++bar) {
-        for (int beat = 0; beat < 4; ++beat) {
-            const int tick = bar * 960 + beat * kCrotchet;
-            AddNote(tick, kCrotchet, 35, bar == 1 && beat == 2 ? kSharp : 1);
-            if (bar == 2 && beat == 1) AddNote(tick, kCrotchet, 36);
+        for (int note = 0; note < 8; ++note) {
+            const int tick = bar * 960 + note * kQuaver;
+            AddNote(tick, kQuaver, 35, bar == 1 && note == 2 ? kSharp : 1, Note::kStemDown);
+            if (bar == 2 && note == 1) AddNote(tick, kQuaver, 36, 1, Note::kStemDown);
         }
     }
     const auto line = world.Line(0);
     ASSERT_GE(line->GetEndTick(), 2880);
+    const auto gap = [&line](int tick) { return line->TickToX(tick + kQuaver, 1) - line->TickToX(tick, 1); };
+    EXPECT_GT(gap(960 + kQuaver), gap(kQuaver)) << "room before the sharp";
+    EXPECT_NEAR(gap(960 + 2 * kQuaver), gap(2 * kQuaver), 2) << "and none after it (justified: each end rounded)";
+    EXPECT_GT(gap(1920), gap(0)) << "room for the head left of the downward stem";
+}
+
+// A crotchet's air holds the sharp before the next crotchet: no room beyond it.
+TEST_F(SpacedLineTest, ASharpStandsInTheAirOfTheCrotchetBeforeIt) {
+    AddTimeSig(0, 4, 4);
+    for (int tick = 0; tick < 1920; tick += kCrotchet) AddNote(tick, kCrotchet, 35, tick == 960 + 2 * kCrotchet ? kSharp : 1);
+    const auto line = world.Line(0);
+    ASSERT_GE(line->GetEndTick(), 1920);
     const auto gap = [&line](int tick) { return line->TickToX(tick + kCrotchet, 1) - line->TickToX(tick, 1); };
-    EXPECT_GT(gap(960 + kCrotchet), gap(kCrotchet)) << "room before the sharp";
-    EXPECT_NEAR(gap(960 + 2 * kCrotchet), gap(2 * kCrotchet), 1) << "and none after it (justified, within rounding)";
-    EXPECT_GT(gap(1920 + kCrotchet), gap(kCrotchet)) << "room for the head beside the stem";
+    EXPECT_NEAR(gap(960 + kCrotchet), gap(kCrotchet), 1);
+    EXPECT_GE(gap(960 + kCrotchet), kHeadWidth + 150 + kSpacing / 4) << "heads, the sharp and air";
 }
 
 TEST_F(SpacedLineTest, TheHeadLeftOfADownwardStemGetsRoomBeforeItsChord) {
@@ -286,7 +324,7 @@ TEST(ContentSpacing, StartsATickApartDoNotWidenTheRestOfTheBar) {
         return spacing.OffsetOf(720) - spacing.OffsetOf(480);
     };
     const double demisemiquavers = crotchetWidth({0, 30, 60, 240, 480, 720});
-    EXPECT_LE(crotchetWidth({0, 1, 2, 240, 480, 720}), demisemiquavers);
+    EXPECT_LE(crotchetWidth({0, 1, 2, 240, 480, 720}), demisemiquavers + 1e-6);
     EXPECT_LT(demisemiquavers, 3 * 390) << "a crotchet beside demisemiquavers takes no more than three beats";
 }
 
@@ -328,6 +366,86 @@ TEST(ContentSpacing, ABarWiderThanItsRoomGivesUpItsAirBeforeItsInkRoom) {
     }
     spacing.FitWidth(2 * natural);
     EXPECT_NEAR(spacing.Width(), room, 1) << "a bar that fits keeps its spacing";
+}
+
+// A plain head on the stave at the step, with its accidentals.
+ContentSpacing::StartInk PlainInk(std::uintptr_t stave, int step, int accidentals) {
+    ContentSpacing::StartInk ink;
+    ink.stave = stave;
+    ink.accidentalColumns = accidentals;
+    ink.reachLow = step + 1;  // no ink right of the head
+    ink.reachHigh = step;
+    ink.leftLow = step - (accidentals > 0 ? 3 : 1);
+    ink.leftHigh = step + (accidentals > 0 ? 3 : 1);
+    return ink;
+}
+
+// Played music starts a chord's notes a tick or two apart: a sharp two ticks after a head at
+// its height keeps clear of it, though a head of another height starts between them, also on
+// a line that squeezes its bars to their least.
+TEST(ContentSpacing, ASharpKeepsClearOfAnEarlierHeadItMeetsNotOnlyTheLastStart) {
+    ContentSpacing spacing(ContentSpacing::Metrics{});
+    spacing.SetAirKept(0);
+    spacing.BeginBar(0, 960);
+    spacing.AddStart(0, PlainInk(1, 30, 0));
+    spacing.AddStart(1, PlainInk(1, 45, 0));
+    spacing.AddStart(2, PlainInk(1, 31, 1));
+    spacing.AddStart(240, PlainInk(1, 31, 0));
+    spacing.FinishBar(390);
+    EXPECT_GE(spacing.OffsetOf(2) - spacing.OffsetOf(0), kHeadWidth + 150 + kSpacing / 4);
+}
+
+// A sharp needs room from the head before it on its own stave where the two meet in height;
+// a semiquaver of another stave, or one far below, between them takes none of it.
+TEST(ContentSpacing, AnAccidentalWidensOnlyTheRoomFromItsOwnStavesHeadBefore) {
+    struct Case {
+        const char* name;
+        std::uintptr_t staveBefore;
+        int stepBefore;
+        bool widened;
+    };
+    const Case cases[] = {
+        {"its own stave, a step below", 1, 34, true},
+        {"another stave", 2, 34, false},
+        {"its own stave, an octave below", 1, 28, false},
+    };
+    for (const Case& each : cases) {
+        SCOPED_TRACE(each.name);
+        ContentSpacing spacing(ContentSpacing::Metrics{});
+        spacing.BeginBar(0, 240);
+        spacing.AddStart(0, PlainInk(1, 20, 0));
+        spacing.AddStart(0, PlainInk(2, 20, 0));
+        spacing.AddStart(60, PlainInk(each.staveBefore, each.stepBefore, 0));
+        spacing.AddStart(120, PlainInk(1, 35, 1));
+        spacing.AddStart(180, PlainInk(1, 35, 0));
+        spacing.FinishBar(390);
+        const double before = spacing.OffsetOf(120) - spacing.OffsetOf(60);
+        const double semiquaver = spacing.OffsetOf(180) - spacing.OffsetOf(120);
+        if (each.widened) {
+            EXPECT_GE(before, kHeadWidth + 150 + kSpacing / 4) << "half of each head, the sharp and air";
+        } else {
+            EXPECT_NEAR(before, semiquaver, 0.5);
+        }
+        EXPECT_GE(spacing.OffsetOf(120), kHeadWidth + 150 + kSpacing / 4) << "clear of its own stave's head";
+    }
+}
+
+// A line squeezes its bars by keeping a share of each stretch's air: between the least that
+// keeps the ink apart and the natural spacing.
+TEST(ContentSpacing, ABarKeepsTheShareOfItsAirItIsGiven) {
+    const auto widthWith = [](double airKept, double beatWidth) {
+        ContentSpacing spacing(ContentSpacing::Metrics{});
+        spacing.SetAirKept(airKept);
+        spacing.BeginBar(0, 960);
+        for (int tick = 0; tick < 960; tick += kQuaver) spacing.AddStart(tick, tick == 480 ? 1 : 0, false);
+        spacing.FinishBar(beatWidth);
+        return spacing.Width();
+    };
+    const double natural = widthWith(1, 390);
+    const double least = widthWith(1, 0);
+    ASSERT_LT(least, natural);
+    EXPECT_NEAR(widthWith(0.3, 390), least + 0.3 * (natural - least), 1);
+    EXPECT_NEAR(widthWith(0, 390), least, 1);
 }
 
 TEST(ContentSpacing, ABarWithoutStartsHasNoContentAndALeadOnlyForItsFirstAccidentals) {

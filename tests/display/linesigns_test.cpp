@@ -25,10 +25,10 @@ class LineSigns : public ::testing::Test {
 protected:
     LineSigns() {
         stave = score.AddStave("Treble", 0, 2);
-        score.EndAt(16 * 960);
+        score.EndAt(24 * 960);
         // A key of three sharps: its signature opens every line.
         score.song->GetKeySigList()->Attach(CreateKeySig(score.song->GetServices(), stave, 0, KeyRecord{3, 0, 0}));
-        for (int tick = 0; tick < 16 * 960; tick += 240) score.AddNote(stave, tick, 35);
+        for (int tick = 0; tick < 24 * 960; tick += 240) score.AddNote(stave, tick, 35);
         score.Show(800, 600);
     }
     const RulerList::Lines& Lines() const { return score.context.GetPageLayout()->GetLines(); }
@@ -107,7 +107,7 @@ TEST_F(LineSigns, AnEndRepeatAtAPagesFirstLineIsDrawnByThePageBefore) {
     EXPECT_EQ(EntriesOf(mark)[0]->GetPosition().x, Lines().back()->TickToX(pageEnd, static_cast<int>(MarkType::Bar)));
 }
 
-// A key of three sharps through 16 bars of crotchets, ending at the given tick.
+// A key of three sharps through bars of crotchets, ending at the given tick.
 void KeyedScore(ScoreWindow& score, int end) {
     auto stave = score.AddStave("Treble", 0, 2);
     score.EndAt(end);
@@ -129,7 +129,7 @@ int CarriedKeyX(const ScoreWindow& score, int lineStart) {
 // signature and first note stay where a full line has them, only the bar's music spreads.
 TEST(CarriedSigns, StandRightAfterTheClefOnALastLineOfOneBar) {
     ScoreWindow full;
-    KeyedScore(full, 16 * 960);
+    KeyedScore(full, 24 * 960);
     const auto& fullLines = full.context.GetPageLayout()->GetLines();
     ASSERT_GE(fullLines.size(), 3u);
     const auto& fullLine = *fullLines.at(1);
