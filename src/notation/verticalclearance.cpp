@@ -1,6 +1,7 @@
 #include "notation/verticalclearance.h"
 
 #include <algorithm>
+#include <array>
 #include <cstdlib>
 #include <map>
 #include <optional>
@@ -86,21 +87,30 @@ void AddRestInk(const Ornament& rest, int s, std::vector<InkBox>& ink) {
     }
 }
 
-// A slur or tie from the note: the rectangle of its ends and its crown on this line.
-void AddSlurInk(const std::shared_ptr<zt::ITieable>& slur, const zt::IPageLine& line, int s, std::vector<InkBox>& ink) {
-    if (!slur) return;
+// The ink of a connector from the note on this line: the box uniting its pieces of the three
+// kinds given (whole, left half, right half), each piece's box made from its kind and point.
+template <typename BoxOf>
+void AddConnectorInk(const std::shared_ptr<zt::ITieable>& connector, const zt::IPageLine& line,
+                     const std::array<int, 3>& kinds, BoxOf boxOf, std::vector<InkBox>& ink) {
+    if (!connector) return;
     std::optional<InkBox> box;
-    for (const auto& piece : slur->CreateDisplayObjects()) {
+    for (const auto& piece : connector->CreateDisplayObjects()) {
         const int kind = piece ? piece->GetKind() : 0;
-        if (kind != zt::DisplayObjectType::Tie && kind != zt::DisplayObjectType::TieLeft &&
-            kind != zt::DisplayObjectType::TieRight)
-            continue;
+        if (std::find(kinds.begin(), kinds.end(), kind) == kinds.end()) continue;
         if (piece->GetLineRuler().get() != &line) continue;
-        const auto at = piece->GetPosition();
-        const InkBox point{at.x, at.y - s / 4, at.x, at.y + s / 4};
+        const InkBox point = boxOf(kind, piece->GetPosition());
         box = box ? Unite(*box, point) : point;
     }
     if (box) ink.push_back(*box);
+}
+
+// A slur or tie from the note: the rectangle of its ends and its crown on this line.
+void AddSlurInk(const std::shared_ptr<zt::ITieable>& slur, const zt::IPageLine& line, int s, std::vector<InkBox>& ink) {
+    constexpr std::array<int, 3> kSlurKinds{zt::DisplayObjectType::Tie, zt::DisplayObjectType::TieLeft,
+                                            zt::DisplayObjectType::TieRight};
+    AddConnectorInk(
+        slur, line, kSlurKinds, [s](int, const auto& at) { return InkBox{at.x, at.y - s / 4, at.x, at.y + s / 4}; },
+        ink);
 }
 
 // A tuplet mark from the note: its bracket or curve from end to end, and its number, whose
@@ -108,21 +118,16 @@ void AddSlurInk(const std::shared_ptr<zt::ITieable>& slur, const zt::IPageLine& 
 // half above it.
 void AddTupletInk(const std::shared_ptr<zt::ITieable>& tuplet, const zt::IPageLine& line, int s,
                   std::vector<InkBox>& ink) {
-    if (!tuplet) return;
-    std::optional<InkBox> box;
-    for (const auto& piece : tuplet->CreateDisplayObjects()) {
-        const int kind = piece ? piece->GetKind() : 0;
-        if (kind != zt::DisplayObjectType::Triplet && kind != zt::DisplayObjectType::TripletLeft &&
-            kind != zt::DisplayObjectType::TripletRight)
-            continue;
-        if (piece->GetLineRuler().get() != &line) continue;
-        const auto at = piece->GetPosition();
-        const InkBox point = kind == zt::DisplayObjectType::Triplet
-                                 ? InkBox{at.x - s, at.y + 2 * s / 3 - 3 * s / 2, at.x + s, at.y + 2 * s / 3 + s / 4}
-                                 : InkBox{at.x, at.y - s / 4, at.x, at.y + s / 4};
-        box = box ? Unite(*box, point) : point;
-    }
-    if (box) ink.push_back(*box);
+    constexpr std::array<int, 3> kTupletKinds{zt::DisplayObjectType::Triplet, zt::DisplayObjectType::TripletLeft,
+                                              zt::DisplayObjectType::TripletRight};
+    AddConnectorInk(
+        tuplet, line, kTupletKinds,
+        [s](int kind, const auto& at) {
+            return kind == zt::DisplayObjectType::Triplet
+                       ? InkBox{at.x - s, at.y + 2 * s / 3 - 3 * s / 2, at.x + s, at.y + 2 * s / 3 + s / 4}
+                       : InkBox{at.x, at.y - s / 4, at.x, at.y + s / 4};
+        },
+        ink);
 }
 
 // The curves that start at the note: its slur, its tie and its tuplet mark.
