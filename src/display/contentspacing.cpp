@@ -549,15 +549,16 @@ void ContentSpacing::SetPoints(const std::vector<Start>& merged, const std::vect
 void ContentSpacing::FinishBar(double beatWidth) {
     m_points.clear();
     m_lead = 0;
+    m_air = 0;
     // A bar of syllables alone is spaced for them too.
     if (m_starts.empty() && m_syllables.empty()) return;
     const std::vector<Start> merged = SpacedStarts();
     std::vector<double> widths = WidthsFor(merged, beatWidth);
-    if (m_airKept < 1) {
-        const std::vector<double> least = WidthsFor(merged, 0);
-        for (std::size_t i = 0; i < widths.size() && i < least.size(); ++i) {
-            widths[i] = least[i] + m_airKept * std::max(0.0, widths[i] - least[i]);
-        }
+    const std::vector<double> least = WidthsFor(merged, 0);
+    for (std::size_t i = 0; i < widths.size() && i < least.size(); ++i) {
+        const double air = std::max(0.0, widths[i] - least[i]);
+        m_air += air;
+        widths[i] = least[i] + m_airKept * air;
     }
     SetPoints(merged, widths);
 }

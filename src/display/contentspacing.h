@@ -93,6 +93,9 @@ public:
     [[nodiscard]] int NextStartAfter(int tick) const;
     // The bar's whole width after the lead.
     [[nodiscard]] double Width() const { return m_points.empty() ? 0 : m_points.back().x; }
+    // The bar's air at the beat width: the room its stretches have beyond what keeps their ink
+    // apart, which a squeezed line may take from it.
+    [[nodiscard]] double Air() const { return m_air; }
 
     // Whether the bars are spaced for the object's start: a note or a rest.
     [[nodiscard]] static bool SpacesFor(const zt::IPersistable& entry);
@@ -146,6 +149,7 @@ private:
     const ISong* m_song = nullptr;
     Metrics m_metrics;
     double m_airKept = 1;
+    double m_air = 0;
     int m_roomBeforeBar = 0;
     int m_roomAfterBar = 0;
     int m_start = 0;

@@ -55,6 +55,10 @@ public:
     // The song's end (-1 for none) is the caller's: one page asks it once for all its lines.
     // No bar ending after the last tick goes on the line.
     int Run(int a, int xs, int xe, int songEnd, int last = std::numeric_limits<int>::max());
+    // Whether the line, stopped because its next bar did not fit, might take that bar with its
+    // bars keeping only `airKept` of their air: what the walk measured, with a little room for
+    // the signs and accidentals a squeezed walk places otherwise.
+    [[nodiscard]] bool MightTakeOneMoreBar(double airKept) const;
 
 private:
     void Setup(int a);
@@ -95,6 +99,10 @@ private:
     int m_nextStartTick = std::numeric_limits<int>::max();
     int m_endTick = 0;
     int m_barsOnLine = -1;
+    // The air of the line's bars, the one that did not fit among them, and where that bar
+    // ended (-1: the line stopped for another reason).
+    double m_airOnLine = 0;
+    int m_overfullX = -1;
     int m_factor = 1;
     int m_extent = 0;
     int m_divLen = 1;
@@ -210,9 +218,11 @@ void LineWalk::PlaceBar(int t) {
         if (!signAtBar || !m_scale.found || m_scale.value > 0) m_x += m_spaceAfterBar;
     }
 
+    if (m_barsOnLine >= 0) m_airOnLine += m_content.Air();
     const bool full = m_x > m_xe + 0.5 * m_beatWidth || t > m_last;
     if (full) {
         m_stop = true;
+        if (t <= m_last) m_overfullX = m_x;
         // The line would otherwise hold no complete bar.
         if (m_barsOnLine == 0) m_endTick = t;
     } else {
@@ -262,6 +272,12 @@ void LineWalk::PlaceSigns(int t) {
         m_x += m_timeSig.width / 2 + 4 * m_s;
         m_timeSig = m_global.GetNextTimeSigInfo(m_timeSig.tick);
     }
+}
+
+bool LineWalk::MightTakeOneMoreBar(double airKept) const {
+    if (m_overfullX < 0) return false;
+    const double squeezed = m_overfullX - (1 - airKept) * m_airOnLine;
+    return squeezed <= m_xe + 0.5 * m_beatWidth + 2 * m_s;
 }
 
 int LineWalk::Run(int a, int xs, int xe, int songEnd, int last) {
@@ -370,18 +386,20 @@ int RulerBuilder::FillRuler(const std::shared_ptr<Ruler>& line, int startTick, i
     if (!line || !global || !staves) return -1;
     line->SetStartTick(startTick);
     if (songEnd != -1 && songEnd < startTick) return -1;
-    const auto walk = [&](double airKept, int last) {
-        line->ClearMarks();
-        LineWalk each(*m_context, *song, *global, *staves, *line, airKept);
-        return each.Run(startTick, staveStart, staveEnd, songEnd, last);
-    };
-    const int end = walk(1, std::numeric_limits<int>::max());
+    line->ClearMarks();
+    LineWalk naturalWalk(*m_context, *song, *global, *staves, *line, 1);
+    const int end = naturalWalk.Run(startTick, staveStart, staveEnd, songEnd);
     if (end < 0 || (songEnd != -1 && end >= songEnd)) return end;
     // A line takes one more bar when its bars, squeezed alike, give up part of their air for
     // it, as engravers fit a line: else a bar of semiquavers would stand alone on a line
-    // twice as wide as it needs. Only one: sparse bars keep their air.
+    // twice as wide as it needs. Only one: sparse bars keep their air. The line is walked
+    // again only where the air it measured might make that room.
+    if (!naturalWalk.MightTakeOneMoreBar(kAirKeptOnFullLine)) return end;
     const std::vector<RulerMark> natural = line->GetMarks();
-    const int squeezedEnd = walk(kAirKeptOnFullLine, end + global->GetBarLengthAt(end, m_context->GetCrotchetDuration()));
+    line->ClearMarks();
+    LineWalk squeezedWalk(*m_context, *song, *global, *staves, *line, kAirKeptOnFullLine);
+    const int squeezedEnd = squeezedWalk.Run(startTick, staveStart, staveEnd, songEnd,
+                                             end + global->GetBarLengthAt(end, m_context->GetCrotchetDuration()));
     if (squeezedEnd > end) return squeezedEnd;
     line->ClearMarks();
     for (const auto& mark : natural) line->AddMark(mark);
