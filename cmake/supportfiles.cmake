@@ -22,7 +22,9 @@ add_executable(zt_make_songs ${CMAKE_SOURCE_DIR}/generate/make_songs.cpp)
 target_link_libraries(zt_make_songs PRIVATE zt_songmaking)
 # The small songs the song-file and clipboard fuzz runs start from (scripts/fuzz); built with
 # the program too, so that it keeps building.
-add_executable(zt_fuzz_seeds ${CMAKE_SOURCE_DIR}/fuzz/make_seeds.cpp)
+# Its MIDI files are built with the tests' byte builder, which needs nothing of the test framework.
+add_executable(zt_fuzz_seeds ${CMAKE_SOURCE_DIR}/fuzz/make_seeds.cpp ${CMAKE_SOURCE_DIR}/tests/support/smf_bytes.cpp)
+target_include_directories(zt_fuzz_seeds PRIVATE ${CMAKE_SOURCE_DIR}/tests)
 target_link_libraries(zt_fuzz_seeds PRIVATE zt_songmaking)
 
 set(ZT_SONG_FILES ${ZT_BUILD_INSTALLATION}/templates/zt.ztw

@@ -13,7 +13,6 @@
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
-#include <initializer_list>
 #include <memory>
 #include <string>
 #include <vector>
@@ -22,6 +21,7 @@
 #include "generate/examplesongs.h"
 #include "generate/songbuilder.h"
 #include "generate/songwriter.h"
+#include "support/smf_bytes.h"
 
 namespace fs = std::filesystem;
 
@@ -91,63 +91,11 @@ void BuildTiedBars(Context& context) {
 // MIDI files are written byte by byte rather than by the program's writer: the seeds hold what
 // that writer never writes (running status, a note-off as a note-on of velocity 0, format 0,
 // unknown and ignored meta events, a note that never ends).
-using Bytes = std::vector<std::uint8_t>;
-
-class MidiTrack {
-public:
-    MidiTrack& Channel(std::uint32_t delta, std::initializer_list<std::uint8_t> message) {
-        Delta(delta);
-        m_bytes.insert(m_bytes.end(), message);
-        return *this;
-    }
-    MidiTrack& Meta(std::uint32_t delta, std::uint8_t type, const Bytes& data) {
-        Delta(delta);
-        m_bytes.insert(m_bytes.end(), {0xFF, type});
-        Length(data);
-        return *this;
-    }
-    MidiTrack& Text(std::uint32_t delta, std::uint8_t type, const std::string& text) {
-        return Meta(delta, type, Bytes(text.begin(), text.end()));
-    }
-    // opening: 0xF0 for a whole message, 0xF7 for a packet or an escape.
-    MidiTrack& SysEx(std::uint32_t delta, std::uint8_t opening, const Bytes& data) {
-        Delta(delta);
-        m_bytes.push_back(opening);
-        Length(data);
-        return *this;
-    }
-    MidiTrack& End(std::uint32_t delta) { return Meta(delta, 0x2F, {}); }
-    const Bytes& Body() const { return m_bytes; }
-
-private:
-    void Delta(std::uint32_t value) {
-        Bytes groups{static_cast<std::uint8_t>(value & 0x7F)};
-        for (value >>= 7; value != 0; value >>= 7) groups.insert(groups.begin(), 0x80 | (value & 0x7F));
-        m_bytes.insert(m_bytes.end(), groups.begin(), groups.end());
-    }
-    void Length(const Bytes& data) {
-        Delta(static_cast<std::uint32_t>(data.size()));
-        m_bytes.insert(m_bytes.end(), data.begin(), data.end());
-    }
-    Bytes m_bytes;
-};
-
-void BigEndian(Bytes& out, std::uint32_t value, int bytes) {
-    for (int shift = 8 * (bytes - 1); shift >= 0; shift -= 8) out.push_back(static_cast<std::uint8_t>(value >> shift));
-}
+using MidiTrack = zt::test::SmfTrackBytes;
 
 bool WriteMidiFile(const fs::path& path, std::uint16_t format, std::uint16_t division,
                    const std::vector<MidiTrack>& tracks) {
-    Bytes file{'M', 'T', 'h', 'd'};
-    BigEndian(file, 6, 4);
-    BigEndian(file, format, 2);
-    BigEndian(file, static_cast<std::uint32_t>(tracks.size()), 2);
-    BigEndian(file, division, 2);
-    for (const auto& track : tracks) {
-        file.insert(file.end(), {'M', 'T', 'r', 'k'});
-        BigEndian(file, static_cast<std::uint32_t>(track.Body().size()), 4);
-        file.insert(file.end(), track.Body().begin(), track.Body().end());
-    }
+    const zt::test::SmfBytes file = zt::test::SmfFileBytes(format, division, tracks);
     std::error_code error;
     fs::create_directories(path.parent_path(), error);
     std::ofstream out(path, std::ios::binary | std::ios::trunc);
@@ -184,28 +132,28 @@ bool WriteEveryEvent(const fs::path& folder) {
         .Text(0, 0x04, "Concert flute")
         .Meta(0, 0x20, {0})
         .Meta(0, 0x21, {0})
-        .Channel(0, {0xC0, 73})
-        .Channel(0, {0xB0, 7, 100})
-        .Channel(0, {0xB0, 10, 64})
-        .SysEx(0, 0xF0, {0x7E, 0x7F, 0x09, 0x01, 0xF7})
-        .Channel(0, {0x90, 64, 80})
+        .Channel(0, 0xC0, {73})
+        .Channel(0, 0xB0, {7, 100})
+        .Channel(0, 0xB0, {10, 64})
+        .SysEx(0, {0x7E, 0x7F, 0x09, 0x01, 0xF7})
+        .Channel(0, 0x90, {64, 80})
         .Text(0, 0x05, "la")
-        .Channel(240, {67, 80})
-        .Channel(0, {64, 0})
+        .Running(240, {67, 80})
+        .Running(0, {64, 0})
         .Text(0, 0x05, "lo")
-        .Channel(240, {0x80, 67, 64})
-        .Channel(0, {0x90, 72, 90})
-        .Channel(120, {0xE0, 0x00, 0x48})
-        .Channel(120, {0xD0, 70})
-        .Channel(0, {0xA0, 72, 60})
-        .Channel(240, {0x80, 72, 0})
-        .SysEx(0, 0xF7, {0xF3, 1})
-        .Channel(0, {0x90, 71, 80})
-        .Channel(0, {0xB0, 64, 127})
-        .Channel(960, {0x80, 71, 0})
-        .Channel(0, {0xB0, 64, 0})
-        .Channel(0, {0x90, 74, 80})
-        .Channel(480, {74, 0})
+        .Channel(240, 0x80, {67, 64})
+        .Channel(0, 0x90, {72, 90})
+        .Channel(120, 0xE0, {0x00, 0x48})
+        .Channel(120, 0xD0, {70})
+        .Channel(0, 0xA0, {72, 60})
+        .Channel(240, 0x80, {72, 0})
+        .SysEx(0, {0xF3, 1}, 0xF7)
+        .Channel(0, 0x90, {71, 80})
+        .Channel(0, 0xB0, {64, 127})
+        .Channel(960, 0x80, {71, 0})
+        .Channel(0, 0xB0, {64, 0})
+        .Channel(0, 0x90, {74, 80})
+        .Running(480, {74, 0})
         .End(0);
     return WriteMidiFile(folder / "seed-every-event.mid", 1, 480, {conductor, melody});
 }
@@ -220,29 +168,29 @@ bool WriteChannels(const fs::path& folder) {
         .Meta(0, 0x58, {4, 2, 24, 8})
         .Meta(0, 0x59, {1, 0})
         .Meta(0, 0x51, {0x09, 0x27, 0xC0})
-        .Channel(0, {0x90, 79, 80})
-        .Channel(0, {0x91, 31, 80})
-        .Channel(0, {0x99, 36, 100})
-        .Channel(0, {42, 90})
-        .Channel(32, {0x91, 31, 0})
-        .Channel(0, {0x89, 36, 0})
-        .Channel(0, {42, 0})
-        .Channel(64, {0x80, 79, 0})
-        .Channel(0, {0x90, 76, 70})
-        .Channel(0, {79, 70})
-        .Channel(0, {83, 70})
-        .Channel(0, {0x91, 43, 70})
-        .Channel(96, {0x80, 76, 0})
-        .Channel(0, {79, 0})
-        .Channel(0, {83, 0})
-        .Channel(0, {0x90, 78, 70})
-        .Channel(32, {78, 0})
-        .Channel(0, {79, 70})
-        .Channel(32, {79, 0})
-        .Channel(0, {81, 70})
-        .Channel(32, {81, 0})
-        .Channel(0, {0x81, 43, 0})
-        .Channel(0, {0x90, 74, 70})
+        .Channel(0, 0x90, {79, 80})
+        .Channel(0, 0x91, {31, 80})
+        .Channel(0, 0x99, {36, 100})
+        .Running(0, {42, 90})
+        .Channel(32, 0x91, {31, 0})
+        .Channel(0, 0x89, {36, 0})
+        .Running(0, {42, 0})
+        .Channel(64, 0x80, {79, 0})
+        .Channel(0, 0x90, {76, 70})
+        .Running(0, {79, 70})
+        .Running(0, {83, 70})
+        .Channel(0, 0x91, {43, 70})
+        .Channel(96, 0x80, {76, 0})
+        .Running(0, {79, 0})
+        .Running(0, {83, 0})
+        .Channel(0, 0x90, {78, 70})
+        .Running(32, {78, 0})
+        .Running(0, {79, 70})
+        .Running(32, {79, 0})
+        .Running(0, {81, 70})
+        .Running(32, {81, 0})
+        .Channel(0, 0x81, {43, 0})
+        .Channel(0, 0x90, {74, 70})
         .End(192);
     return WriteMidiFile(folder / "seed-channels.mid", 0, 96, {track});
 }
@@ -254,23 +202,23 @@ bool WriteHands(const fs::path& folder) {
     conductor.Meta(0, 0x58, {6, 3, 36, 8}).Meta(0, 0x59, {0xFB, 1}).Meta(0, 0x51, {0x06, 0x1A, 0x80}).End(0);
     MidiTrack right;
     right.Text(0, 0x03, "Right Hand")
-        .Channel(0, {0x90, 70, 80})
-        .Channel(90, {0x80, 70, 0})
-        .Channel(0, {0x90, 73, 80})
-        .Channel(45, {0x80, 73, 0})
-        .Channel(0, {0x90, 75, 80})
-        .Channel(225, {0x80, 75, 0})
-        .Channel(0, {0x90, 77, 80})
-        .Channel(360, {0x80, 77, 0})
+        .Channel(0, 0x90, {70, 80})
+        .Channel(90, 0x80, {70, 0})
+        .Channel(0, 0x90, {73, 80})
+        .Channel(45, 0x80, {73, 0})
+        .Channel(0, 0x90, {75, 80})
+        .Channel(225, 0x80, {75, 0})
+        .Channel(0, 0x90, {77, 80})
+        .Channel(360, 0x80, {77, 0})
         .End(0);
     MidiTrack left;
     left.Text(0, 0x03, "Left Hand Bass")
-        .Channel(0, {0x91, 34, 70})
-        .Channel(0, {41, 70})
-        .Channel(180, {0x81, 34, 0})
-        .Channel(0, {41, 0})
-        .Channel(0, {0x91, 39, 70})
-        .Channel(180, {0x81, 39, 0})
+        .Channel(0, 0x91, {34, 70})
+        .Running(0, {41, 70})
+        .Channel(180, 0x81, {34, 0})
+        .Running(0, {41, 0})
+        .Channel(0, 0x91, {39, 70})
+        .Channel(180, 0x81, {39, 0})
         .End(0);
     MidiTrack empty;
     empty.Text(0, 0x03, "Empty").End(0);

@@ -24,6 +24,11 @@ SmfTrackBytes& SmfTrackBytes::Channel(std::uint32_t delta, std::uint8_t status, 
     return Raw(data);
 }
 
+SmfTrackBytes& SmfTrackBytes::Running(std::uint32_t delta, const SmfBytes& data) {
+    AppendNumber(m_body, delta);
+    return Raw(data);
+}
+
 SmfTrackBytes& SmfTrackBytes::NoteOn(std::uint32_t delta, int channel, int key, int velocity) {
     return Channel(delta, static_cast<std::uint8_t>(0x90 | channel),
                    {static_cast<std::uint8_t>(key), static_cast<std::uint8_t>(velocity)});
@@ -52,9 +57,9 @@ SmfTrackBytes& SmfTrackBytes::Tempo(std::uint32_t delta, std::uint32_t micros) {
                  static_cast<std::uint8_t>(micros)});
 }
 
-SmfTrackBytes& SmfTrackBytes::SysEx(std::uint32_t delta, const SmfBytes& data) {
+SmfTrackBytes& SmfTrackBytes::SysEx(std::uint32_t delta, const SmfBytes& data, std::uint8_t opening) {
     AppendNumber(m_body, delta);
-    m_body.push_back(0xF0);
+    m_body.push_back(opening);
     AppendNumber(m_body, static_cast<std::uint32_t>(data.size()));
     return Raw(data);
 }

@@ -20,12 +20,15 @@ public:
 
     SmfTrackBytes& Raw(const SmfBytes& bytes);
     SmfTrackBytes& Channel(std::uint32_t delta, std::uint8_t status, const SmfBytes& data);
+    // A channel message in running status: its data bytes only, under the last status.
+    SmfTrackBytes& Running(std::uint32_t delta, const SmfBytes& data);
     SmfTrackBytes& NoteOn(std::uint32_t delta, int channel, int key, int velocity);
     SmfTrackBytes& NoteOff(std::uint32_t delta, int channel, int key, int velocity = 0);
     SmfTrackBytes& Meta(std::uint32_t delta, std::uint8_t type, const SmfBytes& data);
     SmfTrackBytes& Text(std::uint32_t delta, std::uint8_t type, const std::string& text);
     SmfTrackBytes& Tempo(std::uint32_t delta, std::uint32_t microsPerCrotchet);
-    SmfTrackBytes& SysEx(std::uint32_t delta, const SmfBytes& data);
+    // opening: 0xF0 for a whole message, 0xF7 for a packet or an escape.
+    SmfTrackBytes& SysEx(std::uint32_t delta, const SmfBytes& data, std::uint8_t opening = 0xF0);
     SmfTrackBytes& End(std::uint32_t delta = 0);
 
     const SmfBytes& Body() const { return m_body; }
