@@ -35,6 +35,7 @@ class SharedFont;
 class Stave;
 class Track;
 struct MidiFilter;
+enum class MidiFilterFlag : std::size_t;
 
 namespace zt {
 class IContext;
@@ -182,9 +183,9 @@ private:
     void MarkSongEnd();
     void CopyFirstTrackKeySigs(const std::shared_ptr<Stave>& stave);
     [[nodiscard]] int TickOf(std::int64_t fileTime) const;
-    [[nodiscard]] bool Passes(std::size_t bit) const;
-    [[nodiscard]] bool PassesTrackChoice(std::size_t bit) const;
-    [[nodiscard]] bool PassesStaveChoice(std::size_t bit) const;
+    [[nodiscard]] bool Passes(MidiFilterFlag flag) const;
+    [[nodiscard]] bool PassesTrackChoice(MidiFilterFlag flag) const;
+    [[nodiscard]] bool PassesStaveChoice(MidiFilterFlag flag) const;
     void Count(const std::string& kind) { ++m_counts[kind]; }
     // The counts of every channel message, kept at hand rather than looked up by name.
     enum class Counted { Note, ControlChange, ChannelPressure, PitchWheel, AfterTouch, SysEx, Text, Kinds };
