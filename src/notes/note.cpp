@@ -312,6 +312,8 @@ struct Note::Layout {
     int dotX = 0;            // the dots' left edge
     int dotY = 0;
     zt::DisplayObjectList pieces;
+    // A grace note's size, in force for as long as its layout lives.
+    std::optional<GraceSize> graceSize;
 };
 
 std::vector<std::shared_ptr<Note>> Note::ChordNotes() const {
@@ -472,7 +474,7 @@ int Note::GetVoiceShift() const {
     return VoiceShift(ChordNotes(), IsGraceNote() != 0 ? h / 2 : h);
 }
 
-void Note::PlaceInChord(Layout& l) {
+void Note::PlaceInChord(Layout& l) const {
     const auto chord = ChordNotes();
     const int self = static_cast<int>(
         std::find_if(chord.begin(), chord.end(), [this](const auto& note) { return note.get() == this; }) -
@@ -520,6 +522,31 @@ void Note::AddPiece(Layout& layout, int kind, const owl::TPoint& anchor, const o
     layout.pieces.push_back(CreateDisplayObject(anchor, rect, GetSelf(), kind, layout.line, -1));
 }
 
+bool Note::StartLayout(Layout& layout) const {
+    auto* view = PageView();
+    auto line = view ? view->FindLine(GetTick()) : nullptr;
+    if (!line) return false;
+    layout.line = line;
+    layout.x = GetX();
+    layout.y = GetY();
+    layout.up = HasTail();
+    layout.u0 = m_services->context->GetWidth();
+    layout.graceSize.emplace(*m_services->context, IsGraceNote() != 0);
+    layout.u = m_services->context->GetWidth();
+    layout.h = m_services->context->GetHorizontalScale();
+    layout.xh = layout.x;
+    if (IsHeadFlipped()) layout.xh = layout.up ? layout.x + layout.h : layout.x - layout.h;
+    const auto stave = GetStave();
+    layout.top = stave ? line->DisplayPitchToY(stave, kTopLinePitch, -1) : -1;
+    if (layout.top < 0) return false;
+    layout.bottom = layout.top + 4 * layout.u0;
+    layout.length = GetNoteValue(m_duration, AllowDoubleDots());
+    const bool whole = IsStemlessValue(layout.length.value);
+    layout.headHalfWidth = m_headKind == kNormalHead && whole ? 3 * layout.u / 2 : layout.u;
+    PlaceInChord(layout);
+    return true;
+}
+
 zt::DisplayObjectList Note::CreateDisplayObjects() {
     BOOST_LOG_TRIVIAL(info) << "note 644 CreateDisplayObjects id " << GetId();
     auto* view = PageView();
@@ -529,25 +556,7 @@ zt::DisplayObjectList Note::CreateDisplayObjects() {
         beam->ReleaseNoteOffLine(std::static_pointer_cast<zt::ITieable>(GetSelf()), line);
     }
     Layout layout;
-    layout.line = line;
-    layout.x = GetX();
-    layout.y = GetY();
-    layout.up = HasTail();
-    layout.u0 = m_services->context->GetWidth();
-    const GraceSize graceSize(*m_services->context, IsGraceNote() != 0);
-    layout.u = m_services->context->GetWidth();
-    layout.h = m_services->context->GetHorizontalScale();
-    layout.xh = layout.x;
-    if (IsHeadFlipped()) layout.xh = layout.up ? layout.x + layout.h : layout.x - layout.h;
-    const auto stave = GetStave();
-    layout.top = stave ? line->DisplayPitchToY(stave, kTopLinePitch, -1) : -1;
-    if (layout.top < 0) return {};
-    layout.bottom = layout.top + 4 * layout.u0;
-    layout.length = GetNoteValue(m_duration, AllowDoubleDots());
-    const bool whole = IsStemlessValue(layout.length.value);
-    layout.headHalfWidth = m_headKind == kNormalHead && whole ? 3 * layout.u / 2 : layout.u;
-    PlaceInChord(layout);
-
+    if (!StartLayout(layout)) return {};
     AddLedgerLines(layout);
     AddHead(layout);
     AddAccidental(layout);
@@ -555,6 +564,22 @@ zt::DisplayObjectList Note::CreateDisplayObjects() {
     AddStemAndTail(layout);
     AddArticulation(layout);
     return std::move(layout.pieces);
+}
+
+Note::SideInk Note::GetSideInk() const {
+    SideInk ink;
+    Layout l;
+    if (!m_services->context || !StartLayout(l)) return ink;
+    // As AddDots and AddAccidental place them.
+    if (l.length.dots == 1) ink.dotsRight = l.dotX + l.u;
+    if (l.length.dots == 2) ink.dotsRight = l.dotX + 2 * l.u / 3 + l.u + 5;
+    const int kind = m_flags.m_sharpOrFlat;
+    if (m_showAccidental && kind >= kFlatKind && kind <= kDoubleSharpKind) {
+        const int a = l.accidentalLeft - l.u / 2 + m_accidentalOffset;
+        const bool doubleSharpSign = PreferencesOf(m_services->context).doubleSharpSymbol;
+        ink.signLeft = kind == kDoubleFlatKind || (kind == kDoubleSharpKind && !doubleSharpSign) ? a - l.u : a;
+    }
+    return ink;
 }
 
 void Note::AddLedgerLines(Layout& l) {
