@@ -7,6 +7,7 @@
 #include "core/icontext.h"
 #include "core/isong.h"
 #include "core/keyspelling.h"
+#include "core/logsource.h"
 #include "core/resmessagebox.h"
 #include "core/resourceids.h"
 #include "core/tones.h"
@@ -50,7 +51,7 @@ void NoteTool::UpdateUserCursor(const std::string& value) {
     }
     if (value != "finish") return;
     if (!m_dragObject) {
-        BOOST_LOG_TRIVIAL(warning) << "musictool.cpp " << __LINE__ << " UpdateUserCursor"
+        BOOST_LOG_TRIVIAL(warning) << zt::LogAt("musictool.cpp") << " UpdateUserCursor"
                                    << " cannot call ShowUserCursor - m_dragObject is  null";
         return;
     }
@@ -155,7 +156,7 @@ void NoteTool::SetDragObject(std::shared_ptr<MusicObjectImpl> object) {
         }
     }
     m_dragObject = std::move(object);
-    BOOST_LOG_TRIVIAL(info) << "musictool.cpp " << __LINE__ << " CreateDisplayObjectForDragging"
+    BOOST_LOG_TRIVIAL(info) << zt::LogAt("musictool.cpp") << " CreateDisplayObjectForDragging"
                             << " id " << (m_dragObject ? m_dragObject->GetId() : 0);
     MakeDisplayObject();
     RefreshUserCursor();
