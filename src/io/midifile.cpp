@@ -40,6 +40,7 @@
 #include "io/smftrack.h"
 #include "notation/keysig.h"
 #include "notation/keysigfinder.h"
+#include "notation/endofsong.h"
 #include "notation/lyric.h"
 #include "notation/sharedfont.h"
 #include "notation/tempo.h"
@@ -379,6 +380,7 @@ LoadResult MidiFile::LoadBytes(std::span<const std::uint8_t> bytes, const std::f
     AttachWaiting();
     PlaceStavelessObjects();
     DecideDrawnSigns(m_merging);
+    if (!m_merging) MarkSongEnd();
     m_madeTracks.clear();
     // Only a song whose layout values File New has just set gets a stave spacing chosen here.
     if (!merge) {
@@ -996,6 +998,8 @@ void MidiFile::HandleKeySignature(const SmfEvent& event, TrackImport& state) {
     } else {
         add(state.staveIndex < state.staveCount ? state.staveIndex : 0);
     }
+    // Notes struck at this tick before the event are in this key too.
+    if (state.builder) state.builder->RespellPendingAt(state.tick, SpellingIn(key));
     if (added) Count("Key");
 }
 
@@ -1156,6 +1160,20 @@ void MidiFile::FinishTrack(TrackImport& state) {
     staveList->RenumberStaves();
     // Staves of this file track's own hold nothing else: its notes are weighed while at hand.
     if (multiple) DecideDrawnSigns(false);
+}
+
+void MidiFile::MarkSongEnd() {
+    const auto* globals = m_song ? m_song->GetGlobalList() : nullptr;
+    if (!globals || globals->GetEndOfSongTime() != -1) return;
+    int lastEnd = 0;
+    for (const auto& [key, entry] : *m_song->GetNoteList()) {
+        if (entry->GetObjectType() != Note::ObjectType) continue;
+        if (const auto* note = dynamic_cast<const Note*>(entry.get())) lastEnd = std::max(lastEnd, note->GetEndTick());
+    }
+    if (lastEnd <= 0) return;
+    const int barEnd = globals->BarToTime(globals->TimeToBar(lastEnd - 1, m_crotchet) + 1, m_crotchet);
+    CreateEndOfSong(zt::ModelServices{m_context, m_song, m_context->GetNotifier(), m_context->GetUndoManager()}, barEnd)
+        ->AddToSongList(0);
 }
 
 void MidiFile::PlaceStavelessObjects() {

@@ -178,6 +178,9 @@ private:
     // finished, so the notes of one stave and bar come from several tracks out of time order.
     // With songsOwn, the song's notes on those staves are weighed too (a merge).
     void DecideDrawnSigns(bool songsOwn);
+    // A new song ends with the bar that holds its last note's end: the page stops there, with
+    // no empty bars after the music.
+    void MarkSongEnd();
     void CopyFirstTrackKeySigs(const std::shared_ptr<Stave>& stave);
     [[nodiscard]] int TickOf(std::int64_t fileTime) const;
     [[nodiscard]] bool Passes(MidiFilterFlag flag) const;
