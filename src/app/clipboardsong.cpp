@@ -14,6 +14,7 @@
 #include "core/iundo.h"
 #include "core/iundoable.h"
 #include "core/iundomanager.h"
+#include "core/logsource.h"
 #include "core/sharedtexts.h"
 #include "io/filetype.h"
 #include "io/ifileloader.h"
@@ -91,7 +92,7 @@ bool MergeClipboardSong(Context& context, const fs::path& path, MidiFilterKind k
         loaded = loader &&
                  loader->Load(path, loaderValue, position, loaderFlag, true, &context.GetMidiFilters()[kind]).success;
     } catch (const std::exception& failure) {
-        BOOST_LOG_TRIVIAL(error) << "clipboardsong.cpp " << __LINE__ << " pasting " << path.string() << ": "
+        BOOST_LOG_TRIVIAL(error) << zt::LogAt("clipboardsong.cpp") << " pasting " << path.string() << ": "
                                  << failure.what();
     }
     context.SetPageCount(pageCount);

@@ -8,6 +8,8 @@
 #include <boost/log/trivial.hpp>
 #include <boost/signals2/signal.hpp>
 
+#include "core/logsource.h"
+
 namespace zt {
 
 namespace {
@@ -112,7 +114,7 @@ void Notifier::ReleaseActions() {
 void Notifier::FireCursor(int key, const CursorLocation& location) {
     const auto found = m_channels->cursors.find(key);
     if (found == m_channels->cursors.end()) {
-        BOOST_LOG_TRIVIAL(error) << "notifier " << 53 << " could  not find notifier";
+        BOOST_LOG_TRIVIAL(error) << zt::LogAt("notifier", 53) << " could  not find notifier";
         return;
     }
     found->second(location);
@@ -121,7 +123,7 @@ void Notifier::FireCursor(int key, const CursorLocation& location) {
 void Notifier::FireEvent(int key) {
     const auto found = m_channels->events.find(key);
     if (found == m_channels->events.end()) {
-        BOOST_LOG_TRIVIAL(error) << "notifier " << 34 << " could  not find notifier";
+        BOOST_LOG_TRIVIAL(error) << zt::LogAt("notifier", 34) << " could  not find notifier";
         return;
     }
     found->second();

@@ -14,6 +14,7 @@
 #include "core/ipagesize.h"
 #include "core/iselectlist.h"
 #include "core/isong.h"
+#include "core/logsource.h"
 #include "display/displaylist.h"
 #include "display/ipagecontents.h"
 #include "display/pagetable.h"
@@ -277,7 +278,7 @@ void PageWindow::ZoomToRect(owl::TDC& dc, owl::TRect rect) {
     line << std::setprecision(17) << "current zoom " << oldZoom << " new zoom " << newZoom << " client rect l "
          << client.left << " r " << client.right << " t " << client.top << " b " << client.bottom << " scrlr x "
          << Scroller->XPos << " y " << Scroller->YPos << " range x " << Scroller->XRange << " y " << Scroller->YRange;
-    BOOST_LOG_TRIVIAL(debug) << "pagewindow.cpp " << __LINE__ << " ZoomToRect " << line.str();
+    BOOST_LOG_TRIVIAL(debug) << zt::LogAt("pagewindow.cpp") << " ZoomToRect " << line.str();
 
     m_context->SetZoom(newZoom);
     SetupDC(dc);
@@ -411,7 +412,7 @@ bool PageWindow::IsRebuildNeeded() const {
 }
 
 void PageWindow::DoPage(owl::TDC& dc) {
-    BOOST_LOG_TRIVIAL(info) << "pagewindow.cpp " << __LINE__ << " DoPage";
+    BOOST_LOG_TRIVIAL(info) << zt::LogAt("pagewindow.cpp") << " DoPage";
     owl::TWaitCursor wait;
     LayOutPage(dc);
     // The status line names the page shown, also when it was turned without the mouse.
@@ -638,7 +639,7 @@ void PageWindow::RebuildLineOfObject(const zt::IDisplayItem& item) {
 // ---------------------------------------------------------------- invalidation
 
 void PageWindow::InvalidateRegion(int x, int y, int dx, int dy, int width, int height) {
-    BOOST_LOG_TRIVIAL(info) << "pagewindow.cpp " << __LINE__ << " InvalidateRegion";
+    BOOST_LOG_TRIVIAL(info) << zt::LogAt("pagewindow.cpp") << " InvalidateRegion";
     InvalidateLogicalRect(x + dx, y + dy, x + dx + width, y + dy + height);
 }
 

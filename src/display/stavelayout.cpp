@@ -12,6 +12,7 @@
 #include "core/ipagesize.h"
 #include "core/ipageview.h"
 #include "core/isong.h"
+#include "core/logsource.h"
 #include "display/barnumberplace.h"
 #include "display/pagetable.h"
 #include "display/ruler.h"
@@ -252,7 +253,7 @@ zt::DisplayObjectList ComputeStaves(zt::IContext& context, const TextMeasurer& m
         for (const auto& [key, entry] : *keys) {
             auto object = std::dynamic_pointer_cast<MusicObjectImpl>(entry);
             if (!object) {
-                BOOST_LOG_TRIVIAL(error) << "stavelayout.cpp " << __LINE__ << " converting to MusicObjectImpl";
+                BOOST_LOG_TRIVIAL(error) << zt::LogAt("stavelayout.cpp") << " converting to MusicObjectImpl";
                 continue;
             }
             const void* stave = object->GetStave().get();

@@ -27,6 +27,7 @@
 #include "core/ipagesize.h"
 #include "core/isong.h"
 #include "core/keyspelling.h"
+#include "core/logsource.h"
 #include "core/midifilter.h"
 #include "core/resourceids.h"
 #include "core/resourcestrings.h"
@@ -663,7 +664,7 @@ void MidiFile::CopyFirstTrackKeySigs(const std::shared_ptr<Stave>& stave) {
     for (const auto& [key, entry] : *m_firstTrackKeySigs) {
         const auto* keySig = dynamic_cast<const KeySig*>(entry.get());
         if (!keySig) {
-            BOOST_LOG_TRIVIAL(error) << "midifile " << __LINE__ << " unable to cast KeySig";
+            BOOST_LOG_TRIVIAL(error) << zt::LogAt("midifile") << " unable to cast KeySig";
             continue;
         }
         auto copy =
@@ -842,7 +843,7 @@ void MidiFile::AddLyric(const std::string& text, int tone, TrackImport& state) {
 
 void MidiFile::HandleMeta(const SmfEvent& event, TrackImport& state) {
     const auto& data = event.data;
-    auto log = [](const std::string& line) { BOOST_LOG_TRIVIAL(info) << "midifile " << line; };
+    auto log = [](const std::string& text) { BOOST_LOG_TRIVIAL(info) << "midifile " << text; };
     auto damaged = [&](const std::string& what) {
         ReportError(false, m_path, "(" + std::to_string(state.eventNumber) + ") " + what + " ignored");
     };

@@ -22,6 +22,7 @@
 #include "core/ipagesize.h"
 #include "core/iselectlist.h"
 #include "core/iundomanager.h"
+#include "core/logsource.h"
 #include "core/midifilter.h"
 #include "core/notifier.h"
 #include "core/objecttypes.h"
@@ -287,7 +288,7 @@ void ZT2File::ReadFile(ByteReader& in, bool merge) {
     ReadMagic(in);
     BOOST_LOG_TRIVIAL(info) << "zt2file loading file with revision " << m_revision;
     if (m_revision < kOldestRevision) {
-        BOOST_LOG_TRIVIAL(error) << "zt2file " << __LINE__ << " attempting to load file with invalid revision "
+        BOOST_LOG_TRIVIAL(error) << zt::LogAt("zt2file") << " attempting to load file with invalid revision "
                                  << m_revision;
         throw LoadFailure("");
     }
@@ -645,7 +646,7 @@ const std::shared_ptr<Stave>& ZT2File::StaveOf(int index, std::shared_ptr<Stave>
 std::shared_ptr<Stave> ZT2File::StaveAt(int index) const {
     if (m_filter && m_filter->Test(MidiFilterFlag::UseCurrentStave)) return m_song->GetStaveList()->GetCurrentStave();
     if (index < 0 || index >= static_cast<int>(kStaveTableSize)) {
-        BOOST_LOG_TRIVIAL(error) << "ztflload " << __LINE__ << " stave number " << index << " out of range";
+        BOOST_LOG_TRIVIAL(error) << zt::LogAt("ztflload") << " stave number " << index << " out of range";
         return nullptr;
     }
     return m_staveTable[static_cast<std::size_t>(index)];
@@ -704,7 +705,7 @@ bool ZT2File::Save(const std::filesystem::path& path, int tickOffset, int revisi
     auto bytes = SaveBytes(tickOffset, revision, wholeSong, filter);
     if (!bytes) return false;
     if (ReplaceFileContents(path, *bytes)) return true;
-    BOOST_LOG_TRIVIAL(error) << "ztflsave " << __LINE__ << " could not write " << path.string();
+    BOOST_LOG_TRIVIAL(error) << zt::LogAt("ztflsave") << " could not write " << path.string();
     return false;
 }
 

@@ -13,6 +13,7 @@
 #include "core/enumnames.h"
 #include "core/icontext.h"
 #include "core/keyrecord.h"
+#include "core/logsource.h"
 #include "core/midifilter.h"
 #include "core/objecttypes.h"
 #include "core/resourceids.h"
@@ -807,7 +808,7 @@ void ZT2File::ResolvePendingLinks() {
     auto* extras = m_song->GetExtrasList();
     int unused = m_extrasFromFileOnly ? extras->EraseBeams(m_shortBeams) : extras->FixBeams();
     m_shortBeams.clear();
-    BOOST_LOG_TRIVIAL(error) << "zt2file " << __LINE__ << " " << unused << " unused beams found in list";
+    BOOST_LOG_TRIVIAL(error) << zt::LogAt("zt2file") << " " << unused << " unused beams found in list";
     Uncount("Beam", unused);
     for (int i = 0; i < unused; ++i) Lose(ids::kLostBeamString, ids::kNoteMissingReasonString);
 }

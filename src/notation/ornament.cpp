@@ -10,6 +10,7 @@
 #include "core/icontext.h"
 #include "core/ipageview.h"
 #include "core/isong.h"
+#include "core/logsource.h"
 #include "core/pagemarks.h"
 #include "notation/inotationeditor.h"
 #include "notation/lyric.h"
@@ -177,7 +178,7 @@ void Ornament::Activate(int, int, int) {
 }
 
 void Ornament::LogDrop(const owl::TPoint& to, int pitch) const {
-    BOOST_LOG_TRIVIAL(info) << "ornament.cpp " << 283 << " Finish " << PointText(to) << " pitch " << pitch;
+    BOOST_LOG_TRIVIAL(info) << zt::LogAt("ornament.cpp", 283) << " Finish " << PointText(to) << " pitch " << pitch;
 }
 
 void Ornament::DrawDragImage(owl::TDC& dc, const owl::TPoint& point, int tick, int, const std::shared_ptr<Stave>& stave,
@@ -203,7 +204,7 @@ void Ornament::DrawHandles(owl::TDC& dc, const owl::TPoint& point, int tick, int
     const int halfWidth = m_services->context->GetHorizontalScale() / 2;
     const int halfHeight = Spacing() / 2;
     view->DrawXorRect(dc, {at->x - halfWidth, at->y - halfHeight}, {at->x + halfWidth, at->y + halfHeight});
-    BOOST_LOG_TRIVIAL(info) << "ornament.cpp " << 255 << " FastDrag " << PointText(point) << " whereTo "
+    BOOST_LOG_TRIVIAL(info) << zt::LogAt("ornament.cpp", 255) << " FastDrag " << PointText(point) << " whereTo "
                             << PointText(*at);
 }
 
@@ -320,7 +321,7 @@ std::vector<zt::DisplayPlacement> Ornament::Placements() const {
     int y = notation::IsDynamicGlyph(m_glyph) ? notation::DynamicBaseline(*this, Spacing()) : GetY();
     if (x < 0 || y < 0) return {};
     if (zt::IsRestGlyph(m_glyph)) y += RestClearance(x, y);
-    BOOST_LOG_TRIVIAL(info) << "ornament.cpp " << 333 << " CreateDisplayObjects"
+    BOOST_LOG_TRIVIAL(info) << zt::LogAt("ornament.cpp", 333) << " CreateDisplayObjects"
                             << " y " << y;
     return {{{x, y}, GetBoundingRect().OffsetBy(x, y), kDisplayKind, -1}};
 }

@@ -8,6 +8,7 @@
 #include "core/ipageview.h"
 #include "core/isong.h"
 #include "core/iundomanager.h"
+#include "core/logsource.h"
 #include "core/undorecordingpause.h"
 #include "notation/notationdrawing.h"
 #include "notation/operationnames.h"
@@ -73,13 +74,13 @@ void RegionImpl::SetTick(int tick) {
 
 void RegionImpl::MoveTo(const owl::TPoint&, int partKind) {
     m_draggedPart = partKind;
-    if (const auto song = LockSongAt(kSource, __LINE__)) song->StartNewOperation("Move RegionImpl");
+    if (const auto song = LockSongAt(kSource, zt::ThisLine())) song->StartNewOperation("Move RegionImpl");
 }
 
 void RegionImpl::DropAt(const owl::TPoint&, const owl::TPoint& to, const std::shared_ptr<Stave>& stave, int tick, int,
                         int partKind) {
     if (m_services->context && m_services->context->IsPlayBusy()) return;
-    if (!LockSongAt(kSource, __LINE__)) return;
+    if (!LockSongAt(kSource, zt::ThisLine())) return;
     const int minimum = MinimumSpan();
     if (partKind == kWholeKind || partKind == kStartKind) {
         const int span = m_endTick - m_tick;
@@ -142,18 +143,18 @@ int RegionImpl::StartX(const zt::IPageLine& line, int tick) {
 }
 
 bool RegionImpl::IsInSongList() const {
-    const auto song = LockSongAt(kSource, __LINE__);
+    const auto song = LockSongAt(kSource, zt::ThisLine());
     const NoteList* list = song ? song->GetNoteList() : nullptr;
     return list && list->Contains(std::const_pointer_cast<MusicObjectImpl>(GetSelf()));
 }
 
 void RegionImpl::AddToSongList(int mode) {
-    const auto song = LockSongAt(kSource, __LINE__);
+    const auto song = LockSongAt(kSource, zt::ThisLine());
     if (NoteList* list = song ? song->GetNoteList() : nullptr) list->Add(GetSelf(), mode);
 }
 
 void RegionImpl::RemoveFromSongList(int mode) {
-    const auto song = LockSongAt(kSource, __LINE__);
+    const auto song = LockSongAt(kSource, zt::ThisLine());
     if (NoteList* list = song ? song->GetNoteList() : nullptr) list->Detach(GetSelf(), mode);
 }
 
@@ -227,7 +228,7 @@ void RegionImpl::ReDisplay() {
 void RegionImpl::Incorporate(int, const std::shared_ptr<Stave>& stave, const std::shared_ptr<Track>& track, int tick,
                              int displayPitch) {
     if (m_services->context && m_services->context->IsPlayBusy()) return;
-    const auto song = LockSongAt(SourceFile(), __LINE__);
+    const auto song = LockSongAt(SourceFile(), zt::ThisLine());
     if (!song) return;
     const auto number = AskNumberForAdding();
     if (!number) return;

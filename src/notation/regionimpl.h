@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "core/displayplacement.h"
+#include "core/logsource.h"
 #include "core/modelservices.h"
 #include "platform/wintypes.h"
 #include "song/displayobject.h"
@@ -236,7 +237,7 @@ public:
     void Activate(int, int, int) override {
         const auto number = Derived::AskNumber(this->m_services->context, m_number);
         if (!number) return;
-        if (!this->OpenEditOperation(__LINE__)) return;
+        if (!this->OpenEditOperation(zt::ThisLine())) return;
         SetNumber(*number);
         this->FireAction(static_cast<int>(zt::ActionType::Changed));
     }

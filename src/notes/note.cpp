@@ -24,6 +24,7 @@
 #include "core/iselectlist.h"
 #include "core/isong.h"
 #include "core/iundomanager.h"
+#include "core/logsource.h"
 #include "core/notelengths.h"
 #include "core/positiontext.h"
 #include "core/selectionvalues.h"
@@ -95,7 +96,7 @@ void Note::Dump(std::ostream& out) const {
         << "\tchan\t" << channel;
     auto song = m_services->song.lock();
     if (!song) {
-        BOOST_LOG_TRIVIAL(error) << "note 2309 attempting to lock song";
+        BOOST_LOG_TRIVIAL(error) << zt::LogAt("note", 2309) << " attempting to lock song";
         return;
     }
     out << "\tpitch\t" << GetPitch() << "\tvel\t" << m_velocity << "\n";
@@ -212,7 +213,7 @@ int Note::AllowDoubleDots() const {
 NoteLengthEntry Note::GetNoteValue(int duration, int allowDoubleDots) const {
     auto song = m_services->song.lock();
     if (!song) {
-        BOOST_LOG_TRIVIAL(error) << "note 525 attempting to lock song";
+        BOOST_LOG_TRIVIAL(error) << zt::LogAt("note", 525) << " attempting to lock song";
         return {};
     }
     const auto& table = allowDoubleDots ? NoteDurationTable::GetLong() : NoteDurationTable::GetShort();
@@ -548,7 +549,7 @@ bool Note::StartLayout(Layout& layout) const {
 }
 
 zt::DisplayObjectList Note::CreateDisplayObjects() {
-    BOOST_LOG_TRIVIAL(info) << "note 644 CreateDisplayObjects id " << GetId();
+    BOOST_LOG_TRIVIAL(info) << zt::LogAt("note", 644) << " CreateDisplayObjects id " << GetId();
     auto* view = PageView();
     auto line = view ? view->FindLine(GetTick()) : nullptr;
     if (!line) return {};
@@ -798,7 +799,7 @@ bool IsOnEditableTrack(const zt::ITieable& note) {
 
 std::shared_ptr<ISong> Note::LockSongAt(int line) const {
     auto song = m_services->song.lock();
-    if (!song) BOOST_LOG_TRIVIAL(error) << "note " << line << " attempting to lock song";
+    if (!song) BOOST_LOG_TRIVIAL(error) << zt::LogAt("note", line) << " attempting to lock song";
     return song;
 }
 

@@ -9,6 +9,7 @@
 
 #include "core/icontext.h"
 #include "core/isong.h"
+#include "core/logsource.h"
 #include "core/notelengths.h"
 #include "core/quantiserequest.h"
 #include "notes/note.h"
@@ -20,7 +21,7 @@
 namespace {
 
 void LogLockFailure(int line) {
-    BOOST_LOG_TRIVIAL(error) << "note " << line << " attempting to lock song";
+    BOOST_LOG_TRIVIAL(error) << zt::LogAt("note", line) << " attempting to lock song";
 }
 
 // The shape of every tie that splitting and quantising make: that of the tie tool.

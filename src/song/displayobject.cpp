@@ -9,6 +9,7 @@
 
 #include "core/icontext.h"
 #include "core/isong.h"
+#include "core/logsource.h"
 #include "platform/gdi/brush.h"
 #include "platform/gdi/dc.h"
 #include "platform/gdi/dcguards.h"
@@ -223,7 +224,7 @@ void DisplayObject::DrawOutline(owl::TDC& dc, const owl::TPoint& point, int tick
                                 const std::shared_ptr<Stave>&, int) {
     if (!m_object) return;
     if (!m_object->GetOwnerSong()) {
-        BOOST_LOG_TRIVIAL(error) << "displayobject " << __LINE__ << " attempting to lock song";
+        BOOST_LOG_TRIVIAL(error) << zt::LogAt("displayobject") << " attempting to lock song";
         return;
     }
     auto* view = PageView();
@@ -289,7 +290,7 @@ std::shared_ptr<zt::IDisplayable> MakeDisplayObject(int x, int y, int left, int 
                                                     const std::shared_ptr<MusicObjectImpl>& object, int kind,
                                                     const std::shared_ptr<zt::IPageLine>& ruler, int index) {
     if (kind == zt::DisplayObjectType::Tie) {
-        BOOST_LOG_TRIVIAL(error) << "idisplayable " << __LINE__
+        BOOST_LOG_TRIVIAL(error) << zt::LogAt("idisplayable")
                                  << " attempted to create DisplayTie from deprecated code";
     }
     return std::make_shared<DisplayObject>(owl::TPoint(x, y), owl::TRect(left, top, right, bottom), object, kind, ruler,

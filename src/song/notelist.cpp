@@ -15,6 +15,7 @@
 #include "core/iundo.h"
 #include "core/iundoable.h"
 #include "core/iundomanager.h"
+#include "core/logsource.h"
 #include "core/objecttypes.h"
 #include "core/userdialogs.h"
 #include "platform/kit/windefs.h"
@@ -294,7 +295,7 @@ NoteList::Entry NoteList::Add(const Entry& object, int mode) {
     }
     auto existing = std::dynamic_pointer_cast<MusicObjectImpl>(found);
     if (!existing) {
-        BOOST_LOG_TRIVIAL(error) << "notelist " << 124 << " converting IPersistable to MusicObjectImpl";
+        BOOST_LOG_TRIVIAL(error) << zt::LogAt("notelist", 124) << " converting IPersistable to MusicObjectImpl";
         return nullptr;
     }
     existing->BuildUndoObject();
@@ -437,7 +438,7 @@ zt::IBeam* AsBeamEntry(const NoteList::Entry& entry) {
 
 void LogShortBeam(const NoteList::Entry& entry, const zt::IBeam& beam, int notes) {
     const auto* object = dynamic_cast<const MusicObjectImpl*>(entry.get());
-    BOOST_LOG_TRIVIAL(error) << "notelist " << (notes == 1 ? 496 : 501) << " FixBeams beam id " << entry->GetId()
+    BOOST_LOG_TRIVIAL(error) << zt::LogAt("notelist", notes == 1 ? 496 : 501) << " FixBeams beam id " << entry->GetId()
                              << (notes == 1 ? " attached to only one note " : " has no attachments ")
                              << " pitch left " << beam.GetLeftEnd() << " right " << beam.GetRightEnd() << " beat "
                              << (object ? object->GetTick() : -1);

@@ -17,6 +17,7 @@
 #include "core/icontext.h"
 #include "core/iselectable.h"
 #include "core/iselectlist.h"
+#include "core/logsource.h"
 #include "core/notelengths.h"
 #include "core/quantiserequest.h"
 #include "core/tones.h"
@@ -283,12 +284,12 @@ void AutoLayout::Announce(const std::string& text) const {
 
 std::shared_ptr<ISong> AutoLayout::LockSong(int line) const {
     auto song = m_song.lock();
-    if (!song) BOOST_LOG_TRIVIAL(error) << "autolayout " << line << " attempting to lock song";
+    if (!song) BOOST_LOG_TRIVIAL(error) << zt::LogAt("autolayout", line) << " attempting to lock song";
     return song;
 }
 
 int AutoLayout::Run() {
-    const auto song = LockSong(__LINE__);
+    const auto song = LockSong(zt::ThisLine());
     if (!song || !m_options) return 0;
     const dlg::AutoLayoutArgs& options = *m_options;
     // The run changes no time signature, and asks bars and beats for every note it writes.
@@ -370,7 +371,7 @@ int AutoLayout::Run() {
 // The working set
 
 void AutoLayout::ClearMarks() {
-    const auto song = LockSong(__LINE__);
+    const auto song = LockSong(zt::ThisLine());
     if (!song) return;
     for (const NoteList* list : {song->GetNoteList(), song->GetExtrasList()}) {
         if (!list) continue;
@@ -382,7 +383,7 @@ void AutoLayout::ClearMarks() {
 }
 
 void AutoLayout::MarkSelection() {
-    const auto song = LockSong(__LINE__);
+    const auto song = LockSong(zt::ThisLine());
     if (!song || !song->GetSelectList()) return;
     const auto address = [](const ISelectList::Entry& entry) { return entry.get(); };
     for (const auto& entry : FetchingAhead(*song->GetSelectList(), sizeof(MusicObjectImpl), address)) {
@@ -393,7 +394,7 @@ void AutoLayout::MarkSelection() {
 void AutoLayout::GatherWorkingSet(bool last) {
     m_walks.reset();
     m_working.reset();
-    const auto song = LockSong(__LINE__);
+    const auto song = LockSong(zt::ThisLine());
     if (!song || !song->GetSelectList() || !song->GetTrackList()) return;
     m_working.emplace();
     std::unordered_map<const Track*, std::size_t> trackIndex;
@@ -507,7 +508,7 @@ void AutoLayout::DropLeavingFromSelection() {
             return m_leavingSelection.contains(static_cast<const ISelectable*>(entry.object));
         });
     }
-    if (const auto song = LockSong(__LINE__); song && song->GetSelectList()) {
+    if (const auto song = LockSong(zt::ThisLine()); song && song->GetSelectList()) {
         ISelectList& selection = *song->GetSelectList();
         std::vector<ISelectList::Entry> staying;
         staying.reserve(static_cast<std::size_t>(selection.size()));
@@ -583,7 +584,7 @@ int AutoLayout::MiddleLine(const Stave& stave, int tick) const {
 // Concatenating tied notes
 
 void AutoLayout::ConcatenateTiedNotes() {
-    const auto song = LockSong(__LINE__);
+    const auto song = LockSong(zt::ThisLine());
     if (!song) return;
     for (const auto& [object, kind, place] : FetchingWorking(Working(*song), Note::kKind)) {
         // A note tied on to none has nothing to merge: only the others are looked up in the list.
@@ -623,7 +624,7 @@ void AutoLayout::ConcatenateTiedNotes() {
 
 void AutoLayout::RememberWrittenNotes(int staccato, bool dotted) {
     m_written.clear();
-    const auto song = LockSong(__LINE__);
+    const auto song = LockSong(zt::ThisLine());
     if (!song) return;
     for (const auto& entry : Working(*song)) {
         // Held by share: a note the quantising replaces must not lend its address to a piece.
@@ -650,7 +651,7 @@ int DistanceToGrid(int position, int grid) {
 }  // namespace
 
 void AutoLayout::WriteTuplets(const SmartQuantiseRequest& request) {
-    const auto song = LockSong(__LINE__);
+    const auto song = LockSong(zt::ThisLine());
     if (!song || !m_meter) return;
     std::vector<const ISelectable*> untouched;
     NoteGroup beat;
@@ -778,7 +779,7 @@ bool AutoLayout::WriteTripletsInBeat(const NoteGroup& beat, int beatStart, const
 // Splitting overlapping notes
 
 void AutoLayout::SplitOverlappingNotes() {
-    const auto song = LockSong(__LINE__);
+    const auto song = LockSong(zt::ThisLine());
     if (!song) return;
     NoteGroup group;
     ForEachWalk(*song, [this, &group](Walk notes) {
@@ -823,7 +824,7 @@ void AutoLayout::SplitGroupAt(NoteGroup& group, int limit) {
 // Rests
 
 void AutoLayout::ClearOldRests() {
-    const auto song = LockSong(__LINE__);
+    const auto song = LockSong(zt::ThisLine());
     if (!song) return;
     for (const auto& entry : FetchingWorking(Working(*song), Ornament::kKind)) {
         const auto* ornament = OfKind<Ornament>(entry);
@@ -834,7 +835,7 @@ void AutoLayout::ClearOldRests() {
 }
 
 void AutoLayout::GenerateRests() {
-    const auto song = LockSong(__LINE__);
+    const auto song = LockSong(zt::ThisLine());
     if (!song) return;
     // Every part is filled from the bar where the passage starts: a part that comes in
     // later gets rests in its opening bars, as in the bars between its notes.
@@ -898,7 +899,7 @@ int AutoLayout::GroupEnd(const NoteGroup& group, bool inTuplet) {
 
 void AutoLayout::FillGapWithRests(int start, int end, const std::shared_ptr<Track>& track,
                                   const std::shared_ptr<Stave>& stave) {
-    const auto song = LockSong(__LINE__);
+    const auto song = LockSong(zt::ThisLine());
     const int unit = m_crotchet / 16;
     if (!song || !m_meter || unit <= 0) return;
     BarsAndBeats& meter = *m_meter;
@@ -940,7 +941,7 @@ void AutoLayout::ForEachChord(ISong& song, const std::function<void(const NoteGr
 }
 
 void AutoLayout::SetStemOrientations() {
-    const auto song = LockSong(__LINE__);
+    const auto song = LockSong(zt::ThisLine());
     if (!song) return;
     ForEachChord(*song, [this](const NoteGroup& chord) { OrientChord(chord); });
     for (const auto& entry : FetchingWorking(Working(*song))) {
@@ -971,7 +972,7 @@ void AutoLayout::OrientChord(const NoteGroup& chord) {
 }
 
 void AutoLayout::FlipNoteHeads() {
-    const auto song = LockSong(__LINE__);
+    const auto song = LockSong(zt::ThisLine());
     if (!song) return;
     ForEachChord(*song, [this](const NoteGroup& chord) { FlipHeadsInChord(chord); });
 }
@@ -1008,7 +1009,7 @@ void AutoLayout::FlipHeadsInChord(const NoteGroup& chord) {
 // Accidentals
 
 void AutoLayout::SetAccidentals() {
-    const auto song = LockSong(__LINE__);
+    const auto song = LockSong(zt::ThisLine());
     if (!song || !m_meter) return;
     BarsAndBeats& meter = *m_meter;
     // A sign holds for its step on its stave whoever plays it: each stave that a walk lays out
@@ -1040,7 +1041,7 @@ void AutoLayout::SetAccidentals() {
 // Beams
 
 void AutoLayout::BeamNotes() {
-    const auto song = LockSong(__LINE__);
+    const auto song = LockSong(zt::ThisLine());
     if (!song || !m_meter) return;
     BarsAndBeats& meter = *m_meter;
     NoteGroup group;
@@ -1091,7 +1092,7 @@ void AutoLayout::BeamGroup(const NoteGroup& group) {
 }
 
 void AutoLayout::SetBeamOrientations() {
-    const auto song = LockSong(__LINE__);
+    const auto song = LockSong(zt::ThisLine());
     if (!song) return;
     for (const auto& entry : FetchingWorking(Working(*song), Beam::kKind)) {
         auto* beam = OfKind<Beam>(entry);
@@ -1117,7 +1118,7 @@ void AutoLayout::SetBeamOrientations() {
 // set: left there, its number stands on the heads' side, where it runs into the next
 // stave's notes. It goes beside the beam or stem ends, as engravers put it.
 void AutoLayout::SetTupletSides() {
-    const auto song = LockSong(__LINE__);
+    const auto song = LockSong(zt::ThisLine());
     if (!song) return;
     for (const auto& entry : FetchingWorking(Working(*song), Triplet::kKind)) {
         auto* tuplet = OfKind<Triplet>(entry);
@@ -1133,7 +1134,7 @@ void AutoLayout::SetTupletSides() {
 // slur under the heads only when both its ends' stems go up; with a stem down at either end
 // it goes over the notes, at the head of a down-stem note and at the stem tip of an up-stem one.
 void AutoLayout::SetSlurSides() {
-    const auto song = LockSong(__LINE__);
+    const auto song = LockSong(zt::ThisLine());
     if (!song) return;
     for (const auto& entry : FetchingWorking(Working(*song), Slur::kKind)) {
         auto* slur = OfKind<Slur>(entry);

@@ -9,6 +9,7 @@
 #include "core/isong.h"
 #include "core/midipitch.h"
 #include "core/keyspelling.h"
+#include "core/logsource.h"
 #include "core/resmessagebox.h"
 #include "core/resourceids.h"
 #include "core/tones.h"
@@ -52,7 +53,7 @@ void NoteTool::UpdateUserCursor(const std::string& value) {
     }
     if (value != "finish") return;
     if (!m_dragObject) {
-        BOOST_LOG_TRIVIAL(warning) << "musictool.cpp " << __LINE__ << " UpdateUserCursor"
+        BOOST_LOG_TRIVIAL(warning) << zt::LogAt("musictool.cpp") << " UpdateUserCursor"
                                    << " cannot call ShowUserCursor - m_dragObject is  null";
         return;
     }
@@ -178,7 +179,7 @@ void NoteTool::SetDragObject(std::shared_ptr<MusicObjectImpl> object) {
         }
     }
     m_dragObject = std::move(object);
-    BOOST_LOG_TRIVIAL(info) << "musictool.cpp " << __LINE__ << " CreateDisplayObjectForDragging"
+    BOOST_LOG_TRIVIAL(info) << zt::LogAt("musictool.cpp") << " CreateDisplayObjectForDragging"
                             << " id " << (m_dragObject ? m_dragObject->GetId() : 0);
     MakeDisplayObject();
     RefreshUserCursor();
