@@ -120,7 +120,22 @@ void Notifier::FireCursor(int key, const CursorLocation& location) {
     found->second(location);
 }
 
+void Notifier::HoldEvents() {
+    ++m_eventHolds;
+}
+
+void Notifier::ReleaseEvents() {
+    if (m_eventHolds == 0 || --m_eventHolds > 0) return;
+    const std::set<int> held = std::move(m_heldEvents);
+    m_heldEvents.clear();
+    for (const int key : held) FireEvent(key);
+}
+
 void Notifier::FireEvent(int key) {
+    if (m_eventHolds > 0) {
+        m_heldEvents.insert(key);
+        return;
+    }
     const auto found = m_channels->events.find(key);
     if (found == m_channels->events.end()) {
         BOOST_LOG_TRIVIAL(error) << zt::LogAt("notifier", 34) << " could  not find notifier";
