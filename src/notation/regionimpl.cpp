@@ -24,6 +24,10 @@ constexpr const char* kSource = "regionimpl.cpp";
 
 using notation::BarOrTickX;
 
+// The least a region drawn on one line reaches from its start handle to its end handle, in
+// stave spacings.
+constexpr int kShortestDrawnSpan = 3;
+
 }  // namespace
 
 RegionImpl::RegionImpl(const zt::ModelServices& services, const std::weak_ptr<Track>& track,
@@ -200,6 +204,9 @@ std::vector<RegionImpl::Part> RegionImpl::Parts() const {
     xS += s / 4;
     xE -= s / 4;
     if (startLine && endLine && yS == yE) {
+        // In a narrow bar the end would stand on the start: its handle could not be taken
+        // alone, and a bracket would have no line to show.
+        xE = std::max(xE, xS + kShortestDrawnSpan * s);
         return {{{{xS, yS}, {xS - s, yS - 2 * s, xE + s, yS + 2 * s}, kWholeKind, -1}, startLine},
                 {{{xE, yE}, {xE, yE, xE, yE}, kEndPointKind, -1}, endLine}};
     }

@@ -918,7 +918,11 @@ void Note::Incorporate(int, const std::shared_ptr<Stave>& stave, const std::shar
     note->SetTone(static_cast<std::int16_t>(DisplayPitchToPitch(stave, PlacementModeOf(IsAnnotation()), displayPitch)));
     note->MarkDeselected();
     song->StartNewOperation("Add Note");
-    if (auto* notes = song->GetNoteList()) notes->Attach(note);
+    auto* notes = song->GetNoteList();
+    if (!notes) return;
+    notes->Attach(note);
+    // Written past the bar line, the note is tied over it, in the same step.
+    note->TieOverBarLines();
 }
 
 void Note::DropAt(const owl::TPoint&, const owl::TPoint& to, const std::shared_ptr<Stave>& stave, int tick, int, int) {

@@ -188,6 +188,10 @@ public:
     // Cuts the note at a tick strictly inside it and ties the halves; the second half takes
     // over the old tie to the right. Empty when nothing was split.
     std::shared_ptr<Note> SplitAt(int tick, bool allowDoubleDots);
+    // A note just written that lasts past a bar line is cut at each bar line it crosses and
+    // the pieces tied, so that every bar shows what it holds. Grace notes and notes of a
+    // tuplet stay whole. The pieces, this note first.
+    std::vector<std::shared_ptr<Note>> TieOverBarLines();
     // Snaps start and length to the grid, or the length to the nearest note value.
     void Quantise(const QuantiseRequest& request, bool allowDoubleDots) override;
     // Moves what is heard onto a grid chosen from the note's length.

@@ -259,7 +259,7 @@ bool DisplayObject::HitTest(const zt::HitProbe& probe) const {
     const int e = tolerance - 1;
     const bool inside = m_position.x - e <= probe.x && probe.x <= m_position.x + e && m_position.y - e <= probe.y &&
                         probe.y <= m_position.y + e;
-    if (!inside) return false;
+    if (!inside && !(m_object && m_object->InkHolds(m_position, {probe.x, probe.y}))) return false;
     const auto track = m_object ? m_object->GetTrack() : nullptr;
     return !track || track->IsEditable();
 }

@@ -1,6 +1,7 @@
 #include "tools/notetool.h"
 
 #include <optional>
+#include <utility>
 
 #include <boost/log/trivial.hpp>
 
@@ -13,7 +14,9 @@
 #include "core/resmessagebox.h"
 #include "core/resourceids.h"
 #include "core/tones.h"
+#include "display/displaylist.h"
 #include "display/pagewindow.h"
+#include "notation/regionimpl.h"
 #include "notation/inotationeditor.h"
 #include "play/noteplayer.h"
 #include "song/displayobject.h"
@@ -23,6 +26,7 @@
 #include "song/stavelist.h"
 #include "song/track.h"
 #include "song/tracklist.h"
+#include "tools/pointertool.h"
 
 namespace {
 
@@ -75,7 +79,22 @@ NoteTool::Placement NoteTool::PlaceAt(int x, int y) const {
     return placement;
 }
 
-bool NoteTool::OnMouseMove(owl::TDC& dc, int x, int y, unsigned) {
+bool NoteTool::IsOnRegionEnd(int x, int y) const {
+    auto* page = GetPageWindow();
+    const auto* list = page ? page->GetDisplayList() : nullptr;
+    const auto found = list ? list->ProbeObjectAt(x, y) : nullptr;
+    if (!found || !std::dynamic_pointer_cast<RegionImpl>(found->GetMusicObject())) return false;
+    return found->GetKind() == RegionImpl::kEndKind || found->GetKind() == RegionImpl::kEndPointKind;
+}
+
+bool NoteTool::OnLButtonUp(owl::TDC& dc, const owl::TPoint& point, unsigned keys) {
+    if (!m_endDrag) return false;
+    const auto drag = std::exchange(m_endDrag, nullptr);
+    return drag->OnLButtonUp(dc, point, keys);
+}
+
+bool NoteTool::OnMouseMove(owl::TDC& dc, int x, int y, unsigned keys) {
+    if (m_endDrag) return m_endDrag->OnMouseMove(dc, x, y, keys);
     if (!m_dragObject) return false;
     if (m_context->GetZoom() != m_zoom) RefreshUserCursor();
     const Placement placement = PlaceAt(x, y);
@@ -123,13 +142,18 @@ void NoteTool::SoundNote(const Placement& placement) {
                            m_context->GetDragNotePlayDuration());
 }
 
-bool NoteTool::OnLButtonDown(owl::TDC& dc, int x, int y, unsigned) {
+bool NoteTool::OnLButtonDown(owl::TDC& dc, int x, int y, unsigned keys) {
     if (!m_dragObject) {
         // The tool came from the tool bar or the menu, before any palette gave it something.
         ResMessageBox(m_context->GetMainWindowHandle(), zt::ids::kNothingToPlaceString, MB_OK | MB_ICONINFORMATION);
         return false;
     }
     if (!m_stave) return false;
+    if (IsOnRegionEnd(x, y)) {
+        EraseUserCursor(dc);
+        m_endDrag = std::make_shared<PointerTool>(m_context, m_notifier);
+        return m_endDrag->OnLButtonDown(dc, x, y, keys);
+    }
     const Placement placement = PlaceAt(x, y);
     // Off the page's lines there is no time to place at, and off the paper or far off the
     // staves no note a musician could mean.
