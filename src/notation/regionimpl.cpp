@@ -131,8 +131,14 @@ int RegionImpl::GetXPosition(int tick) const {
     if (!line) return -1;
     // The tick asked for, not the region's own start: the tools show a palette's new region
     // and a dragged one where the mouse would put it.
-    if (tick > line->GetStartTick()) return BarOrTickX(*line, tick);
-    return line->TickToX(line->GetStartTick(), zt::kInterpolatedMark);
+    return StartX(*line, tick);
+}
+
+int RegionImpl::StartX(const zt::IPageLine& line, int tick) {
+    if (tick > line.GetStartTick()) return BarOrTickX(line, tick);
+    // On a line's first bar the mark starts over the bar's first note, after the clef and the
+    // signs, not at the line's left edge under the bar number and over the brace.
+    return line.TickToX(line.GetStartTick(), zt::kInterpolatedMark);
 }
 
 bool RegionImpl::IsInSongList() const {
@@ -180,7 +186,7 @@ std::vector<RegionImpl::Part> RegionImpl::Parts() const {
     const int s = Spacing();
     int xS = 0, yS = 0, xE = 0, yE = 0, xL = 0;
     if (startLine) {
-        xS = BarOrTickX(*startLine, m_tick);
+        xS = StartX(*startLine, m_tick);
         yS = startLine->DisplayPitchToY(stave, m_tone, -1);
     }
     if (endLine) {

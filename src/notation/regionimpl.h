@@ -87,6 +87,8 @@ public:
     // The parts the page draws: one part and its end point on one line, or a start part and an
     // end part when the region crosses lines; none when neither end lies on the page.
     std::vector<Part> Parts() const;
+    // Where a region starting at the tick starts on the line that holds the tick.
+    [[nodiscard]] static int StartX(const zt::IPageLine& line, int tick);
 
     // Adds a one-crotchet region of this class at the tick, at the display pitch clicked, on
     // the stave and track given, under the class's Add operation. Classes with a number ask

@@ -128,7 +128,6 @@ private:
     void GenerateRests();
     // Where the group's longest note ends.
     [[nodiscard]] static int GroupEnd(const NoteGroup& group, bool inTuplet);
-    void FillRestsAfterGroup(NoteGroup& group, const Note& last, const Note& next, bool inTuplet);
     void FillGapWithRests(int start, int end, const std::shared_ptr<Track>& track, const std::shared_ptr<Stave>& stave);
     // The notes each walk strikes together, tick by tick, in order.
     void ForEachChord(ISong& song, const std::function<void(const NoteGroup& chord)>& visit);

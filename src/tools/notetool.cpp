@@ -5,7 +5,9 @@
 #include <boost/log/trivial.hpp>
 
 #include "core/icontext.h"
+#include "core/ipagesize.h"
 #include "core/isong.h"
+#include "core/midipitch.h"
 #include "core/keyspelling.h"
 #include "core/resmessagebox.h"
 #include "core/resourceids.h"
@@ -76,6 +78,12 @@ bool NoteTool::OnMouseMove(owl::TDC& dc, int x, int y, unsigned) {
     if (!m_dragObject) return false;
     if (m_context->GetZoom() != m_zoom) RefreshUserCursor();
     const Placement placement = PlaceAt(x, y);
+    if (!CanStandAt(x, y, placement)) {
+        EraseUserCursor(dc);
+        // Nor does a repaint bring it back where the mouse was last.
+        m_placed = false;
+        return true;
+    }
     m_placed = true;
     if (placement.point == m_currentPoint && m_active) return true;
     EraseUserCursor(dc);
@@ -84,18 +92,32 @@ bool NoteTool::OnMouseMove(owl::TDC& dc, int x, int y, unsigned) {
     return true;
 }
 
+int NoteTool::PitchAt(const Placement& placement) const {
+    const auto song = m_context->GetSong();
+    const auto* keys = song ? song->GetKeySigList() : nullptr;
+    if (!keys) return -1;
+    const KeyRecord key = keys->GetKeyAt(placement.tick, placement.position.stave);
+    return KeySpelling::ToneToPitch(key, ToneAndSharpOrFlat(placement.position.displayPitch, kNoAccidentalKind));
+}
+
+bool NoteTool::CanStandAt(int x, int y, const Placement& placement) const {
+    if (const auto* page = m_context->GetPageSize()) {
+        const auto paper = page->GetPaperSize();
+        if (x < 0 || y < 0 || x >= paper.cx || y >= paper.cy) return false;
+    }
+    return !m_dragObject->IsNote() || !placement.position.stave || zt::IsMidiPitch(PitchAt(placement));
+}
+
 void NoteTool::SoundNote(const Placement& placement) {
     if (!m_dragObject->IsNote() || !m_context->GetPlayNoteWhenDragging() || !m_notePlayer) return;
     if (placement.position.displayPitch == m_pitch && placement.tick == m_tick) return;
     const auto song = m_context->GetSong();
     auto* tracks = song ? song->GetTrackList() : nullptr;
     const auto track = tracks ? tracks->GetCurrentTrack() : nullptr;
-    const auto* keys = song ? song->GetKeySigList() : nullptr;
     // Picking a current track may warn, and the cursor on the warning lets the player go.
-    if (!track || !keys || !m_notePlayer) return;
-    const KeyRecord key = keys->GetKeyAt(placement.tick, placement.position.stave);
-    const int pitch =
-        KeySpelling::ToneToPitch(key, ToneAndSharpOrFlat(placement.position.displayPitch, kNoAccidentalKind));
+    if (!track || !m_notePlayer) return;
+    const int pitch = PitchAt(placement);
+    if (pitch < 0) return;
     m_notePlayer->PlayNote(track->GetChannel(), track->GetPatch(), pitch, track->GetVolume(),
                            m_context->GetDragNotePlayDuration());
 }
@@ -108,8 +130,9 @@ bool NoteTool::OnLButtonDown(owl::TDC& dc, int x, int y, unsigned) {
     }
     if (!m_stave) return false;
     const Placement placement = PlaceAt(x, y);
-    // Off the page's lines there is no time to place at.
-    if (placement.tick < 0 || !placement.position.stave) return false;
+    // Off the page's lines there is no time to place at, and off the paper or far off the
+    // staves no note a musician could mean.
+    if (placement.tick < 0 || !placement.position.stave || !CanStandAt(x, y, placement)) return false;
     const auto song = m_context->GetSong();
     auto* tracks = song ? song->GetTrackList() : nullptr;
     if (!tracks) return false;

@@ -59,6 +59,12 @@ protected:
 private:
     // Sounds the prototype note's pitch at the placement when the pitch or tick changed.
     void SoundNote(const Placement& placement);
+    // The MIDI pitch the placement's stave step has in the key there (-1 without a song).
+    [[nodiscard]] int PitchAt(const Placement& placement) const;
+    // Whether the prototype may stand at the point: on the paper, and a note only at a pitch it
+    // can sound, so that a pointer far off the staves draws no ghost with ledger lines across
+    // other lines, and leaves none on the paper's edge when it moves off the paper.
+    [[nodiscard]] bool CanStandAt(int x, int y, const Placement& placement) const;
     // A mouse point has put the user cursor somewhere, so a repaint may show it again.
     bool m_placed = false;
 };
