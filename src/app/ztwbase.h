@@ -415,6 +415,9 @@ private:
     void RedrawPage();
     // The page that holds the song's end; 1 for a song without one.
     [[nodiscard]] int LastSongPage() const;
+    // Whether LastSongPage() is at most the page, with no more of the song laid out than the
+    // page after it.
+    [[nodiscard]] bool SongEndsBy(int page) const;
     void RegisterClipboardCommands(const std::function<void(int, std::function<void()>)>& command);
     void RegisterEditCommands(const std::function<void(int, std::function<void()>)>& command);
     void PasteAtMarker(MidiFilterKind kind);

@@ -317,6 +317,16 @@ struct Note::Layout {
     std::optional<GraceSize> graceSize;
 };
 
+namespace {
+
+// Whether the object stands on the stave, which lives: by its link, without taking a share.
+bool OnStave(const MusicObjectImpl& object, const std::shared_ptr<Stave>& stave) {
+    const auto& link = object.GetStaveLink();
+    return !link.owner_before(stave) && !stave.owner_before(link);
+}
+
+}  // namespace
+
 std::vector<std::shared_ptr<Note>> Note::ChordNotes() const {
     std::vector<std::shared_ptr<Note>> chord;
     const auto song = m_services->song.lock();
@@ -325,12 +335,16 @@ std::vector<std::shared_ptr<Note>> Note::ChordNotes() const {
     if (!list || !stave) return chord;
     const int x = GetX();
     const bool grace = IsGraceNote() != 0;
-    list->FindAtTick(GetTick(), [&](const NoteList::Entry& entry) {
+    const int tick = GetTick();
+    list->FindAtTick(tick, [&](const NoteList::Entry& entry) {
+        // The window holds neighbouring ticks and other staves too, for every note of a long
+        // score: the cheap tests first, the cast last. A note's kind is a notation kind, so
+        // the entry is a notation object.
+        if (!entry || entry->GetKind() != kKind) return false;
+        const auto* object = static_cast<const MusicObjectImpl*>(entry.get());
+        if (object->GetTick() != tick || !OnStave(*object, stave)) return false;
         auto note = std::dynamic_pointer_cast<Note>(entry);
-        if (note && note->GetTick() == GetTick() && note->GetStave() == stave && (note->IsGraceNote() != 0) == grace &&
-            note->GetX() == x) {
-            chord.push_back(std::move(note));
-        }
+        if (note && (note->IsGraceNote() != 0) == grace && note->GetX() == x) chord.push_back(std::move(note));
         return false;
     });
     if (std::find_if(chord.begin(), chord.end(), [this](const auto& note) { return note.get() == this; }) ==
@@ -353,7 +367,7 @@ bool Note::StruckWithAny(const std::function<bool(const Note&)>& test) const {
         if (!entry || entry->GetKind() != kKind) return false;
         const auto* object = static_cast<const MusicObjectImpl*>(entry.get());
         if (object == this || object->GetTick() != tick) return false;
-        if (object->GetStave() != stave) return false;
+        if (!OnStave(*object, stave)) return false;
         const auto* note = dynamic_cast<const Note*>(object);
         found = note && test(*note);
         return found;
