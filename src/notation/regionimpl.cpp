@@ -25,8 +25,8 @@ constexpr const char* kSource = "regionimpl.cpp";
 using notation::BarOrTickX;
 
 // The least a region drawn on one line reaches from its start handle to its end handle, in
-// stave spacings.
-constexpr int kShortestDrawnSpan = 3;
+// half stave spacings: the two handles apart, and a bracket's line beyond its number.
+constexpr int kShortestDrawnHalfSpaces = 3;
 
 }  // namespace
 
@@ -206,7 +206,7 @@ std::vector<RegionImpl::Part> RegionImpl::Parts() const {
     if (startLine && endLine && yS == yE) {
         // In a narrow bar the end would stand on the start: its handle could not be taken
         // alone, and a bracket would have no line to show.
-        xE = std::max(xE, xS + kShortestDrawnSpan * s);
+        xE = std::max(xE, xS + kShortestDrawnHalfSpaces * s / 2);
         return {{{{xS, yS}, {xS - s, yS - 2 * s, xE + s, yS + 2 * s}, kWholeKind, -1}, startLine},
                 {{{xE, yE}, {xE, yE, xE, yE}, kEndPointKind, -1}, endLine}};
     }

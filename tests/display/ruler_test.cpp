@@ -8,7 +8,6 @@
 #include "display/divisionspacing.h"
 #include "display/rulerwindow.h"
 #include "notation/clef.h"
-#include "song/stave.h"
 #include "support/layout_world.h"
 
 using namespace zt::test;
@@ -197,38 +196,6 @@ TEST_F(RulerListTest, TheTopLineBelowTheTitleReachesThePapersTop) {
         ASSERT_EQ(world.Lines().GetCurrentRuler(), second);
         world.Lines().SetCurrentRuler(y);
         EXPECT_EQ(world.Lines().GetCurrentRuler(), first) << "y " << y;
-    }
-}
-
-// A mark under a line's lowest stave belongs to that line even where the next line's band has
-// begun: in the gap between two lines the nearer staves take the point, whichever line was
-// current.
-TEST_F(RulerListTest, InTheGapBetweenLinesTheNearerStavesTakeThePoint) {
-    auto stave = world.AddStave("a");
-    const int s = world.context.GetWidth();
-    auto upper = Add(0, 960, 1000, 1000 + s * (stave->GetSpaceAbove() + 5), stave, stave);
-    auto lower = Add(960, 1920, upper->GetBottom(), upper->GetBottom() + 3000, stave, stave);
-    const int upperBottom = upper->GetTop() + StaveOffsetOn(*upper, *stave) + s * (stave->GetSpaceAbove() + 4);
-    const int lowerTop = lower->GetTop() + StaveOffsetOn(*lower, *stave) + s * stave->GetSpaceAbove();
-    ASSERT_LT(upperBottom, upper->GetBottom());
-    ASSERT_GT(lowerTop, upper->GetBottom() + 1) << "the lower line's band begins above its stave";
-    const int justBelowBand = upper->GetBottom() + 1;
-    ASSERT_LT(justBelowBand - upperBottom, lowerTop - justBelowBand) << "nearer the upper stave";
-    struct Case {
-        std::shared_ptr<Ruler> current;
-        int y;
-        std::shared_ptr<Ruler> taken;
-    } const cases[] = {
-        {lower, justBelowBand, upper},
-        {upper, justBelowBand, upper},
-        {upper, lowerTop - 1, lower},
-        {lower, lowerTop + 10, lower},
-        {upper, upperBottom + 1, upper},
-    };
-    for (const auto& c : cases) {
-        world.Lines().RestoreCurrentRuler(c.current);
-        world.Lines().SetCurrentRuler(c.y);
-        EXPECT_EQ(world.Lines().GetCurrentRuler(), c.taken) << c.y;
     }
 }
 

@@ -199,10 +199,10 @@ TEST_F(OrnamentsTest, AFermataCentresOnItsHeadAndFacesAwayFromTheStave) {
         int tone;
         int x;
         int drawn;
-    } cases[] = {{148, 41, 1000 - 133, 148}, {148, 27, 1000 - 133, 157}, {132, 41, 1000 - 120, 132},
-                 {149, 27, 1000, 149}, {116, 31, 1000, 116}};
+    } cases[] = {{148, 37, 400 - 133, 148}, {148, 27, 400 - 133, 157}, {132, 37, 400 - 120, 132},
+                 {149, 27, 400, 149}, {116, 31, 400, 116}};
     for (const auto& c : cases) {
-        const auto ornament = MakeOrnament(c.glyph, 1000, c.tone);
+        const auto ornament = MakeOrnament(c.glyph, 100, c.tone, 300);
         const auto shown = ornament->Placements();
         ASSERT_EQ(shown.size(), 1u) << c.glyph;
         EXPECT_EQ(shown[0].anchor.x, c.x) << c.glyph << " at " << c.tone;
@@ -212,7 +212,7 @@ TEST_F(OrnamentsTest, AFermataCentresOnItsHeadAndFacesAwayFromTheStave) {
 
 // A click anywhere on the glyph takes the ornament, as well as one on its handle.
 TEST_F(OrnamentsTest, AnOrnamentIsTakenWhereItsGlyphIsDrawn) {
-    const auto fermata = MakeOrnament(148, 1000, 41);
+    const auto fermata = MakeOrnament(148, 100, 37, 300);
     const auto shown = fermata->CreateDisplayObjects();
     ASSERT_EQ(shown.size(), 1u);
     const auto& entry = *shown[0];

@@ -233,19 +233,6 @@ TEST_F(RegionsTest, ARegionOnOneLineHasAWholePartAndAnEndPoint) {
     EXPECT_EQ(pedal->CreateDisplayObjects().size(), 2u);
 }
 
-// In a narrow bar the end would stand on the start: it keeps three spacings from it, so that
-// its handle is taken alone and an open bracket shows its line.
-TEST_F(RegionsTest, ANarrowRegionKeepsItsEndHandleApartFromItsStart) {
-    auto ending = Make<RepeatContinue>(960, 1000, 31, 2);
-    const auto parts = ending->Parts();
-    ASSERT_EQ(parts.size(), 2u);
-    EXPECT_EQ(parts[0].placement.anchor, (owl::TPoint{985, -550}));
-    EXPECT_EQ(parts[1].placement.anchor, (owl::TPoint{985 + 300, -550}));
-    EXPECT_EQ(parts[0].placement.rect, (owl::TRect{885, -750, 985 + 300 + 100, -350}));
-    const auto picture = DrawPart(*ending, RegionImpl::kWholeKind, 1000 + 300);
-    EXPECT_TRUE(picture->InkIn({1100, 390, 1290, 410})) << "the bracket's line";
-}
-
 TEST_F(RegionsTest, ARegionAcrossTwoLinesHasAStartPartAndAnEndPart) {
     TwoLinePage lines;
     world.context.SetPageView(&lines);
@@ -520,6 +507,19 @@ TEST_F(RegionsTest, AddingARepeatBracketWhereOneStandsUpdatesIt) {
     Make<RepeatContinue>(0, 0, 0, 0)->Incorporate(0, stave, track, 960, 20);
     EXPECT_EQ(InList<RegionImpl>().size(), 2u) << "an open bracket is added beside it";
     EXPECT_THAT(editor.asked, ElementsAre(1, 1, 1, 2)) << "the open bracket offers the second ending";
+}
+
+// In a narrow bar the end would stand on the start: it keeps 1.5 spacings from it, so that
+// its handle is taken alone and an open bracket shows its line.
+TEST_F(RegionsTest, ANarrowRegionKeepsItsEndHandleApartFromItsStart) {
+    auto ending = Make<RepeatContinue>(960, 1000, 31, 2);
+    const auto parts = ending->Parts();
+    ASSERT_EQ(parts.size(), 2u);
+    EXPECT_EQ(parts[0].placement.anchor, (owl::TPoint{985, -550}));
+    EXPECT_EQ(parts[1].placement.anchor, (owl::TPoint{985 + 150, -550}));
+    EXPECT_EQ(parts[0].placement.rect, (owl::TRect{885, -750, 985 + 150 + 100, -350}));
+    const auto picture = DrawPart(*ending, RegionImpl::kWholeKind, 1000 + 150);
+    EXPECT_TRUE(picture->InkIn({1010, 390, 1140, 410})) << "the bracket's line";
 }
 
 TEST_F(RegionsTest, RepeatBracketsDrawTheirNumberLineAndStrokes) {

@@ -437,7 +437,9 @@ TEST_F(NoteToolTest, AnOrnamentLandsWhereItsCursorShowed) {
     EXPECT_EQ(placed->GetTick(), 480);
     const auto entry = score.WholeEntryOf(placed);
     ASSERT_NE(entry, nullptr);
-    EXPECT_EQ(entry->GetPosition(), shown);
+    // The fermata is centred on the point the cursor showed: its origin lies half its width left.
+    EXPECT_EQ(entry->GetPosition().y, shown.y);
+    EXPECT_EQ(entry->GetPosition().x, shown.x - 266 * score.context.GetWidth() / 200);
 }
 
 // Space presses the tool at the keyboard marker: the object goes on the marker's stave, also
