@@ -919,7 +919,7 @@ void MidiFile::AddLyric(const std::string& text, int tone, TrackImport& state) {
 
 void MidiFile::HandleMeta(const SmfEvent& event, TrackImport& state) {
     const auto& data = event.data;
-    auto log = [](const std::string& line) { BOOST_LOG_TRIVIAL(info) << "midifile " << line; };
+    auto log = [](const std::string& text) { BOOST_LOG_TRIVIAL(info) << "midifile " << text; };
     switch (event.status) {
     case 0x00:
         log("Sequence number = " + std::to_string(data.size() >= 2 ? ReadBigEndian16(data) : 0) + " ignored ");

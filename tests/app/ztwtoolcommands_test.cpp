@@ -361,6 +361,7 @@ std::vector<Written> WrittenNotes(ISong& song) {
 // it comes back from the song file.
 TEST_F(FrameTools, ANoteTypedPastTheBarLineIsTiedOverIt) {
     auto& context = frame->GetContext();
+    context.GetConfig()->SetBool("Warnings.SetCurrentTrack", false);
     const auto song = context.GetSong();
     const int crotchet = song->GetCrotchetDuration();
     CreateTimeSig(ModelServices{&context, song, context.GetNotifier(), context.GetUndoManager()}, 0, 6, 8, false)

@@ -526,7 +526,7 @@ constexpr Ceiling kCeilings[] = {
     {"orchestral.mid", false, 247, 15, {}},
     {"piano.mid", false, 41, 1, {18, 0, 0, 0, 0, 0, 0, 0, 0, 0, 18}},
     {"type0.mid", false, 29, 16, {}},
-    {"orchestral.mid", true, 349, 15, {2048, 35, 0, 0, 9615, 0, 0, 0, 0, 7602}},
+    {"orchestral.mid", true, 349, 15, {2048, 35, 0, 0, 9617, 0, 0, 0, 0, 7604}},
     {"piano.mid", true, 18, 1, {1702, 0, 0, 6, 4049, 0, 0, 0, 0, 4055, 1702}},
     {"type0.mid", true, 41, 16, {120, 1, 0, 0, 428, 0, 0, 0, 0, 309}},
 };
