@@ -527,18 +527,35 @@ constexpr Ceiling kCeilings[] = {
     {"type0.mid", true, 41, 16, {120, 1, 0, 0, 428, 0, 0, 0, 0, 309}},
 };
 
+// The orchestral score shaped like a notation program's export (tremolos and rolls written out,
+// a drum track, two tracks of one name, many metres), apart so that it runs beside the others.
+constexpr Ceiling kExportCeilings[] = {
+    {"orchestral-export.mid", false, 254, 24, {22992, 0, 0, 7185, 12254, 0, 0, 0, 0, 0, 6555, 99}},
+    {"orchestral-export.mid", true, 224, 24, {29276, 35, 38, 72, 8623, 0, 0, 0, 1, 7871, 18257, 0, 0, 1}},
+};
+
+void ExpectWithin(const Ceiling& ceiling, const FileReport& report) {
+    EXPECT_LE(report.pages, ceiling.pages);
+    EXPECT_GT(report.pages, 0);
+    EXPECT_GE(report.firstPageStaves, ceiling.firstPageStaves);
+    for (int k = 0; k < layoutcheck::kSymbolKinds; ++k) {
+        EXPECT_LE(report.byKind[k], ceiling.byKind[k]) << layoutcheck::KindName(static_cast<SymbolKind>(k));
+    }
+}
+
+TEST_F(LayoutCheckSongs, AnExportedOrchestralScoreCollidesNoMoreThanItDid) {
+    for (const Ceiling& ceiling : kExportCeilings) {
+        SCOPED_TRACE(ceiling.autoLayout ? "after Auto Layout" : "plain");
+        ExpectWithin(ceiling, Check(Realistic(ceiling.file), ceiling.autoLayout));
+    }
+}
+
 TEST_F(LayoutCheckSongs, ExampleAndRealisticSongsCollideNoMoreThanTheyDid) {
     for (const Ceiling& ceiling : kCeilings) {
         const std::string name = ceiling.file;
         SCOPED_TRACE(name + (ceiling.autoLayout ? " after Auto Layout" : ""));
         const auto path = name.ends_with(".ztw") ? Installed(name) : Realistic(name);
-        const FileReport report = Check(path, ceiling.autoLayout);
-        EXPECT_LE(report.pages, ceiling.pages);
-        EXPECT_GT(report.pages, 0);
-        EXPECT_GE(report.firstPageStaves, ceiling.firstPageStaves);
-        for (int k = 0; k < layoutcheck::kSymbolKinds; ++k) {
-            EXPECT_LE(report.byKind[k], ceiling.byKind[k]) << layoutcheck::KindName(static_cast<SymbolKind>(k));
-        }
+        ExpectWithin(ceiling, Check(path, ceiling.autoLayout));
     }
 }
 
