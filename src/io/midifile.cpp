@@ -1215,9 +1215,10 @@ void MidiFile::FinishTrack(TrackImport& state) {
             track->SetName("Track " + fileName);
             if (fixTitles != 0 && stave) stave->SetTitle("Stave " + fileName);
         }
-        // Tracks are found by name: a name the song already holds (after a merge, or from a text
-        // that named every slot of a format 0 track) is kept apart.
-        if (m_trackNames->Has(track->GetName())) track->SetName(m_trackNames->MakeUnique(track->GetName()));
+        // Tracks are found by name: a name the song already holds (after a merge, the second
+        // player's track of a part, a text that named every slot of a format 0 track) is kept
+        // apart as a score numbers its players, "Horn", "Horn 2".
+        if (m_trackNames->Has(track->GetName())) track->SetName(m_trackNames->MakeNumbered(track->GetName()));
         if (track->GetChannel() == 255) track->SetChannel(k);
         m_song->GetTrackList()->AddTrack(track);
         m_trackNames->Add(track->GetName());

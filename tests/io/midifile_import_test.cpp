@@ -350,9 +350,9 @@ TEST(MidiImportTest, TheTrackNamesOfTheFileNameTracksAndStaves) {
     ASSERT_TRUE(world.Load(OrchestraBytes()).success);
     EXPECT_EQ(world.context.GetSongTitle(), "Symphony");
     EXPECT_EQ(world.TrackNames(),
-              (std::vector<std::string>{"Violin I", "Bassoon", "Double Bass", "Track 4C0", "Violin I 0"}));
+              (std::vector<std::string>{"Violin I", "Bassoon", "Double Bass", "Track 4C0", "Violin I 2"}));
     EXPECT_EQ(world.StaveNames(),
-              (std::vector<std::string>{"Violin I", "Bassoon", "Double Bass", "Stave 4C0", "Violin I 0"}));
+              (std::vector<std::string>{"Violin I", "Bassoon", "Double Bass", "Stave 4C0", "Violin I 2"}));
     std::vector<int> types;
     for (const auto& name : world.StaveNames())
         types.push_back(world.Song()->GetStaveList()->FindStaveByName(name)->GetStaveType());
@@ -369,7 +369,7 @@ TEST(MidiImportTest, TheTrackNamesOfTheFileChooseTheSharedBassStave) {
                                                            {"Bassoon", "Bass Clef"},
                                                            {"Double Bass", "Bass Clef"},
                                                            {"Track 4C0", "Treble Clef"},
-                                                           {"Violin I 0", "Treble Clef"}}));
+                                                           {"Violin I 2", "Treble Clef"}}));
 }
 
 TEST(MidiImportTest, AFilterWithoutTrackNamesKeepsTheFixedTitles) {
@@ -917,9 +917,9 @@ TEST(MidiImportTest, ManyTracksOfOneNameAreKeptApartAndAnnouncedOnce) {
     const auto names = context.GetSong()->GetTrackList()->GetTrackNames();
     ASSERT_EQ(names.size(), 2000u);
     EXPECT_EQ(std::vector<std::string>(names.begin(), names.begin() + 8),
-              (std::vector<std::string>{"Violin", "Violin 0", "violin 1", "Violin 2", "Part 0", "Part 1", "Part 0 0",
-                                        "Part 1 0"}));
-    EXPECT_EQ(names.back(), "Part 1 996");
+              (std::vector<std::string>{"Violin", "Violin 2", "violin 1", "Violin 3", "Part 0", "Part 1", "Part 0 2",
+                                        "Part 1 2"}));
+    EXPECT_EQ(names.back(), "Part 1 998");
     int number = 0;
     for (const auto& stave : *context.GetSong()->GetStaveList()) {
         EXPECT_EQ(stave->GetNumber(), number) << stave->GetName();
