@@ -519,10 +519,10 @@ constexpr Ceiling kCeilings[] = {
     {"little-waltz.ztw", false, 1, 2, {}},
     {"evening-song.ztw", true, 1, 2, {}},
     {"little-waltz.ztw", true, 1, 2, {}},
-    {"orchestral.mid", false, 247, 15, {}},
+    {"orchestral.mid", false, 201, 15, {}},
     {"piano.mid", false, 41, 1, {18, 0, 0, 0, 0, 0, 0, 0, 0, 0, 18}},
-    {"type0.mid", false, 29, 16, {}},
-    {"orchestral.mid", true, 349, 15, {2048, 35, 0, 0, 9617, 0, 0, 0, 0, 7604}},
+    {"type0.mid", false, 23, 16, {}},
+    {"orchestral.mid", true, 349, 15, {2048, 35, 0, 0, 9618, 0, 0, 0, 0, 7605}},
     {"piano.mid", true, 18, 1, {1702, 0, 0, 6, 4049, 0, 0, 0, 0, 4055, 1702}},
     {"type0.mid", true, 41, 16, {120, 1, 0, 0, 428, 0, 0, 0, 0, 309}},
 };
@@ -530,8 +530,8 @@ constexpr Ceiling kCeilings[] = {
 // The orchestral score shaped like a notation program's export (tremolos and rolls written out,
 // a drum track, two tracks of one name, many metres), apart so that it runs beside the others.
 constexpr Ceiling kExportCeilings[] = {
-    {"orchestral-export.mid", false, 254, 24, {22992, 0, 0, 7185, 12254, 0, 0, 0, 0, 0, 6555, 99}},
-    {"orchestral-export.mid", true, 224, 24, {29276, 35, 38, 72, 8623, 0, 0, 0, 1, 7871, 18257, 0, 0, 1}},
+    {"orchestral-export.mid", false, 242, 24, {21184, 0, 0, 4570, 11579, 0, 0, 0, 0, 0, 6843, 37}},
+    {"orchestral-export.mid", true, 197, 24, {7309, 23, 0, 66, 6469, 0, 0, 0, 0, 6347, 6326}},
 };
 
 void ExpectWithin(const Ceiling& ceiling, const FileReport& report) {
