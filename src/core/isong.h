@@ -156,6 +156,10 @@ public:
     // The same for the selected notes and one more note, which need not be selected (a note
     // edited on its own).
     virtual void FixAttachmentsWith(const std::shared_ptr<MusicObjectImpl>& note) = 0;
+    // After an edit that moved or lengthened the selected notes (and one more note, which need
+    // not be selected): each that now lasts past a bar line is cut there and tied over it, in
+    // the edit's own undo step.
+    virtual void TieOverBarLinesWith(const std::shared_ptr<MusicObjectImpl>& note = nullptr) = 0;
     // "Transpose": the selected notes by notes (stave steps when not chromatic), then, when asked,
     // the selected key signatures by keys (always semitones).
     virtual void TransposeSelection(const TransposeRequest& notes, const TransposeRequest& keys,

@@ -112,6 +112,7 @@ public:
     void EditSelectedPitches(const std::vector<std::shared_ptr<MusicObjectImpl>>& selected,
                              const zt::dlg::EditSelectedArgs& args);
     void FixAttachmentsWith(const std::shared_ptr<MusicObjectImpl>& note) override;
+    void TieOverBarLinesWith(const std::shared_ptr<MusicObjectImpl>& note = nullptr) override;
     using ISong::TransposeSelection;
     void TransposeSelection(const TransposeRequest& notes, const TransposeRequest& keys, bool transposeKeySignatures,
                             bool chromatic) override;
