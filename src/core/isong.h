@@ -109,6 +109,10 @@ public:
     virtual int CountNotesAndEventsOnTrack(const std::shared_ptr<Track>& track) const = 0;
     virtual int GetSelectionCount() const = 0;
     virtual int GetSongEndTime() const = 0;
+    // Where the page layout ends: the End of Song mark, or, when objects were left after it,
+    // the bar line after the last of them, so that each stays where a person can see and
+    // delete it. -1 without a mark.
+    virtual int GetLayoutEndTime() const = 0;
     virtual int GetLastEndTime() const = 0;
     virtual int GetLastTime() const = 0;
     virtual int GetFirstObjectTime() const = 0;

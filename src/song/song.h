@@ -71,6 +71,7 @@ public:
     int CountNotesAndEventsOnTrack(const std::shared_ptr<Track>& track) const override;
     int GetSelectionCount() const override;
     int GetSongEndTime() const override;
+    int GetLayoutEndTime() const override;
     int GetLastEndTime() const override;
     int GetLastTime() const override;
     int GetFirstObjectTime() const override;
