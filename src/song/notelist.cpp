@@ -205,6 +205,7 @@ NoteList::Entries::iterator NoteList::EmplaceEntry(Entries::const_iterator hint,
     const int id = object ? object->GetId() : 0;
     const auto it = m_entries.emplace_hint(hint, key, std::move(object));
     m_ids.Insert(id, it);
+    IndexNote(it->second, key);
     ++m_filings;
     if (const auto found = m_runs.empty() ? m_runs.end() : m_runs.find(key); found != m_runs.end()) {
         // After the entry before it, which is mostly the run's last.
@@ -219,11 +220,59 @@ NoteList::Entries::iterator NoteList::EmplaceEntry(Entries::const_iterator hint,
     return it;
 }
 
+namespace {
+
+// The kind first: it names a notation class, so no cast across the hierarchy.
+const MusicObjectImpl* AsNote(const NoteList::Entry& entry) {
+    return entry && entry->GetKind() == zt::kNoteKind ? AsNotationObject(entry.get()) : nullptr;
+}
+
+}  // namespace
+
+void NoteList::IndexNote(const Entry& object, zt::SortKey key) {
+    const auto* note = AsNote(object);
+    if (!note) return;
+    auto& keys = m_noteKeys[note->GetTick()];
+    keys.insert(std::upper_bound(keys.begin(), keys.end(), key), key);
+}
+
+void NoteList::UnindexNote(const Entry& object, zt::SortKey key) {
+    const auto* note = AsNote(object);
+    if (!note) return;
+    const auto unindex = [this, key](decltype(m_noteKeys)::iterator at) {
+        auto& keys = at->second;
+        const auto found = std::lower_bound(keys.begin(), keys.end(), key);
+        if (found == keys.end() || *found != key) return false;
+        keys.erase(found);
+        if (keys.empty()) m_noteKeys.erase(at);
+        return true;
+    };
+    if (const auto at = m_noteKeys.find(note->GetTick()); at != m_noteKeys.end() && unindex(at)) return;
+    // Filed at another tick: a tick and a step changed together so that the key stayed.
+    for (auto at = m_noteKeys.begin(); at != m_noteKeys.end(); ++at) {
+        if (unindex(at)) return;
+    }
+}
+
+void NoteList::ForEachNoteAtTick(int tick, const std::function<bool(const Entry&)>& visit) const {
+    const auto found = m_noteKeys.find(tick);
+    if (found == m_noteKeys.end()) return;
+    const auto& keys = found->second;
+    for (std::size_t i = 0; i < keys.size(); ++i) {
+        if (i > 0 && keys[i] == keys[i - 1]) continue;
+        for (auto it = m_entries.lower_bound(keys[i]); it != m_entries.end() && it->first == keys[i]; ++it) {
+            const auto* note = AsNote(it->second);
+            if (note && note->GetTick() == tick && !visit(it->second)) return;
+        }
+    }
+}
+
 NoteList::Entries::iterator NoteList::EraseEntry(Entries::iterator it) {
     if (it == m_lastAttached) m_lastAttached = m_entries.end();
     const auto filed = [&it](Entries::iterator indexed) { return indexed == it; };
     // Only an id changed while listed files the entry elsewhere.
     if (!m_ids.EraseIf(it->second ? it->second->GetId() : 0, filed)) m_ids.EraseAnyIf(filed);
+    UnindexNote(it->second, it->first);
     ++m_filings;
     if (const auto found = m_runs.empty() ? m_runs.end() : m_runs.find(it->first); found != m_runs.end()) {
         auto& run = found->second;

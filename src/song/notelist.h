@@ -76,6 +76,10 @@ public:
     // stave step) and meets the predicate: a look at the entries near the tick's key, not a
     // walk of the list.
     Entry FindAtTick(int tick, const Predicate& predicate) const;
+    // Visits the notes at the tick (kind Note, filed at that tick), in list order, until visit
+    // answers false (it must not change the list): a look-up of the tick's own keys, where the
+    // keys of one tick for every stave step reach over 163 ticks of keys either side.
+    void ForEachNoteAtTick(int tick, const std::function<bool(const Entry&)>& visit) const;
     // Visits at least every entry from the first tick to the last without going through the
     // whole list; it may visit entries of nearby ticks too, which the caller skips.
     void ForEachNearTicks(int first, int last, const std::function<void(const Entry&)>& visit) const;
@@ -176,6 +180,11 @@ private:
     std::uint64_t m_filings = 0;
     // The long runs asked for a rank, by key (see LongRun).
     mutable std::unordered_map<zt::SortKey, std::vector<Entries::iterator>> m_runs;
+    // The keys of the listed notes by their tick, rising (one for each note): the few keys a
+    // chord of that tick is filed under on every stave.
+    std::unordered_map<int, std::vector<zt::SortKey>> m_noteKeys;
+    void IndexNote(const Entry& object, zt::SortKey key);
+    void UnindexNote(const Entry& object, zt::SortKey key);
 };
 
 std::unique_ptr<NoteList> CreateNoteList(const zt::ModelServices& services);
