@@ -317,16 +317,6 @@ struct Note::Layout {
     std::optional<GraceSize> graceSize;
 };
 
-namespace {
-
-// Whether the object stands on the stave, which lives: by its link, without taking a share.
-bool OnStave(const MusicObjectImpl& object, const std::shared_ptr<Stave>& stave) {
-    const auto& link = object.GetStaveLink();
-    return !link.owner_before(stave) && !stave.owner_before(link);
-}
-
-}  // namespace
-
 std::vector<std::shared_ptr<Note>> Note::ChordNotes() const {
     std::vector<std::shared_ptr<Note>> chord;
     const auto song = m_services->song.lock();
@@ -337,10 +327,10 @@ std::vector<std::shared_ptr<Note>> Note::ChordNotes() const {
     // x of the page in view, which holds other lines or none.
     const int offset = GetXOffset();
     const bool grace = IsGraceNote() != 0;
-    list->ForEachNoteAtTick(GetTick(), [&](const NoteList::Entry& entry) {
+    list->ForEachNoteAt(GetTick(), *stave, [&](const NoteList::Entry& entry) {
         // Listed as a note: its class is Note.
         const auto* note = static_cast<const Note*>(static_cast<const MusicObjectImpl*>(entry.get()));
-        if (OnStave(*note, stave) && (note->IsGraceNote() != 0) == grace && note->GetXOffset() == offset)
+        if ((note->IsGraceNote() != 0) == grace && note->GetXOffset() == offset)
             chord.emplace_back(entry, const_cast<Note*>(note));
         return true;
     });
@@ -357,10 +347,10 @@ bool Note::StruckWithAny(const std::function<bool(const Note&)>& test) const {
     const auto stave = GetStave();
     if (!list || !stave) return false;
     bool found = false;
-    list->ForEachNoteAtTick(GetTick(), [&](const NoteList::Entry& entry) {
+    list->ForEachNoteAt(GetTick(), *stave, [&](const NoteList::Entry& entry) {
         // Listed as a note: its class is Note.
         const auto* note = static_cast<const Note*>(static_cast<const MusicObjectImpl*>(entry.get()));
-        found = note != this && OnStave(*note, stave) && test(*note);
+        found = note != this && test(*note);
         return !found;
     });
     return found;

@@ -361,8 +361,8 @@ TEST_F(ChordTest, VoicesWhoseHeadsWouldMeetStandSideBySide) {
 }
 
 // A chord is the notes of its stave at its tick: a note of the next tick filed under the same
-// key (200 steps lower), one of another stave and one moved away are none of it; one put back
-// by Undo is again, and one taken out is not.
+// key (200 steps lower), one of another stave and one moved away (in time or to another
+// stave) are none of it; one put back by Undo is again, and one taken out is not.
 TEST_F(ChordTest, AChordIsTheNotesOfItsStaveAtItsTick) {
     auto up = world.Listed({.tick = 480, .tone = 42, .stemDirection = Note::kStemUp});
     world.Listed({.tick = 481, .tone = 41 - 200, .stemDirection = Note::kStemDown});
@@ -379,6 +379,11 @@ TEST_F(ChordTest, AChordIsTheNotesOfItsStaveAtItsTick) {
     world.song->Undo();
     EXPECT_EQ(down->GetTick(), 480);
     EXPECT_EQ(up->GetVoiceShift(), shift) << "back by Undo";
+    world.NextOperation();
+    down->SetStave(bass);
+    EXPECT_EQ(up->GetVoiceShift(), 0) << "moved to another stave";
+    world.song->Undo();
+    EXPECT_EQ(up->GetVoiceShift(), shift) << "back on its stave by Undo";
     world.song->GetNoteList()->Detach(down, 2);
     EXPECT_EQ(up->GetVoiceShift(), 0) << "taken out";
 }
