@@ -31,36 +31,83 @@ void RestoreScreenLines(zt::IContext& context, int page, int lineTick) {
     if (lineTick >= 0) lines->SelectRulerAtTick(lineTick);
 }
 
+}  // namespace
+
+namespace zt {
+
+// The screen's lines as a job began, put back after each printed page as they were instead of
+// laid out again: a page's layout each time, for lines nothing draws until the job ends.
+class ScreenLines {
+public:
+    explicit ScreenLines(zt::IContext& context) : m_context(context), m_page(context.GetPageCount()) {
+        const RulerList* lines = context.GetPageLayout();
+        const PageTable* table = context.GetBarLayoutTable();
+        if (!lines || !table) return;
+        m_lines = lines->GetLines();
+        m_lineTick = CurrentLineTick(context);
+        m_range = table->GetPageRange(m_page);
+    }
+
+    [[nodiscard]] int Page() const { return m_page; }
+
+    // The page's range in the table and its lines as the screen built them; built again when
+    // none were kept or the page starts elsewhere now.
+    void Restore() const {
+        PageTable* table = m_context.GetBarLayoutTable();
+        RulerList* lines = m_context.GetPageLayout();
+        if (!table || !lines) return;
+        const bool kept = !m_lines.empty() && m_range.endTick > m_range.startTick &&
+                          table->GetPageRange(m_page).startTick == m_range.startTick;
+        if (!kept) {
+            RestoreScreenLines(m_context, m_page, m_lineTick);
+            return;
+        }
+        table->Store(m_page, m_range.startTick, m_range.endTick);
+        lines->Clear();
+        for (const auto& line : m_lines) lines->AddRuler(line);
+        if (m_lineTick >= 0) lines->SelectRulerAtTick(m_lineTick);
+    }
+
+private:
+    zt::IContext& m_context;
+    int m_page;
+    RulerList::Lines m_lines;
+    int m_lineTick = -1;
+    PageTableEntry m_range;
+};
+
+namespace {
+
 // Made at the start of each printed page: however the page ends, the screen's output mode, the
 // page the user had and its lines are back before any message is handled. The display list
 // holds the printed page's objects until the screen's page is next painted, which rebuilds it;
 // nothing is drawn on the screen meanwhile.
 class PrintPageRestorer {
 public:
-    PrintPageRestorer(zt::IContext& context, int savedPage)
-        : m_context(context), m_savedPage(savedPage), m_savedLineTick(CurrentLineTick(context)) {}
+    explicit PrintPageRestorer(zt::IContext& context, const ScreenLines& screen)
+        : m_context(context), m_screen(screen) {}
     ~PrintPageRestorer() {
         m_context.SetDrawTarget(zt::kScreenTarget);
-        if (PageTable* table = m_context.GetBarLayoutTable()) table->LayoutPages(m_savedPage);
-        m_context.SetPageCount(m_savedPage);
+        const int saved = m_screen.Page();
+        if (PageTable* table = m_context.GetBarLayoutTable()) table->LayoutPages(saved);
+        m_context.SetPageCount(saved);
         PageWindow* window = m_context.GetPageWindow();
         if (DisplayList* list = window ? window->GetDisplayList() : nullptr) list->SetNeedsRebuild(true);
-        RestoreScreenLines(m_context, m_savedPage, m_savedLineTick);
+        m_screen.Restore();
     }
     PrintPageRestorer(const PrintPageRestorer&) = delete;
     PrintPageRestorer& operator=(const PrintPageRestorer&) = delete;
 
 private:
     zt::IContext& m_context;
-    int m_savedPage;
-    int m_savedLineTick;
+    const ScreenLines& m_screen;
 };
 
 }  // namespace
 
-namespace zt {
-
 Printout::Printout(const std::string& title, IContext* context) : owl::TPrintout(title), m_context(context) {}
+
+Printout::~Printout() = default;
 
 int Printout::LastPage() const {
     if (m_jobLastPage) return *m_jobLastPage;
@@ -86,11 +133,13 @@ void Printout::BeginPrinting() {
     m_jobLastPage.reset();
     m_jobLastPage = LastPage();
     m_connectors.emplace();
+    if (m_context) m_screen = std::make_unique<ScreenLines>(*m_context);
 }
 
 void Printout::EndPrinting() {
     m_jobLastPage.reset();
     m_connectors.reset();
+    m_screen.reset();
     // The screen's page was left unbuilt by the job: build and paint it once, now.
     if (PageWindow* window = m_context ? m_context->GetPageWindow() : nullptr) window->Invalidate(false);
 }
@@ -104,9 +153,11 @@ void Printout::PrintPage(int page, owl::TRect&, unsigned) {
     PageWindow* window = m_context->GetPageWindow();
     PageTable* table = m_context->GetBarLayoutTable();
     if (!window || !table) return;
-    const int saved = m_context->GetPageCount();
+    // A page printed outside BeginPrinting keeps the screen's lines of its own.
+    std::unique_ptr<ScreenLines> own;
+    if (!m_screen) own = std::make_unique<ScreenLines>(*m_context);
     m_context->SetDrawTarget(zt::kPrinterTarget);
-    PrintPageRestorer restorer(*m_context, saved);
+    PrintPageRestorer restorer(*m_context, m_screen ? *m_screen : *own);
     table->LayoutPages(page);
     window->SetWorld(*DC);
     window->DoPage(*DC);

@@ -4,6 +4,7 @@
 // a page is laid out and drawn. Between pages the screen's mode and page are back in force;
 // the screen's page is built and painted again once the job ends.
 
+#include <memory>
 #include <optional>
 #include <string>
 
@@ -16,9 +17,12 @@ class IContext;
 
 namespace zt {
 
+class ScreenLines;
+
 class Printout : public owl::TPrintout {
 public:
     Printout(const std::string& title, IContext* context);
+    ~Printout() override;
 
     // Pages 1 up to the page that holds the song's end; no range chosen.
     void GetDialogInfo(int& minPage, int& maxPage, int& selFromPage, int& selToPage) override;
@@ -39,6 +43,8 @@ private:
     std::optional<int> m_jobLastPage;
     // The job's pages find the song's beams and curves by their notes' ticks, gathered once.
     std::optional<ConnectorIndexScope> m_connectors;
+    // The screen's page as the job began, put back after each printed page.
+    std::unique_ptr<ScreenLines> m_screen;
 };
 
 }  // namespace zt

@@ -317,35 +317,22 @@ struct Note::Layout {
     std::optional<GraceSize> graceSize;
 };
 
-namespace {
-
-// Whether the object stands on the stave, which lives: by its link, without taking a share.
-bool OnStave(const MusicObjectImpl& object, const std::shared_ptr<Stave>& stave) {
-    const auto& link = object.GetStaveLink();
-    return !link.owner_before(stave) && !stave.owner_before(link);
-}
-
-}  // namespace
-
 std::vector<std::shared_ptr<Note>> Note::ChordNotes() const {
     std::vector<std::shared_ptr<Note>> chord;
     const auto song = m_services->song.lock();
     const auto* list = song ? song->GetNoteList() : nullptr;
     const auto stave = GetStave();
     if (!list || !stave) return chord;
-    const int x = GetX();
+    // Its chord's notes share its tick, stave and place: the offset a user gave it, not the
+    // x of the page in view, which holds other lines or none.
+    const int offset = GetXOffset();
     const bool grace = IsGraceNote() != 0;
-    const int tick = GetTick();
-    list->FindAtTick(tick, [&](const NoteList::Entry& entry) {
-        // The window holds neighbouring ticks and other staves too, for every note of a long
-        // score: the cheap tests first, the cast last. A note's kind is a notation kind, so
-        // the entry is a notation object.
-        if (!entry || entry->GetKind() != kKind) return false;
-        const auto* object = static_cast<const MusicObjectImpl*>(entry.get());
-        if (object->GetTick() != tick || !OnStave(*object, stave)) return false;
-        auto note = std::dynamic_pointer_cast<Note>(entry);
-        if (note && (note->IsGraceNote() != 0) == grace && note->GetX() == x) chord.push_back(std::move(note));
-        return false;
+    list->ForEachNoteAt(GetTick(), *stave, [&](const NoteList::Entry& entry) {
+        // Listed as a note: its class is Note.
+        const auto* note = static_cast<const Note*>(static_cast<const MusicObjectImpl*>(entry.get()));
+        if ((note->IsGraceNote() != 0) == grace && note->GetXOffset() == offset)
+            chord.emplace_back(entry, const_cast<Note*>(note));
+        return true;
     });
     if (std::find_if(chord.begin(), chord.end(), [this](const auto& note) { return note.get() == this; }) ==
         chord.end()) {
@@ -360,17 +347,11 @@ bool Note::StruckWithAny(const std::function<bool(const Note&)>& test) const {
     const auto stave = GetStave();
     if (!list || !stave) return false;
     bool found = false;
-    const int tick = GetTick();
-    list->FindAtTick(tick, [&](const NoteList::Entry& entry) {
-        // The window holds neighbouring ticks too: the cheap tests first, the cast last. A
-        // note's kind is a notation kind, so the entry is a notation object.
-        if (!entry || entry->GetKind() != kKind) return false;
-        const auto* object = static_cast<const MusicObjectImpl*>(entry.get());
-        if (object == this || object->GetTick() != tick) return false;
-        if (!OnStave(*object, stave)) return false;
-        const auto* note = dynamic_cast<const Note*>(object);
-        found = note && test(*note);
-        return found;
+    list->ForEachNoteAt(GetTick(), *stave, [&](const NoteList::Entry& entry) {
+        // Listed as a note: its class is Note.
+        const auto* note = static_cast<const Note*>(static_cast<const MusicObjectImpl*>(entry.get()));
+        found = note != this && test(*note);
+        return !found;
     });
     return found;
 }

@@ -47,6 +47,7 @@ void CountSelected(bool selected, long change) {
 
 // Objects may change their stave away from the window thread.
 std::atomic<std::uint64_t> g_keySigListStaveChanges{0};
+std::atomic<std::uint64_t> g_noteStaveChanges{0};
 
 }  // namespace
 
@@ -693,8 +694,14 @@ void MusicObjectImpl::SetStave(const std::shared_ptr<Stave>& stave) {
 }
 
 void MusicObjectImpl::StoreStave(const std::weak_ptr<Stave>& stave) {
+    const bool changed = m_stave.owner_before(stave) || stave.owner_before(m_stave);
     m_stave = stave;
     if (GetListType() == zt::kKeySigListType) g_keySigListStaveChanges.fetch_add(1, std::memory_order_relaxed);
+    if (changed && GetKind() == zt::kNoteKind) g_noteStaveChanges.fetch_add(1, std::memory_order_relaxed);
+}
+
+std::uint64_t MusicObjectImpl::NoteStaveChanges() {
+    return g_noteStaveChanges.load(std::memory_order_relaxed);
 }
 
 std::uint64_t MusicObjectImpl::KeySigListStaveChanges() {

@@ -238,6 +238,8 @@ public:
     // Counts the stave changes of key signatures and clefs, which keep their place in their
     // list: what indexes that list by stave compares it with the count it was built at.
     static std::uint64_t KeySigListStaveChanges();
+    // The same for notes, which a note list indexes by tick and stave.
+    static std::uint64_t NoteStaveChanges();
     bool MarkSelected() override;
     bool MarkDeselected() override;
     // Every change of the selected flag goes through here, which keeps AnySelected true.

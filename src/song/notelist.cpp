@@ -205,6 +205,7 @@ NoteList::Entries::iterator NoteList::EmplaceEntry(Entries::const_iterator hint,
     const int id = object ? object->GetId() : 0;
     const auto it = m_entries.emplace_hint(hint, key, std::move(object));
     m_ids.Insert(id, it);
+    IndexNote(it);
     ++m_filings;
     if (const auto found = m_runs.empty() ? m_runs.end() : m_runs.find(key); found != m_runs.end()) {
         // After the entry before it, which is mostly the run's last.
@@ -219,11 +220,89 @@ NoteList::Entries::iterator NoteList::EmplaceEntry(Entries::const_iterator hint,
     return it;
 }
 
+namespace {
+
+// The kind first: it names a notation class, so no cast across the hierarchy.
+const MusicObjectImpl* AsNote(const NoteList::Entry& entry) {
+    return entry && entry->GetKind() == zt::kNoteKind ? AsNotationObject(entry.get()) : nullptr;
+}
+
+}  // namespace
+
+std::size_t NoteList::TickAndStaveHash::operator()(const TickAndStave& at) const noexcept {
+    return std::hash<const void*>()(at.stave) * 31 + std::hash<int>()(at.tick);
+}
+
+const NoteList::NoteIndex& NoteList::Notes() const {
+    const std::uint64_t changes = MusicObjectImpl::NoteStaveChanges();
+    if (m_notes.built && m_notes.staveChanges == changes) return m_notes;
+    m_notes.chords.clear();
+    m_notes.staveChanges = changes;
+    // In list order, each chord's entries after one another.
+    auto& entries = const_cast<NoteList*>(this)->m_entries;
+    for (auto it = entries.begin(); it != entries.end(); ++it) {
+        if (const auto* note = AsNote(it->second))
+            m_notes.chords[{note->GetTick(), note->GetStaveLink().lock().get()}].push_back(it);
+    }
+    m_notes.built = true;
+    return m_notes;
+}
+
+void NoteList::IndexNote(Entries::iterator it) {
+    const auto* note = m_notes.built ? AsNote(it->second) : nullptr;
+    if (!note) return;
+    auto& chord = m_notes.chords[{note->GetTick(), note->GetStaveLink().lock().get()}];
+    const zt::SortKey key = it->first;
+    auto at = std::upper_bound(chord.begin(), chord.end(), key,
+                               [](zt::SortKey k, Entries::iterator each) { return k < each->first; });
+    // Among entries of its key it stands before the first of them that follows it in the list.
+    const auto same = std::lower_bound(chord.begin(), at, key,
+                                       [](Entries::iterator each, zt::SortKey k) { return each->first < k; });
+    if (same != at) {
+        for (auto next = std::next(it); next != m_entries.end() && next->first == key; ++next) {
+            const auto found = std::find(same, at, next);
+            if (found != at) {
+                at = found;
+                break;
+            }
+        }
+    }
+    chord.insert(at, it);
+}
+
+void NoteList::UnindexNote(Entries::iterator it) {
+    const auto* note = m_notes.built ? AsNote(it->second) : nullptr;
+    if (!note) return;
+    const auto at = m_notes.chords.find({note->GetTick(), note->GetStaveLink().lock().get()});
+    if (at != m_notes.chords.end()) {
+        auto& chord = at->second;
+        if (const auto found = std::find(chord.begin(), chord.end(), it); found != chord.end()) {
+            chord.erase(found);
+            if (chord.empty()) m_notes.chords.erase(at);
+            return;
+        }
+    }
+    // Filed under another tick or stave (a tick and a step changed together so that the key
+    // stayed, or the stave changed since): built again at the next look-up.
+    m_notes.built = false;
+    m_notes.chords.clear();
+}
+
+void NoteList::ForEachNoteAt(int tick, const Stave& stave, const std::function<bool(const Entry&)>& visit) const {
+    const auto& chords = Notes().chords;
+    const auto found = chords.find({tick, &stave});
+    if (found == chords.end()) return;
+    for (const auto& it : found->second) {
+        if (!visit(it->second)) return;
+    }
+}
+
 NoteList::Entries::iterator NoteList::EraseEntry(Entries::iterator it) {
     if (it == m_lastAttached) m_lastAttached = m_entries.end();
     const auto filed = [&it](Entries::iterator indexed) { return indexed == it; };
     // Only an id changed while listed files the entry elsewhere.
     if (!m_ids.EraseIf(it->second ? it->second->GetId() : 0, filed)) m_ids.EraseAnyIf(filed);
+    UnindexNote(it);
     ++m_filings;
     if (const auto found = m_runs.empty() ? m_runs.end() : m_runs.find(it->first); found != m_runs.end()) {
         auto& run = found->second;

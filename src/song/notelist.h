@@ -76,6 +76,10 @@ public:
     // stave step) and meets the predicate: a look at the entries near the tick's key, not a
     // walk of the list.
     Entry FindAtTick(int tick, const Predicate& predicate) const;
+    // Visits the notes of the stave at the tick (kind Note), in list order, until visit answers
+    // false (it must not change the list): a look-up of the chord's own keys, where the keys of
+    // one tick for every stave step reach over 163 ticks of keys either side.
+    void ForEachNoteAt(int tick, const Stave& stave, const std::function<bool(const Entry&)>& visit) const;
     // Visits at least every entry from the first tick to the last without going through the
     // whole list; it may visit entries of nearby ticks too, which the caller skips.
     void ForEachNearTicks(int first, int last, const std::function<void(const Entry&)>& visit) const;
@@ -178,6 +182,26 @@ private:
     std::uint64_t m_filings = 0;
     // The long runs asked for a rank, by key (see LongRun).
     mutable std::unordered_map<zt::SortKey, std::vector<Entries::iterator>> m_runs;
+    // The listed notes by their tick and stave, in list order: a chord's few entries, where a
+    // score's staves share their ticks and steps. Kept as entries are filed and erased; built
+    // again after a listed note changed its stave.
+    struct TickAndStave {
+        int tick;
+        const void* stave;
+        friend bool operator==(const TickAndStave&, const TickAndStave&) = default;
+    };
+    struct TickAndStaveHash {
+        std::size_t operator()(const TickAndStave& at) const noexcept;
+    };
+    struct NoteIndex {
+        std::unordered_map<TickAndStave, std::vector<Entries::iterator>, TickAndStaveHash> chords;
+        std::uint64_t staveChanges = 0;
+        bool built = false;
+    };
+    mutable NoteIndex m_notes;
+    const NoteIndex& Notes() const;
+    void IndexNote(Entries::iterator it);
+    void UnindexNote(Entries::iterator it);
 };
 
 std::unique_ptr<NoteList> CreateNoteList(const zt::ModelServices& services);

@@ -166,6 +166,41 @@ TEST_F(Printing, AMessageHandledWhilePrintingChangesNoPrintedPage) {
     EXPECT_TRUE(printed == PdfStreams(quiet)) << "the first sheet is the score's first page all the same";
 }
 
+// Between printed pages the screen's lines are back, the line the user had current among
+// them: a message handled during the job (here two, each posting the next) finds them.
+TEST_F(Printing, AMessageHandledWhilePrintingFindsTheScreensLines) {
+    FillTwoPages();
+    while (Context().GetPageCount() > 1) Command(zt::cmd::kPreviousPage);
+    RulerList& lines = *Context().GetPageLayout();
+    const auto state = [&] {
+        std::vector<int> ticks;
+        for (const auto& line : lines.GetLines()) ticks.push_back(line->GetStartTick());
+        const auto current = lines.GetCurrentRuler();
+        ticks.push_back(current ? current->GetStartTick() : -1);
+        ticks.push_back(Context().GetDrawTarget());
+        return ticks;
+    };
+    ASSERT_GE(lines.GetLines().size(), 2u);
+    lines.SelectRulerAtTick(lines.GetLines()[1]->GetStartTick());
+    const auto shown = state();
+    constexpr UINT kLook = WM_USER + 0x178;
+    std::vector<std::vector<int>> seen;
+    frame->SetMessageHandler(kLook, [&](WPARAM, LPARAM) {
+        seen.push_back(state());
+        if (seen.size() < 2) frame->PostMessage(kLook);
+        return LRESULT{0};
+    });
+    owl::TPrintDialogDriverScope driver([&](owl::TPrintDialog::TData& data) {
+        frame->PostMessage(kLook);
+        return PrintTo(home / "looked.pdf")(data);
+    });
+    Command(zt::cmd::kFilePrint);
+    ASSERT_EQ(PrintedPdfPages(home / "looked.pdf"), 2);
+    ASSERT_FALSE(seen.empty());
+    for (const auto& each : seen) EXPECT_EQ(each, shown);
+    EXPECT_EQ(state(), shown);
+}
+
 // Printing draws nothing on the screen: afterwards the page window shows what it showed
 // before, beside the paper as on it.
 TEST_F(Printing, ThePageWindowShowsTheSameAfterPrinting) {

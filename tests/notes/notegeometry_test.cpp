@@ -360,6 +360,34 @@ TEST_F(ChordTest, VoicesWhoseHeadsWouldMeetStandSideBySide) {
     }
 }
 
+// A chord is the notes of its stave at its tick: a note of the next tick filed under the same
+// key (200 steps lower), one of another stave and one moved away (in time or to another
+// stave) are none of it; one put back by Undo is again, and one taken out is not.
+TEST_F(ChordTest, AChordIsTheNotesOfItsStaveAtItsTick) {
+    auto up = world.Listed({.tick = 480, .tone = 42, .stemDirection = Note::kStemUp});
+    world.Listed({.tick = 481, .tone = 41 - 200, .stemDirection = Note::kStemDown});
+    auto bass = MakeStave(world.Services(), {}, "Bass", 1);
+    world.song->GetStaveList()->AddStave(bass);
+    world.Listed({.tick = 480, .tone = 41, .stemDirection = Note::kStemDown})->SetStave(bass);
+    EXPECT_EQ(up->GetVoiceShift(), 0) << "nothing of its chord meets it";
+    auto down = world.Listed({.tick = 480, .tone = 41, .stemDirection = Note::kStemDown});
+    const int shift = up->GetVoiceShift();
+    EXPECT_GT(shift, 0) << "a second below in the other voice";
+    world.NextOperation();
+    down->SetTick(720);
+    EXPECT_EQ(up->GetVoiceShift(), 0) << "moved away";
+    world.song->Undo();
+    EXPECT_EQ(down->GetTick(), 480);
+    EXPECT_EQ(up->GetVoiceShift(), shift) << "back by Undo";
+    world.NextOperation();
+    down->SetStave(bass);
+    EXPECT_EQ(up->GetVoiceShift(), 0) << "moved to another stave";
+    world.song->Undo();
+    EXPECT_EQ(up->GetVoiceShift(), shift) << "back on its stave by Undo";
+    world.song->GetNoteList()->Detach(down, 2);
+    EXPECT_EQ(up->GetVoiceShift(), 0) << "taken out";
+}
+
 TEST_F(ChordTest, AccidentalsStandInColumnsLeftOfEveryHead) {
     // Columns step left by a sign's ink (sharp 45 + 54 of a spacing) and a gap of 15: 114.
     struct Case {
