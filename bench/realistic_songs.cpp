@@ -173,6 +173,7 @@ struct Section {
     bool minor;
     int tempo;
     int loudness;  // 0..4, pianissimo to fortissimo
+    bool ritardando = true;  // slowing beat by beat into the section's end
 };
 
 constexpr std::array<Section, 14> kSections{{
@@ -227,12 +228,12 @@ Key KeyOf(const Section& section) {
     return {section.minor ? (major + 9) % 12 : major, section.minor};
 }
 
-std::vector<Bar> BarsOf(int division, int repeats) {
+std::vector<Bar> BarsOf(std::span<const Section> sections, int division, int repeats) {
     std::vector<Bar> bars;
     int tick = 0;
     for (int round = 0; round < repeats; ++round) {
-        for (std::size_t s = 0; s < kSections.size(); ++s) {
-            const auto& section = kSections[s];
+        for (std::size_t s = 0; s < sections.size(); ++s) {
+            const auto& section = sections[s];
             const int length = division * 4 * section.numerator / section.denominator;
             for (int b = 0; b < section.bars; ++b) {
                 const bool last = b == section.bars - 1;
@@ -247,7 +248,9 @@ std::vector<Bar> BarsOf(int division, int repeats) {
 
 // ---- Instruments and what each plays.
 
-enum class Role { Melody, Line, Chords, Divisi, Bass, Arpeggio, Timpani, Drums, Choir };
+// The last four are how real exports write what a score prints as a sign: bowed tremolos,
+// timpani and snare rolls and harp sweeps come out as runs of 32nds and 64ths of one pitch.
+enum class Role { Melody, Line, Chords, Divisi, Bass, Arpeggio, Timpani, Drums, Choir, Tremolo, Roll, Kit, Sweep };
 
 struct Instrument {
     std::string_view name;
@@ -294,10 +297,57 @@ constexpr std::array<Instrument, 32> kOrchestra{{
     {"Contrabass", 48, Role::Bass, 28, 55, 1, 85},
 }};
 
+// A score as a notation program exports it: parts of one name on two tracks (first and second
+// horns, trumpets, ...), tremolos and rolls written out, the drums on the drum channel.
+constexpr std::array<Instrument, 24> kExportOrchestra{{
+    {"Piccolo", 72, Role::Melody, 74, 103, 1, 30},
+    {"Flute", 73, Role::Melody, 62, 96, 1, 70},
+    {"Flute", 73, Role::Line, 60, 91, 1, 60},
+    {"Oboe", 68, Role::Melody, 58, 88, 1, 65},
+    {"Oboe", 68, Role::Line, 58, 84, 1, 55},
+    {"Clarinet in Bb", 71, Role::Melody, 50, 89, 1, 65},
+    {"Clarinet in Bb", 71, Role::Line, 50, 84, 1, 55},
+    {"Bassoon", 70, Role::Line, 36, 72, 1, 60},
+    {"Bassoon", 70, Role::Bass, 34, 65, 1, 55},
+    {"HORN", 60, Role::Chords, 45, 77, 1, 70},
+    {"HORN", 60, Role::Chords, 38, 70, 1, 60},
+    {"TRUMPET", 56, Role::Melody, 58, 84, 1, 45},
+    {"TRUMPET", 56, Role::Chords, 55, 79, 1, 40},
+    {"Trombone", 57, Role::Chords, 45, 72, 2, 50},
+    {"Bass Trombone", 57, Role::Bass, 31, 60, 1, 45},
+    {"Tuba", 58, Role::Bass, 26, 53, 1, 45},
+    {"Timpani", 47, Role::Roll, 40, 57, 1, 65},
+    {"Percussion", 0, Role::Kit, 35, 81, 1, 50},
+    {"Harp", 46, Role::Sweep, 36, 91, 1, 55},
+    {"Violin I", 48, Role::Tremolo, 55, 100, 1, 95},
+    {"Violin II", 48, Role::Tremolo, 55, 88, 2, 90},
+    {"Viola", 48, Role::Tremolo, 48, 79, 2, 90},
+    {"Violoncello", 48, Role::Tremolo, 36, 72, 1, 90},
+    {"Contrabass", 48, Role::Tremolo, 28, 55, 1, 85},
+}};
+
+// Short sections of changing metre as a late-Romantic movement has them: 4/4 and 3/4 among
+// 4/2, 3/2, 2/1 and 6/2, every change a new section with its tempo, a ritardando into one
+// section end in eight.
+std::vector<Section> ExportSections() {
+    constexpr std::array<std::array<int, 2>, 7> metres{{{4, 4}, {4, 2}, {3, 2}, {2, 1}, {3, 4}, {6, 2}, {2, 2}}};
+    constexpr std::array<int, 8> keys{-1, -1, 2, 2, -3, 0, 3, -2};
+    Sequence random(1889);
+    std::vector<Section> sections;
+    std::size_t metre = 0;
+    for (int s = 0; s < 104; ++s) {
+        metre = (metre + 1 + static_cast<std::size_t>(random.Next(static_cast<int>(metres.size()) - 1))) % metres.size();
+        const int sharps = keys[static_cast<std::size_t>(s / 13) % keys.size()];
+        sections.push_back({2 + random.Next(3), metres[metre][0], metres[metre][1], sharps, s % 2 == 1,
+                            60 + random.Next(80), random.Next(5), s % 8 == 7});
+    }
+    return sections;
+}
+
 constexpr int kDrumChannel = 9;
 
 int ChannelOf(std::size_t index, const Instrument& instrument) {
-    if (instrument.role == Role::Drums) return kDrumChannel;
+    if (instrument.role == Role::Drums || instrument.role == Role::Kit) return kDrumChannel;
     const int channel = static_cast<int>(index % 15);
     return channel >= kDrumChannel ? channel + 1 : channel;
 }
@@ -327,8 +377,15 @@ std::vector<int> Rhythm(Sequence& random, int length, int unit, std::initializer
 
 class Player {
 public:
-    Player(const Instrument& instrument, int channel, int division, Sequence& random, TrackEvents& track)
-        : m_instrument(instrument), m_channel(channel), m_q(division), m_random(random), m_track(track) {}
+    // Each note sounds for `playedPercent` of the length it is written with.
+    Player(const Instrument& instrument, int channel, int division, Sequence& random, TrackEvents& track,
+           int playedPercent = 100)
+        : m_instrument(instrument),
+          m_channel(channel),
+          m_q(division),
+          m_random(random),
+          m_track(track),
+          m_playedPercent(playedPercent) {}
 
     void Bar(const zt::bench::Bar& bar, const Key& key, int loudness) {
         const int low = key.DegreeAtOrAbove(m_instrument.low);
@@ -364,6 +421,18 @@ public:
         case Role::Choir:
             Chords(bar, key, low, high, root, bar.length);
             break;
+        case Role::Tremolo:
+            Tremolo(bar, key, low, high, root);
+            break;
+        case Role::Roll:
+            Roll(bar, key, low, high, root);
+            break;
+        case Role::Kit:
+            Kit(bar);
+            break;
+        case Role::Sweep:
+            Sweep(bar, key, low, high, root);
+            break;
         }
         Controllers(bar, loudness);
     }
@@ -371,7 +440,86 @@ public:
 private:
     int Velocity() { return m_velocity + m_random.Next(16) - 8; }
 
-    void Play(int tick, int length, int key, int velocity) { m_track.Note(tick, length, m_channel, key, velocity); }
+    void Play(int tick, int length, int key, int velocity) {
+        m_track.Note(tick, length * m_playedPercent / 100, m_channel, key, velocity);
+    }
+
+    // One pitch repeated every `step` ticks from `start` for `length` ticks, as a bowed tremolo
+    // or a roll is exported; with `third` the chord tone below sounds with it.
+    void Repeated(int start, int length, int step, int key, int velocity, int third = -1) {
+        for (int tick = start; tick < start + length; tick += step) {
+            Play(tick, step, key, velocity);
+            if (third >= 0) Play(tick, step, third, velocity);
+        }
+    }
+
+    // Repeated notes in 32nds, 64ths or 32nd sextuplets.
+    int RollStep() {
+        const int pick = m_random.Next(10);
+        return pick < 6 ? m_q / 8 : pick < 8 ? m_q / 16 : m_q / 12;
+    }
+
+    // Half bars of tremolo on a chord tone (whole bars in triple metre) in some bars, a line in
+    // the others.
+    void Tremolo(const zt::bench::Bar& bar, const Key& key, int low, int high, int root) {
+        if (!m_random.Chance(kTremoloPercent)) {
+            Melody(bar, key, low, high, root, {2, 2, 4, 4});
+            return;
+        }
+        const int step = RollStep();
+        const int unit = bar.length % (2 * m_q) == 0 && (bar.length / m_q) % 3 != 0 ? bar.length / 2 : bar.length;
+        for (int tick = bar.start; tick < bar.start + bar.length; tick += unit) {
+            m_degree = NearestChordTone(m_degree + m_random.Next(5) - 2, root, low + 2, high);
+            const bool divisi = m_instrument.voices > 1 && m_random.Chance(50);
+            Repeated(tick, unit, step, key.Pitch(m_degree), Velocity(), divisi ? key.Pitch(m_degree - 2) : -1);
+        }
+    }
+
+    // Rolls on the tonic or the fifth, through the bar or its first half; single strokes in the
+    // other bars.
+    void Roll(const zt::bench::Bar& bar, const Key& key, int low, int high, int root) {
+        const int tonic = NearestChordTone(root, root, low, high);
+        const int fifth = NearestChordTone(tonic + 4, root, low, high);
+        if (bar.lastOfSection || m_random.Chance(kTremoloPercent)) {
+            const int length = m_random.Chance(60) ? bar.length : bar.length / 2;
+            Repeated(bar.start, length, RollStep(), key.Pitch(m_random.Chance(70) ? tonic : fifth), Velocity());
+            if (length < bar.length) Play(bar.start + length, m_q, key.Pitch(tonic), Velocity() + 10);
+            return;
+        }
+        for (int tick = bar.start; tick < bar.start + bar.length; tick += m_q)
+            if (m_random.Chance(50)) Play(tick, m_q / 2, key.Pitch(tick == bar.start ? tonic : fifth), Velocity());
+    }
+
+    // A kit on the drum channel: the beat, and now and then a snare roll into a crash.
+    void Kit(const zt::bench::Bar& bar) {
+        if (!m_random.Chance(kTremoloPercent)) {
+            Drums(bar);
+            return;
+        }
+        const int half = bar.length / 2;
+        Play(bar.start, m_q, 49, Velocity() + 20);
+        Play(bar.start, m_q, 36, Velocity() + 10);
+        Repeated(bar.start + half, half, m_q / 16, 38, Velocity());
+    }
+
+    // A sweep of 64ths up the chord at each half bar, its top note held; plain arpeggios in the
+    // other bars.
+    void Sweep(const zt::bench::Bar& bar, const Key& key, int low, int high, int root) {
+        if (!m_random.Chance(50)) {
+            Arpeggio(bar, key, low, high, root);
+            return;
+        }
+        const int step = m_q / 16;
+        const int unit = bar.length / 2;
+        for (int start = bar.start; start < bar.start + bar.length; start += unit) {
+            int degree = NearestChordTone(low + m_random.Next(5), root, low, high);
+            for (int n = 0; n < 15 && degree + 2 <= high; ++n) {
+                Play(start + n * step, step, key.Pitch(degree), Velocity());
+                degree = NearestChordTone(degree + 2, root, low, high);
+            }
+            Play(start + 15 * step, unit - 15 * step, key.Pitch(degree), Velocity() + 10);
+        }
+    }
 
     void Melody(const zt::bench::Bar& bar, const Key& key, int low, int high, int root,
                 std::initializer_list<int> eighths) {
@@ -463,7 +611,8 @@ private:
     // Expression swells with every bar and vibrato depth on each beat, on the ticks the notes
     // start on; now and then a bend into the bar's first note.
     void Controllers(const zt::bench::Bar& bar, int loudness) {
-        if (m_instrument.role == Role::Drums || m_instrument.role == Role::Timpani) return;
+        const Role role = m_instrument.role;
+        if (role == Role::Drums || role == Role::Timpani || role == Role::Kit || role == Role::Roll) return;
         const int base = 60 + loudness * 12;
         m_track.Control(bar.start, m_channel, 11, base - 10);
         m_track.Control(bar.start + bar.length / 2, m_channel, 11, base + 10);
@@ -482,30 +631,34 @@ private:
     int m_q;  // ticks per quarter note
     Sequence& m_random;
     TrackEvents& m_track;
+    int m_playedPercent;
+    // Bars with a tremolo or roll, of those a string, timpani or drum part plays.
+    static constexpr int kTremoloPercent = 9;
     int m_degree = 0;
     int m_velocity = 80;
 };
 
 // The first track of a score: names, metre, keys and tempi, with a ritardando into each
 // section's end and a marker at each section's start.
-void WriteConductor(TrackEvents& track, const std::vector<Bar>& bars, int division, std::string_view title) {
+void WriteConductor(TrackEvents& track, std::span<const Section> sections, const std::vector<Bar>& bars, int division,
+                    std::string_view title) {
     track.Text(0, 0x03, title);
     track.Text(0, 0x02, "Copyright (c) Zentavo benchmarks");
-    std::size_t previous = kSections.size();
+    std::size_t previous = sections.size();
     int marker = 0;
     for (const auto& bar : bars) {
-        const auto& section = kSections[bar.section];
+        const auto& section = sections[bar.section];
         if (bar.section != previous) {
-            const auto& before = previous < kSections.size() ? kSections[previous] : Section{};
+            const auto& before = previous < sections.size() ? sections[previous] : Section{};
             if (section.numerator != before.numerator || section.denominator != before.denominator)
                 track.TimeSignature(bar.start, section.numerator, section.denominator);
-            if (section.sharps != before.sharps || section.minor != before.minor || previous == kSections.size())
+            if (section.sharps != before.sharps || section.minor != before.minor || previous == sections.size())
                 track.KeySignature(bar.start, section.sharps, section.minor);
             track.Tempo(bar.start, section.tempo);
             track.Text(bar.start, 0x06, std::string(1, static_cast<char>('A' + marker++ % 26)));
             previous = bar.section;
         }
-        if (bar.lastOfSection) {
+        if (bar.lastOfSection && section.ritardando) {
             int tempo = section.tempo;
             for (int tick = bar.start; tick < bar.start + bar.length; tick += division) {
                 tempo = tempo * 94 / 100;
@@ -515,32 +668,41 @@ void WriteConductor(TrackEvents& track, const std::vector<Bar>& bars, int divisi
     }
 }
 
-void WriteSetup(TrackEvents& track, const Instrument& instrument, int channel, std::size_t index) {
+// What the instrument tracks of one score share.
+struct Score {
+    std::span<const Section> sections;
+    std::size_t instruments;
+    int playedPercent = 100;
+};
+
+void WriteSetup(TrackEvents& track, const Instrument& instrument, int channel, std::size_t index,
+                std::size_t instruments) {
     track.Text(0, 0x03, instrument.name);
     track.Text(0, 0x04, instrument.name);
     track.Control(0, channel, 0, 0);
     track.Control(0, channel, 32, 0);
     track.Program(0, channel, instrument.program);
     track.Control(0, channel, 7, 100);
-    track.Control(0, channel, 10, static_cast<int>(16 + index * 96 / kOrchestra.size()));
+    track.Control(0, channel, 10, static_cast<int>(16 + index * 96 / instruments));
     track.Control(0, channel, 91, 60);
     track.Control(0, channel, 93, 10);
 }
 
 // Whether an instrument plays in a section: the first and last sections are tutti.
-bool Plays(const Instrument& instrument, std::size_t section, std::size_t index) {
-    if (section == 0 || section + 1 == kSections.size()) return true;
+bool Plays(const Instrument& instrument, std::size_t section, std::size_t sections, std::size_t index) {
+    if (section == 0 || section + 1 == sections) return true;
     Sequence chance(static_cast<std::uint32_t>(1000 + section * 97 + index * 13));
     return chance.Chance(instrument.activity);
 }
 
 void WriteInstrument(TrackEvents& track, const Instrument& instrument, int channel, std::size_t index,
-                     const std::vector<Bar>& bars, int division, Sequence& random) {
-    WriteSetup(track, instrument, channel, index);
-    Player player(instrument, channel, division, random, track);
+                     const Score& score, const std::vector<Bar>& bars, int division, Sequence& random) {
+    WriteSetup(track, instrument, channel, index, score.instruments);
+    Player player(instrument, channel, division, random, track, score.playedPercent);
     for (const auto& bar : bars) {
-        const auto& section = kSections[bar.section];
-        if (Plays(instrument, bar.section, index)) player.Bar(bar, KeyOf(section), section.loudness);
+        const auto& section = score.sections[bar.section];
+        if (Plays(instrument, bar.section, score.sections.size(), index))
+            player.Bar(bar, KeyOf(section), section.loudness);
     }
 }
 
@@ -549,23 +711,39 @@ void WriteInstrument(TrackEvents& track, const Instrument& instrument, int chann
 SongBytes OrchestralSong(int scale) {
     constexpr int division = 480;
     // The sections twice over make a score of about 660 bars; `scale` 2 plays that twice.
-    const auto bars = BarsOf(division, 2 * std::max(scale, 1));
+    const auto bars = BarsOf(kSections, division, 2 * std::max(scale, 1));
     Sequence random(20261215);
     std::vector<TrackEvents> tracks(kOrchestra.size() + 1);
-    WriteConductor(tracks[0], bars, division, "Symphony in Fourteen Sections");
+    WriteConductor(tracks[0], kSections, bars, division, "Symphony in Fourteen Sections");
+    const Score score{kSections, kOrchestra.size()};
     for (std::size_t i = 0; i < kOrchestra.size(); ++i)
-        WriteInstrument(tracks[i + 1], kOrchestra[i], ChannelOf(i, kOrchestra[i]), i, bars, division, random);
+        WriteInstrument(tracks[i + 1], kOrchestra[i], ChannelOf(i, kOrchestra[i]), i, score, bars, division, random);
+    return FileOf(1, division, tracks);
+}
+
+SongBytes OrchestralExportSong() {
+    constexpr int division = 480;
+    const auto sections = ExportSections();
+    const auto bars = BarsOf(sections, division, 1);
+    Sequence random(18891020);
+    std::vector<TrackEvents> tracks(kExportOrchestra.size() + 1);
+    WriteConductor(tracks[0], sections, bars, division, "Symphonic Movement");
+    const Score score{sections, kExportOrchestra.size(), 80};
+    for (std::size_t i = 0; i < kExportOrchestra.size(); ++i) {
+        const auto& instrument = kExportOrchestra[i];
+        WriteInstrument(tracks[i + 1], instrument, ChannelOf(i, instrument), i, score, bars, division, random);
+    }
     return FileOf(1, division, tracks);
 }
 
 SongBytes TypeZeroSong() {
     constexpr int division = 192;
     // Half the score, so that the merged track stays the size of a typical type-0 file.
-    auto bars = BarsOf(division, 1);
+    auto bars = BarsOf(kSections, division, 1);
     bars.resize(bars.size() / 2);
     Sequence random(4711);
     TrackEvents merged(true);
-    WriteConductor(merged, bars, division, "Ensemble");
+    WriteConductor(merged, kSections, bars, division, "Ensemble");
     // One instrument for each channel.
     constexpr std::array<std::size_t, 16> picked{1, 3, 6, 9, 12, 14, 16, 18, 19, 20, 21, 27, 28, 29, 30, 31};
     for (std::size_t c = 0; c < picked.size(); ++c) {
@@ -573,7 +751,7 @@ SongBytes TypeZeroSong() {
         TrackEvents part(true);
         const int channel =
             instrument.role == Role::Drums ? kDrumChannel : static_cast<int>(c == kDrumChannel ? 10 : c);
-        WriteInstrument(part, instrument, channel, picked[c], bars, division, random);
+        WriteInstrument(part, instrument, channel, picked[c], {kSections, kOrchestra.size()}, bars, division, random);
         merged.Append(part);
     }
     return FileOf(0, division, {merged});
@@ -650,6 +828,7 @@ SongBytes ManyTracksSong(int trackCount) {
 std::vector<NamedSong> RealisticSongs() {
     return {{"orchestral.mid", OrchestralSong(1)},
             {"orchestral-double.mid", OrchestralSong(2)},
+            {"orchestral-export.mid", OrchestralExportSong()},
             {"piano.mid", PianoSong()},
             {"type0.mid", TypeZeroSong()}};
 }
@@ -657,6 +836,7 @@ std::vector<NamedSong> RealisticSongs() {
 SongBytes RealisticSong(const std::string& fileName) {
     if (fileName == "orchestral.mid") return OrchestralSong(1);
     if (fileName == "orchestral-double.mid") return OrchestralSong(2);
+    if (fileName == "orchestral-export.mid") return OrchestralExportSong();
     if (fileName == "piano.mid") return PianoSong();
     if (fileName == "type0.mid") return TypeZeroSong();
     constexpr std::string_view manyTracks = "many-tracks-";

@@ -18,6 +18,13 @@ using SongBytes = std::vector<std::uint8_t>;
 // holds about 60,000 notes; 2 plays the score twice over, twice the size.
 [[nodiscard]] SongBytes OrchestralSong(int scale = 1);
 
+// A score as a notation program exports a late-Romantic movement: 24 instrument tracks, the
+// first and second players of a part on two tracks of one name, string tremolos, timpani and
+// snare rolls written out as repeated 32nds and 64ths (about a third of the notes), harp sweeps
+// in 64ths, every note sounding for 80 % of its written length, the drums on channel 10, and a
+// hundred metre changes among 4/4, 3/4, 4/2, 3/2, 2/1 and 6/2 with some 180 tempo changes.
+[[nodiscard]] SongBytes OrchestralExportSong();
+
 // One track of a recorded piano piece: a right hand over the treble staff's range and a left
 // hand over the bass staff's, played slightly off the beat, note-offs as zero-velocity
 // note-ons with running status, and the sustain pedal changed every bar.
@@ -37,8 +44,8 @@ struct NamedSong {
     SongBytes bytes;
 };
 
-// Every song above with a file name for it: orchestral.mid, orchestral-double.mid, piano.mid,
-// type0.mid.
+// Every song above with a file name for it: orchestral.mid, orchestral-double.mid,
+// orchestral-export.mid, piano.mid, type0.mid.
 [[nodiscard]] std::vector<NamedSong> RealisticSongs();
 
 // The song of that file name, or empty bytes when there is none: the names above, and

@@ -233,3 +233,8 @@ void AppSettings::WriteBack() const {
         if (entry.persist != Persist::No) Write(*this, entry, *settings);
     }
 }
+
+int DrumChannels(const AppSettings* settings) {
+    constexpr int generalMidiDrums = 1 << 9;
+    return (settings ? settings->drumPatch & 0xFFFF : 0) | generalMidiDrums;
+}

@@ -162,3 +162,7 @@ std::span<const AppSetting> AppSettingsTable();
 
 // The context's preferences, or the keys' defaults while it has none (no context, no store).
 [[nodiscard]] const AppSettings& PreferencesOf(const zt::IContext* context);
+
+// The channels (bit 0 for the first) whose notes are drums: MIDI channel 10 on every General MIDI
+// device, and those "Play.DrumPatch" names, one bit each.
+[[nodiscard]] int DrumChannels(const AppSettings* settings);

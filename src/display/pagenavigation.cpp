@@ -323,10 +323,6 @@ void PageWindow::RedrawMarker() {
 
 namespace {
 
-// MIDI channel 10 (9 counted from 0) plays drums on every General MIDI device; the setting
-// "Play.DrumPatch" may name more drum channels, one bit each.
-constexpr int kGeneralMidiDrumChannel = 9;
-
 // The channel a note sounds on, as the player sends it.
 int SoundingChannel(const Note& note, const AppSettings* settings) {
     const auto isChannel = [](int channel) { return channel >= 0 && channel < 16; };
@@ -342,7 +338,7 @@ bool PageWindow::IsDrumStave(const std::shared_ptr<Stave>& stave) {
     const auto song = m_context->GetSong();
     if (!stave || !song) return false;
     const AppSettings* settings = m_context->GetAppSettings();
-    const int drumChannels = (settings ? settings->drumPatch & 0xFFFF : 0) | (1 << kGeneralMidiDrumChannel);
+    const int drumChannels = DrumChannels(settings);
     const zt::IUndoManager* undo = m_context->GetUndoManager();
     const int operation = undo ? undo->GetOperationNumber() : -1;
     DrumStaveAnswer& known = m_drumStave;

@@ -433,6 +433,7 @@ LoadResult MidiFile::LoadBytes(std::span<const std::uint8_t> bytes, const std::f
         }
         AttachWaiting();
         PlaceStavelessObjects();
+        WriteHeldValues();
         DecideDrawnSigns(m_merging);
     }
     m_trackNames.reset();
@@ -1215,9 +1216,10 @@ void MidiFile::FinishTrack(TrackImport& state) {
             track->SetName("Track " + fileName);
             if (fixTitles != 0 && stave) stave->SetTitle("Stave " + fileName);
         }
-        // Tracks are found by name: a name the song already holds (after a merge, or from a text
-        // that named every slot of a format 0 track) is kept apart.
-        if (m_trackNames->Has(track->GetName())) track->SetName(m_trackNames->MakeUnique(track->GetName()));
+        // Tracks are found by name: a name the song already holds (after a merge, the second
+        // player's track of a part, a text that named every slot of a format 0 track) is kept
+        // apart as a score numbers its players, "Horn", "Horn 2".
+        if (m_trackNames->Has(track->GetName())) track->SetName(m_trackNames->MakeNumbered(track->GetName()));
         if (track->GetChannel() == 255) track->SetChannel(k);
         m_song->GetTrackList()->AddTrack(track);
         m_trackNames->Add(track->GetName());
@@ -1248,7 +1250,10 @@ void MidiFile::FinishTrack(TrackImport& state) {
     }
     // The staves are renumbered once, when the import's batch of them ends.
     // Staves of this file track's own hold nothing else: its notes are weighed while at hand.
-    if (multiple) DecideDrawnSigns(false);
+    if (multiple) {
+        WriteHeldValues();
+        DecideDrawnSigns(false);
+    }
 }
 
 void MidiFile::MarkSongEnd() {
@@ -1344,7 +1349,66 @@ void SetSign(MadeNote& made, int sign, bool shown) {
     made.shown = shown;
 }
 
+// Whether a tick stands on a grid of written notes: 64ths, or 32nds in sextuplets.
+bool OnWrittenGrid(int tick, int crotchet) {
+    const auto on = [tick, crotchet](int parts) { return static_cast<long long>(tick) * parts % crotchet == 0; };
+    return on(16) || on(12);
+}
+
+// Whether a part's notes start on the grid of written notes, as an export's do: nine in ten or
+// more. A played piece's notes fall between its lines, and a gap between two of them is no
+// written value.
+bool Quantized(std::span<const MadeNote* const> notes, int crotchet) {
+    const auto onGrid = std::count_if(notes.begin(), notes.end(),
+                                      [crotchet](const MadeNote* made) { return OnWrittenGrid(made->tick, crotchet); });
+    return onGrid * 10 >= static_cast<long long>(notes.size()) * 9;
+}
+
+// Whether a note played for `played` ticks of the `gap` to its part's next note is that gap
+// written and played short: played for three quarters of it or more, and short of it by no more
+// than half a crotchet (a crotchet, minim or tremolo stroke played at 80 %, not a note before a
+// rest).
+bool PlayedShortOf(int played, int gap, int crotchet) {
+    return played < gap && 4 * static_cast<long long>(played) >= 3 * static_cast<long long>(gap) &&
+           gap - played <= crotchet / 2;
+}
+
 }  // namespace
+
+// Exported scores play each note for a part of its written length (80 % is common): written
+// as played, a crotchet came out as a dotted quaver with a tail of ties, a tremolo stroke as a
+// dotted 64th. A note played short of its part's next note, both on the grid of written notes,
+// is written to that note, and its duration offset keeps the sound as the file had it.
+void MidiFile::WriteHeldValues() {
+    std::vector<const MadeNote*> order;
+    order.reserve(m_madeNotes.size());
+    for (const MadeNote& made : m_madeNotes) order.push_back(&made);
+    std::stable_sort(order.begin(), order.end(), [](const MadeNote* a, const MadeNote* b) {
+        return a->track != b->track ? a->track < b->track : a->tick < b->tick;
+    });
+    for (auto first = order.begin(); first != order.end();) {
+        const auto last = std::find_if(first, order.end(), [&](const MadeNote* made) { return made->track != (*first)->track; });
+        const std::span<const MadeNote* const> part(first, last);
+        if (Quantized(part, m_crotchet)) WriteHeldValues(part);
+        first = last;
+    }
+}
+
+// `part`: one track's notes in time order.
+void MidiFile::WriteHeldValues(std::span<const MadeNote* const> part) {
+    for (std::size_t i = 0, next = 0; i < part.size(); ++i) {
+        Note* note = part[i]->note;
+        next = std::max(next, i + 1);
+        while (next < part.size() && part[next]->tick <= part[i]->tick) ++next;
+        if (next == part.size()) return;
+        if (note->GetDurationOffset() != 0 || note->GetPlayStartOffset() != 0) continue;
+        const int played = note->GetDuration();
+        const int gap = part[next]->tick - part[i]->tick;
+        if (!PlayedShortOf(played, gap, m_crotchet) || !OnWrittenGrid(part[next]->tick, m_crotchet)) continue;
+        note->SetDuration(gap);
+        note->SetDurationOffset(played - gap);
+    }
+}
 
 // The rule of notes written by hand: a note without a sign of its own takes the sign written
 // last before it on its step in the bar, else the key's. So a note that the signs before it

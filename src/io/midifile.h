@@ -181,6 +181,8 @@ private:
     // finished, so the notes of one stave and bar come from several tracks out of time order.
     // With songsOwn, the song's notes on those staves are weighed too (a merge).
     void DecideDrawnSigns(bool songsOwn);
+    void WriteHeldValues();
+    void WriteHeldValues(std::span<const MadeNote* const> part);
     // A new song ends with the bar that holds its last note's end: the page stops there, with
     // no empty bars after the music.
     void MarkSongEnd();

@@ -27,6 +27,7 @@ void NoteBuilder::Init(IContext* context, std::span<const std::shared_ptr<Track>
     m_usePresetChannel = settings.usePresetChannelWhileRecording;
     m_channelFix = settings.channelFixWhileRecording;
     m_showNotes = settings.showNotesWhileRecording;
+    m_drumChannels = DrumChannels(&settings);
 }
 
 void NoteBuilder::Release() {
@@ -98,6 +99,9 @@ bool NoteBuilder::Finish(const PendingNote& pending, int tick, int& noteCounter,
     UndoRecordingPause pause(m_context->GetUndoManager());
     // A track with channel 0 plays its notes on their own channel only when asked.
     const bool ownChannel = !m_usePresetChannel && import && track->GetChannel() != 0;
+    // A drum channel's keys name sounds, not pitches: a drum head, and no accidental a drummer
+    // would read as a pitch.
+    const bool drum = import && pending.channel >= 0 && pending.channel < 16 && (m_drumChannels >> pending.channel & 1) != 0;
     auto note = CreateNote(zt::ModelServices{m_context, m_song, m_context->GetNotifier(), m_context->GetUndoManager()},
                            track, StaveAt(pending.slot),
                            {.tick = pending.tick,
@@ -107,7 +111,8 @@ bool NoteBuilder::Finish(const PendingNote& pending, int tick, int& noteCounter,
                            {.duration = tick - pending.tick,
                             .velocity = pending.velocity,
                             .patch = pending.patch,
-                            .showAccidental = pending.sign.shown,
+                            .headKind = drum ? Note::kDrumHead : Note::kNormalHead,
+                            .showAccidental = pending.sign.shown && !drum,
                             .afterTouches = pending.afterTouches});
     if (!note) return false;
     if (m_madeNotes)

@@ -157,6 +157,7 @@ private:
     bool m_usePresetChannel = false;
     bool m_channelFix = true;
     bool m_showNotes = false;
+    int m_drumChannels = 0;
     // The recording flag of the AddNote call in progress.
     bool m_stepRecording = false;
     std::function<StepNoteStyle()> m_stepNoteStyle;

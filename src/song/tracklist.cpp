@@ -81,11 +81,18 @@ void TrackNameSet::Add(const std::string& name) {
 }
 
 std::string TrackNameSet::MakeUnique(const std::string& base) {
-    const std::string stem = base.empty() ? std::string(TrackList::kUntitledTrackName) : base;
+    return NextFree(base.empty() ? std::string(TrackList::kUntitledTrackName) : base, m_nextNumber, 0);
+}
+
+std::string TrackNameSet::MakeNumbered(const std::string& base) {
+    return NextFree(base.empty() ? std::string(TrackList::kUntitledTrackName) : base, m_nextPlayer, 2);
+}
+
+std::string TrackNameSet::NextFree(const std::string& stem, std::unordered_map<std::string, int>& next, int first) {
     // Names are only added, so a candidate once taken stays taken. Every name can take at most
     // one candidate, so this ends.
-    int& n = m_nextNumber[zt::ToLowerCopy(stem)];
-    for (;; ++n) {
+    const auto entry = next.try_emplace(zt::ToLowerCopy(stem), first).first;
+    for (int& n = entry->second;; ++n) {
         std::string candidate = stem + " " + std::to_string(n);
         if (!Has(candidate)) return candidate;
     }

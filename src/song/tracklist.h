@@ -38,11 +38,17 @@ public:
     // As TrackList::MakeUniqueTrackName: the base (or "Untitled Track") with " 0", " 1", ...
     // until no name is taken. Not added.
     [[nodiscard]] std::string MakeUnique(const std::string& base);
+    // The name a second part of a taken name reads as in a score: the base with " 2", " 3", ...
+    // until no name is taken ("Horn", "Horn 2"). Not added.
+    [[nodiscard]] std::string MakeNumbered(const std::string& base);
 
 private:
+    std::string NextFree(const std::string& stem, std::unordered_map<std::string, int>& next, int first);
+
     std::unordered_set<std::string> m_names;
     // For each stem, the number below which every candidate is taken.
     std::unordered_map<std::string, int> m_nextNumber;
+    std::unordered_map<std::string, int> m_nextPlayer;
 };
 
 class TrackList {

@@ -563,26 +563,43 @@ constexpr Ceiling kCeilings[] = {
     {"little-waltz.ztw", false, 1, 2, {}},
     {"evening-song.ztw", true, 1, 2, {}},
     {"little-waltz.ztw", true, 1, 2, {}},
-    {"orchestral.mid", false, 247, 15, {}},
+    {"orchestral.mid", false, 201, 15, {}},
     {"piano.mid", false, 41, 1, {18, 0, 0, 0, 0, 0, 0, 0, 0, 0, 18}},
-    {"type0.mid", false, 29, 16, {}},
+    {"type0.mid", false, 23, 16, {}},
     {"orchestral.mid", true, 349, 15, {2048, 35, 0, 0, 9616, 0, 0, 0, 0, 7603}},
     {"piano.mid", true, 18, 1, {1702, 0, 0, 6, 4049, 0, 0, 0, 0, 4055, 1702}},
     {"type0.mid", true, 41, 16, {120, 1, 0, 0, 428, 0, 0, 0, 0, 309}},
 };
+
+// The orchestral score shaped like a notation program's export (tremolos and rolls written out,
+// a drum track, two tracks of one name, many metres), apart so that it runs beside the others.
+constexpr Ceiling kExportCeilings[] = {
+    {"orchestral-export.mid", false, 242, 24, {21184, 0, 0, 4570, 11579, 0, 0, 0, 0, 0, 6843, 37}},
+    {"orchestral-export.mid", true, 197, 24, {7309, 23, 0, 66, 6469, 0, 0, 0, 0, 6347, 6326}},
+};
+
+void ExpectWithin(const Ceiling& ceiling, const FileReport& report) {
+    EXPECT_LE(report.pages, ceiling.pages);
+    EXPECT_GT(report.pages, 0);
+    EXPECT_GE(report.firstPageStaves, ceiling.firstPageStaves);
+    for (int k = 0; k < layoutcheck::kSymbolKinds; ++k) {
+        EXPECT_LE(report.byKind[k], ceiling.byKind[k]) << layoutcheck::KindName(static_cast<SymbolKind>(k));
+    }
+}
+
+TEST_F(LayoutCheckSongs, AnExportedOrchestralScoreCollidesNoMoreThanItDid) {
+    for (const Ceiling& ceiling : kExportCeilings) {
+        SCOPED_TRACE(ceiling.autoLayout ? "after Auto Layout" : "plain");
+        ExpectWithin(ceiling, Check(Realistic(ceiling.file), ceiling.autoLayout));
+    }
+}
 
 TEST_F(LayoutCheckSongs, ExampleAndRealisticSongsCollideNoMoreThanTheyDid) {
     for (const Ceiling& ceiling : kCeilings) {
         const std::string name = ceiling.file;
         SCOPED_TRACE(name + (ceiling.autoLayout ? " after Auto Layout" : ""));
         const auto path = name.ends_with(".ztw") ? Installed(name) : Realistic(name);
-        const FileReport report = Check(path, ceiling.autoLayout);
-        EXPECT_LE(report.pages, ceiling.pages);
-        EXPECT_GT(report.pages, 0);
-        EXPECT_GE(report.firstPageStaves, ceiling.firstPageStaves);
-        for (int k = 0; k < layoutcheck::kSymbolKinds; ++k) {
-            EXPECT_LE(report.byKind[k], ceiling.byKind[k]) << layoutcheck::KindName(static_cast<SymbolKind>(k));
-        }
+        ExpectWithin(ceiling, Check(path, ceiling.autoLayout));
     }
 }
 

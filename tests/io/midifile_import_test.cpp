@@ -96,6 +96,83 @@ TEST(MidiImportTest, FormatZeroSplitsChannelsIntoTracksAndStaves) {
     EXPECT_EQ(result.counts.at("Track"), 2);
 }
 
+// Notes played for part of their written length, as exports play them, are written to their
+// part's next note and keep their sound in the duration offset; a note before a rest, a
+// staccato and a note held past the next keep the length they were played.
+TEST(MidiImportTest, NotesPlayedShortAreWrittenToTheNextNote) {
+    const struct {
+        const char* what;
+        int played;
+        int gap;  // to the next note of the track
+        int written;
+    } cases[] = {
+        {"crotchet at 80 %", 384, 480, 480},
+        {"minim at 80 %", 768, 960, 960},
+        {"32nd of a tremolo at 80 %", 48, 60, 60},
+        {"64th of a roll at 80 %", 24, 30, 30},
+        {"32nd sextuplet of a roll at 80 %", 32, 40, 40},
+        {"crotchet played to a note off the grid", 376, 470, 376},
+        {"staccato crotchet", 240, 480, 240},
+        {"crotchet before a crotchet rest", 384, 960, 384},
+        {"semibreve at 80 %", 1536, 1920, 1536},
+        {"held into the next", 600, 480, 600},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        ImportWorld world;
+        SmfTrackBytes conductor;
+        conductor.Tempo(0, 500000).End();
+        SmfTrackBytes track;
+        track.NoteOn(0, 0, 60, 100);
+        if (c.played < c.gap) {
+            track.NoteOff(static_cast<std::uint32_t>(c.played), 0, 60)
+                .NoteOn(static_cast<std::uint32_t>(c.gap - c.played), 0, 64, 100);
+        } else {
+            track.NoteOn(static_cast<std::uint32_t>(c.gap), 0, 64, 100)
+                .NoteOff(static_cast<std::uint32_t>(c.played - c.gap), 0, 60);
+        }
+        track.NoteOff(240, 0, 64).End();
+        ASSERT_TRUE(world.Load(SmfFileBytes(1, 480, {conductor, track})).success);
+        const auto notes = world.Notes<Note>();
+        ASSERT_EQ(notes.size(), 2u);
+        const auto& first = notes[0]->GetTick() == 0 ? notes[0] : notes[1];
+        // The song counts its own ticks to the crotchet.
+        const int crotchet = world.context.GetCrotchetDuration();
+        EXPECT_EQ(first->GetDuration(), c.written * crotchet / 480);
+        EXPECT_EQ(first->GetDuration() + first->GetDurationOffset(), c.played * crotchet / 480)
+            << "sounds as the file played it";
+    }
+}
+
+// A drum channel's keys are sounds: their notes take drum heads and show no accidental (F sharp
+// 42 is the closed hi-hat), on channel 10 and on the channels "Play.DrumPatch" adds.
+TEST(MidiImportTest, NotesOfADrumChannelTakeDrumHeads) {
+    const struct {
+        const char* settings;
+        int channel;
+        bool drums;
+    } cases[] = {
+        {"", 9, true},
+        {"", 3, false},
+        {"Play { DrumPatch 8 }", 3, true},
+        {"Play { DrumPatch 8 }", 9, true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.settings) + " channel " + std::to_string(c.channel));
+        ImportWorld world(c.settings);
+        SmfTrackBytes conductor;
+        conductor.Tempo(0, 500000).End();
+        auto kit = Notes(c.channel, 36).NoteOn(0, c.channel, 42, 90).NoteOff(48, c.channel, 42).End();
+        ASSERT_TRUE(world.Load(SmfFileBytes(1, 96, {conductor, kit})).success);
+        const auto notes = world.Notes<Note>();
+        ASSERT_EQ(notes.size(), 2u);
+        for (const auto& note : notes) {
+            EXPECT_EQ(note->GetHeadKind(), c.drums ? Note::kDrumHead : Note::kNormalHead) << note->GetPitch();
+            if (note->GetPitch() == 42) EXPECT_NE(note->GetShowAccidental(), c.drums);
+        }
+    }
+}
+
 TEST(MidiImportTest, FormatOneDropsTheEmptyConductorTrack) {
     ImportWorld world;
     SmfTrackBytes conductor;
@@ -350,9 +427,9 @@ TEST(MidiImportTest, TheTrackNamesOfTheFileNameTracksAndStaves) {
     ASSERT_TRUE(world.Load(OrchestraBytes()).success);
     EXPECT_EQ(world.context.GetSongTitle(), "Symphony");
     EXPECT_EQ(world.TrackNames(),
-              (std::vector<std::string>{"Violin I", "Bassoon", "Double Bass", "Track 4C0", "Violin I 0"}));
+              (std::vector<std::string>{"Violin I", "Bassoon", "Double Bass", "Track 4C0", "Violin I 2"}));
     EXPECT_EQ(world.StaveNames(),
-              (std::vector<std::string>{"Violin I", "Bassoon", "Double Bass", "Stave 4C0", "Violin I 0"}));
+              (std::vector<std::string>{"Violin I", "Bassoon", "Double Bass", "Stave 4C0", "Violin I 2"}));
     std::vector<int> types;
     for (const auto& name : world.StaveNames())
         types.push_back(world.Song()->GetStaveList()->FindStaveByName(name)->GetStaveType());
@@ -369,7 +446,7 @@ TEST(MidiImportTest, TheTrackNamesOfTheFileChooseTheSharedBassStave) {
                                                            {"Bassoon", "Bass Clef"},
                                                            {"Double Bass", "Bass Clef"},
                                                            {"Track 4C0", "Treble Clef"},
-                                                           {"Violin I 0", "Treble Clef"}}));
+                                                           {"Violin I 2", "Treble Clef"}}));
 }
 
 TEST(MidiImportTest, AFilterWithoutTrackNamesKeepsTheFixedTitles) {
@@ -917,9 +994,9 @@ TEST(MidiImportTest, ManyTracksOfOneNameAreKeptApartAndAnnouncedOnce) {
     const auto names = context.GetSong()->GetTrackList()->GetTrackNames();
     ASSERT_EQ(names.size(), 2000u);
     EXPECT_EQ(std::vector<std::string>(names.begin(), names.begin() + 8),
-              (std::vector<std::string>{"Violin", "Violin 0", "violin 1", "Violin 2", "Part 0", "Part 1", "Part 0 0",
-                                        "Part 1 0"}));
-    EXPECT_EQ(names.back(), "Part 1 996");
+              (std::vector<std::string>{"Violin", "Violin 2", "violin 1", "Violin 3", "Part 0", "Part 1", "Part 0 2",
+                                        "Part 1 2"}));
+    EXPECT_EQ(names.back(), "Part 1 998");
     int number = 0;
     for (const auto& stave : *context.GetSong()->GetStaveList()) {
         EXPECT_EQ(stave->GetNumber(), number) << stave->GetName();
