@@ -238,6 +238,7 @@ bool EditNote(IContext& context, const std::shared_ptr<Note>& note) {
     }
     // The note is edited whether or not it is selected: its beam and other connectors follow it.
     song->FixAttachmentsWith(note);
+    if (note->GetTick() == tick) note->MoveTiedPartnersAfter(end);
     if (note->GetTick() != tick || note->GetTick() + note->GetDuration() != end) note->TieOverBarLinesAfterEdit();
     return true;
 }

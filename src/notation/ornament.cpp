@@ -234,10 +234,16 @@ void Ornament::DrawDragImage(owl::TDC& dc, const owl::TPoint& point, int tick, i
     const owl::TTextAlignGuard align(dc, TA_BASELINE | TA_LEFT);
     // A carried rest shows where a click puts it; a placed one is dragged by its origin.
     const bool carried = !GetStave() && StandsAcrossItsOrigin(m_glyph);
+    const owl::TPoint origin = DragImageOrigin(point, tick, stave);
+    notation::DrawMusicChar(dc, GlyphAt(DisplayPitchAt(tick, stave, at->y)), origin.x,
+                            carried ? origin.y + kAcrossRestSteps * Spacing() / 2 : origin.y);
+}
+
+owl::TPoint Ornament::DragImageOrigin(const owl::TPoint& point, int tick, const std::shared_ptr<Stave>& stave) const {
+    const auto at = CarriedUnder(tick, stave, point.y);
+    if (!at) return point;
     // Carried below the middle line, a fermata shows turned, as it will be drawn there.
-    const int glyph = GlyphAt(DisplayPitchAt(tick, stave, at->y));
-    notation::DrawMusicChar(dc, glyph, at->x - CentringShift(glyph),
-                            carried ? at->y + kAcrossRestSteps * Spacing() / 2 : at->y);
+    return {at->x - CentringShift(GlyphAt(DisplayPitchAt(tick, stave, at->y))), at->y};
 }
 
 void Ornament::DrawHandles(owl::TDC& dc, const owl::TPoint& point, int tick, int tone,

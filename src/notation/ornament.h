@@ -51,6 +51,9 @@ public:
     // The ornament itself at the candidate place.
     void DrawDragImage(owl::TDC& dc, const owl::TPoint& point, int tick, int tone, const std::shared_ptr<Stave>& stave,
                        bool erase) override;
+    // The carried glyph's origin: its line's point, left of it by the centring of the glyph
+    // drawn there.
+    owl::TPoint DragImageOrigin(const owl::TPoint& point, int tick, const std::shared_ptr<Stave>& stave) const override;
     // The quick feedback: a dotted box a horizontal scale wide and a spacing high.
     void DrawHandles(owl::TDC& dc, const owl::TPoint& point, int tick, int tone, const std::shared_ptr<Stave>& stave,
                      bool erase) override;

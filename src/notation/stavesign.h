@@ -63,6 +63,10 @@ public:
         return this->Place(static_cast<const Derived&>(*this).Placements());
     }
     bool HasOpaqueCursor() const override { return true; }
+    // A carried sign is drawn on the line holding the tick, which need not lie under the point.
+    owl::TPoint DragImageOrigin(const owl::TPoint& point, int tick, const std::shared_ptr<Stave>& stave) const override {
+        return CarriedUnder(tick, stave, point.y).value_or(point);
+    }
 
 protected:
     // Where a tool carrying the sign draws it: the tick's x on its line, and the y of the

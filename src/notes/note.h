@@ -192,6 +192,10 @@ public:
     // the pieces tied, so that every bar shows what it holds. Grace notes and notes of a
     // tuplet stay whole. The pieces, this note first.
     std::vector<std::shared_ptr<Note>> TieOverBarLines();
+    // After this note's end moved from oldEnd, the notes tied after it start where it now
+    // ends, each moved by as much and tied over the bar lines it then crosses: one pitch
+    // never sounds twice at once, and a tie never spans a gap.
+    void MoveTiedPartnersAfter(int oldEnd);
     void TieOverBarLinesAfterEdit() override { TieOverBarLines(); }
     // Snaps start and length to the grid, or the length to the nearest note value.
     void Quantise(const QuantiseRequest& request, bool allowDoubleDots) override;

@@ -140,6 +140,26 @@ std::vector<std::shared_ptr<Note>> Note::TieOverBarLines() {
     return pieces;
 }
 
+void Note::MoveTiedPartnersAfter(int oldEnd) {
+    const int shift = GetTick() + m_duration - oldEnd;
+    if (shift == 0) return;
+    std::vector<std::shared_ptr<Note>> partners;
+    for (auto tie = GetTieRight(); tie;) {
+        const auto* joined = dynamic_cast<const zt::IConnector*>(tie.get());
+        auto next = joined ? std::dynamic_pointer_cast<Note>(joined->GetToNote()) : nullptr;
+        if (!next || !next->IsEditAllowed()) break;
+        partners.push_back(next);
+        tie = next->GetTieRight();
+    }
+    // The last moves first: every note keeps its tied neighbours on their own sides.
+    if (shift > 0) std::reverse(partners.begin(), partners.end());
+    for (const auto& partner : partners) {
+        partner->BuildUndoObject();
+        partner->MoveToTick(partner->GetTick() + shift);
+    }
+    for (const auto& partner : partners) partner->TieOverBarLines();
+}
+
 void Note::Quantise(const QuantiseRequest& request, bool allowDoubleDots) {
     const int grid = request.grid;
     if (request.durationMode != kQuantiseToNearestNote && grid <= 0) return;

@@ -124,6 +124,12 @@ public:
     // Drag feedback: inverting guides through the point.
     virtual void DrawDragImage(owl::TDC& dc, const owl::TPoint& point, int tick, int tone,
                                const std::shared_ptr<Stave>& stave, bool erase);
+    // Where the drag image for the point is drawn: the origin GetBoundingRect is measured
+    // from, so that a tool saves the screen the image covers. The point itself here.
+    [[nodiscard]] virtual owl::TPoint DragImageOrigin(const owl::TPoint& point, int /*tick*/,
+                                                      const std::shared_ptr<Stave>& /*stave*/) const {
+        return point;
+    }
     // An inverting box the size of a line space around the tick and tone on the stave.
     virtual void DrawHandles(owl::TDC& dc, const owl::TPoint& point, int tick, int tone,
                              const std::shared_ptr<Stave>& stave, bool erase);

@@ -231,7 +231,7 @@ void MusicToolBase::ShowUserCursor(owl::TDC& dc, int x, int y) {
 
     owl::TPoint device(x, y);
     dc.LPtoDP(&device, 1);
-    DrawUserCursorAt(dc, owl::TPoint(x, y), device);
+    DrawUserCursorAt(dc, owl::TPoint(x, y));
     if (m_dragObject && m_dragObject->IsNote()) DrawLedgerLines(dc, x, y);
     m_currentPoint = owl::TPoint(x, y);
     m_cursorDevicePoint = device;
@@ -249,7 +249,13 @@ bool MusicToolBase::HoldsPartOfObject() const {
            zt::ToDisplayObjectType(m_displayObject->GetKind()) >= zt::kFirstPartKind;
 }
 
-void MusicToolBase::DrawUserCursorAt(owl::TDC& dc, const owl::TPoint& logical, const owl::TPoint& device) {
+void MusicToolBase::SaveScreenUnderGlyph(owl::TDC& dc, const owl::TPoint& logical) {
+    owl::TPoint origin = m_dragObject->DragImageOrigin(logical, m_tick, m_stave);
+    dc.LPtoDP(&origin, 1);
+    m_saveUnder.BitBltFromScreen(dc, origin);
+}
+
+void MusicToolBase::DrawUserCursorAt(owl::TDC& dc, const owl::TPoint& logical) {
     if (ShowsSelectionOutlines()) {
         DragSelectedObjects(dc, logical);
         return;
@@ -257,7 +263,7 @@ void MusicToolBase::DrawUserCursorAt(owl::TDC& dc, const owl::TPoint& logical, c
     if (DrawsAsGlyph()) {
         // The glyph's size follows the zoom: the saved copy must cover it.
         if (m_saveUnder.IsEmpty() || m_zoom != m_context->GetZoom()) RefreshUserCursor();
-        m_saveUnder.BitBltFromScreen(dc, device);
+        SaveScreenUnderGlyph(dc, logical);
         if (m_displayObject) m_displayObject->DrawPart(dc, logical, m_tick, m_pitch, m_stave, m_partKind);
         return;
     }

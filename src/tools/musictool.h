@@ -87,7 +87,7 @@ public:
     // Draws the user cursor's object at the point: the selection's outlines while a display
     // object is dragged among selected objects, else the object over a saved copy of the
     // screen (glyphs) or inverting (everything else).
-    virtual void DrawUserCursorAt(owl::TDC& dc, const owl::TPoint& logical, const owl::TPoint& device);
+    virtual void DrawUserCursorAt(owl::TDC& dc, const owl::TPoint& logical);
 
     // Read by tests and the tools built on this one.
     [[nodiscard]] int GetTick() const { return m_tick; }
@@ -137,6 +137,10 @@ protected:
     [[nodiscard]] PageWindow* GetPageWindow() const;
     // A client context on the page window with the page's mapping; null without one.
     [[nodiscard]] std::unique_ptr<owl::TDC> MakePageDC() const;
+    // Saves the screen beneath the glyph the drag object draws for the logical point: where the
+    // object draws it, which need not be the point (a centred glyph, a line other than the one
+    // under the pointer).
+    void SaveScreenUnderGlyph(owl::TDC& dc, const owl::TPoint& logical);
     // The tick of the current line under x with the snap in force; -1 without a line.
     [[nodiscard]] int TickAt(int x) const;
     // Loads a cursor by id into the holder: a system cursor (IDC_ ids) or one of the tools'

@@ -188,8 +188,8 @@ bool NoteTool::OnRButtonDown(owl::TDC& dc, int, int, unsigned) {
     return true;
 }
 
-void NoteTool::DrawUserCursorAt(owl::TDC& dc, const owl::TPoint& logical, const owl::TPoint& device) {
-    if (DrawsAsGlyph()) m_saveUnder.BitBltFromScreen(dc, device);
+void NoteTool::DrawUserCursorAt(owl::TDC& dc, const owl::TPoint& logical) {
+    if (DrawsAsGlyph()) SaveScreenUnderGlyph(dc, logical);
     if (m_displayObject) m_displayObject->DrawPart(dc, logical, m_tick, m_pitch, m_stave, m_partKind);
 }
 

@@ -42,7 +42,7 @@ public:
     void OnTabKey() override {}
     void OnShiftTabKey() override {}
     void OnEnterKey() override {}
-    void DrawUserCursorAt(owl::TDC& dc, const owl::TPoint& logical, const owl::TPoint& device) override;
+    void DrawUserCursorAt(owl::TDC& dc, const owl::TPoint& logical) override;
 
 protected:
     // Where a click or move at the point puts the prototype: the snapped tick (-1 without a

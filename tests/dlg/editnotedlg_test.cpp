@@ -366,6 +366,39 @@ TEST_F(EditNoteDlgTest, ANoteMovedOrLengthenedPastTheBarLineIsTiedOverIt) {
     }
 }
 
+// A crotchet at 1:1 tied to a minim at 1:2, lengthened or shortened: the tied partner
+// starts where the first now ends, never sounding one pitch over it nor leaving a gap in the
+// tie, and is itself tied over a bar line it comes to cross; one Undo takes it all back.
+TEST_F(EditNoteDlgTest, ATiedPartnerFollowsTheEndOfTheNoteEditedBeforeIt) {
+    using zt::test::Written;
+    auto tied = world.Listed({.tick = 240, .duration = 480});
+    ASSERT_EQ(note->TieTo(tied), 0);
+    world.Forget();
+    const auto names = world.context.GetDurationNames();
+    struct Case {
+        int duration;
+        std::vector<Written> after;
+    };
+    const Case cases[] = {
+        {480, {{0, 480, true}, {480, 480, false}}},
+        {720, {{0, 720, true}, {720, 240, true}, {960, 240, false}}},
+        {120, {{0, 120, true}, {120, 480, false}}},
+    };
+    world.song->StartNewOperation("Before");
+    const std::string before = zt::test::DumpSongState(*world.song);
+    for (const Case& c : cases) {
+        const std::string name = names->GetName(c.duration);
+        auto person = Person([&name](TDialog&, TDialogTester& t) {
+            t.Type(D::kDurationId, name);
+            t.Press(IDOK);
+        });
+        OpenNote();
+        EXPECT_EQ(zt::test::WrittenNotes(*world.song), c.after) << name;
+        world.song->Undo();
+        EXPECT_EQ(zt::test::DumpSongState(*world.song), before) << name;
+    }
+}
+
 TEST_F(EditNoteDlgTest, CancelOrPlayingChangesNothing) {
     auto person = Person([](TDialog&, TDialogTester& t) {
         t.Type(D::kVelocityId, "5");

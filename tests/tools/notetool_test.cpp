@@ -259,6 +259,30 @@ TEST_F(NoteToolTest, ARestCursorLeavesNoTrailAndIsPlacedWhereItShowed) {
         << "the rest stands across the step the cursor showed";
 }
 
+// A fermata is drawn centred on its point, turned below the middle line, and where its line
+// puts it when the pointer lies far under the line: the saved copy of the screen is taken
+// where the glyph is drawn, so each move leaves the page as it was.
+TEST_F(NoteToolTest, AFermataCursorLeavesNoTrailAboveBelowOrOffItsLine) {
+    tool->SetDragObject(CreatePaletteOrnament(
+        zt::ModelServices{&score.context, score.song, score.notifier, score.context.GetUndoManager()},
+        Ornament::kFermataGlyph));
+    score.AddNote(stave, 480, 41);
+    score.Repaint();
+    const auto page = score.Pixels();
+    const int paperHeight = score.context.GetPageSize()->GetPaperSize().cy;
+    const owl::TPoint farUnder{At(960, 41).x, paperHeight - 20};
+    const owl::TPoint points[] = {At(480, 47), At(480, 31), At(960, 27), farUnder, At(1440, 49)};
+    for (const auto& at : points) {
+        SCOPED_TRACE(::testing::Message() << at.x << ", " << at.y);
+        Move(At(240, 49));
+        Move(at);
+        owl::TClientDC dc(*score.window);
+        score.window->SetWorld(dc);
+        tool->EraseUserCursor(dc);
+        EXPECT_EQ(score.Pixels(), page);
+    }
+}
+
 // Space places at the keyboard marker's own tick: a minim chosen with the marker on the second
 // beat lands there, although the minims' grid has no mark on that beat.
 TEST_F(NoteToolTest, SpacePlacesAtTheMarkersTickOffTheGridOfTheValue) {
