@@ -430,8 +430,10 @@ constexpr Ceiling kCeilings[] = {
     {"orchestral.mid", false, 247, 15, {0, 0, 0, 0, 0, 0, 0, 0, 0}},
     {"piano.mid", false, 41, 1, {0, 0, 0, 0, 0, 0, 0, 0, 0}},
     {"type0.mid", false, 29, 16, {0, 0, 0, 0, 0, 0, 0, 0, 0}},
-    {"orchestral.mid", true, 349, 15, {0, 0, 0, 0, 0, 0, 0, 0, 0}},
-    {"piano.mid", true, 18, 1, {0, 0, 0, 0, 0, 0, 0, 0, 0}},
+    // Auto Layout writes clef changes, each with the room its glyph takes, and a held note's
+    // own voice with its rests: a few pages more.
+    {"orchestral.mid", true, 353, 15, {0, 0, 0, 0, 0, 0, 0, 0, 0}},
+    {"piano.mid", true, 21, 1, {0, 0, 0, 0, 0, 0, 0, 0, 0}},
     {"type0.mid", true, 41, 16, {0, 0, 0, 0, 0, 0, 0, 0, 0}},
 };
 
