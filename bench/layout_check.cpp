@@ -9,9 +9,10 @@
 // symbols' ticks, staves and ink boxes in page units (1/50 mm). --pictures writes the first N
 // pages (4 unless --pages says) of each file as it prints, DIR/NAME-PAGE.png, to look at.
 //
-// One line per file with its page count and the counts by kind, then "collisions: N" for all
-// files. The exit status is 0 when N is 0, 1 when something collides, 2 when a file could not
-// be opened.
+// One line per file with its page count and the counts by kind, then the counts of written
+// music a pianist would call wrong (notationcounts.h), one line each; after all files the
+// totals of those, and "collisions: N" last. The exit status is 0 when N is 0, 1 when something
+// collides, 2 when a file could not be opened.
 
 #include <unistd.h>
 
@@ -23,6 +24,7 @@
 #include <vector>
 
 #include "layoutcheck.h"
+#include "notationcounts.h"
 
 #include "core/logging.h"
 #include "display/displayclasses.h"
@@ -96,10 +98,24 @@ int main(int argc, char** argv) {
     zt::InstallDisplayClasses();
 
     int total = 0;
+    zt::notationcounts::Counts totals;
     bool failed = false;
     for (const std::string& file : options.files) {
         const fs::path path = fs::absolute(file);
-        const auto report = zt::layoutcheck::CheckSongFile(path, home, options.autoLayout, options.list, options.pictures);
+        zt::notationcounts::Counts counts;
+        zt::layoutcheck::SongLooks looks;
+        if (path.extension() == ".mid" || path.extension() == ".midi") {
+            looks.opened = [&counts, &path](zt::IContext& context) {
+                counts.notesWithoutANoteOn = zt::notationcounts::NotesWithoutANoteOn(context, path);
+            };
+        }
+        looks.checked = [&counts](zt::IContext& context) {
+            const int beyond = counts.notesWithoutANoteOn;
+            counts = zt::notationcounts::CountSong(context);
+            counts.notesWithoutANoteOn = beyond;
+        };
+        const auto report =
+            zt::layoutcheck::CheckSongFile(path, home, options.autoLayout, options.list, options.pictures, looks);
         if (!report) {
             std::printf("%s: cannot open\n", file.c_str());
             failed = true;
@@ -107,9 +123,12 @@ int main(int argc, char** argv) {
         }
         std::printf("%s\n", zt::layoutcheck::FormatReport(*report).c_str());
         for (const auto& pair : report->pairs) std::printf("%s\n", zt::layoutcheck::FormatPair(pair).c_str());
+        std::printf("%s\n", zt::notationcounts::FormatCounts(counts).c_str());
         std::fflush(stdout);
         total += report->total;
+        totals += counts;
     }
+    std::printf("%s\n", zt::notationcounts::FormatCounts(totals).c_str());
     std::printf("collisions: %d\n", total);
     zt::ShutdownLogging();
     fs::remove_all(home);

@@ -488,7 +488,8 @@ std::filesystem::path OpenablePath(const std::filesystem::path& path, const std:
 }  // namespace
 
 std::optional<FileReport> CheckSongFile(const std::filesystem::path& file, const std::filesystem::path& scratch,
-                                        bool autoLayout, bool keepPairs, const Pictures& pictures) {
+                                        bool autoLayout, bool keepPairs, const Pictures& pictures,
+                                        const SongLooks& looks) {
     // A window of its own for each file: no question about the last song's changes.
     auto frame = std::make_unique<CZTBaseWnd>("ZT", "");
     if (!frame->Create()) return std::nullopt;
@@ -498,8 +499,10 @@ std::optional<FileReport> CheckSongFile(const std::filesystem::path& file, const
         return std::nullopt;
     owl::TDialogTester::Pump();
     auto& context = frame->GetContext();
+    if (looks.opened) looks.opened(context);
     if (autoLayout) RunAutoLayout(context);
     auto report = CheckSong(context, file.filename().string(), keepPairs);
+    if (looks.checked) looks.checked(context);
     WritePagePictures(context, file.stem().string(), pictures);
     frame.reset();
     owl::TDialogTester::Pump();

@@ -24,6 +24,7 @@
 
 #include <array>
 #include <filesystem>
+#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
@@ -117,11 +118,18 @@ void WritePagePictures(IContext& context, const std::string& name, const Picture
 // Auto Layout on the whole song at its default steps, as one operation, then nothing selected.
 void RunAutoLayout(IContext& context);
 
+// What else looks at the song: as it was opened (before Auto Layout), and once checked.
+struct SongLooks {
+    std::function<void(IContext&)> opened;
+    std::function<void(IContext&)> checked;
+};
+
 // Opens the song or MIDI file in a main window of its own, as File > Open does (a ".midi" file
 // through a ".mid" copy in the scratch folder), runs Auto Layout when asked, and checks every
 // page; nothing when the file could not be opened. The window classes must be installed.
 std::optional<FileReport> CheckSongFile(const std::filesystem::path& file, const std::filesystem::path& scratch,
-                                        bool autoLayout, bool keepPairs, const Pictures& pictures = {});
+                                        bool autoLayout, bool keepPairs, const Pictures& pictures = {},
+                                        const SongLooks& looks = {});
 
 // The report's lines: one per file, and a pair per line when they were kept.
 std::string FormatReport(const FileReport& report);

@@ -63,7 +63,7 @@ void RecordAddedObjects(ISong& song, IUndoManager& undo, const std::vector<std::
     for (const auto& object : before) known.insert(object.get());
     for (const auto& object : ListedObjects(song)) {
         if (known.count(object.get()) == 0 && !object->IsInUndoOperation(undo.GetOperationNumber()))
-            undo.GetUndo().Add(object, nullptr, "");
+            undo.GetUndo().AddAdded(object);
     }
 }
 

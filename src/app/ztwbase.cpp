@@ -146,7 +146,7 @@ void CZTBaseWnd::SetupWindow() {
     DragAcceptFiles(true);
     BuildRecentFilesMenu();
     ConfigureMidiDevicesOnce();
-    m_context->GetSong()->StartNewOperation(owl::LoadString(zt::ids::kCantUndoString));
+    m_context->GetSong()->StartOperationWithoutUndo();
     SubscribeToNotifier();
     auto* undo = m_context->GetUndoManager();
     undo->Enable(false);

@@ -161,7 +161,7 @@ void CZTBaseWnd::CmFileNew() {
         m_notifier->Notify("File.New", "");
         return;
     }
-    m_context->GetSong()->StartNewOperation(owl::LoadString(zt::ids::kCantUndoString));
+    m_context->GetSong()->StartOperationWithoutUndo();
     auto* undo = m_context->GetUndoManager();
     undo->Enable(false);
     m_context->NewSong();
@@ -275,7 +275,7 @@ bool CZTBaseWnd::OpenSongFile(const fs::path& path, MidiFilterKind filter) {
         return false;
     }
     if (zt::setting::Get(*m_context->GetConfig(), zt::setting::kDebugStartNewOpOnOpen) != 0)
-        m_context->GetSong()->StartNewOperation(owl::LoadString(zt::ids::kCantUndoString));
+        m_context->GetSong()->StartOperationWithoutUndo();
     const zt::UndoRecordingPause pause(undo);
     m_context->SetSongFilePath(path);
     m_notifier->Notify("File.Load", path.string());
@@ -365,7 +365,7 @@ void CZTBaseWnd::CmFileMerge() {
     // What was merged cannot be undone, so the history starts again; and it is not in the saved
     // file, so closing must ask about it. No empty step is left to undo: undoing it would take
     // back that mark and let the program close without a word.
-    m_context->GetSong()->StartNewOperation(owl::LoadString(zt::ids::kCantUndoString));
+    m_context->GetSong()->StartOperationWithoutUndo();
     MarkSongChanged();
 }
 

@@ -142,7 +142,7 @@ LRESULT CZTBaseWnd::WMStartRecording(WPARAM, LPARAM) {
     } else {
         // A recording is not undone piece by piece: it starts a clean history and records
         // nothing into it.
-        song->StartNewOperation(owl::LoadString(zt::ids::kCantUndoString));
+        song->StartOperationWithoutUndo();
         m_context->GetUndoManager()->Enable(false);
     }
     state.active = true;

@@ -6,6 +6,7 @@
 
 #include "app/ztwbase.h"
 #include "core/addstaveargs.h"
+#include "core/cleftype.h"
 #include "core/commandids.h"
 #include "core/context.h"
 #include "core/displaysettings.h"
@@ -97,7 +98,7 @@ void CZTBaseWnd::CmAddStaveOfKind(int kind) {
     if (IsPlaying()) return;
     const auto song = m_context->GetSong();
     if (!song) return;
-    if (kind < 0 || kind > 4) kind = 4;
+    if (!zt::IsClefCode(kind)) kind = zt::ClefCode(zt::kLastClefType);
     song->StartNewOperation(owl::LoadString(zt::ids::kAddStaveString));
     // The new stave is placed on the page's lines, which need a first page.
     const RulerList* layout = m_context->GetPageLayout();

@@ -1,3 +1,4 @@
+#include "core/cleftype.h"
 #include "core/enumnames.h"
 
 #include <algorithm>
@@ -255,7 +256,7 @@ std::uint16_t EncodeNoteFlags(const NoteFlags& flags) {
 }
 
 int NormaliseStoredKind(int kind) {
-    return kind >= 1 && kind <= 4 ? kind : 0;
+    return zt::ClefCode(zt::ClefTypeOf(kind));
 }
 
 void WriteIntWidth6(std::ostream& out, int value) {

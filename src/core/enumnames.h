@@ -45,7 +45,7 @@ std::string FormatOrientation(int orientation);
 NoteFlags DecodeNoteFlags(std::uint16_t word);
 std::uint16_t EncodeNoteFlags(const NoteFlags& flags);
 
-// 1..4 unchanged, anything else 0.
+// A stored clef code: an unknown one reads as treble (ClefTypeOf).
 int NormaliseStoredKind(int kind);
 
 // An int right-aligned in 6 characters, in decimal whatever the stream's settings.

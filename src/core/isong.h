@@ -55,9 +55,11 @@ public:
 
     // Searched through every list, the staves, the tracks, the texts and the range markers.
     virtual Object GetObjectById(int id) const = 0;
-    // Closes the previous undo operation and opens one of that name; "Can't undo" in any
-    // letter case drops the undo history instead.
+    // Closes the previous undo operation and opens one of that name. A name that reads "Can't
+    // undo" in any letter case starts a fresh history as StartOperationWithoutUndo does.
     virtual void StartNewOperation(const std::string& name) = 0;
+    // Drops the undo history and opens an operation that cannot be undone (string 300).
+    virtual void StartOperationWithoutUndo() = 0;
     virtual SongLayoutSettings* GetLayoutSettings() = 0;
     virtual const SongLayoutSettings* GetLayoutSettings() const = 0;
     virtual void Undo() = 0;

@@ -5,10 +5,17 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <utility>
 
 namespace zt {
 class IUndoable;
 }
+
+// An object's state before a change: a type of its own, so that it cannot change places with
+// the object it was taken from in a call.
+struct SavedCopy {
+    std::shared_ptr<zt::IUndoable> copy;
+};
 
 // A place in the undo list. It stays put while the list's oldest records are trimmed or
 // cleared, so that it still names the same record afterwards.
@@ -20,9 +27,16 @@ public:
 
     // Records nothing while recording is off. The kind follows from which references are
     // given: both Changed, object only Added, saved copy only Removed (the reference becomes
-    // the record's object), neither a Marker that keeps the description.
+    // the record's object), neither a Marker that keeps the description. Callers name the
+    // kind through the four below.
     virtual void Add(std::shared_ptr<zt::IUndoable> object, std::shared_ptr<zt::IUndoable> savedCopy,
                      const std::string& description) = 0;
+    void AddMarker(const std::string& description) { Add(nullptr, nullptr, description); }
+    void AddAdded(std::shared_ptr<zt::IUndoable> object) { Add(std::move(object), nullptr, ""); }
+    void AddRemoved(std::shared_ptr<zt::IUndoable> object) { Add(nullptr, std::move(object), ""); }
+    void AddChanged(std::shared_ptr<zt::IUndoable> object, SavedCopy before) {
+        Add(std::move(object), std::move(before.copy), "");
+    }
     virtual void WalkUndoList() const = 0;
     virtual void Clear() = 0;
     // Both answer the description of the marker that opened the operation, "" when the list

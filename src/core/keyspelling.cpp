@@ -110,7 +110,7 @@ int KeySpelling::AccidentalFromOffset(int offset) {
     case 2:
         return kDoubleSharpKind;
     default:
-        return 0;
+        return kNotAnAccidentalKind;
     }
 }
 
@@ -129,7 +129,7 @@ ToneAndSharpOrFlat KeySpelling::MoveBySteps(const KeyRecord& key, const ToneAndS
     const int target = ToneToPitch(key, {step, kNoAccidentalKind}) + deviation;
     const int kind = AccidentalFromOffset(target - ToneToPitch(key, {step, kNaturalKind}));
     // Beyond a double sharp or flat the pitch is spelled afresh.
-    return kind != 0 ? ToneAndSharpOrFlat(step, kind) : PitchToTone(key, target);
+    return kind != kNotAnAccidentalKind ? ToneAndSharpOrFlat(step, kind) : PitchToTone(key, target);
 }
 
 int KeySpelling::StepsOfInterval(int semitones) {
@@ -195,7 +195,7 @@ ToneAndSharpOrFlat& KeySpelling::TransposeTone(const KeyRecord& from, const KeyR
         moved.sharpOrFlat = AccidentalFromOffset(target - Natural(step));
     }
     const bool wasSpelled = AccidentalOffset(tone.sharpOrFlat) != 127;
-    if (moved.sharpOrFlat == 0 && wasSpelled) {
+    if (moved.sharpOrFlat == kNotAnAccidentalKind && wasSpelled) {
         // The same degree would need a triple accidental: spell the sounding pitch in the new
         // key instead, so the note still moves by exactly the amount and stays playable.
         const int pitch = ToneToPitch(from, tone) + TonicSemitone(to.key) + 12 * to.octave - TonicSemitone(from.key);

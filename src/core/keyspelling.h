@@ -47,7 +47,7 @@ public:
     // Semitones that an accidental kind adds: -127 for kind 1 (the signature decides),
     // 127 for a number that is no kind.
     static int AccidentalOffset(int kind);
-    // The kind of an offset; 0 (no kind) for an offset that none has.
+    // The kind of an offset; kNotAnAccidentalKind for an offset that none has.
     static int AccidentalFromOffset(int offset);
 
     // The degree (0..7) of the letter that the key spells s semitones (0..11) above its tonic.

@@ -24,8 +24,9 @@ enum class MidiFilterKind : int {
     Default = 7,
 };
 
-// Bit numbers of MidiFilter::Flags. A set bit lets that kind pass. Bits 12 and 18 to 24 carry
-// no name here; their users (file readers and writers) test them by number.
+// Bit numbers of MidiFilter::Flags. A set bit lets that kind pass. The song-text bits (12, 18
+// to 21) have no setter and no check box: the default filter has them set. Bits 16 and 22 to
+// 24 are tested by nothing.
 enum class MidiFilterFlag : std::size_t {
     UseCurrentTrack = 0,
     UseCurrentStave = 1,
@@ -39,10 +40,15 @@ enum class MidiFilterFlag : std::size_t {
     InstrumentName = 9,
     Lyrics = 10,
     ExtendedFlag = 11,
+    SongTexts = 12,  // a song file's title, composer, user texts and copyright
     SystemExclusive = 13,
     GuitarTab = 14,
     Ornament = 15,
     PatchesFromText = 17,
+    Text = 18,       // text objects of a song file, text events of a MIDI file
+    Copyright = 19,  // a MIDI file's copyright
+    Markers = 20,
+    CuePoints = 21,
     NoteOnOff = 25,
     Patch = 26,
     PitchBend = 27,
@@ -114,9 +120,8 @@ struct MidiFilter {
     void SetChannelPressure(bool on) { Set(MidiFilterFlag::ChannelPressure, on); }
 
     // The "Patches from Text" choice: MIDI import takes patches from the tracks' text events.
-    static constexpr std::size_t kPatchesFromTextFlag = 17;
-    bool GetPatchesFromText() const { return Flags.test(kPatchesFromTextFlag); }
-    void SetPatchesFromText(bool value) { Flags.set(kPatchesFromTextFlag, value); }
+    bool GetPatchesFromText() const { return Test(MidiFilterFlag::PatchesFromText); }
+    void SetPatchesFromText(bool value) { Set(MidiFilterFlag::PatchesFromText, value); }
 
     // The filter stored under "Filters." + name; a missing or unreadable key gives its default.
     static MidiFilter Load(zt::IConfig& config, const std::string& name);

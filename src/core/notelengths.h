@@ -20,6 +20,11 @@ inline constexpr NoteValue kMinimValue = 5;
 inline constexpr NoteValue kSemibreveValue = 6;
 inline constexpr NoteValue kBreveValue = 7;
 inline constexpr NoteValue kInvalidNoteValue = 8;
+
+// A semibreve or a breve: an open head wider than the others, with neither stem nor flag.
+[[nodiscard]] constexpr bool IsStemlessValue(NoteValue value) {
+    return value == kSemibreveValue || value == kBreveValue;
+}
 // The relative length of a crotchet; every relative length below is counted in these units.
 inline constexpr int kRelativeCrotchetLength = 64;
 

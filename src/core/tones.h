@@ -36,13 +36,27 @@ public:
     int StepsPerOctave() const override { return 12; }
 };
 
-// The accidental kinds of a spelled step; the first leaves the accidental to the key signature.
-inline constexpr int kNoAccidentalKind = 1;
-inline constexpr int kFlatKind = 2;
-inline constexpr int kSharpKind = 3;
-inline constexpr int kNaturalKind = 4;
-inline constexpr int kDoubleFlatKind = 5;
-inline constexpr int kDoubleSharpKind = 6;
+// The accidental kinds of a spelled step, as notes store them: plain numbers, so an unknown
+// stored number stays what it was. The first leaves the accidental to the key signature.
+enum AccidentalKind : int {
+    kNotAnAccidentalKind = 0,  // what no offset maps to (KeySpelling::AccidentalFromOffset)
+    kNoAccidentalKind = 1,
+    kFlatKind = 2,
+    kSharpKind = 3,
+    kNaturalKind = 4,
+    kDoubleFlatKind = 5,
+    kDoubleSharpKind = 6,
+};
+
+// A kind that draws a sign of its own beside the head.
+[[nodiscard]] constexpr bool IsWrittenAccidental(int kind) {
+    return kind >= kFlatKind && kind <= kDoubleSharpKind;
+}
+
+// A double flat, or a double sharp drawn as two sharps: two signs side by side.
+[[nodiscard]] constexpr bool IsTwoSignAccidental(int kind, bool doubleSharpSign) {
+    return kind == kDoubleFlatKind || (kind == kDoubleSharpKind && !doubleSharpSign);
+}
 
 // A stave step with its accidental kind.
 class ToneAndSharpOrFlat : public WholeTone {

@@ -46,14 +46,14 @@ void Undo::Add(std::shared_ptr<zt::IUndoable> object, std::shared_ptr<zt::IUndoa
     // its place.
     if (object && savedCopy) {
         const int rank = object->GetRankInSongList();
-        m_undoList.emplace_back(UndoKind::Changed, std::move(savedCopy), std::move(object), "").SetRank(rank);
+        m_undoList.push_back(UndoObject::Changed(std::move(object), SavedCopy{std::move(savedCopy)}, rank));
     } else if (object) {
-        m_undoList.emplace_back(UndoKind::Added, nullptr, std::move(object), "");
+        m_undoList.push_back(UndoObject::Added(std::move(object)));
     } else if (savedCopy) {
         const int rank = savedCopy->GetRankInSongList();
-        m_undoList.emplace_back(UndoKind::Removed, nullptr, std::move(savedCopy), "").SetRank(rank);
+        m_undoList.push_back(UndoObject::Removed(std::move(savedCopy), rank));
     } else {
-        m_undoList.emplace_back(UndoKind::Marker, nullptr, nullptr, description);
+        m_undoList.push_back(UndoObject::Marker(description));
         ++m_markerCount;
     }
     TrimIfTooLong();
@@ -158,8 +158,8 @@ void Undo::Revert(const UndoObject& record, std::deque<UndoObject>* to) {
     case UndoKind::Changed:
         if (object && record.GetSavedCopy()) {
             if (to)
-                to->emplace_back(UndoKind::Changed, object->CreateUndoCopy(), object, "")
-                    .SetRank(object->GetRankInSongList());
+                to->push_back(
+                    UndoObject::Changed(object, SavedCopy{object->CreateUndoCopy()}, object->GetRankInSongList()));
             object->RestoreUndoData(*record.GetSavedCopy());
             if (record.GetRank() >= 0) object->MoveToRankInSongList(record.GetRank());
             object->MarkDeselected();
@@ -167,7 +167,7 @@ void Undo::Revert(const UndoObject& record, std::deque<UndoObject>* to) {
         break;
     case UndoKind::Added:
         if (object) {
-            if (to) to->emplace_back(UndoKind::Removed, nullptr, object, "").SetRank(object->GetRankInSongList());
+            if (to) to->push_back(UndoObject::Removed(object, object->GetRankInSongList()));
             object->RemoveFromSongList(0);
         }
         break;
@@ -179,7 +179,7 @@ void Undo::Revert(const UndoObject& record, std::deque<UndoObject>* to) {
             // as a restored change, it comes back deselected, not drawn as chosen while no
             // command would act on it.
             object->MarkDeselected();
-            if (to) to->emplace_back(UndoKind::Added, nullptr, object, "");
+            if (to) to->push_back(UndoObject::Added(object));
         }
         break;
     case UndoKind::Marker:

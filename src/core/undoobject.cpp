@@ -25,6 +25,26 @@ UndoObject::UndoObject(UndoKind kind, std::shared_ptr<zt::IUndoable> savedCopy, 
     }
 }
 
+UndoObject UndoObject::Marker(std::string description) {
+    return {UndoKind::Marker, nullptr, nullptr, std::move(description)};
+}
+
+UndoObject UndoObject::Added(std::shared_ptr<zt::IUndoable> object) {
+    return {UndoKind::Added, nullptr, std::move(object), ""};
+}
+
+UndoObject UndoObject::Removed(std::shared_ptr<zt::IUndoable> object, int rank) {
+    UndoObject record(UndoKind::Removed, nullptr, std::move(object), "");
+    record.SetRank(rank);
+    return record;
+}
+
+UndoObject UndoObject::Changed(std::shared_ptr<zt::IUndoable> object, SavedCopy before, int rank) {
+    UndoObject record(UndoKind::Changed, std::move(before.copy), std::move(object), "");
+    record.SetRank(rank);
+    return record;
+}
+
 UndoObject::UndoObject(const UndoObject& other)
     : m_kind(other.m_kind), m_rank(other.m_rank), m_object(other.m_object) {
     TakeShared(other);

@@ -5,6 +5,7 @@
 #include <memory>
 #include <string>
 
+#include "core/iundo.h"
 #include "core/undokind.h"
 
 namespace zt {
@@ -17,8 +18,11 @@ class IUndoable;
 class UndoObject {
 public:
     UndoObject() : m_savedCopy() {}
-    UndoObject(UndoKind kind, std::shared_ptr<zt::IUndoable> savedCopy, std::shared_ptr<zt::IUndoable> object,
-               std::string description);
+    // One maker for each kind, so that the kind is named and the references cannot swap.
+    static UndoObject Marker(std::string description);
+    static UndoObject Added(std::shared_ptr<zt::IUndoable> object);
+    static UndoObject Removed(std::shared_ptr<zt::IUndoable> object, int rank);
+    static UndoObject Changed(std::shared_ptr<zt::IUndoable> object, SavedCopy before, int rank);
     UndoObject(const UndoObject& other);
     UndoObject(UndoObject&& other) noexcept;
     UndoObject& operator=(const UndoObject& other);
@@ -42,6 +46,9 @@ public:
     void SetRank(int rank) { m_rank = rank; }
 
 private:
+    UndoObject(UndoKind kind, std::shared_ptr<zt::IUndoable> savedCopy, std::shared_ptr<zt::IUndoable> object,
+               std::string description);
+
     bool HoldsText() const { return m_kind == UndoKind::Marker; }
     // Makes the shared place hold a copy of (or what is moved out of) the other's.
     void TakeShared(const UndoObject& other);

@@ -9,6 +9,7 @@
 #include "core/icontext.h"
 #include "core/isong.h"
 #include "core/notelengths.h"
+#include "core/tones.h"
 #include "core/objecttypes.h"
 #include "notation/lyric.h"
 #include "notes/beam.h"
@@ -49,7 +50,7 @@ bool IsRest(const zt::IPersistable& entry) {
 
 bool ShowsAccidental(const Note& note) {
     const int sign = note.GetSharpOrFlat();
-    return note.GetShowAccidental() && sign >= 2 && sign <= 6;
+    return note.GetShowAccidental() && IsWrittenAccidental(sign);
 }
 
 // Stave steps (half spacings) that the parts of a note's ink take above and below its head's

@@ -75,7 +75,7 @@ DragOffsets OffsetsFrom(const MusicObjectImpl& reference, const owl::TPoint& pre
     offsets.timed = referenceTick >= 0;
     offsets.pitched = referenceTone >= 0;
     offsets.time = tick - referenceTick;
-    offsets.pitch = pitch - PitchToDisplayPitch(stave, reference.IsAnnotation() ? 1 : 0, referenceTone);
+    offsets.pitch = pitch - PitchToDisplayPitch(stave, PlacementModeOf(reference.IsAnnotation()), referenceTone);
     offsets.dx = current.x - press.x;
     offsets.dy = current.y - press.y;
     return offsets;

@@ -1,5 +1,7 @@
 #include "display/printout.h"
 
+#include <algorithm>
+
 #include "core/icontext.h"
 #include "core/isong.h"
 #include "display/displaylist.h"
@@ -67,7 +69,9 @@ int Printout::LastPage() const {
     PageTable* table = m_context->GetBarLayoutTable();
     if (!song || !table) return -1;
     const int lineTick = CurrentLineTick(*m_context);
-    const int last = table->FindPage(song->GetSongEndTime());
+    // The song's end is the tick after its last sound: the page that holds the tick before it
+    // is the last, and a song ending at a page's end has no blank page after it.
+    const int last = table->FindPage(std::max(0, song->GetSongEndTime() - 1));
     RestoreScreenLines(*m_context, m_context->GetPageCount(), lineTick);
     return last;
 }

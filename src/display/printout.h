@@ -29,7 +29,8 @@ public:
     bool HasPage(int page) override;
     void PrintPage(int page, owl::TRect& rect, unsigned flags) override;
 
-    // The page holding the later of the song's end mark and its last object's end, or -1
+    // The page holding the tick before the later of the song's end mark and its last object's
+    // end (a page that would begin at the end is none of the song's), or -1
     // when no page holds it. The current page number and the screen's lines are unchanged.
     [[nodiscard]] int LastPage() const;
 

@@ -7,6 +7,7 @@
 #include <vector>
 #include <boost/log/trivial.hpp>
 
+#include "core/cleftype.h"
 #include "core/icontext.h"
 #include "core/ipagesize.h"
 #include "core/ipageview.h"
@@ -47,7 +48,7 @@ int ClefKindAt(const KeySigList* keys, int tick, const std::shared_ptr<Stave>& s
     const auto clef = keys ? std::dynamic_pointer_cast<zt::IClef>(keys->GetClefAt(tick, stave)) : nullptr;
     if (!clef) return Kind::StaveClef;
     const int type = clef->GetClefType();
-    return zt::kFirstLineClefKind + (type >= 1 && type <= 4 ? type : 0);
+    return zt::kFirstLineClefKind + zt::ClefCode(zt::ClefTypeOf(type));
 }
 
 // The widest title of the list, one stave spacing included, when the titles stand left of the

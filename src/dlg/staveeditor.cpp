@@ -1,6 +1,7 @@
 #include "dlg/staveeditor.h"
 
 #include "core/addstaveargs.h"
+#include "core/cleftype.h"
 #include "core/font.h"
 #include "core/icontext.h"
 #include "core/inotifier.h"
@@ -19,7 +20,6 @@ namespace zt::dlg {
 
 namespace {
 
-constexpr int kLastClefType = 4;
 constexpr int kLastBraceType = 1;
 
 // Looks the current song up at every call, so that the dialog never holds a song.
@@ -38,7 +38,7 @@ owl::TWindow* ParentOr(IContext& context, owl::TWindow* parent) {
 data::AddStaveArgs StaveArgsOf(IContext& context, ISong& song, const std::shared_ptr<Stave>& stave) {
     data::AddStaveArgs args;
     if (const auto* last = context.GetAddStaveArgs()) args = *last;
-    if (stave->GetStaveType() >= 0 && stave->GetStaveType() <= kLastClefType) args.clefType = stave->GetStaveType();
+    if (IsClefCode(stave->GetStaveType())) args.clefType = stave->GetStaveType();
     if (stave->GetBraceType() >= 0 && stave->GetBraceType() <= kLastBraceType) args.braceStyle = stave->GetBraceType();
     args.selected = stave->IsSelected();
     args.visible = stave->IsVisible();
@@ -80,7 +80,7 @@ void ApplyStaveArgs(IContext& context, ISong& song, const std::shared_ptr<Stave>
     song.StartNewOperation(LoadResString(ids::kEditStaveString));
     {
         EditModeScope editing(context, 1);
-        if (args.clefType >= 0 && args.clefType <= kLastClefType) stave->SetStaveType(args.clefType);
+        if (IsClefCode(args.clefType)) stave->SetStaveType(args.clefType);
         if (args.braceStyle >= 0 && args.braceStyle <= kLastBraceType) stave->SetBraceType(args.braceStyle);
         ApplySelection(song, stave, args.selected);
         if (args.visible) {

@@ -18,6 +18,7 @@
 #include <string_view>
 
 #include "core/addstaveargs.h"
+#include "core/cleftype.h"
 #include "core/displaysettings.h"
 #include "core/helpers.h"
 #include "core/iconfig.h"
@@ -38,6 +39,7 @@
 #include "io/smftrack.h"
 #include "notation/keysig.h"
 #include "notation/keysigfinder.h"
+#include "notation/endofsong.h"
 #include "notation/lyric.h"
 #include "notation/sharedfont.h"
 #include "notation/tempo.h"
@@ -76,11 +78,6 @@ constexpr int kStaveLineSpacings = 4;
 // Stave spacings of the Layout dialog's stave sizes, from File New's down to its smallest.
 constexpr int kStaveSpacingsLargestFirst[] = {100, 75, 50};
 constexpr int kTitlesLeftOfStaves = 2;
-// Filter bits that carry no name of their own.
-constexpr std::size_t kMidiSongTextsBit = 19;
-constexpr std::size_t kMidiTextBit = 18;
-constexpr std::size_t kMidiMarkerBit = 20;
-constexpr std::size_t kMidiCuePointBit = 21;
 constexpr std::size_t kLongestMetaText = 255;
 // The last tick an imported object may have: a quarter of a million bars of 4/4 at 960 ticks
 // a crotchet, and room above for the lengths and offsets added to it.
@@ -240,16 +237,16 @@ int& MidiFile::Counter(Counted kind) {
     return *counter;
 }
 
-bool MidiFile::Passes(std::size_t bit) const {
-    return m_filter == nullptr || m_filter->Flags.test(bit);
+bool MidiFile::Passes(MidiFilterFlag flag) const {
+    return m_filter == nullptr || m_filter->Test(flag);
 }
 
-bool MidiFile::PassesTrackChoice(std::size_t bit) const {
-    return m_filter == nullptr || (m_filter->HasTrackChoice() && m_filter->Flags.test(bit));
+bool MidiFile::PassesTrackChoice(MidiFilterFlag flag) const {
+    return m_filter == nullptr || (m_filter->HasTrackChoice() && m_filter->Test(flag));
 }
 
-bool MidiFile::PassesStaveChoice(std::size_t bit) const {
-    return m_filter == nullptr || (m_filter->HasStaveChoice() && m_filter->Flags.test(bit));
+bool MidiFile::PassesStaveChoice(MidiFilterFlag flag) const {
+    return m_filter == nullptr || (m_filter->HasStaveChoice() && m_filter->Test(flag));
 }
 
 int MidiFile::TickOf(std::int64_t fileTime) const {
@@ -382,6 +379,7 @@ LoadResult MidiFile::LoadBytes(std::span<const std::uint8_t> bytes, const std::f
     AttachWaiting();
     PlaceStavelessObjects();
     DecideDrawnSigns(m_merging);
+    if (!m_merging) MarkSongEnd();
     m_madeTracks.clear();
     // Only a song whose layout values File New has just set gets a stave spacing chosen here.
     if (!merge) {
@@ -816,7 +814,7 @@ const std::array<ToneAndSharpOrFlat, 128>& MidiFile::SpellingIn(const KeyRecord&
 }
 
 void MidiFile::HandleSysEx(const SmfEvent& event, TrackImport& state) {
-    if (!Passes(static_cast<std::size_t>(MidiFilterFlag::SystemExclusive))) return;
+    if (!Passes(MidiFilterFlag::SystemExclusive)) return;
     auto made = CreateSysEx(zt::ModelServices{m_context, m_song, m_context->GetNotifier(), m_context->GetUndoManager()},
                             state.tracks[0], state.staves[0], state.tick, event.status & 0x0F, 0xF0,
                             EventImpl::Data(event.data.begin(), event.data.end()));
@@ -856,10 +854,10 @@ void MidiFile::HandleMeta(const SmfEvent& event, TrackImport& state) {
         HandleTextEvent(ShortMetaText(data), state);
         break;
     case 0x02:
-        if (Passes(kMidiSongTextsBit)) m_context->SetCopyright(ShortMetaText(data));
+        if (Passes(MidiFilterFlag::Copyright)) m_context->SetCopyright(ShortMetaText(data));
         break;
     case 0x03:
-        if (PassesTrackChoice(static_cast<std::size_t>(MidiFilterFlag::TrackName))) {
+        if (PassesTrackChoice(MidiFilterFlag::TrackName)) {
             if (state.index == 0)
                 SetSongTitleFrom(MetaText(data));
             else
@@ -868,7 +866,7 @@ void MidiFile::HandleMeta(const SmfEvent& event, TrackImport& state) {
         log("sequence/track name " + (state.tracks[0] ? state.tracks[0]->GetName() : std::string()) + " handled ");
         break;
     case 0x04:
-        if (PassesTrackChoice(static_cast<std::size_t>(MidiFilterFlag::InstrumentName))) {
+        if (PassesTrackChoice(MidiFilterFlag::InstrumentName)) {
             const std::string text = MetaText(data);
             for (int k = 0; k < state.slotCount; ++k)
                 if (auto& track = state.tracks[static_cast<std::size_t>(k)]) track->SetInstrumentName(text);
@@ -877,15 +875,15 @@ void MidiFile::HandleMeta(const SmfEvent& event, TrackImport& state) {
             " handled ");
         break;
     case 0x05:
-        if (Passes(static_cast<std::size_t>(MidiFilterFlag::Lyrics))) AddLyric(ShortMetaText(data), m_lyricTone, state);
+        if (Passes(MidiFilterFlag::Lyrics)) AddLyric(ShortMetaText(data), m_lyricTone, state);
         log("Lyric = " + ShortMetaText(data));
         break;
     case 0x06:
-        if (Passes(kMidiMarkerBit)) AddLyric(ShortMetaText(data), m_markerTone, state);
+        if (Passes(MidiFilterFlag::Markers)) AddLyric(ShortMetaText(data), m_markerTone, state);
         log("Marker = " + ShortMetaText(data));
         break;
     case 0x07:
-        if (Passes(kMidiCuePointBit)) AddLyric(ShortMetaText(data), m_cuePointTone, state);
+        if (Passes(MidiFilterFlag::CuePoints)) AddLyric(ShortMetaText(data), m_cuePointTone, state);
         log("Cue Point = " + ShortMetaText(data));
         break;
     case 0x20:
@@ -898,7 +896,7 @@ void MidiFile::HandleMeta(const SmfEvent& event, TrackImport& state) {
         log("End of track; Events = " + std::to_string(state.eventNumber) + " ignored ");
         break;
     case 0x51: {
-        if (!PassesStaveChoice(static_cast<std::size_t>(MidiFilterFlag::Tempo))) break;
+        if (!PassesStaveChoice(MidiFilterFlag::Tempo)) break;
         if (data.size() < 3) {
             damaged("tempo event shorter than 3 bytes");
             break;
@@ -923,7 +921,7 @@ void MidiFile::HandleMeta(const SmfEvent& event, TrackImport& state) {
         break;
     }
     case 0x58: {
-        if (!PassesStaveChoice(static_cast<std::size_t>(MidiFilterFlag::TimeSignatures))) break;
+        if (!PassesStaveChoice(MidiFilterFlag::TimeSignatures)) break;
         if (data.size() < 2) {
             damaged("time signature shorter than 2 bytes");
             break;
@@ -970,7 +968,7 @@ void MidiFile::HandleKeySignature(const SmfEvent& event, TrackImport& state) {
     BOOST_LOG_TRIVIAL(info) << "midifile Key Signature - "
                             << (data[1] == 0 ? "Major - number sharps " : "Minor - number flats ")
                             << static_cast<int>(data[0]) << " handled ";
-    if (!PassesStaveChoice(static_cast<std::size_t>(MidiFilterFlag::KeySignatures))) return;
+    if (!PassesStaveChoice(MidiFilterFlag::KeySignatures)) return;
     const int sharps = static_cast<std::int8_t>(data[0]);
     // The spelling tables know keys of up to seven sharps or flats.
     if (sharps < -7 || sharps > 7) {
@@ -999,6 +997,8 @@ void MidiFile::HandleKeySignature(const SmfEvent& event, TrackImport& state) {
     } else {
         add(state.staveIndex < state.staveCount ? state.staveIndex : 0);
     }
+    // Notes struck at this tick before the event are in this key too.
+    if (state.builder) state.builder->RespellPendingAt(state.tick, SpellingIn(key));
     if (added) Count("Key");
 }
 
@@ -1025,12 +1025,12 @@ void MidiFile::NameTrackFrom(const std::string& text, TrackImport& state) {
 void MidiFile::HandleTextEvent(const std::string& text, TrackImport& state) {
     const std::string logged = text.substr(0, std::min<std::size_t>(text.size(), 253));
     const bool patchesFromText = m_filter == nullptr || m_filter->GetPatchesFromText();
-    if (m_filter != nullptr && !m_filter->GetPatchesFromText() && !m_filter->Flags.test(kMidiTextBit)) return;
+    if (m_filter != nullptr && !m_filter->GetPatchesFromText() && !m_filter->Test(MidiFilterFlag::Text)) return;
 
     // The first events of a track may name it; a channel text is no name.
     const auto channelText = ReadMidiChannelText(text);
     if (state.eventNumber <= 3 && !channelText &&
-        PassesTrackChoice(static_cast<std::size_t>(MidiFilterFlag::TrackName))) {
+        PassesTrackChoice(MidiFilterFlag::TrackName)) {
         const std::string base = TrimRightCopy(text, kBlank);
         if (!base.empty()) {
             auto* tracks = m_song->GetTrackList();
@@ -1136,7 +1136,7 @@ void MidiFile::FinishTrack(TrackImport& state) {
         if (stave && !holdsNotes[slot]) {
             m_staveless.push_back({stave, track});
         } else if (stave) {
-            if (isBass(*track, k)) stave->SetStaveType(1);
+            if (isBass(*track, k)) stave->SetStaveType(zt::ClefCode(zt::ClefType::Bass));
             staveList->AppendStave(stave);
             m_noteStaves.emplace_back(stave, track->GetChannel());
             Count("Stave");
@@ -1159,6 +1159,20 @@ void MidiFile::FinishTrack(TrackImport& state) {
     staveList->RenumberStaves();
     // Staves of this file track's own hold nothing else: its notes are weighed while at hand.
     if (multiple) DecideDrawnSigns(false);
+}
+
+void MidiFile::MarkSongEnd() {
+    const auto* globals = m_song ? m_song->GetGlobalList() : nullptr;
+    if (!globals || globals->GetEndOfSongTime() != -1) return;
+    int lastEnd = 0;
+    for (const auto& [key, entry] : *m_song->GetNoteList()) {
+        if (entry->GetObjectType() != Note::ObjectType) continue;
+        if (const auto* note = dynamic_cast<const Note*>(entry.get())) lastEnd = std::max(lastEnd, note->GetEndTick());
+    }
+    if (lastEnd <= 0) return;
+    const int barEnd = globals->BarToTime(globals->TimeToBar(lastEnd - 1, m_crotchet) + 1, m_crotchet);
+    CreateEndOfSong(zt::ModelServices{m_context, m_song, m_context->GetNotifier(), m_context->GetUndoManager()}, barEnd)
+        ->AddToSongList(0);
 }
 
 void MidiFile::PlaceStavelessObjects() {

@@ -35,6 +35,7 @@ class SharedFont;
 class Stave;
 class Track;
 struct MidiFilter;
+enum class MidiFilterFlag : std::size_t;
 
 namespace zt {
 class IContext;
@@ -177,11 +178,14 @@ private:
     // finished, so the notes of one stave and bar come from several tracks out of time order.
     // With songsOwn, the song's notes on those staves are weighed too (a merge).
     void DecideDrawnSigns(bool songsOwn);
+    // A new song ends with the bar that holds its last note's end: the page stops there, with
+    // no empty bars after the music.
+    void MarkSongEnd();
     void CopyFirstTrackKeySigs(const std::shared_ptr<Stave>& stave);
     [[nodiscard]] int TickOf(std::int64_t fileTime) const;
-    [[nodiscard]] bool Passes(std::size_t bit) const;
-    [[nodiscard]] bool PassesTrackChoice(std::size_t bit) const;
-    [[nodiscard]] bool PassesStaveChoice(std::size_t bit) const;
+    [[nodiscard]] bool Passes(MidiFilterFlag flag) const;
+    [[nodiscard]] bool PassesTrackChoice(MidiFilterFlag flag) const;
+    [[nodiscard]] bool PassesStaveChoice(MidiFilterFlag flag) const;
     void Count(const std::string& kind) { ++m_counts[kind]; }
     // The counts of every channel message, kept at hand rather than looked up by name.
     enum class Counted { Note, ControlChange, ChannelPressure, PitchWheel, AfterTouch, SysEx, Text, Kinds };

@@ -58,8 +58,6 @@ constexpr std::uint8_t kMetaEndOfTrack = 0x2F;
 constexpr std::uint8_t kMetaTempo = 0x51;
 constexpr std::uint8_t kMetaTimeSignature = 0x58;
 constexpr std::uint8_t kMetaKeySignature = 0x59;
-// Filter bits without a name of their own.
-constexpr std::size_t kCopyrightBit = 19;
 constexpr std::size_t kNameLimit = 254;
 // Bit 15 of the division marks a time-code division, so the ticks per quarter note stay below.
 constexpr int kLargestDivision = 0x7FFF;
@@ -67,9 +65,6 @@ constexpr int kProgramVolume = 7;
 
 bool Bit(const MidiFilter* filter, MidiFilterFlag flag) {
     return !filter || filter->Test(flag);
-}
-bool Bit(const MidiFilter* filter, std::size_t bit) {
-    return !filter || filter->Flags.test(bit);
 }
 bool TrackChoice(const MidiFilter* filter) {
     return !filter || filter->HasTrackChoice();
@@ -419,7 +414,7 @@ bool MidiFile::WriteConductorTrack(const std::shared_ptr<Stave>& firstStave, Mid
         ReportError(true, state.path, "Unable to open track block");
         return false;
     }
-    if (Bit(state.filter, kCopyrightBit)) state.Meta(kMetaCopyright, 0, TextBytes(m_context->GetCopyright(), true));
+    if (Bit(state.filter, MidiFilterFlag::Copyright)) state.Meta(kMetaCopyright, 0, TextBytes(m_context->GetCopyright(), true));
     if (TrackChoiceAnd(state.filter, MidiFilterFlag::TrackName))
         state.Meta(kMetaTrackName, 0, TextBytes(JoinedText(m_context->GetSongTitle(), " ; ", m_context->GetComposer()), true));
 

@@ -51,18 +51,11 @@ bool NoteBuilder::AddNote(int tick, int key, int tone, int velocity, int patch, 
     m_stepRecording = recording;
     if (status == 0x80)
         return EndNote(tick, key, velocity, channel, noteCounter, allowDoubleDotted, import) == EndResult::Finished;
-    if (velocity == 0) {
-        // A note-on of velocity 0 is a note-off; with nothing to end it opens a silent note.
-        switch (EndNote(tick, key, velocity, channel, noteCounter, allowDoubleDotted, import)) {
-        case EndResult::NoMatch:
-            StartNote(tick, key, tone16, velocity, patch, channel, slot, sign);
-            return true;
-        case EndResult::Finished:
-            return true;
-        case EndResult::NotMade:
-            return false;
-        }
-    }
+    // A note-on of velocity 0 is a note-off. With nothing to end it makes nothing: a note
+    // opened there would be a note never played, ended by the key's next note-off (leaving
+    // that note pending to the track's end) or by the end of the track.
+    if (velocity == 0)
+        return EndNote(tick, key, velocity, channel, noteCounter, allowDoubleDotted, import) == EndResult::Finished;
     StartNote(tick, key, tone16, velocity, patch, channel, slot, sign);
     return true;
 }
@@ -142,6 +135,16 @@ bool NoteBuilder::AddAfterTouch(IContext* /*context*/, int tick, int key, int to
                               [&](const PendingNote& note) { return note.key == key && note.channel == channel; });
     if (found != m_pending.end()) found->afterTouches.emplace_back(tick - found->tick, value & 0xFF);
     return true;
+}
+
+void NoteBuilder::RespellPendingAt(int tick, const std::array<ToneAndSharpOrFlat, 128>& spelling) {
+    for (PendingNote& note : m_pending) {
+        if (note.tick != tick || note.key < 0 || note.key >= 128) continue;
+        const ToneAndSharpOrFlat& spelt = spelling[static_cast<std::size_t>(note.key)];
+        if (!m_toneRange.Holds(static_cast<std::int16_t>(spelt.tone))) continue;
+        note.tone = spelt.tone;
+        note.sign = NoteSign{spelt.sharpOrFlat};
+    }
 }
 
 int NoteBuilder::GetFinishedCount(int slot) const {

@@ -7,6 +7,7 @@
 // oldest pending note whose note-on velocity equals its own. Notes still pending when the
 // builder goes never reach the song: the caller ends them (EndAllPending) or drops them.
 
+#include <array>
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -14,6 +15,7 @@
 #include <vector>
 
 #include "core/notetonerange.h"
+#include "core/tones.h"
 #include "notes/note.h"
 #include "song/notelist.h"
 
@@ -71,6 +73,10 @@ public:
                          NoteSign sign, int& noteCounter, bool allowDoubleDotted, bool recording, bool import) = 0;
     // Polyphonic after-touch on the oldest pending note of the key and channel; always true.
     virtual bool AddAfterTouch(IContext* context, int tick, int key, int tone, int channel, int value) = 0;
+    // A key signature at a note's own tick spells it, even when its event comes after the
+    // note-on: the pending notes struck at the tick take the spelling of their key (indexed by
+    // MIDI key number) in its key.
+    virtual void RespellPendingAt(int tick, const std::array<ToneAndSharpOrFlat, 128>& spelling) = 0;
 };
 
 // What a step-recorded note takes from the editing tools: the current note value's length in
@@ -94,6 +100,7 @@ public:
     bool AddNote(int tick, int key, int tone, int velocity, int patch, int channel, int status, int slot, NoteSign sign,
                  int& noteCounter, bool allowDoubleDotted, bool recording, bool import) override;
     bool AddAfterTouch(IContext* context, int tick, int key, int tone, int channel, int value) override;
+    void RespellPendingAt(int tick, const std::array<ToneAndSharpOrFlat, 128>& spelling) override;
 
     // Ends every pending note at the tick (the end of its track), oldest first; answers how
     // many were put into the song.

@@ -1,5 +1,6 @@
 #include "io/zt2file.h"
 
+#include "core/cleftype.h"
 #include "core/filecontents.h"
 #include "core/filereplace.h"
 
@@ -57,8 +58,6 @@ constexpr std::size_t kOldNameFieldSize = 20;
 // name from the first reading on.
 constexpr std::size_t kMaxNameLength = 78;
 constexpr std::size_t kInstrumentFieldSize = 9;
-// Filter bit that lets the file's song texts in.
-constexpr std::size_t kSongTextsFilterBit = 12;
 
 std::size_t HeaderSize(int revision) {
     if (revision == 37) return 12;
@@ -359,7 +358,7 @@ void ZT2File::ReadSongTexts(ByteReader& in, bool merge) {
         if (m_revision >= 67) texts[5] = in.Text(kSongTextSize);
     }
     if (merge) return;
-    bool take = !m_filter || m_filter->Flags.test(kSongTextsFilterBit);
+    bool take = !m_filter || m_filter->Test(MidiFilterFlag::SongTexts);
     IContext* context = m_context;
     Defer([context, texts, take] {
         context->SetSongTitle(take ? texts[0] : std::string("Untitled Composition"));
@@ -490,7 +489,7 @@ std::uint16_t ZT2File::ReadStaveRecord(ByteReader& in, std::shared_ptr<Stave>& s
     }
     int number = record.U16(at);
     int type = record.S16(at + 2);
-    layout.staveType = type >= 0 && type <= 4 ? type : 0;
+    layout.staveType = zt::ClefCode(zt::ClefTypeOf(type));
     if (m_revision >= 64) {
         layout.hideClef = record.S16(98) == 1;
         layout.hideBarLines = record.S16(100) == 1;
@@ -807,7 +806,7 @@ void ZT2File::WriteStaveRecord(ByteWriter& out, const Stave& stave) const {
     out.S16(stave.IsPrintable() ? 1 : 0);
     out.U16(static_cast<std::uint16_t>(stave.GetNumber()));
     int type = stave.GetStaveType();
-    out.S16(static_cast<std::int16_t>(type >= 0 && type <= 4 ? type : 0));
+    out.S16(static_cast<std::int16_t>(zt::ClefCode(zt::ClefTypeOf(type))));
     out.S16(stave.GetHideClef() ? 1 : 0);
     out.S16(stave.GetHideBarLines() ? 1 : 0);
     out.Zeros(4);

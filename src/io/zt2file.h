@@ -30,6 +30,7 @@
 #include "io/ifilesaver.h"
 #include "io/loadcounts.h"
 #include "platform/wintypes.h"
+#include "song/linkset.h"
 
 class ISong;
 class Stave;
@@ -147,12 +148,14 @@ private:
     void ReadBarLineRecord(const RecordBody& body, int code, int tick);
     void ReadObjectListBarLine(const RecordBody& body, int kind);
     // Notes and the connectors that join them.
-    using NoteLinks = std::array<std::shared_ptr<ITieable>, 7>;
+    // Indexed by the link slots (LinkSet::Slot), as the song file stores them.
+    using NoteLinks = LinkSet::Links;
+    using NoteLinkIds = std::array<std::uint16_t, LinkSet::kCount>;
     void ReadConnectorRecord(const RecordBody& body, int kind, const std::shared_ptr<Track>& track);
     void ReadBeamRecord(const RecordBody& body, const std::shared_ptr<Track>& track);
     void ReadNoteRecord(ByteReader& in, const RecordBody& body, int leadTick, const std::shared_ptr<Track>& track);
     // The beam's entry, when the note joins one, comes back in beamEntry.
-    NoteLinks ReadNoteLinks(const std::array<std::uint16_t, 7>& ids, const std::shared_ptr<Track>& track,
+    NoteLinks ReadNoteLinks(const NoteLinkIds& ids, const std::shared_ptr<Track>& track,
                             CConnectObject*& beamEntry);
     std::shared_ptr<ITieable> AttachConnectorEnd(int kind, std::uint16_t fileId, int end,
                                                  const std::shared_ptr<Track>& track);
@@ -256,7 +259,7 @@ private:
     void WriteSymbolRecord(ByteWriter& out, const std::shared_ptr<MusicObjectImpl>& object);
     // The seven connector ids of a note or ornament: each link's id in this save, 255 for none.
     static void WriteNoteFileIds(ByteWriter& out, const MusicObjectImpl& object);
-    static std::array<std::uint16_t, 7> NoteFileIds(const MusicObjectImpl& object);
+    static NoteLinkIds NoteFileIds(const MusicObjectImpl& object);
     // Every fixed record is 60 bytes with its code: the fields, then zeros.
     static constexpr std::size_t kFixedRecordSize = 60;
     static void PadFixedRecord(ByteWriter& out, std::size_t start);

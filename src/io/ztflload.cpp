@@ -661,22 +661,23 @@ const char* ConnectorCountName(int kind) {
 
 }  // namespace
 
-ZT2File::NoteLinks ZT2File::ReadNoteLinks(const std::array<std::uint16_t, 7>& ids,
+ZT2File::NoteLinks ZT2File::ReadNoteLinks(const NoteLinkIds& ids,
                                           const std::shared_ptr<Track>& track, CConnectObject*& beamEntry) {
     static constexpr int kinds[] = {Tie::kKind, Tie::kKind, Slur::kKind, Slur::kKind, Triplet::kKind, Triplet::kKind};
     NoteLinks links{};
-    for (std::size_t i = 0; i < 6; ++i)
+    for (std::size_t i = 0; i < MusicObjectImpl::BeamLink; ++i)
         if (ids[i] != kNoLink) links[i] = AttachConnectorEnd(kinds[i], ids[i], static_cast<int>(i % 2), track);
-    if (ids[6] == kNoLink) return links;
-    auto found = FindConnectObject(m_pendingLinks, ids[6]);
+    const std::uint16_t beamId = ids[MusicObjectImpl::BeamLink];
+    if (beamId == kNoLink) return links;
+    auto found = FindConnectObject(m_pendingLinks, beamId);
     if (found == m_pendingLinks.end()) {
-        BOOST_LOG_TRIVIAL(error) << "zt2file missing beam id " << ids[6] << " while loading file";
-        LoseMissingLink(ids::kLostBeamString, ids[6]);
+        BOOST_LOG_TRIVIAL(error) << "zt2file missing beam id " << beamId << " while loading file";
+        LoseMissingLink(ids::kLostBeamString, beamId);
         return links;
     }
     auto* beam = AsBeam((*found)->object.get());
     if (!beam) return links;
-    links[6] = (*found)->object;
+    links[MusicObjectImpl::BeamLink] = (*found)->object;
     beamEntry = found->get();
     // The beam's later notes join the beam that their first one put in the song; only a
     // beam not yet placed needs a look at its notes.

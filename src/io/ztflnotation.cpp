@@ -40,8 +40,6 @@ namespace zt::io {
 
 namespace {
 
-// The filter bit that lets texts out; it has no name of its own.
-constexpr auto kTextFilterBit = static_cast<MidiFilterFlag>(18);
 constexpr std::size_t kFontFieldSize = SharedFont::kStoredSize;
 // Word counts are 16 bits and the length word (2 N - 2) too: the longest texts that fit.
 constexpr std::size_t kMaximumTextLength = 32704;
@@ -79,7 +77,7 @@ void ZT2File::ReadOrnamentRecord(const RecordBody& body, const std::shared_ptr<T
     NoteLinks links{};
     CConnectObject* beamEntry = nullptr;
     if (m_revision >= 61) {
-        std::array<std::uint16_t, 7> ids{};
+        NoteLinkIds ids{};
         for (std::size_t i = 0; i < ids.size(); ++i) ids[i] = body.U16(at + 8 + 2 * i);
         links = ReadNoteLinks(ids, track, beamEntry);
     }
@@ -334,7 +332,7 @@ void ZT2File::WriteRegionRecord(ByteWriter& out, const std::shared_ptr<MusicObje
 
 void ZT2File::WriteTextRecord(ByteWriter& out, const std::shared_ptr<MusicObjectImpl>& object) {
     auto text = std::dynamic_pointer_cast<Text>(object);
-    if (!text || !IsWritten(*text, kTextFilterBit)) return;
+    if (!text || !IsWritten(*text, MidiFilterFlag::Text)) return;
     std::string value = StoredText(text->GetText(), kMaximumTextLength);
     ByteWriter record;
     record.U16(Text::ObjectType);

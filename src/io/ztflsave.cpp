@@ -150,9 +150,9 @@ void ZT2File::WriteNoteFileIds(ByteWriter& out, const MusicObjectImpl& object) {
     for (std::uint16_t id : NoteFileIds(object)) out.U16(id);
 }
 
-std::array<std::uint16_t, 7> ZT2File::NoteFileIds(const MusicObjectImpl& object) {
+ZT2File::NoteLinkIds ZT2File::NoteFileIds(const MusicObjectImpl& object) {
     // The links' order is the file's: tie, slur and tuplet, left and right, then the beam.
-    std::array<std::uint16_t, 7> ids;
+    NoteLinkIds ids;
     ids.fill(255);
     // Most notes have no curved link at all.
     if (object.HasCurvedLinks()) {

@@ -3,6 +3,7 @@
 #include <exception>
 #include <ostream>
 
+#include "core/cleftype.h"
 #include "core/iconfig.h"
 #include "core/icontext.h"
 #include "core/ipageview.h"
@@ -50,23 +51,25 @@ CClef::CClef(const zt::ModelServices& services, const std::weak_ptr<Stave>& stav
       m_displaySize(InLineClefSize(services.context)) {}
 
 int CClef::GlyphOf(int clefType) {
-    switch (clefType) {
-    case 0:
+    if (!zt::IsClefCode(clefType)) return 0;
+    switch (zt::ClefTypeOf(clefType)) {
+    case zt::ClefType::Treble:
         return 71;
-    case 1:
+    case zt::ClefType::Bass:
         return 70;
-    case 2:
+    case zt::ClefType::Alto:
         return 67;
-    case 3:
+    case zt::ClefType::Tenor:
         return 68;
-    default:
+    case zt::ClefType::Extra:
         return 0;
     }
+    return 0;
 }
 
 void CClef::Dump(std::ostream& out) const {
     if (!m_services->context || m_services->context->GetDumpMode() != 2) return;
-    const int clef = m_clefType >= 0 && m_clefType <= 4 ? m_clefType : 0;
+    const int clef = zt::ClefCode(zt::ClefTypeOf(m_clefType));
     out << GetClassName() << " zt::IPersistable type " << m_objectType << " Tick " << m_tick << " Clef " << clef
         << " ScalePercent " << m_displaySize;
 }

@@ -6,6 +6,7 @@
 #include <numeric>
 #include <stdexcept>
 
+#include "core/cleftype.h"
 #include "core/displaysettings.h"
 #include "core/editselectedargs.h"
 #include "core/helpers.h"
@@ -28,10 +29,10 @@ constexpr Pattern kSharpPattern = {0, 3, -1, 2, 5, 1, 4};
 constexpr Pattern kFlatPattern = {0, -3, 1, -2, 2, -1, 3};
 constexpr Pattern kTenorSharpPattern = {0, -4, -1, -5, -2, -6, -3};
 
-constexpr int kTrebleClef = 0;
-constexpr int kBassClef = 1;
-constexpr int kAltoClef = 2;
-constexpr int kTenorClef = 3;
+constexpr int kTrebleClef = zt::ClefCode(zt::ClefType::Treble);
+constexpr int kBassClef = zt::ClefCode(zt::ClefType::Bass);
+constexpr int kAltoClef = zt::ClefCode(zt::ClefType::Alto);
+constexpr int kTenorClef = zt::ClefCode(zt::ClefType::Tenor);
 
 // A damaged file may hold any key number; it never draws more than seven accidentals.
 int ClampedCount(int count) {

@@ -236,7 +236,7 @@ protected:
         if (!line) return m_tone;
         const int clefTick = this->GetClefTick(tick);
         const int pitch = line->YToDisplayPitch(stave, y, clefTick);
-        return clefTick < 0 ? std::max(DisplayPitchToPitch(stave, 1, pitch), 0) : pitch;
+        return clefTick < 0 ? std::max(DisplayPitchToPitch(stave, kDisplayPitchPlacement, pitch), 0) : pitch;
     }
     // The drop of an object placed by display pitch: tick, tone and stave, then the notice.
     void DropOnStave(int tick, int displayPitch, const std::shared_ptr<Stave>& stave) {

@@ -51,7 +51,7 @@ public:
         if (this->IsSongPlaying()) return;
         const auto song = this->LockSongAt(this->SongLockLine(&zt::SongLockLines::incorporate, __LINE__));
         if (!song) return;
-        const int tone = DisplayPitchToPitch(stave, 1, displayPitch);
+        const int tone = DisplayPitchToPitch(stave, kDisplayPitchPlacement, displayPitch);
         auto copy = static_cast<const Derived&>(*this).PlacedCopy(track, stave, tick, tone);
         song->StartNewOperation(this->OperationName(zt::NotationOperation::Add));
         copy->AddToSongList(0);

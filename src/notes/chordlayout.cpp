@@ -6,6 +6,7 @@
 #include <set>
 
 #include "core/notelengths.h"
+#include "core/tones.h"
 
 namespace notes {
 
@@ -30,13 +31,13 @@ struct SignInk {
 
 SignInk InkOf(int kind, bool doubleSharpSign) {
     switch (kind) {
-    case 2:
+    case kFlatKind:
         return {26, 65, 186, 65};
-    case 5:  // a second flat one spacing to the left
+    case kDoubleFlatKind:  // a second flat one spacing to the left
         return {126, 65, 186, 65};
-    case 4:
+    case kNaturalKind:
         return {8, 58, 153, 153};
-    case 6:
+    case kDoubleSharpKind:
         return doubleSharpSign ? SignInk{43, 65, 54, 54} : SignInk{145, 54, 150, 150};
     default:
         return {45, 54, 150, 150};

@@ -14,8 +14,8 @@ namespace notes {
 // head of a second always stands on the left. Unisons share a side.
 [[nodiscard]] std::vector<bool> FarSideHeads(const std::vector<int>& ys, bool up, int space);
 
-// One shown accidental: its head's y and its sign (2 flat, 3 sharp, 4 natural, 5 double flat,
-// 6 double sharp, drawn as two sharps unless `doubleSharpSign`).
+// One shown accidental: its head's y and its sign (a written AccidentalKind; a double sharp is
+// drawn as two sharps unless `doubleSharpSign`).
 struct AccidentalSign {
     int y = 0;
     int kind = 0;

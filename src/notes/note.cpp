@@ -28,6 +28,7 @@
 #include "core/positiontext.h"
 #include "core/selectionvalues.h"
 #include "core/sharedtexts.h"
+#include "core/tones.h"
 #include "core/valueramp.h"
 #include "notes/beam.h"
 #include "notes/chordlayout.h"
@@ -255,7 +256,7 @@ owl::TRect Note::GetBoundingRect() const {
     const int u = m_services->context ? m_services->context->GetWidth() : 0;
     owl::TRect box = HasTail() ? owl::TRect(-u, -6 * u, 2 * u, 2 * u) : owl::TRect(-u, -2 * u, 2 * u, 6 * u);
     const auto [dots, value] = GetNoteValue(m_duration, AllowDoubleDots());
-    if (value == 6 || value == 7) box = owl::TRect(-3 * u / 2, -2 * u, -3 * u / 2 + 4 * u, 2 * u);
+    if (IsStemlessValue(value)) box = owl::TRect(-3 * u / 2, -2 * u, -3 * u / 2 + 4 * u, 2 * u);
     const int accidental = m_flags.m_sharpOrFlat;
     const bool single = accidental == kFlatKind || accidental == kSharpKind || accidental == kNaturalKind;
     const bool doubled = accidental == kDoubleFlatKind || accidental == kDoubleSharpKind;
@@ -360,7 +361,7 @@ bool Note::StruckWithAny(const std::function<bool(const Note&)>& test) const {
 std::shared_ptr<Beam> Note::GetChordBeam() const {
     if (GetBeam()) return nullptr;
     const auto value = GetNoteValue(m_duration, AllowDoubleDots()).value;
-    if (value == 6 || value == 7) return nullptr;
+    if (IsStemlessValue(value)) return nullptr;
     const bool up = HasTail();
     if (!StruckWithAny([up](const Note& other) { return other.GetBeam() && other.HasTail() == up; })) return nullptr;
     for (const auto& other : ChordNotes()) {
@@ -491,12 +492,12 @@ void Note::PlaceInChord(Layout& l) {
     for (std::size_t i = 0; i < chord.size(); ++i) {
         const auto& note = *chord[i];
         const auto length = note.GetNoteValue(note.m_duration, AllowDoubleDots());
-        const bool whole = note.m_headKind == kNormalHead && (length.value == 6 || length.value == 7);
+        const bool whole = note.m_headKind == kNormalHead && IsStemlessValue(length.value);
         left = std::min(left, xs[i] - (whole ? 3 * l.u / 2 : l.u));
         // A dot keeps clear of the right side of a semibreve's or breve's wider head too.
         right = std::max(right, xs[i] + (whole ? notes::WholeHeadSpread(length.value, l.u) : 0));
         const int kind = note.m_flags.m_sharpOrFlat;
-        if (kind >= 2 && kind <= 6 && (note.m_showAccidental || &note == this)) {
+        if (IsWrittenAccidental(kind) && (note.m_showAccidental || &note == this)) {
             if (&note == this) mySign = static_cast<int>(signs.size());
             signs.push_back({note.GetY(), kind});
         }
@@ -543,7 +544,7 @@ zt::DisplayObjectList Note::CreateDisplayObjects() {
     if (layout.top < 0) return {};
     layout.bottom = layout.top + 4 * layout.u0;
     layout.length = GetNoteValue(m_duration, AllowDoubleDots());
-    const bool whole = layout.length.value == 6 || layout.length.value == 7;
+    const bool whole = IsStemlessValue(layout.length.value);
     layout.headHalfWidth = m_headKind == kNormalHead && whole ? 3 * layout.u / 2 : layout.u;
     PlaceInChord(layout);
 
@@ -571,13 +572,13 @@ void Note::AddHead(Layout& l) {
 
 void Note::AddAccidental(Layout& l) {
     const int kind = m_flags.m_sharpOrFlat;
-    if (kind < 2 || kind > 6) return;
+    if (!IsWrittenAccidental(kind)) return;
     const int u = l.u;
     // Half a sign's width left of the chord's heads (and of the signs nearer them), moved by
     // the accidental offset.
     const int a = l.accidentalLeft - u / 2 + m_accidentalOffset;
     const bool doubleSharpSign = PreferencesOf(m_services->context).doubleSharpSymbol;
-    if (kind == 5 || (kind == 6 && !doubleSharpSign)) {
+    if (IsTwoSignAccidental(kind, doubleSharpSign)) {
         AddPiece(l, Kind::NoteAccident, {a - u + u / 2, l.y}, {a - u, l.y - 2 * u, a, l.y + 2 * u});
     }
     AddPiece(l, Kind::NoteAccident, {a + u / 2, l.y}, {a, l.y - 2 * u, a + u, l.y + 2 * u});
@@ -604,7 +605,7 @@ void Note::AddStemAndTail(Layout& l) {
     const int value = l.length.value;
     // A beam draws its notes' stems, and those of the notes of their chords it leaves out;
     // semibreves and breves have none.
-    if (value == 6 || value == 7 || GetBeam() || GetChordBeam()) return;
+    if (IsStemlessValue(value) || GetBeam() || GetChordBeam()) return;
     const int t = DisplaySettingsOf(m_services->context).StemLineThickness;
     const int reach = l.h / 2 - 5 * t / 2;
     const int sx = l.up ? l.x + reach : l.x - reach;
@@ -888,7 +889,7 @@ void Note::Incorporate(int, const std::shared_ptr<Stave>& stave, const std::shar
     note->SetTrack(track);
     note->SetStave(stave);
     note->SetTick(tick);
-    note->SetTone(static_cast<std::int16_t>(DisplayPitchToPitch(stave, IsAnnotation() ? 1 : 0, displayPitch)));
+    note->SetTone(static_cast<std::int16_t>(DisplayPitchToPitch(stave, PlacementModeOf(IsAnnotation()), displayPitch)));
     note->MarkDeselected();
     song->StartNewOperation("Add Note");
     if (auto* notes = song->GetNoteList()) notes->Attach(note);

@@ -1,13 +1,15 @@
 #pragma once
 // What the staves read of a clef change in the key-signature list.
 
+#include "core/cleftype.h"
+
 namespace zt {
 
 class IClef {
 public:
     virtual ~IClef() = default;
 
-    // 0 treble, 1 bass, 2 alto, 3 tenor.
+    // A clef code (ClefType).
     virtual int GetClefType() const = 0;
 };
 

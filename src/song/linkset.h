@@ -13,8 +13,9 @@ class ITieable;
 
 class LinkSet {
 public:
-    // In this order: TieLeft, TieRight, SlurLeft, SlurRight, TripletLeft, TripletRight, Beam.
-    static constexpr int kCount = 7;
+    // The slots, in the order song files store a note's links.
+    enum Slot : int { TieLeft, TieRight, SlurLeft, SlurRight, TripletLeft, TripletRight, BeamLink };
+    static constexpr int kCount = BeamLink + 1;
     using Links = std::array<std::shared_ptr<zt::ITieable>, kCount>;
 
     LinkSet() = default;
@@ -36,7 +37,7 @@ public:
     bool HasCurves() const { return m_curves != nullptr; }
 
 private:
-    static constexpr int kBeamIndex = kCount - 1;
+    static constexpr int kBeamIndex = BeamLink;
     using Curves = std::array<std::shared_ptr<zt::ITieable>, kBeamIndex>;
 
     // Made at compile time, so asking for it costs no check that it was made.

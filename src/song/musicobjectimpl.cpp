@@ -249,7 +249,7 @@ void MusicObjectImpl::BuildUndoObject() {
     auto copy = CreateUndoCopy();
     if (!copy) return;
     copy->MarkDeselected();
-    manager->GetUndo().Add(std::static_pointer_cast<zt::IUndoable>(self), copy, "");
+    manager->GetUndo().AddChanged(std::static_pointer_cast<zt::IUndoable>(self), SavedCopy{copy});
     m_undoOperation = operation;
 }
 
@@ -456,21 +456,20 @@ int MusicObjectImpl::GetPitch() const {
 }
 
 int SoundingSharpOrFlat(const ISong& song, const MusicObjectImpl& note) {
-    constexpr int kNoSign = 1;
     const int own = note.GetFlags().m_sharpOrFlat;
-    if (own != kNoSign || note.GetKind() != zt::kNoteKind) return own;
+    if (own != kNoAccidentalKind || note.GetKind() != zt::kNoteKind) return own;
     const auto* globals = song.GetGlobalList();
     const auto* notes = song.GetNoteList();
     if (!globals || !notes || note.GetTick() <= 0) return own;
     const int crotchet = song.GetCrotchetDuration();
     const int barStart = globals->BarToTime(globals->TimeToBar(note.GetTick(), crotchet), crotchet);
     const auto stave = note.GetStave();
-    int carried = kNoSign;
+    int carried = kNoAccidentalKind;
     // In list order, so the sign written last before the note wins.
     for (const auto& entry : notes->EntriesInTickRange(barStart, note.GetTick() - 1)) {
         const auto* earlier = AsNotationObject(entry.get());
         if (!earlier || earlier->GetKind() != zt::kNoteKind || earlier->GetTone() != note.GetTone()) continue;
-        if (earlier->GetStave() != stave || earlier->GetFlags().m_sharpOrFlat == kNoSign) continue;
+        if (earlier->GetStave() != stave || earlier->GetFlags().m_sharpOrFlat == kNoAccidentalKind) continue;
         carried = earlier->GetFlags().m_sharpOrFlat;
     }
     return carried;

@@ -56,11 +56,12 @@ class MusicObjectImpl : public zt::IPersistable,
                         public zt::ITieable,
                         public std::enable_shared_from_this<MusicObjectImpl> {
 public:
-    // In this order: TieLeft, TieRight, SlurLeft, SlurRight, TripletLeft, TripletRight, Beam.
+    // Indexed by the link slots (LinkSet::Slot).
     using Links = LinkSet::Links;
     // Page units: the song file keeps an object's sideways offsets in 16 bits.
     static constexpr int kMaxStoredOffset = 32767;
-    enum LinkIndex { TieLeft, TieRight, SlurLeft, SlurRight, TripletLeft, TripletRight, BeamLink };
+    using LinkIndex = LinkSet::Slot;
+    using enum LinkSet::Slot;
 
     // The track and stave links are taken by value and moved into place: a link made from a
     // shared reference for the call is not copied a second time.

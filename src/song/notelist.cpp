@@ -73,7 +73,7 @@ void NoteList::RecordAttached(const Entry& object) {
     auto undoable = AsUndoable(object);
     const int operation = m_undoManager->GetOperationNumber();
     if (undoable && !undoable->IsInUndoOperation(operation)) {
-        m_undoManager->GetUndo().Add(undoable, nullptr, "");
+        m_undoManager->GetUndo().AddAdded(undoable);
         if (auto* notation = AsNotationObject(object.get())) notation->RecordedAddedIn(operation);
     }
 }
@@ -341,7 +341,7 @@ int NoteList::Detach(const Entry& object, int deleteMode) {
     FireAction(static_cast<int>(zt::ActionType::Removed), keep);
     // Recorded while the object still stands among its key's entries: undo puts it back there.
     if (recording) {
-        if (auto undoable = AsUndoable(keep)) m_undoManager->GetUndo().Add(nullptr, undoable, "");
+        if (auto undoable = AsUndoable(keep)) m_undoManager->GetUndo().AddRemoved(undoable);
     }
     EraseEntry(it);
     return 1;

@@ -15,13 +15,13 @@ std::string NameOf(const std::shared_ptr<Stave>& stave) {
 }  // namespace
 
 int DisplayPitchToPitch(const std::shared_ptr<Stave>& stave, int mode, int displayPitch) {
-    if (mode == 1) {
-        const int tone = displayPitch - 6;
+    if (mode == kDisplayPitchPlacement) {
+        const int tone = displayPitch - kDisplayPitchToneShift;
         BOOST_LOG_TRIVIAL(info) << "pitchutils " << 28 << " DisplayPitchToPitch"
                                 << " pitch " << displayPitch << " -> " << tone << " " << NameOf(stave);
         return tone;
     }
-    if (mode == 0) {
+    if (mode == kClefPlacement) {
         BOOST_LOG_TRIVIAL(info) << "pitchutils " << 33 << " DisplayPitchToPitch"
                                 << " pitch " << displayPitch << " " << NameOf(stave);
         return displayPitch;
@@ -30,8 +30,8 @@ int DisplayPitchToPitch(const std::shared_ptr<Stave>& stave, int mode, int displ
 }
 
 int PitchToDisplayPitch(const std::shared_ptr<Stave>& stave, int mode, int tone) {
-    if (mode == 0) return tone;
-    const int displayPitch = tone + 6;
+    if (mode == kClefPlacement) return tone;
+    const int displayPitch = tone + kDisplayPitchToneShift;
     BOOST_LOG_TRIVIAL(info) << "pitchutils " << 52 << " PitchToDisplayPitch"
                             << " pitch " << tone << " -> " << displayPitch << " " << NameOf(stave);
     return displayPitch;
@@ -39,11 +39,11 @@ int PitchToDisplayPitch(const std::shared_ptr<Stave>& stave, int mode, int tone)
 
 StavePosition GetStavePositionForY(const zt::IStavePlacement& staves, const std::shared_ptr<Stave>& stave, int tick,
                                    int mode, int y) {
-    if (mode == 1) return staves.YToDisplayPitch(stave, y);
+    if (mode == kDisplayPitchPlacement) return staves.YToDisplayPitch(stave, y);
     return staves.YToStavePosition(stave, y, tick);
 }
 
 int GetYForStavePosition(const zt::IStavePlacement& staves, int tick, int mode, const StavePosition& position) {
-    if (mode == 1) return staves.DisplayPitchToY(position.stave, position.displayPitch);
+    if (mode == kDisplayPitchPlacement) return staves.DisplayPitchToY(position.stave, position.displayPitch);
     return staves.StavePositionToY(position.stave, tick, position.displayPitch);
 }

@@ -10,6 +10,8 @@
 #include "core/actiontype.h"
 #include "core/config.h"
 #include "core/helpers.h"
+#include "core/resourceids.h"
+#include "core/resourcestrings.h"
 #include "core/icontext.h"
 #include "core/inotifier.h"
 #include "core/iselectlist.h"
@@ -207,7 +209,7 @@ int Song::AddText(const Object& object) {
     m_textList.push_back(text);
     if (m_notifier) m_notifier->FireAction(zt::ActionType::Added, text);
     if (m_undoManager && !text->IsInUndoOperation(m_undoManager->GetOperationNumber()) && m_undoManager->IsEnabled()) {
-        m_undoManager->GetUndo().Add(text, nullptr, "");
+        m_undoManager->GetUndo().AddAdded(text);
     }
     return assigned;
 }
@@ -242,7 +244,7 @@ int Song::DetachText(const Object& object) {
     });
     for (const auto& entry : removed) {
         if (m_notifier) m_notifier->FireAction(zt::ActionType::Removed, entry);
-        if (m_undoManager) m_undoManager->GetUndo().Add(nullptr, entry, "");
+        if (m_undoManager) m_undoManager->GetUndo().AddRemoved(entry);
     }
     return removed.empty() ? 0 : 1;
 }
@@ -265,13 +267,22 @@ void Song::DumpHeader(std::ostream& out) const {
 // Undo operations
 
 void Song::StartNewOperation(const std::string& name) {
+    const bool dropsHistory = zt::ToLowerCopy(name) == zt::ToLowerCopy(LoadResString(zt::ids::kCantUndoString));
+    OpenOperation(name, dropsHistory ? History::Drop : History::Keep);
+}
+
+void Song::StartOperationWithoutUndo() {
+    OpenOperation(LoadResString(zt::ids::kCantUndoString), History::Drop);
+}
+
+void Song::OpenOperation(const std::string& name, History history) {
     m_undoManager->NextOperationNumber();
     m_closingMarkerWritten = false;
     auto& undo = m_undoManager->GetUndo();
     {
         const zt::UndoRecordingPause pause(m_undoManager);
         undo.ClearRedoList();
-        if (zt::ToLowerCopy(name) == "can't undo") {
+        if (history == History::Drop) {
             undo.ClearUndoList();
             m_undoManager->ResetGroup();
         } else {
@@ -280,8 +291,8 @@ void Song::StartNewOperation(const std::string& name) {
             m_undoManager->BeginGroup();
         }
     }
-    undo.Add(nullptr, nullptr, m_lastOperationText);
-    undo.Add(nullptr, nullptr, name);
+    undo.AddMarker(m_lastOperationText);
+    undo.AddMarker(name);
     m_lastOperationText = name;
     if (m_notifier) m_notifier->Notify("StartNewOperation", name);
 }
@@ -304,7 +315,7 @@ void Song::Undo() {
     if (undo.IsUndoEmpty() || undo.GetUndoCount() < 3) return;
     m_undoManager->NextOperationNumber();
     const owl::TWaitCursor wait;
-    if (!m_closingMarkerWritten) undo.Add(nullptr, nullptr, m_lastOperationText);
+    if (!m_closingMarkerWritten) undo.AddMarker(m_lastOperationText);
     RunUndoStep(false);
     m_undoManager->EndGroup();
 }

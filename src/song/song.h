@@ -33,6 +33,7 @@ public:
 
     Object GetObjectById(int id) const override;
     void StartNewOperation(const std::string& name) override;
+    void StartOperationWithoutUndo() override;
     SongLayoutSettings* GetLayoutSettings() override { return m_layoutSettings.get(); }
     const SongLayoutSettings* GetLayoutSettings() const override { return m_layoutSettings.get(); }
     void Undo() override;
@@ -158,6 +159,9 @@ protected:
     std::unique_ptr<PlayRangeMarkers> m_playRangeMarkers;
 
 private:
+    // Whether opening an operation keeps the undo history or drops it.
+    enum class History { Keep, Drop };
+    void OpenOperation(const std::string& name, History history);
     NoteList* ListOfType(int listType) const;
     int AddText(const Object& object);
     int DetachText(const Object& object);

@@ -6,6 +6,7 @@
 
 #include <boost/log/trivial.hpp>
 
+#include "core/cleftype.h"
 #include "core/displaysettings.h"
 #include "core/font.h"
 #include "core/icontext.h"
@@ -122,7 +123,7 @@ bool Stave::IsBeforeOrSame(const zt::IPersistable& other) const {
 
 void Stave::Dump(std::ostream& out) const {
     if (!m_services->context || m_services->context->GetDumpMode() != 2) return;
-    const int type = (m_layout.staveType >= 1 && m_layout.staveType <= 4) ? m_layout.staveType : 0;
+    const int type = zt::ClefCode(zt::ClefTypeOf(m_layout.staveType));
     out << GetClassName() << "\n{\n"
         << "Title : " << m_title << "\n"
         << "Number : " << m_number << ", "
@@ -136,24 +137,14 @@ void Stave::Dump(std::ostream& out) const {
 // Clefs
 
 int Stave::ClefTypeOffset(int clefType) {
-    switch (clefType) {
-    case 0:
-        return 3;
-    case 1:
-        return -3;
-    case 2:
-        return 0;
-    case 3:
-        return -1;
-    default:
-        return 0;
-    }
+    return zt::IsClefCode(clefType) ? zt::ClefOffset(zt::ClefTypeOf(clefType)) : 0;
 }
 
 int Stave::GetClefOffsetAt(int tick) const {
-    if (tick == -1) return 3;
+    constexpr int kTrebleOffset = zt::ClefOffset(zt::ClefType::Treble);
+    if (tick == -1) return kTrebleOffset;
     auto song = LockStaveSong(767);
-    if (!song) return 3;
+    if (!song) return kTrebleOffset;
     const auto* keys = song->GetKeySigList();
     // An empty stave would match the clefs of every stave.
     const auto self =
@@ -172,7 +163,7 @@ void Stave::BuildUndoObject() {
     if (!self) return;
     auto copy = std::make_shared<Stave>(*this);
     copy->StoreSelected(false);
-    m_services->undoManager->GetUndo().Add(std::static_pointer_cast<zt::IUndoable>(self), copy, "");
+    m_services->undoManager->GetUndo().AddChanged(std::static_pointer_cast<zt::IUndoable>(self), SavedCopy{copy});
     m_undoOperation = operation;
 }
 
@@ -221,7 +212,7 @@ void Stave::AddToSongList(int) {
     // the stave out, and redo adds it before renumbering again.
     if (m_services->undoManager && m_services->undoManager->IsEnabled()) {
         if (!IsInUndoOperation(m_services->undoManager->GetOperationNumber())) {
-            m_services->undoManager->GetUndo().Add(self, nullptr, "");
+            m_services->undoManager->GetUndo().AddAdded(self);
         }
     }
     song->GetStaveList()->AddStave(self);
@@ -232,7 +223,7 @@ void Stave::RemoveFromSongList(int) {
     auto self = std::static_pointer_cast<Stave>(weak_from_this().lock());
     if (!song || !self || !song->GetStaveList()) return;
     if (m_services->undoManager && m_services->undoManager->IsEnabled())
-        m_services->undoManager->GetUndo().Add(nullptr, self, "");
+        m_services->undoManager->GetUndo().AddRemoved(self);
     song->GetStaveList()->RemoveStave(self);
 }
 
@@ -383,7 +374,7 @@ void Stave::DrawClef(owl::TDC& dc, const zt::IDisplayItem& item) const {
     const int kind = item.GetKind();
     const int clef = (kind >= zt::kFirstLineClefKind && kind <= zt::kLastLineClefKind) ? kind - zt::kFirstLineClefKind
                                                                                        : m_layout.staveType;
-    if (clef < 0 || clef > 4) return;
+    if (!zt::IsClefCode(clef)) return;
     DrawMusicChar(dc, item.GetPosition().x, item.GetPosition().y, kClefGlyphs[clef]);
 }
 

@@ -12,6 +12,7 @@
 
 #include "core/modelservices.h"
 
+#include "core/cleftype.h"
 #include "song/musicobjectimpl.h"
 #include "song/objectkinds.h"
 
@@ -24,7 +25,7 @@ public:
     static constexpr char kBraceGlyph = static_cast<char>(0xB4);
 
     struct Layout {
-        int staveType = 0;  // 0 G, 1 F, 2 C clef, 3 and 4 two further clef signs
+        int staveType = ClefCode(zt::ClefType::Treble);  // a clef code (ClefType)
         int spaceAbove = 0;
         int spaceBelow = 0;
         bool joinToLast = false;
@@ -70,10 +71,10 @@ public:
     // Numbering a stave before it is listed: neither a snapshot nor a notice.
     void SetNumberUnrecorded(int number) { m_number = number; }
 
-    // Vertical offset of the clef in force at the tick: 3 for a G clef, -3 F, 0 C, -1 the
-    // fourth sign; 3 at tick -1 and when the song is gone.
+    // Vertical offset of the clef in force at the tick (ClefTypeOffset); 3 at tick -1 and when
+    // the song is gone.
     int GetClefOffsetAt(int tick) const;
-    // The shift of a clef type in stave spacings: 0 gives 3, 1 -3, 2 0, 3 -1, any other 0.
+    // The shift of a clef code in stave spacings (zt::ClefOffset); 0 for a number that is no code.
     [[nodiscard]] static int ClefTypeOffset(int clefType);
     // Whether the two staves carry the same name, letter case counting.
     bool NameEquals(const Stave& other) const { return m_title == other.m_title; }

@@ -158,8 +158,8 @@ void Track::BuildUndoObject() {
     if (!self) return;
     auto copy = std::make_shared<Track>(*this);
     copy->m_selected = false;
-    m_undoManager->GetUndo().Add(std::static_pointer_cast<zt::IUndoable>(self),
-                                 std::static_pointer_cast<zt::IUndoable>(copy), "");
+    m_undoManager->GetUndo().AddChanged(std::static_pointer_cast<zt::IUndoable>(self),
+                                        SavedCopy{std::static_pointer_cast<zt::IUndoable>(copy)});
     m_undoOperation = operation;
 }
 

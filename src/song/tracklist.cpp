@@ -33,7 +33,7 @@ std::shared_ptr<Track> TrackList::AddTrack(const std::shared_ptr<Track>& track) 
     if (track->GetId() == 0) track->SetId(zt::NextObjectId());
     m_tracks.push_back(track);
     if (m_undoManager && !track->IsInUndoOperation(m_undoManager->GetOperationNumber()) && m_undoManager->IsEnabled()) {
-        m_undoManager->GetUndo().Add(track, nullptr, "");
+        m_undoManager->GetUndo().AddAdded(track);
     }
     FireTrackListChanged();
     return track;
@@ -43,7 +43,7 @@ void TrackList::RemoveTrack(const std::shared_ptr<Track>& track) {
     if (!track) return;
     if (m_currentTrack.lock() == track) m_currentTrack.reset();
     const bool listed = std::find(m_tracks.begin(), m_tracks.end(), track) != m_tracks.end();
-    if (listed && m_undoManager && m_undoManager->IsEnabled()) m_undoManager->GetUndo().Add(nullptr, track, "");
+    if (listed && m_undoManager && m_undoManager->IsEnabled()) m_undoManager->GetUndo().AddRemoved(track);
     std::erase(m_tracks, track);
     if (m_displayUpdater) m_displayUpdater->RebuildPage();
     FireTrackListChanged();

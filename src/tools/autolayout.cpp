@@ -23,6 +23,7 @@
 #include "dlg/autolayoutdlg.h"
 #include "notation/clef.h"
 #include "notation/ornament.h"
+#include "notes/accidentalrule.h"
 #include "notes/beam.h"
 #include "notes/note.h"
 #include "notes/slur.h"
@@ -30,6 +31,7 @@
 #include "notes/tieimpl.h"
 #include "notes/triplet.h"
 #include "song/globallist.h"
+#include "song/keysiglist.h"
 #include "song/iconnector.h"
 #include "song/listtype.h"
 #include "song/notelist.h"
@@ -1023,36 +1025,57 @@ void AutoLayout::GenerateRests() {
     });
     if (!firstTick || !m_meter) return;
     const int passageStart = m_meter->BarToTime(m_meter->TimeToBar(*firstTick));
+    // A rest fills only the voice's silence: the part's notes that are not laid out sound
+    // there too, and no rest may lie over them.
+    std::map<std::pair<const Stave*, const Track*>, std::vector<Note*>> voices;
+    ForEachWalk(*song, [&voices](Walk notes) {
+        if (!notes.empty()) voices[{notes.front()->GetStave().get(), notes.front()->GetTrack().get()}];
+    });
+    for (const auto& [key, entry] : *song->GetNoteList()) {
+        if (entry->GetObjectType() != Note::ObjectType) continue;
+        auto* note = dynamic_cast<Note*>(entry.get());
+        if (!note) continue;
+        const auto voice = voices.find({note->GetStave().get(), note->GetTrack().get()});
+        if (voice != voices.end()) voice->second.push_back(note);
+    }
     NoteGroup group;
     // The first walk of each stave is its voice that fills every bar; a further voice keeps
     // silent, unwritten, in the bars where it has no note, as engravers leave it.
     std::unordered_set<const Stave*> filled;
     std::unordered_set<int> voiceBars;
-    ForEachWalk(*song, [this, passageStart, &group, &filled, &voiceBars](Walk notes) {
+    ForEachWalk(*song, [this, passageStart, &group, &voices, &filled, &voiceBars](Walk notes) {
         if (notes.empty()) return;
         const Note& first = *notes.front();
+        const auto& part = voices[{first.GetStave().get(), first.GetTrack().get()}];
         voiceBars.clear();
         m_voiceBars = nullptr;
         if (!filled.insert(first.GetStave().get()).second) {
-            for (const Note* note : notes) voiceBars.insert(m_meter->TimeToBar(note->GetTick()));
+            for (const Note* note : part) voiceBars.insert(m_meter->TimeToBar(note->GetTick()));
             m_voiceBars = &voiceBars;
         }
-        if (passageStart < first.GetTick()) FillVoiceGap(passageStart, first.GetTick(), first);
+        // The walk's last bar is filled up to its bar line as well.
         group.clear();
         int tupletEnd = -1;
-        for (Note* note : FetchingNotes(notes)) {
-            if (!group.empty() && note->GetTick() > group.back()->GetTick()) {
-                const Note* last = group.back();
-                FillRestsAfterGroup(group, *last, *note, last->GetTick() <= tupletEnd);
-            }
+        for (Note* note : notes) {
+            if (!group.empty() && note->GetTick() > group.back()->GetTick()) group.clear();
             tupletEnd = std::max(tupletEnd, TupletEndTick(*note));
             group.push_back(note);
         }
-        // The part's last bar is filled up to its bar line as well.
-        const Note& last = *group.back();
-        const int end = GroupEnd(group, last.GetTick() <= tupletEnd);
-        const int barEnd = m_meter->BarToTime(m_meter->TimeToBar(end - 1) + 1);
-        if (end < barEnd) FillVoiceGap(end, barEnd, last);
+        const int walkEnd = GroupEnd(group, group.back()->GetTick() <= tupletEnd);
+        const int windowEnd = m_meter->BarToTime(m_meter->TimeToBar(walkEnd - 1) + 1);
+        int covered = passageStart;
+        tupletEnd = -1;
+        for (const Note* note : part) {
+            if (note->GetTick() >= windowEnd) break;
+            tupletEnd = std::max(tupletEnd, TupletEndTick(*note));
+            // A tuplet's notes take the time its offsets fit them to, not their written lengths.
+            const bool inTuplet = note->GetTick() <= tupletEnd;
+            const int end = note->GetTick() + note->GetDuration() + (inTuplet ? note->GetDurationOffset() : 0);
+            if (end <= covered) continue;
+            if (note->GetTick() > covered) FillVoiceGap(covered, note->GetTick(), first);
+            covered = end;
+        }
+        if (covered < windowEnd) FillVoiceGap(covered, windowEnd, first);
     });
     m_voiceBars = nullptr;
 }
@@ -1063,12 +1086,6 @@ int AutoLayout::GroupEnd(const NoteGroup& group, bool inTuplet) {
     for (const Note* note : group)
         longest = std::max(longest, note->GetDuration() + (inTuplet ? note->GetDurationOffset() : 0));
     return group.empty() ? 0 : group.back()->GetTick() + longest;
-}
-
-void AutoLayout::FillRestsAfterGroup(NoteGroup& group, const Note& last, const Note& next, bool inTuplet) {
-    const int gapStart = last.GetTick() + (GroupEnd(group, inTuplet) - group.back()->GetTick());
-    group.clear();
-    if (gapStart < next.GetTick()) FillVoiceGap(gapStart, next.GetTick(), next);
 }
 
 void AutoLayout::FillVoiceGap(int start, int end, const Note& next) {
@@ -1344,54 +1361,34 @@ void AutoLayout::FlipHeadsInChord(const NoteGroup& chord) {
 
 // Accidentals
 
-namespace {
-
-// Whether the note holds on, through a chain of ties that began in an earlier bar, a note of
-// the same step and accidental.
-bool IsTiedOverTheBarLine(const Note& note, BarsAndBeats& meter) {
-    const int barStart = meter.BarToTime(meter.TimeToBar(note.GetTick()));
-    const Note* held = &note;
-    // A chain's ticks only fall, so the walk ends; the bound guards a malformed song.
-    for (int links = 0; links < 4096; ++links) {
-        const auto* tie = dynamic_cast<const IConnector*>(held->GetTieLeft().get());
-        const auto from = tie ? std::dynamic_pointer_cast<Note>(tie->GetFromNote()) : nullptr;
-        if (!from || from->GetTone() != note.GetTone() || from->GetSharpOrFlat() != note.GetSharpOrFlat() ||
-            from->GetTick() >= held->GetTick())
-            return false;
-        if (from->GetTick() < barStart) return true;
-        held = from.get();
-    }
-    return false;
-}
-
-}  // namespace
-
 void AutoLayout::SetAccidentals() {
     const auto song = LockSong(__LINE__);
     if (!song || !m_meter) return;
     BarsAndBeats& meter = *m_meter;
-    ForEachWalk(*song, [&meter](Walk notes) {
-        std::array<int, kStepCount> shown{};
-        shown.fill(kNoAccidentalKind);
-        int barEnd = 0;
-        for (Note* note : FetchingNotes(notes)) {
-            if (note->GetTick() >= barEnd) {
-                shown.fill(kNoAccidentalKind);
-                barEnd = meter.BarToTime(meter.TimeToBar(note->GetTick()) + 1);
-            }
-            const int tone = note->GetTone();
-            if (!InStepTable(tone)) continue;
-            const int value = note->GetSharpOrFlat();
-            // The tie carries the accidental over the bar line: the held note shows none, and a
-            // later note of the bar on that step still shows its own.
-            if (value != kNoAccidentalKind && IsTiedOverTheBarLine(*note, meter)) {
-                note->SetShowAccidental(false);
-                continue;
-            }
-            if (value != kNoAccidentalKind) note->SetShowAccidental(value != shown[tone]);
-            shown[tone] = value == kNaturalKind ? kNoAccidentalKind : value;
+    // A sign holds for its step on its stave whoever plays it: each stave that a walk lays out
+    // is read whole, and only the walks' notes change.
+    std::unordered_set<const Note*> laidOut;
+    std::unordered_set<const Stave*> staves;
+    ForEachWalk(*song, [&](Walk notes) {
+        for (const Note* note : notes) {
+            laidOut.insert(note);
+            staves.insert(note->GetStave().get());
         }
     });
+    if (laidOut.empty()) return;
+    std::unordered_map<const Stave*, std::vector<Note*>> byStave;
+    for (const auto& [key, entry] : *song->GetNoteList()) {
+        if (entry->GetObjectType() != Note::ObjectType) continue;
+        auto* note = dynamic_cast<Note*>(entry.get());
+        if (note && staves.contains(note->GetStave().get())) byStave[note->GetStave().get()].push_back(note);
+    }
+    const KeySigList* keys = song->GetKeySigList();
+    for (auto& [stave, notes] : byStave) {
+        const auto shared = notes.front()->GetStave();
+        notes::ShowNeededSigns(notes, {.keyAt = [keys, &shared](int tick) { return keys ? keys->GetKeyAt(tick, shared) : KeyRecord{}; },
+                                       .barEnd = [&meter](int tick) { return meter.BarToTime(meter.TimeToBar(tick) + 1); },
+                                       .mayChange = [&laidOut](const Note& note) { return laidOut.contains(&note); }});
+    }
 }
 
 // Beams

@@ -137,7 +137,6 @@ private:
     void GenerateRests();
     // Where the group's longest note ends.
     [[nodiscard]] static int GroupEnd(const NoteGroup& group, bool inTuplet);
-    void FillRestsAfterGroup(NoteGroup& group, const Note& last, const Note& next, bool inTuplet);
     void FillGapWithRests(int start, int end, const std::shared_ptr<Track>& track, const std::shared_ptr<Stave>& stave);
     // A further voice of a stave is silent in the bars where it has no note: rests fill only
     // its own bars.

@@ -219,7 +219,7 @@ void MusicToolBase::ShowUserCursor(owl::TDC& dc, int x, int y) {
             // The object's own lookup tick, as where it is placed: only a note reads the clef
             // in force; every other object answers -1 and is shown and placed without one.
             const auto position = GetStavePositionForY(*staves, onStave ? m_stave : nullptr,
-                                                       m_dragObject->GetClefTick(m_tick), onStave ? 1 : 0, y);
+                                                       m_dragObject->GetClefTick(m_tick), PlacementModeOf(onStave), y);
             m_pitch = static_cast<std::int16_t>(position.displayPitch);
             if (position.stave) SetCurrentStave(position.stave);
         }

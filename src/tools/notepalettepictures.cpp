@@ -3,6 +3,7 @@
 
 #include <functional>
 
+#include "core/notelengths.h"
 #include "display/buttonpictures.h"
 #include "platform/gdi/dc.h"
 #include "platform/gdi/dcguards.h"
@@ -62,20 +63,20 @@ int StemX(int x, int spacing) {
 // A note of the value 0 (hemidemisemiquaver) .. 7 (breve), centred in the picture, with the
 // page's stem reach for each value.
 void Note(owl::TDC& dc, int value) {
-    if (value >= 6) {
-        Head(dc, 12, 10, value == 7 ? kBreveHead : kSemibreveHead, kLargeSpacing);
+    if (IsStemlessValue(value)) {
+        Head(dc, 12, 10, value == kBreveValue ? kBreveHead : kSemibreveHead, kLargeSpacing);
         return;
     }
-    const int s = value <= 2 ? kSmallSpacing : kNormalSpacing;
+    const int s = value <= kSemiQuaverValue ? kSmallSpacing : kNormalSpacing;
     const int x = 12;
     const int centreY = 16;
-    Head(dc, x, centreY, value == 5 ? kMinimHead : kCrotchetHead, s);
+    Head(dc, x, centreY, value == kMinimValue ? kMinimHead : kCrotchetHead, s);
     int reach = 7 * s / 2;
-    if (value == 2) reach = 4 * s;
-    if (value == 1) reach = 9 * s / 2;
-    if (value == 0) reach = 5 * s;
+    if (value == kSemiQuaverValue) reach = 4 * s;
+    if (value == kDemiSemiQuaverValue) reach = 9 * s / 2;
+    if (value == kHemiDemiSemiQuaverValue) reach = 5 * s;
     Line(dc, StemX(x, s), centreY, StemX(x, s), centreY - reach);
-    if (value <= 3) NoteGlyph(dc, x, centreY + s / 2, static_cast<unsigned char>(kFirstUpFlag + 3 - value), s);
+    if (value <= kQuaverValue) NoteGlyph(dc, x, centreY + s / 2, static_cast<unsigned char>(kFirstUpFlag + kQuaverValue - value), s);
 }
 
 // An articulation over a crotchet head.

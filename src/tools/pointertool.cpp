@@ -309,7 +309,7 @@ bool PointerTool::OnReleaseOnTarget(owl::TDC& dc, int x, int y, unsigned) {
     }
     if (!m_dragObject || !m_displayObject) return true;
     const int tone = m_dragObject->GetTone();
-    const int shown = PitchToDisplayPitch(position.stave, m_dragObject->IsAnnotation() ? 1 : 0, tone);
+    const int shown = PitchToDisplayPitch(position.stave, PlacementModeOf(m_dragObject->IsAnnotation()), tone);
     const int newTone = tone + (position.displayPitch - shown);
     m_dragObject->DropAt(m_pressPoint, drop, position.stave, tick, newTone > 0 ? newTone : 0, m_partKind);
     return true;

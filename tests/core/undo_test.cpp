@@ -61,6 +61,32 @@ TEST_F(UndoTest, CantUndoInAnyCaseEmptiesTheHistoryAndResetsTheGroup) {
     EXPECT_THAT(ViewRecords(store.GetUndoList()), ElementsAre(Pair(kM, "Add Note"), Pair(kM, "CAN'T UNDO")));
 }
 
+TEST_F(UndoTest, OpeningAnOperationWithoutUndoEmptiesTheHistoryUnderString300) {
+    world.song->StartNewOperation("Add Clef");
+    world.song->StartNewOperation("Add Note");
+    world.song->StartOperationWithoutUndo();
+    EXPECT_FALSE(world.manager.IsInGroup());
+    EXPECT_THAT(ViewRecords(store.GetUndoList()), ElementsAre(Pair(kM, "Add Note"), Pair(kM, "Can't undo")));
+    EXPECT_EQ(world.song->GetLastOperationText(), "Can't undo");
+}
+
+TEST_F(UndoTest, NamedAddsRecordTheirKindWithTheSnapshotAsTheSavedCopy) {
+    auto object = world.Make({});
+    auto copy = world.Make({});
+    IUndo& undo = store;
+    undo.AddChanged(object, SavedCopy{copy});
+    EXPECT_EQ(store.GetUndoList().back().GetKind(), kC);
+    EXPECT_EQ(store.GetUndoList().back().GetObject(), object);
+    EXPECT_EQ(store.GetUndoList().back().GetSavedCopy(), copy);
+    undo.AddAdded(object);
+    EXPECT_EQ(store.GetUndoList().back().GetKind(), kA);
+    undo.AddRemoved(copy);
+    EXPECT_EQ(store.GetUndoList().back().GetKind(), kR);
+    EXPECT_EQ(store.GetUndoList().back().GetObject(), copy);
+    undo.AddMarker("Move Tempo");
+    EXPECT_EQ(store.GetUndoList().back().GetDescription(), "Move Tempo");
+}
+
 TEST_F(UndoTest, AddDerivesTheKindFromTheReferencesGiven) {
     auto object = world.Make({});
     auto copy = world.Make({});
@@ -434,8 +460,8 @@ TEST_F(UndoTest, ClearingDropsOneListAndKeepsTheMarkerCount) {
 TEST(UndoObjectTest, ReleaseDropsTheCopyAndTheObjectOfARemovedRecordOnly) {
     ModelWorld world;
     auto object = world.Make({});
-    UndoObject changed(kC, object, object, "");
-    UndoObject removed(kR, nullptr, object, "");
+    auto changed = UndoObject::Changed(object, SavedCopy{object}, -1);
+    auto removed = UndoObject::Removed(object, -1);
     changed.Release();
     removed.Release();
     EXPECT_EQ(changed.GetSavedCopy(), nullptr);
@@ -450,8 +476,8 @@ TEST(UndoObjectTest, CopiesMovesAndAssignmentsKeepEachKindsReferences) {
     ModelWorld world;
     auto object = world.Make({});
     auto copy = world.Make({});
-    const UndoObject changed(kC, copy, object, "");
-    const UndoObject marker(kM, nullptr, nullptr, "Auto Layout");
+    const auto changed = UndoObject::Changed(object, SavedCopy{copy}, -1);
+    const auto marker = UndoObject::Marker("Auto Layout");
     UndoObject record(changed);
     EXPECT_EQ(record.GetSavedCopy(), copy);
     EXPECT_EQ(copy.use_count(), 3);

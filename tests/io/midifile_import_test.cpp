@@ -781,6 +781,45 @@ TEST(MidiImportTest, AKeySignatureInTheMiddleOfATrackSpellsTheNotesAfterIt) {
     EXPECT_EQ(signs, (std::vector<int>{3, 2}));
 }
 
+// A file whose key signature (E major) comes a few events after the first note-on at tick 0:
+// the C sharp struck with it is spelt in that key, with no sign of its own.
+TEST(MidiImportTest, AKeySignatureAtANotesTickSpellsItThoughItsEventComesAfter) {
+    ImportWorld world;
+    SmfTrackBytes track;
+    track.NoteOn(0, 0, 61, 100).Channel(0, 0xB0, {7, 100}).Meta(0, 0x59, {4, 0}).NoteOff(96, 0, 61);
+    track.NoteOn(0, 0, 61, 100).NoteOff(96, 0, 61).End();
+    ASSERT_TRUE(world.Load(SmfFileBytes(1, 96, {track})).success);
+    const auto notes = world.Notes<Note>();
+    ASSERT_EQ(notes.size(), 2u);
+    for (const auto& note : notes) {
+        EXPECT_EQ(note->GetSharpOrFlat(), kNoAccidentalKind) << note->GetTick();
+        EXPECT_EQ(note->GetPitch(), 61) << note->GetTick();
+    }
+}
+
+// A note-on of velocity 0 with nothing to end is a note-off without its note-on: no note.
+TEST(MidiImportTest, ANoteOffWithoutANoteOnMakesNothing) {
+    ImportWorld world;
+    SmfTrackBytes track;
+    track.NoteOn(0, 0, 66, 0).NoteOn(0, 0, 66, 100).NoteOn(96, 0, 66, 0).End(960);
+    ASSERT_TRUE(world.Load(SmfFileBytes(1, 96, {track})).success);
+    const auto notes = world.Notes<Note>();
+    ASSERT_EQ(notes.size(), 1u);
+    EXPECT_EQ(notes[0]->GetDuration(), 240);
+}
+
+// The imported song ends at the bar line after its last note: no empty bars are printed.
+TEST(MidiImportTest, TheSongEndsWithTheBarOfItsLastNote) {
+    ImportWorld world;
+    SmfTrackBytes track;
+    track.NoteOn(0, 0, 60, 100).NoteOff(96 * 5, 0, 60).End(96 * 20);
+    ASSERT_TRUE(world.Load(SmfFileBytes(1, 96, {track})).success);
+    EXPECT_EQ(world.Song()->GetGlobalList()->GetEndOfSongTime(), 8 * 240);
+    // A merge leaves the song's end to the song.
+    ASSERT_TRUE(world.Load(SmfFileBytes(1, 96, {Notes(0, 62)}), true, 4000).success);
+    EXPECT_EQ(world.Song()->GetGlobalList()->GetEndOfSongTime(), 8 * 240);
+}
+
 TEST(MidiImportTest, ANoteWithoutItsNoteOffEndsWithItsTrack) {
     ImportWorld world;
     SmfTrackBytes track;

@@ -79,12 +79,12 @@ TEST(NoteBuilderTest, UnmatchedMessagesLeaveNoTrace) {
     EXPECT_FALSE(world.Off(100, 60, 0, 2));
     EXPECT_FALSE(world.Off(100, 62));
     EXPECT_TRUE(world.Notes().empty());
-    // A silent note-on with nothing to end opens a note of velocity 0.
-    EXPECT_TRUE(world.On(100, 70, 0));
-    EXPECT_EQ(world.builder.GetPendingCount(), 2);
+    // A silent note-on with nothing to end is a stray note-off: no note was played.
+    EXPECT_FALSE(world.On(100, 70, 0));
+    EXPECT_EQ(world.builder.GetPendingCount(), 1);
     // A tone out of range is refused outright; its note-off later finds nothing.
     EXPECT_FALSE(world.builder.AddNote(0, 20, 5, 100, 0, 0, 0x90, 0, 1, world.counter, false, false, true));
-    EXPECT_EQ(world.builder.GetPendingCount(), 2);
+    EXPECT_EQ(world.builder.GetPendingCount(), 1);
     world.builder.Release();
     EXPECT_EQ(world.builder.GetPendingCount(), 0);
     EXPECT_TRUE(world.Notes().empty());

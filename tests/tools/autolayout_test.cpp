@@ -17,6 +17,7 @@
 #include "notation/ornament.h"
 #include "notation/timesig.h"
 #include "notes/beam.h"
+#include "notation/keysig.h"
 #include "notes/note.h"
 #include "notes/slur.h"
 #include "notes/triplet.h"
@@ -781,6 +782,60 @@ TEST_P(AutoLayoutVoices, AreWrittenAsLinesOfTheirOwn) {
 
 INSTANTIATE_TEST_SUITE_P(Hands, AutoLayoutVoices, ::testing::ValuesIn(kVoiceCases),
                          [](const auto& info) { return std::string(info.param.name); });
+
+// One rule for the signs: a sign only where the key and the signs shown before it in the bar on
+// its stave step do not give the pitch, whichever track wrote them.
+TEST_F(AutoLayoutTest, ASignShowsOnlyWhereTheKeyAndTheBarDoNotGiveThePitch) {
+    // D major: F5 (38) and C6 (42) are sharp by the key. Naturals on every C of the bar, a sharp
+    // written on an F the key already sharpens, and a plain F after the natural.
+    world.song->AddToList(CreateKeySig(world.Services(), world.stave, 0, KeyRecord{2, 0, 0}));
+    Played({.tick = 0, .tone = 42, .sharpOrFlat = 4});
+    Played({.tick = 240, .tone = 42, .sharpOrFlat = 4});
+    Played({.tick = 480, .tone = 38, .sharpOrFlat = 3});
+    Played({.tick = 720, .tone = 42, .sharpOrFlat = 4});
+    AutoLayoutArgs args = NothingOn();
+    args.AutoAccident = true;
+    Run(args);
+    EXPECT_EQ(Notation(), "n0:42/240u# n240:42/240u n480:38/240u n720:42/240u");
+}
+
+// A sign another track wrote on the stave holds for the rest of the bar; a note whose pitch the
+// signs shown before it no longer give (its sharp was hidden on a tied note) is given its own.
+TEST_F(AutoLayoutTest, SignsHoldAcrossTheTracksOfAStaveAndEveryPitchIsReadRight) {
+    auto other = MakeTrack(world.Services(), "Alto", 1, 0, "Piano", 0, 0, 100, 0, TrackFlags(1, true, true, true));
+    world.song->GetTrackList()->AddTrack(other);
+    auto alto = CreateNote(world.Services(), other, world.stave, {.tick = 0, .tone = 38, .flags = {.m_sharpOrFlat = 3}},
+                           {.duration = 240});
+    world.song->GetNoteList()->Attach(alto);
+    world.song->GetSelectList()->Add(alto, true);
+    Played({.tick = 240, .tone = 38, .sharpOrFlat = 3});
+    // Tied over the bar line, an F sharp that shows none; the next F of the bar sounds sharp by
+    // the model and needs its sign.
+    const auto held = Played({.tick = 720, .tone = 38, .sharpOrFlat = 3});
+    const auto tied = Played({.tick = 960, .tone = 38, .sharpOrFlat = 3});
+    held->TieTo(tied->GetSelf());
+    Played({.tick = 1200, .tone = 38});
+    AutoLayoutArgs args = NothingOn();
+    args.AutoAccident = true;
+    Run(args);
+    EXPECT_EQ(Notation(), "n0:38/240u# n240:38/240u n720:38/240u~ n960:38/240u n1200:38/240u#");
+    const auto* last = dynamic_cast<const Note*>(std::prev(world.song->GetNoteList()->end())->second.get());
+    ASSERT_NE(last, nullptr);
+    EXPECT_EQ(last->GetTick(), 1200);
+    EXPECT_EQ(last->GetPitch(), 66);
+}
+
+// Auto Rests reads the whole part: one crotchet of four selected, nothing lies over the other
+// three, and the silence after them is filled.
+TEST_F(AutoLayoutTest, RestsFillOnlyTheSilenceOfTheWholePart) {
+    Played({.tick = 240});
+    for (const int tick : {0, 480, 720}) world.Listed({.tick = tick});
+    world.Listed({.tick = 960, .duration = 480});
+    AutoLayoutArgs args = NothingOn();
+    args.AutoRest = true;
+    Run(args);
+    EXPECT_EQ(Notation(), "n0:35/240u n240:35/240u n480:35/240u n720:35/240u n960:35/480u");
+}
 
 // The voice's track plays as the line it came from, and undo takes it away with the layout.
 TEST_F(AutoLayoutTest, AVoiceTrackSoundsAsItsLineAndGoesWithUndo) {

@@ -1,0 +1,385 @@
+#include "notationcounts.h"
+
+#include <algorithm>
+#include <cstdlib>
+#include <fstream>
+#include <iterator>
+#include <map>
+#include <memory>
+#include <sstream>
+#include <utility>
+#include <vector>
+
+#include "core/displaysettings.h"
+#include "core/icontext.h"
+#include "core/isong.h"
+#include "core/keyspelling.h"
+#include "core/quantiserequest.h"
+#include "core/tones.h"
+#include "display/pagetable.h"
+#include "display/printout.h"
+#include "io/smffile.h"
+#include "io/smftrack.h"
+#include "notation/keysigfinder.h"
+#include "notation/ornament.h"
+#include "notes/note.h"
+#include "notes/tie.h"
+#include "notes/triplet.h"
+#include "song/globallist.h"
+#include "song/iconnector.h"
+#include "song/iglyphobject.h"
+#include "song/notelist.h"
+#include "song/stave.h"
+#include "song/track.h"
+
+namespace zt::notationcounts {
+
+Counts& Counts::operator+=(const Counts& other) {
+    barsNotAddingUp += other.barsNotAddingUp;
+    passagesBeyondThreeLedgerLines += other.passagesBeyondThreeLedgerLines;
+    emptyBarsAfterTheEnd += other.emptyBarsAfterTheEnd;
+    needlessAccidentals += other.needlessAccidentals;
+    needlessTies += other.needlessTies;
+    notesWithoutANoteOn += other.notesWithoutANoteOn;
+    return *this;
+}
+
+namespace {
+
+using Voice = std::pair<const Stave*, const Track*>;
+
+// One note or rest of a voice: where it starts and the time its written value takes.
+struct Event {
+    int tick = 0;
+    int end = 0;
+    bool note = false;
+};
+
+// The written length of a rest glyph in ticks; a semibreve rest at a bar's start holds the bar.
+int RestLength(int glyph, int crotchet, bool atBarStart, int barLength) {
+    switch (glyph) {
+    case kSemibreveRestGlyph: return atBarStart ? barLength : 4 * crotchet;
+    case 113: return 6 * crotchet;
+    case 114: return 2 * crotchet;
+    case 126: return 3 * crotchet;
+    default: break;
+    }
+    // 116..120: crotchet .. hemidemisemiquaver; 121..125 the same dotted.
+    const bool dotted = glyph >= 121;
+    const int halvings = (dotted ? glyph - 121 : glyph - 116);
+    const int value = crotchet >> halvings;
+    return dotted ? value * 3 / 2 : value;
+}
+
+const Note* AsNote(const NoteList::Entry& entry) {
+    return dynamic_cast<const Note*>(entry.get());
+}
+
+const Note* NoteOf(const std::shared_ptr<ITieable>& link) {
+    return dynamic_cast<const Note*>(link.get());
+}
+
+// The time each note of a tuplet takes: its written length scaled by the tuplet's ratio.
+std::map<const Note*, std::pair<int, int>> TupletRatios(const ISong& song) {
+    std::map<const Note*, std::pair<int, int>> ratios;
+    std::map<Voice, std::vector<const Note*>> byVoice;
+    for (const auto& [key, entry] : *song.GetNoteList()) {
+        if (const Note* note = AsNote(entry)) byVoice[{note->GetStave().get(), note->GetTrack().get()}].push_back(note);
+    }
+    for (const auto& [key, entry] : *song.GetExtrasList()) {
+        const auto* tuplet = dynamic_cast<const Triplet*>(entry.get());
+        if (!tuplet) continue;
+        const auto fromLink = tuplet->GetFromNote();
+        const Note* from = NoteOf(fromLink);
+        const Note* to = NoteOf(tuplet->GetToNote());
+        if (!from || !to || tuplet->GetCount() <= 0) continue;
+        const int span = tuplet->GetSpan().value_or(Triplet::ScaleTupletLength(tuplet->GetCount(), fromLink));
+        const auto found = byVoice.find({from->GetStave().get(), from->GetTrack().get()});
+        if (found == byVoice.end()) continue;
+        for (const Note* note : found->second) {
+            if (note->GetTick() >= from->GetTick() && note->GetTick() <= to->GetTick())
+                ratios[note] = {span, tuplet->GetCount()};
+        }
+    }
+    return ratios;
+}
+
+bool IsGrace(const Note& note) {
+    return note.IsGraceNote() != 0;
+}
+
+std::map<Voice, std::vector<Event>> VoiceEvents(const ISong& song) {
+    const GlobalList& globals = *song.GetGlobalList();
+    const int crotchet = song.GetCrotchetDuration();
+    const auto ratios = TupletRatios(song);
+    std::map<Voice, std::vector<Event>> voices;
+    for (const auto& [key, entry] : *song.GetNoteList()) {
+        if (const Note* note = AsNote(entry)) {
+            if (IsGrace(*note)) continue;
+            int length = note->GetDuration();
+            if (const auto ratio = ratios.find(note); ratio != ratios.end())
+                length = (length * ratio->second.first + ratio->second.second / 2) / ratio->second.second;
+            voices[{note->GetStave().get(), note->GetTrack().get()}].push_back(
+                {note->GetTick(), note->GetTick() + length, true});
+            continue;
+        }
+        const auto* rest = dynamic_cast<const Ornament*>(entry.get());
+        if (!rest || !IsRestGlyph(rest->GetGlyph())) continue;
+        const int tick = rest->GetTick();
+        const int bar = globals.TimeToBar(tick, crotchet);
+        const bool atBarStart = globals.BarToTime(bar, crotchet) == tick;
+        const int length = RestLength(rest->GetGlyph(), crotchet, atBarStart, globals.GetBarLengthAt(tick, crotchet));
+        voices[{rest->GetStave().get(), rest->GetTrack().get()}].push_back({tick, tick + length, false});
+    }
+    return voices;
+}
+
+// Whether one voice's events of one bar, in tick order, fill it exactly. A tuplet's rounded
+// lengths may miss by a tick.
+bool FillsBar(std::span<const Event> events, int barStart, int barEnd) {
+    constexpr int kSlack = 1;
+    int cursor = barStart;
+    for (std::size_t i = 0; i < events.size();) {
+        const int tick = events[i].tick;
+        if (std::abs(tick - cursor) > kSlack) return false;
+        // A chord's notes share one stem and one value; a rest stands alone.
+        const int end = events[i].end;
+        std::size_t next = i + 1;
+        for (; next < events.size() && events[next].tick == tick; ++next) {
+            if (events[next].end != end || !events[next].note || !events[i].note) return false;
+        }
+        cursor = end;
+        i = next;
+    }
+    return std::abs(cursor - barEnd) <= kSlack;
+}
+
+}  // namespace
+
+int BarsNotAddingUp(const ISong& song) {
+    const GlobalList& globals = *song.GetGlobalList();
+    const int crotchet = song.GetCrotchetDuration();
+    const GlobalList::MeterHold hold(globals, crotchet);
+    int count = 0;
+    for (auto& [voice, events] : VoiceEvents(song)) {
+        std::stable_sort(events.begin(), events.end(), [](const Event& a, const Event& b) { return a.tick < b.tick; });
+        for (std::size_t first = 0; first < events.size();) {
+            const int bar = globals.TimeToBar(events[first].tick, crotchet);
+            const int barStart = globals.BarToTime(bar, crotchet);
+            const int barEnd = globals.BarToTime(bar + 1, crotchet);
+            std::size_t last = first;
+            bool hasNote = false;
+            for (; last < events.size() && events[last].tick < barEnd; ++last) hasNote = hasNote || events[last].note;
+            const std::span<const Event> inBar(events.data() + first, last - first);
+            if (hasNote && !FillsBar(inBar, barStart, barEnd)) ++count;
+            first = last;
+        }
+    }
+    return count;
+}
+
+int PassagesBeyondThreeLedgerLines(const ISong& song) {
+    // A chord needs as many ledger lines as its farthest note: by voice, each tick's need.
+    std::map<Voice, std::map<int, bool>> beyond;
+    for (const auto& [key, entry] : *song.GetNoteList()) {
+        const Note* note = AsNote(entry);
+        const auto stave = note ? note->GetStave() : nullptr;
+        if (!stave || IsGrace(*note)) continue;
+        // Four ledger lines or more: twelve steps or more from the middle line.
+        const int middle = 2 * stave->GetClefOffsetAt(note->GetTick()) + 35;
+        const bool far = std::abs(note->GetTone() - middle) >= 12;
+        bool& need = beyond[{stave.get(), note->GetTrack().get()}][note->GetTick()];
+        need = need || far;
+    }
+    int count = 0;
+    for (const auto& [voice, chords] : beyond) {
+        int run = 0;
+        for (const auto& [tick, far] : chords) {
+            run = far ? run + 1 : 0;
+            if (run == 4) ++count;
+        }
+    }
+    return count;
+}
+
+int EmptyBarsAfterTheEnd(IContext& context) {
+    const auto song = context.GetSong();
+    PageTable* table = context.GetBarLayoutTable();
+    if (!song || !table) return 0;
+    int lastEnd = -1;
+    for (const auto& [key, entry] : *song->GetNoteList()) {
+        if (const Note* note = AsNote(entry)) lastEnd = std::max(lastEnd, note->GetEndTick());
+    }
+    if (lastEnd <= 0) return 0;
+    const int saved = context.GetPageCount();
+    context.SetDrawTarget(kPrinterTarget);
+    const int pages = Printout("notation counts", &context).LastPage();
+    int printedEnd = 0;
+    if (pages > 0) {
+        table->LayoutPages(pages);
+        printedEnd = table->GetPageRange(pages).endTick;
+    }
+    context.SetDrawTarget(kScreenTarget);
+    table->LayoutPages(saved);
+    context.SetPageCount(saved);
+    const GlobalList& globals = *song->GetGlobalList();
+    const int crotchet = song->GetCrotchetDuration();
+    const int endBar = globals.TimeToBar(lastEnd - 1, crotchet) + 1;
+    // Bars that begin at or after the end of the last note's bar and end by the page's end.
+    int bars = 0;
+    for (int bar = endBar; globals.BarToTime(bar + 1, crotchet) <= printedEnd; ++bar) ++bars;
+    return bars;
+}
+
+int NeedlessAccidentals(IContext& context) {
+    const auto song = context.GetSong();
+    if (!song) return 0;
+    const GlobalList& globals = *song->GetGlobalList();
+    const int crotchet = song->GetCrotchetDuration();
+    const GlobalList::MeterHold hold(globals, crotchet);
+    // The notes of each stave in tick order: a sign holds for its step on its stave, whoever
+    // plays it.
+    std::map<const Stave*, std::vector<const Note*>> byStave;
+    for (const auto& [key, entry] : *song->GetNoteList()) {
+        if (const Note* note = AsNote(entry)) byStave[note->GetStave().get()].push_back(note);
+    }
+    int count = 0;
+    for (const auto& [stave, notes] : byStave) {
+        if (notes.empty()) continue;
+        KeySigFinder finder(&context, notes.front()->GetStave(), song->GetKeySigList());
+        std::map<int, int> signed_;  // step -> pitch its sign gave, within the bar
+        int barEnd = -1;
+        int keyTick = -1;
+        KeyRecord key{};
+        for (const Note* note : notes) {
+            const int tick = note->GetTick();
+            if (tick >= barEnd) {
+                signed_.clear();
+                barEnd = globals.BarToTime(globals.TimeToBar(tick, crotchet) + 1, crotchet);
+            }
+            if (tick != keyTick) {
+                key = finder.FindKeySigForBeat(tick);
+                keyTick = tick;
+            }
+            const int kind = note->GetSharpOrFlat();
+            if (!note->GetShowAccidental() || kind < kFlatKind || kind > kDoubleSharpKind) continue;
+            if (note->GetTieLeft()) {
+                ++count;
+                continue;
+            }
+            const int step = note->GetTone();
+            const int pitch = KeySpelling::ToneToPitch(key, ToneAndSharpOrFlat(step, kind));
+            const auto earlier = signed_.find(step);
+            const int given = earlier != signed_.end()
+                                  ? earlier->second
+                                  : KeySpelling::ToneToPitch(key, ToneAndSharpOrFlat(step, kNoAccidentalKind));
+            if (pitch == given) ++count;
+            signed_[step] = pitch;
+        }
+    }
+    return count;
+}
+
+int NeedlessTies(const ISong& song, bool allowDoubleDots) {
+    const GlobalList& globals = *song.GetGlobalList();
+    const int crotchet = song.GetCrotchetDuration();
+    const GlobalList::MeterHold hold(globals, crotchet);
+    // One value writes the length: plain, dotted, or double-dotted where the song allows it.
+    const auto undotted = [crotchet, allowDoubleDots](int length) {
+        for (int value = 8 * crotchet; value >= crotchet / 16 && value > 0; value /= 2) {
+            if (length == value || length == 3 * value / 2 || (allowDoubleDots && length == 7 * value / 4)) return value;
+        }
+        return 0;
+    };
+    int count = 0;
+    for (const auto& [key, entry] : *song.GetExtrasList()) {
+        const auto* tie = dynamic_cast<const Tie*>(entry.get());
+        const Note* from = tie ? NoteOf(tie->GetFromNote()) : nullptr;
+        const Note* to = tie ? NoteOf(tie->GetToNote()) : nullptr;
+        if (!from || !to || from->GetStave() != to->GetStave() || from->GetTrack() != to->GetTrack()) continue;
+        // Notes of a tuplet are left to the tuplet's own values.
+        if (from->GetTripletLeft() || from->GetTripletRight() || to->GetTripletLeft() || to->GetTripletRight()) continue;
+        if (to->GetTick() != from->GetTick() + from->GetDuration()) continue;
+        const int bar = globals.TimeToBar(from->GetTick(), crotchet);
+        const int barStart = globals.BarToTime(bar, crotchet);
+        if (globals.TimeToBar(to->GetTick(), crotchet) != bar) continue;
+        const int length = from->GetDuration() + to->GetDuration();
+        const int value = undotted(length);
+        if (value == 0) continue;
+        const int offset = from->GetTick() - barStart;
+        int beat = globals.GetBeatLengthAt(from->GetTick(), crotchet);
+        // In compound time the beat a reader counts is the dotted one.
+        const int barLength = globals.GetBarLengthAt(from->GetTick(), crotchet);
+        if (beat > 0 && beat < crotchet && barLength % (3 * beat) == 0) beat *= 3;
+        const int grid = beat > 0 ? std::min(value, beat) : value;
+        if (offset % length == 0 || offset % grid == 0) ++count;
+    }
+    return count;
+}
+
+PitchCounts NoteOnsByPitch(std::span<const std::uint8_t> bytes) {
+    PitchCounts counts{};
+    io::SmfFile file;
+    if (!file.OpenBytes(bytes)) return counts;
+    const std::size_t tracks = file.CountChunks();
+    for (std::size_t n = 0; n < tracks; ++n) {
+        io::SmfTrack track;
+        if (track.Open(file, n) != 1) continue;
+        for (bool end = false; !end;) {
+            io::SmfEvent event;
+            end = track.ReadEvent(event) != 0;
+            if (event.kind != io::SmfEvent::kChannel || (event.status & 0xF0) != 0x90 || event.data.size() < 2) continue;
+            if (event.data[1] > 0) ++counts[event.data[0] & 0x7F];
+        }
+    }
+    return counts;
+}
+
+PitchCounts NoteOnsByPitch(const std::filesystem::path& file) {
+    std::ifstream in(file, std::ios::binary);
+    const std::vector<std::uint8_t> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    return NoteOnsByPitch(bytes);
+}
+
+int NotesBeyond(const ISong& song, const PitchCounts& noteOns) {
+    PitchCounts made{};
+    for (const auto& [key, entry] : *song.GetNoteList()) {
+        const Note* note = AsNote(entry);
+        if (!note) continue;
+        const int pitch = note->GetPitch();
+        if (pitch >= 0 && pitch < 128) ++made[static_cast<std::size_t>(pitch)];
+    }
+    int beyond = 0;
+    for (std::size_t pitch = 0; pitch < made.size(); ++pitch) beyond += std::max(0, made[pitch] - noteOns[pitch]);
+    return beyond;
+}
+
+int NotesWithoutANoteOn(IContext& context, const std::filesystem::path& midiFile) {
+    const auto song = context.GetSong();
+    return song ? NotesBeyond(*song, NoteOnsByPitch(midiFile)) : 0;
+}
+
+Counts CountSong(IContext& context) {
+    Counts counts;
+    const auto song = context.GetSong();
+    if (!song) return counts;
+    counts.barsNotAddingUp = BarsNotAddingUp(*song);
+    counts.passagesBeyondThreeLedgerLines = PassagesBeyondThreeLedgerLines(*song);
+    counts.emptyBarsAfterTheEnd = EmptyBarsAfterTheEnd(context);
+    counts.needlessAccidentals = NeedlessAccidentals(context);
+    counts.needlessTies = NeedlessTies(*song, DisplaySettingsOf(&context).AllowDoubleDottedNotes != 0);
+    return counts;
+}
+
+std::string FormatCounts(const Counts& counts) {
+    std::ostringstream out;
+    out << "bars not adding up: " << counts.barsNotAddingUp << "\n"
+        << "passages beyond three ledger lines: " << counts.passagesBeyondThreeLedgerLines << "\n"
+        << "empty bars after the end: " << counts.emptyBarsAfterTheEnd << "\n"
+        << "needless accidentals: " << counts.needlessAccidentals << "\n"
+        << "needless ties: " << counts.needlessTies << "\n"
+        << "notes without a note-on: " << counts.notesWithoutANoteOn;
+    return out.str();
+}
+
+}  // namespace zt::notationcounts

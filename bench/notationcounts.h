@@ -1,0 +1,68 @@
+#pragma once
+// The faults of written music that a pianist sees on a page but no collision shows, counted on
+// a song as it stands. A voice is one track on one stave; rests are the rest glyphs.
+//   - bars not adding up: bars in which a voice has notes and its notes, rests and tuplets do
+//     not fill the bar exactly (a gap, an overlap, a note across the bar line, or the notes of
+//     one chord written with different values);
+//   - passages beyond three ledger lines: runs of four or more chords of one voice, with the
+//     clef in force, each needing more than three ledger lines;
+//   - empty bars after the end: whole bars printed after the bar that holds the last note's end;
+//   - needless accidentals: signs drawn where the key and the bar's earlier signs on that stave
+//     step already give the pitch, and any sign on a note tied from an earlier one;
+//   - needless ties: two tied notes of one voice within one bar that one written value (dotted
+//     or not) at that place could write: its start a multiple of its own length, or of the
+//     shorter of its undotted value and the beat;
+//   - notes without a note-on: for a Standard MIDI File, the notes of the import beyond the
+//     note-ons of their pitch in the file.
+
+#include <array>
+#include <cstdint>
+#include <filesystem>
+#include <span>
+#include <string>
+
+class ISong;
+
+namespace zt {
+class IContext;
+}
+
+namespace zt::notationcounts {
+
+struct Counts {
+    int barsNotAddingUp = 0;
+    int passagesBeyondThreeLedgerLines = 0;
+    int emptyBarsAfterTheEnd = 0;
+    int needlessAccidentals = 0;
+    int needlessTies = 0;
+    int notesWithoutANoteOn = 0;
+
+    Counts& operator+=(const Counts& other);
+    friend bool operator==(const Counts&, const Counts&) = default;
+};
+
+int BarsNotAddingUp(const ISong& song);
+int PassagesBeyondThreeLedgerLines(const ISong& song);
+// The printed pages' last bar against the last note's end: the song's pages are laid out for
+// print to find where they end.
+int EmptyBarsAfterTheEnd(IContext& context);
+int NeedlessAccidentals(IContext& context);
+int NeedlessTies(const ISong& song, bool allowDoubleDots);
+
+// The note-ons (velocity above 0) of each pitch in a Standard MIDI File's bytes; all 0 for
+// bytes that are no such file.
+using PitchCounts = std::array<int, 128>;
+PitchCounts NoteOnsByPitch(std::span<const std::uint8_t> bytes);
+PitchCounts NoteOnsByPitch(const std::filesystem::path& file);
+// The notes of the song beyond the note-ons of their pitch.
+int NotesBeyond(const ISong& song, const PitchCounts& noteOns);
+// The same for the context's song, as imported from the file.
+int NotesWithoutANoteOn(IContext& context, const std::filesystem::path& midiFile);
+
+// Every count but the notes without a note-on, which only the import can be held to.
+Counts CountSong(IContext& context);
+
+// The report's lines, one for each count: "bars not adding up: N" and so on.
+std::string FormatCounts(const Counts& counts);
+
+}  // namespace zt::notationcounts

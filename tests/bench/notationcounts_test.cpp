@@ -1,0 +1,330 @@
+// The counts of written music a pianist would call wrong: that each sees what it claims on small
+// songs, and the counts of the example songs, the realistic songs and real piano pieces, which
+// must not grow.
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <functional>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "core/tones.h"
+#include "display/displayclasses.h"
+#include "layoutcheck.h"
+#include "notation/endofsong.h"
+#include "notation/notationclasses.h"
+#include "notation/ornament.h"
+#include "notationcounts.h"
+#include "notes/connectorclasses.h"
+#include "notes/note.h"
+#include "realistic_songs.h"
+#include "song/notelist.h"
+#include "song/song.h"
+#include "songbuilder.h"
+#include "support/main_frame.h"
+#include "support/smf_bytes.h"
+#include "support/source_tree.h"
+
+namespace zt::test {
+namespace {
+
+namespace counts = notationcounts;
+using songs::Tone;
+
+constexpr int c = songs::SongBuilder::kCrotchet;
+
+// One stave and one track in 4/4 (or the time given), to write small bars into.
+class SmallSong {
+public:
+    explicit SmallSong(int clef = 0, int numerator = 4, int denominator = 4) : song(*world.context) {
+        stave = song.AddStave("Piano", clef);
+        track = song.AddTrack("Piano", 0, 0, "Piano");
+        song.AddTimeSignature(0, numerator, denominator);
+    }
+
+    std::shared_ptr<Note> Add(int tick, int tone, int duration, int kind = kNoAccidentalKind) {
+        if (kind == kNoAccidentalKind) return song.AddNote(track, stave, tick, tone, duration);
+        auto note = CreateNote(Services(), track, stave, {.tick = tick, .tone = tone, .flags = {.m_sharpOrFlat = kind}},
+                               {.duration = duration, .velocity = 100});
+        song.GetSong()->GetNoteList()->Attach(note);
+        return note;
+    }
+    void Rest(int tick, int glyph) { CreateOrnament(Services(), track, stave, tick, Tone(4, 4), glyph, 0)->AddToSongList(0); }
+    ModelServices Services() {
+        return {world.context.get(), song.GetSong(), world.context->GetNotifier(), world.context->GetUndoManager()};
+    }
+    const ISong& Song() const { return *song.GetSong(); }
+
+    songs::SongWorld world;
+    songs::SongBuilder song;
+    std::shared_ptr<Stave> stave;
+    std::shared_ptr<Track> track;
+};
+
+TEST(NotationCounts, BarsThatDoNotAddUpAreFoundByVoice) {
+    struct Case {
+        const char* name;
+        std::function<void(SmallSong&)> write;
+        int expected;
+    };
+    const int middle = Tone(6, 4);
+    const std::vector<Case> cases = {
+        {"four crotchets", [&](SmallSong& s) { for (int b = 0; b < 4; ++b) s.Add(b * c, middle, c); }, 0},
+        {"a minim, a crotchet and a crotchet rest",
+         [&](SmallSong& s) { s.Add(0, middle, 2 * c); s.Add(2 * c, middle, c); s.Rest(3 * c, 116); }, 0},
+        {"a bar's rest beside a bar of notes",
+         [&](SmallSong& s) { s.Add(0, middle, 4 * c); s.Rest(4 * c, kSemibreveRestGlyph); }, 0},
+        {"a gap where a rest belongs", [&](SmallSong& s) { s.Add(0, middle, c); s.Add(2 * c, middle, 2 * c); }, 1},
+        {"a minim chord between quavers, one rhythm for two lines",
+         [&](SmallSong& s) {
+             s.Add(0, middle, c / 2); s.Add(c / 2, middle, 2 * c); s.Add(c / 2, middle - 7, c / 2);
+             s.Add(c, middle, 3 * c);
+         }, 1},
+        {"a note across the bar line", [&](SmallSong& s) { s.Add(0, middle, 3 * c); s.Add(3 * c, middle, 2 * c); s.Add(5 * c, middle, 3 * c); }, 2},
+        {"a rest over a note", [&](SmallSong& s) { s.Add(0, middle, 4 * c); s.Rest(0, 114); }, 1},
+        {"a triplet of quavers and three crotchets",
+         [&](SmallSong& s) {
+             const auto first = s.Add(0, middle, c / 2);
+             s.Add(c / 3, middle, c / 2);
+             const auto last = s.Add(2 * c / 3, middle, c / 2);
+             first->TupletTo(last->GetSelf(), 3);
+             for (int b = 1; b < 4; ++b) s.Add(b * c, middle, c);
+         }, 0},
+        {"a bar of only rests is no voice's bar", [&](SmallSong& s) { s.Rest(0, 114); }, 0},
+    };
+    for (const Case& test : cases) {
+        SCOPED_TRACE(test.name);
+        SmallSong song;
+        test.write(song);
+        EXPECT_EQ(counts::BarsNotAddingUp(song.Song()), test.expected);
+    }
+}
+
+TEST(NotationCounts, TwoVoicesOnOneStaveEachFillTheirOwnBars) {
+    SmallSong song;
+    const auto lower = song.song.AddTrack("Left", 1, 0, "Piano");
+    song.Add(0, Tone(0, 5), 4 * c);
+    for (int b = 0; b < 4; ++b) song.song.AddNote(lower, song.stave, b * c, Tone(0, 4), c, false);
+    EXPECT_EQ(counts::BarsNotAddingUp(song.Song()), 0);
+}
+
+TEST(NotationCounts, OnlyRunsOfFourChordsBeyondThreeLedgerLinesArePassages) {
+    struct Case {
+        int clef;
+        int tone;
+        int notes;
+        int expected;
+    };
+    // Treble stave: the middle line is B4; four ledger lines below are the C at Tone(0, 4) - 5.
+    const Case cases[] = {
+        {0, Tone(6, 2), 4, 1},  // B2 on a treble stave: beyond
+        {0, Tone(6, 2), 3, 0},  // three in a row are not a passage
+        {0, Tone(0, 4), 8, 0},  // middle C: one ledger line
+        {0, Tone(4, 6), 4, 1},  // G6 above: four ledger lines
+        {0, Tone(2, 6), 4, 0},  // E6: three
+    };
+    for (const Case& test : cases) {
+        SCOPED_TRACE(std::to_string(test.tone) + " x" + std::to_string(test.notes));
+        SmallSong song(test.clef);
+        for (int n = 0; n < test.notes; ++n) song.Add(n * c, test.tone, c);
+        EXPECT_EQ(counts::PassagesBeyondThreeLedgerLines(song.Song()), test.expected);
+    }
+    // A chord counts as its farthest note; a note in range breaks the run.
+    SmallSong song;
+    for (int n = 0; n < 5; ++n) {
+        song.Add(n * c, Tone(6, 4), c);
+        if (n != 2) song.Add(n * c, Tone(6, 2), c);
+    }
+    EXPECT_EQ(counts::PassagesBeyondThreeLedgerLines(song.Song()), 0);
+}
+
+TEST(NotationCounts, TiesWithinABarThatOneValueWritesAreNeedless) {
+    struct Case {
+        const char* name;
+        int start;
+        int first;
+        int second;
+        int expected;
+    };
+    const Case cases[] = {
+        {"two crotchets on the beat: a minim", 0, c, c, 1},
+        {"crotchet tied to crotchet from beat two: a syncopated minim", c, c, c, 1},
+        {"quaver tied to crotchet: a dotted crotchet", 0, c / 2, c, 1},
+        {"semiquaver tied to quaver: a dotted quaver", c, c / 4, c / 2, 1},
+        {"a dotted crotchet off the beat is tied at the beat", c / 2, c / 2, c, 0},
+        {"crotchet tied to a dotted crotchet is no one value", 0, c, 3 * c / 2, 0},
+        {"across the bar line", 3 * c, c, c, 0},
+    };
+    for (const Case& test : cases) {
+        SCOPED_TRACE(test.name);
+        SmallSong song;
+        const auto a = song.Add(test.start, Tone(0, 5), test.first);
+        const auto b = song.Add(test.start + test.first, Tone(0, 5), test.second);
+        song.song.Tie(a, b);
+        EXPECT_EQ(counts::NeedlessTies(song.Song(), false), test.expected);
+    }
+}
+
+TEST(NotationCounts, SignsTheKeyOrTheBarAlreadyGivesAreNeedless) {
+    const int f = Tone(3, 5);
+    struct Case {
+        const char* name;
+        int key;
+        std::vector<std::pair<int, int>> notes;  // tick and accidental kind, all on F5
+        int expected;
+    };
+    const std::vector<Case> cases = {
+        {"a sharp, then the same sharp in the bar", 0, {{0, kSharpKind}, {c, kSharpKind}}, 1},
+        {"a sharp, then its natural", 0, {{0, kSharpKind}, {c, kNaturalKind}}, 0},
+        {"a natural on a plain F", 0, {{0, kNaturalKind}}, 1},
+        {"a sharp in G major", 1, {{0, kSharpKind}}, 1},
+        {"a natural in G major", 1, {{0, kNaturalKind}}, 0},
+        {"the sharp again in the next bar", 0, {{0, kSharpKind}, {4 * c, kSharpKind}}, 0},
+    };
+    for (const Case& test : cases) {
+        SCOPED_TRACE(test.name);
+        SmallSong song;
+        if (test.key != 0) song.song.AddKey(song.stave, 0, test.key);
+        for (const auto& [tick, kind] : test.notes) song.Add(tick, f, c, kind);
+        EXPECT_EQ(counts::NeedlessAccidentals(*song.world.context), test.expected);
+    }
+    // A note tied from the bar before shows no sign: the tie carries its pitch.
+    SmallSong song;
+    const auto held = song.Add(3 * c, f, c, kSharpKind);
+    const auto tied = song.Add(4 * c, f, c, kSharpKind);
+    song.song.Tie(held, tied);
+    EXPECT_EQ(counts::NeedlessAccidentals(*song.world.context), 1);
+}
+
+TEST(NotationCounts, NotesBeyondTheFilesNoteOnsAreCounted) {
+    SmfTrackBytes track;
+    // A note-off of a key never struck, a note-on of velocity 0 (a note-off) and one real note.
+    track.NoteOff(0, 0, 66).NoteOn(0, 0, 60, 100).NoteOn(96, 0, 60, 0).NoteOn(0, 0, 62, 0).End();
+    const auto noteOns = counts::NoteOnsByPitch(SmfFileBytes(0, 96, {track}));
+    EXPECT_EQ(noteOns[60], 1);
+    EXPECT_EQ(noteOns[62], 0);
+    EXPECT_EQ(noteOns[66], 0);
+    SmallSong song;
+    song.Add(0, Tone(0, 4), c);
+    song.Add(c, Tone(0, 4), c);
+    song.Add(2 * c, Tone(3, 4), c, kSharpKind);  // F#4, 66
+    EXPECT_EQ(counts::NotesBeyond(song.Song(), noteOns), 2);
+    EXPECT_EQ(counts::NoteOnsByPitch(SmfBytes{1, 2, 3}), counts::PitchCounts{});
+}
+
+TEST(NotationCounts, TheReportHasOneLineForEachCount) {
+    const counts::Counts some{1, 2, 3, 4, 5, 6};
+    EXPECT_EQ(counts::FormatCounts(some),
+              "bars not adding up: 1\npassages beyond three ledger lines: 2\nempty bars after the end: 3\n"
+              "needless accidentals: 4\nneedless ties: 5\nnotes without a note-on: 6");
+    counts::Counts sum = some;
+    sum += some;
+    EXPECT_EQ(sum, (counts::Counts{2, 4, 6, 8, 10, 12}));
+}
+
+// Songs opened in a main window of their own, as layout_check opens them.
+class NotationCountSongs : public MainFrameTest {
+protected:
+    NotationCountSongs() {
+        InstallNotationClasses();
+        InstallConnectorClasses();
+        InstallDisplayClasses();
+    }
+
+    // Opened as File > Open opens it, laid out by Auto Layout when asked, and counted: the
+    // collisions are left to the collision check, which opens the same songs.
+    counts::Counts Check(const std::filesystem::path& file, bool autoLayout = false) {
+        OpenFrame();
+        if (!frame->OpenSongFile(file, MidiFilterKind::Default)) {
+            ADD_FAILURE() << "cannot open " << file;
+            return {};
+        }
+        owl::TDialogTester::Pump();
+        const int beyond = file.extension() == ".mid" ? counts::NotesWithoutANoteOn(Context(), file) : 0;
+        if (autoLayout) layoutcheck::RunAutoLayout(Context());
+        auto found = counts::CountSong(Context());
+        found.notesWithoutANoteOn = beyond;
+        frame.reset();
+        return found;
+    }
+
+    std::filesystem::path Realistic(const std::string& name) {
+        const auto bytes = bench::RealisticSong(name);
+        const auto path = home / name;
+        std::ofstream(path, std::ios::binary).write(reinterpret_cast<const char*>(bytes.data()),
+                                                    static_cast<std::streamsize>(bytes.size()));
+        return path;
+    }
+
+    std::filesystem::path Installed(const std::string& name) {
+        OpenFrame();
+        auto path = MusicPath(name);
+        frame.reset();
+        return path;
+    }
+};
+
+// One bar of music: the page goes on with empty bars to its end unless the song's end is marked.
+TEST_F(NotationCountSongs, BarsPrintedAfterTheLastNoteAreCounted) {
+    const auto write = [this](bool marked) {
+        SmallSong song;
+        for (int b = 0; b < 4; ++b) song.Add(b * c, Tone(0, 5), c);
+        if (marked) CreateEndOfSong(song.Services(), 4 * c)->AddToSongList(0);
+        const auto path = home / (marked ? "marked.ztw" : "unmarked.ztw");
+        EXPECT_TRUE(songs::SaveSong(*song.world.context, path));
+        return path;
+    };
+    EXPECT_GT(Check(write(false)).emptyBarsAfterTheEnd, 0);
+    EXPECT_EQ(Check(write(true)).emptyBarsAfterTheEnd, 0);
+}
+
+struct CountCeiling {
+    const char* file;
+    bool autoLayout;
+    counts::Counts counts;
+};
+
+// The counts as the import and the layout stand: a change may lower them, never raise them.
+// Lower a figure when a fix lowers it, so that the fix stays. The .mid files of tests/bench/data
+// are pieces typeset by LilyPond, "played" (humanised) or merged into one track.
+constexpr CountCeiling kCountCeilings[] = {
+    {"evening-song.ztw", false, {0, 0, 11, 0, 0, 0}},
+    {"little-waltz.ztw", false, {0, 0, 11, 0, 0, 0}},
+    {"evening-song.ztw", true, {0, 0, 11, 0, 0, 0}},
+    {"little-waltz.ztw", true, {0, 0, 11, 0, 0, 0}},
+    {"orchestral.mid", false, {13376, 388, 5, 0, 0, 0}},
+    {"piano.mid", false, {240, 45, 6, 0, 0, 0}},
+    {"type0.mid", false, {1784, 62, 5, 0, 0, 0}},
+    {"orchestral.mid", true, {392, 388, 4, 88, 3831, 0}},
+    {"piano.mid", true, {0, 217, 5, 0, 3229, 0}},
+    {"type0.mid", true, {18, 62, 3, 0, 160, 0}},
+    {"data/chorale.mid", false, {9, 0, 11, 0, 0, 0}},
+    {"data/chorale.mid", true, {0, 0, 11, 0, 9, 0}},
+    {"data/gymnopedie-played-onetrack.mid", false, {30, 0, 5, 0, 0, 0}},
+    {"data/gymnopedie-played-onetrack.mid", true, {0, 0, 10, 0, 0, 0}},
+    {"data/chopin-e-minor-played.mid", false, {26, 0, 11, 0, 0, 0}},
+    {"data/chopin-e-minor-played.mid", true, {0, 0, 3, 18, 0, 0}},
+};
+
+TEST_F(NotationCountSongs, ExampleRealisticAndRealSongsAreWrittenNoWorseThanTheyWere) {
+    for (const CountCeiling& ceiling : kCountCeilings) {
+        const std::string name = ceiling.file;
+        SCOPED_TRACE(name + (ceiling.autoLayout ? " after Auto Layout" : ""));
+        const auto path = name.ends_with(".ztw")     ? Installed(name)
+                          : name.starts_with("data/") ? SourceTree() / "tests" / "bench" / name
+                                                      : Realistic(name);
+        const auto found = Check(path, ceiling.autoLayout);
+        const auto& most = ceiling.counts;
+        EXPECT_LE(found.barsNotAddingUp, most.barsNotAddingUp);
+        EXPECT_LE(found.passagesBeyondThreeLedgerLines, most.passagesBeyondThreeLedgerLines);
+        EXPECT_LE(found.emptyBarsAfterTheEnd, most.emptyBarsAfterTheEnd);
+        EXPECT_LE(found.needlessAccidentals, most.needlessAccidentals);
+        EXPECT_LE(found.needlessTies, most.needlessTies);
+        EXPECT_LE(found.notesWithoutANoteOn, most.notesWithoutANoteOn);
+    }
+}
+
+}  // namespace
+}  // namespace zt::test
