@@ -4,6 +4,8 @@
 //   AutoLayout/song: the whole song, each round on a fresh import.
 //   AutoLayout/again: the song laid out once more, as it stands after the first run with the
 //     passage still selected: the old rests, ties and beams are cleared and merged again.
+//   AutoLayout/undo: Edit > Undo of the first run, which puts every changed, added and removed
+//     object back where it stood among the objects of its key.
 //
 //   build/bench/autolayout_bench [song.mid] [--dump=listing.txt] [--state=state.txt] [--again]
 //                                [--memory[=RUNS]] [benchmark options]
@@ -32,6 +34,7 @@
 #include <iterator>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "realistic_songs.h"
@@ -200,7 +203,10 @@ private:
     bool m_imported = false;
 };
 
-void AutoLayoutSong(benchmark::State& state, bool again) {
+// What a round times on a fresh import.
+enum class Round { kSong, kAgain, kUndo };
+
+void AutoLayoutSong(benchmark::State& state, Round round) {
     int notes = 0;
     double best = 1e9;
     for (auto _ : state) {
@@ -210,11 +216,14 @@ void AutoLayoutSong(benchmark::State& state, bool again) {
             state.SkipWithError("the import failed");
             break;
         }
-        if (again) song->RunAutoLayout();
+        if (round != Round::kSong) song->RunAutoLayout();
         notes = song->NoteCount();
         state.ResumeTiming();
         const auto start = Clock::now();
-        song->RunAutoLayout();
+        if (round == Round::kUndo)
+            song->Undo();
+        else
+            song->RunAutoLayout();
         best = std::min(best, std::chrono::duration<double, std::milli>(Clock::now() - start).count());
         // Releasing the song is not the layout's work.
         state.PauseTiming();
@@ -333,12 +342,10 @@ int main(int argc, char** argv) {
     if (memoryRuns > 0) return MeasureMemory(memoryRuns, again);
     int count = static_cast<int>(rest.size());
     benchmark::Initialize(&count, rest.data());
-    benchmark::RegisterBenchmark("AutoLayout/song", AutoLayoutSong, false)
-        ->Unit(benchmark::kMillisecond)
-        ->Iterations(1);
-    benchmark::RegisterBenchmark("AutoLayout/again", AutoLayoutSong, true)
-        ->Unit(benchmark::kMillisecond)
-        ->Iterations(1);
+    for (const auto& [name, round] : {std::pair{"AutoLayout/song", Round::kSong}, std::pair{"AutoLayout/again", Round::kAgain},
+                                      std::pair{"AutoLayout/undo", Round::kUndo}}) {
+        benchmark::RegisterBenchmark(name, AutoLayoutSong, round)->Unit(benchmark::kMillisecond)->Iterations(1);
+    }
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
     zt::ShutdownLogging();

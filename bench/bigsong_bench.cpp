@@ -5,6 +5,9 @@
 //   SelectAll / DeselectAll: Edit > Select All and Deselect All with the page's refresh.
 //   GotoEnd: Go To the song's last page from page 1; the first one, which lays every page
 //     out, is printed apart.
+//   PageTurnAfterAutoLayout: Next Page on the song laid out by Tools > Auto Layout (Edit >
+//     Select All, the options at their defaults; not timed), from page 1 on: first_ms is the
+//     first turn after the layout, best_ms the steady one.
 //
 // The window runs offscreen in a fresh home of its own, every message box answered OK.
 //
@@ -38,6 +41,7 @@
 #include "notes/connectorclasses.h"
 #include "platform/dialogs/messagebox.h"
 #include "platform/kit/application.h"
+#include "platform/kit/dialogdriver.h"
 #include "platform/kit/dialogtester.h"
 #include "platform/shell/largepageheap.h"
 #include "song/notelist.h"
@@ -136,6 +140,35 @@ void GotoEnd(benchmark::State& state) {
     state.counters["best_ms"] = best;
 }
 
+// Tools > Auto Layout on the whole song, as a person runs it, then back to page 1.
+void LayOutSong(Desk& desk) {
+    owl::TDialogDriverScope options([](owl::TDialog& dialog) { owl::TDialogTester(dialog).Press(IDOK); });
+    desk.Timed(zt::cmd::kSelectAll);
+    desk.frame->EvCommand(zt::cmd::kAutoLayout, 0);
+    owl::TDialogTester::Pump();
+    desk.Timed(zt::cmd::kDeselectAll);
+    desk.Timed(zt::cmd::kGotoStart);
+}
+
+void PageTurnAfterAutoLayout(benchmark::State& state) {
+    auto& desk = TheDesk();
+    double first = -1;
+    double best = 1e9;
+    for (auto _ : state) {
+        if (first < 0) {
+            state.PauseTiming();
+            LayOutSong(desk);
+            state.ResumeTiming();
+        }
+        const double ms = desk.Timed(zt::cmd::kNextPage);
+        if (first < 0) first = ms;
+        best = std::min(best, ms);
+    }
+    state.counters["page"] = desk.Context().GetPageCount();
+    state.counters["first_ms"] = first;
+    state.counters["best_ms"] = best;
+}
+
 std::string MakeHome() {
     std::string pattern = (std::filesystem::temp_directory_path() / "zt-bigsong-XXXXXX").string();
     if (!mkdtemp(pattern.data())) return {};
@@ -207,6 +240,10 @@ int main(int argc, char** argv) {
     benchmark::RegisterBenchmark("SelectAll", SelectAll)->Unit(benchmark::kMillisecond)->Iterations(3);
     benchmark::RegisterBenchmark("DeselectAll", DeselectAll)->Unit(benchmark::kMillisecond)->Iterations(3);
     benchmark::RegisterBenchmark("GotoEnd", GotoEnd)->Unit(benchmark::kMillisecond)->Iterations(5);
+    // Last: it changes the song.
+    benchmark::RegisterBenchmark("PageTurnAfterAutoLayout", PageTurnAfterAutoLayout)
+        ->Unit(benchmark::kMillisecond)
+        ->Iterations(5);
     benchmark::RunSpecifiedBenchmarks();
     std::printf("message boxes answered: %d\n", desk.boxes);
     desk.frame.reset();

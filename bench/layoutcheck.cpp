@@ -14,8 +14,10 @@
 #include "core/displaysettings.h"
 #include "core/midifilter.h"
 #include "core/icontext.h"
+#include "core/ipagesize.h"
 #include "core/isong.h"
 #include "dlg/autolayoutdlg.h"
+#include "notes/tie.h"
 #include "display/displaylist.h"
 #include "display/pagetable.h"
 #include "display/pagewindow.h"
@@ -26,6 +28,8 @@
 #include "platform/kit/dialogtester.h"
 #include "song/displayobject.h"
 #include "song/displayobjecttype.h"
+#include "song/iconnector.h"
+#include "song/itieable.h"
 #include "song/iglyphobject.h"
 #include "song/musicobjectimpl.h"
 #include "song/stave.h"
@@ -63,6 +67,8 @@ std::optional<SymbolKind> KindOfMark(int displayKind, const owl::TInkMark& mark)
         return SymbolKind::Accidental;
     case Kind::NoteDot:
         return SymbolKind::Dot;
+    case Kind::NoteLedgerLines:
+        return SymbolKind::LedgerLine;
     case Kind::NoteStem:
     case Kind::NoteTail:
     case Kind::Beam:
@@ -71,15 +77,38 @@ std::optional<SymbolKind> KindOfMark(int displayKind, const owl::TInkMark& mark)
     case Kind::BeamExtra:
         return SymbolKind::StemOrBeam;
     case Kind::Ornament: {
-        if (!text) return std::nullopt;
+        if (!text) return SymbolKind::Ornament;
         const int code = FirstCode(mark);
         if (IsRestGlyph(code)) return SymbolKind::Rest;
         if (IsDynamicGlyph(code)) return SymbolKind::Dynamic;
-        return std::nullopt;
+        return SymbolKind::Ornament;
     }
+    case Kind::NoteAccent:
+    case Kind::Symbol:
+        return SymbolKind::Ornament;
+    case Kind::Jump:  // a repeat's or an ending's bar lines and dots, a sign or its words
+    case Kind::JumpExtra:
+        return text ? SymbolKind::Ornament : SymbolKind::BarLine;
+    case Kind::Region:
+    case Kind::RegionStart:
+    case Kind::RegionEnd:
+    case Kind::RegionTo:
+    case Kind::RegionThru:
+    case Kind::SupRegion:
+        return SymbolKind::Region;
+    case Kind::GuitarTab:
+    case Kind::GuitarTabName:
+        return SymbolKind::GuitarChord;
+    case Kind::StaveTitle:
+        return SymbolKind::StaveName;
+    case Kind::StaveBar:
+        return SymbolKind::BarLine;
     case Kind::Lyric:
         return text ? std::optional(SymbolKind::Lyric) : std::nullopt;
     case Kind::Tie:  // ties and slurs
+    case Kind::TieExtra:
+    case Kind::Slur:
+    case Kind::SlurExtra:
         return text ? std::nullopt : std::optional(SymbolKind::Curve);
     case Kind::Triplet:
     case Kind::TripletExtra:
@@ -229,12 +258,27 @@ bool SharedHead(const Symbol& a, const Symbol& b) {
            std::abs(a.Right() - b.Right()) <= kSamePlace && std::abs(a.Bottom() - b.Bottom()) <= kSamePlace;
 }
 
+// The chords that a tie, slur or tuplet joins, by stave and tick.
+template <typename StaveIndex>
+std::vector<std::pair<int, int>> CurveEnds(const MusicObjectImpl* object, StaveIndex& staveIndex) {
+    const auto* connector = dynamic_cast<const IConnector*>(object);
+    if (!connector) return {};
+    std::vector<std::pair<int, int>> ends;
+    for (const auto& note : {connector->GetFromNote(), connector->GetToNote()}) {
+        if (!note) continue;
+        const auto stave = note->GetStave();
+        ends.emplace_back(stave ? staveIndex(stave.get()) : -1, note->GetTick());
+    }
+    return ends;
+}
+
 }  // namespace
 
 const char* KindName(SymbolKind kind) {
     static constexpr const char* kNames[kSymbolKinds] = {
-        "heads", "accidentals", "rests", "dots", "stems+beams", "lyrics", "dynamics", "texts", "clefs+signatures",
-        "ties+slurs"};
+        "heads",        "accidentals", "rests",   "dots",          "stems+beams", "lyrics",
+        "dynamics",     "texts",       "clefs+signatures", "ties+slurs", "ledger lines", "bar lines",
+        "ornaments",    "regions",     "guitar chords",    "stave names", "outside the page"};
     return kNames[static_cast<int>(kind)];
 }
 
@@ -281,9 +325,74 @@ const std::vector<std::vector<Point>>& ShapesOf(const Symbol& s, std::vector<std
     return whole;
 }
 
-// Lyrics, dynamics and texts are what a tie, slur or tuplet bracket may run through.
-bool MeetsCurves(SymbolKind kind) {
-    return kind == SymbolKind::Lyric || kind == SymbolKind::Dynamic || kind == SymbolKind::Text;
+bool IsStaveLine(SymbolKind kind) {
+    return kind == SymbolKind::LedgerLine || kind == SymbolKind::BarLine;
+}
+
+// Marks that no other ink may touch, not even a stave's bar or ledger lines.
+bool MeetsEverything(SymbolKind kind) {
+    switch (kind) {
+    case SymbolKind::Lyric:
+    case SymbolKind::Dynamic:
+    case SymbolKind::Text:
+    case SymbolKind::Ornament:
+    case SymbolKind::Region:
+    case SymbolKind::GuitarChord:
+    case SymbolKind::StaveName:
+        return true;
+    default:
+        return false;
+    }
+}
+
+// A sign drawn as several display objects (a region's start, line and end; a chord diagram
+// and its name) touches itself by design.
+bool PartsOfOneSign(const Symbol& a, const Symbol& b) {
+    const auto composite = [](SymbolKind kind) { return kind == SymbolKind::Region || kind == SymbolKind::GuitarChord; };
+    return a.objectId >= 0 && a.objectId == b.objectId && composite(a.kind) && composite(b.kind);
+}
+
+bool AtEndOf(const Symbol& curve, const Symbol& other) {
+    return std::any_of(curve.ends.begin(), curve.ends.end(), [&other](const std::pair<int, int>& end) {
+        return end.first == other.staveIndex && end.second == other.tick;
+    });
+}
+
+// A slur or tuplet bracket may start or end at a stem's tip (its stem or its beam's): a stem
+// or beam whose middle lies this near either end of its ink is at its end.
+constexpr double kNearCurveEnd = 100;
+
+bool StemAtEndOf(const Symbol& curve, const Symbol& stem) {
+    if (AtEndOf(curve, stem)) return true;
+    const double x = (stem.Left() + stem.Right()) / 2;
+    return std::abs(x - curve.Left()) <= kNearCurveEnd || std::abs(x - curve.Right()) <= kNearCurveEnd;
+}
+
+// A tie, slur or tuplet bracket against another symbol: everything but its own ends and the
+// stave's lines. A tie ends at its heads only: it starts clear of their stems.
+bool CurvePairCounts(const Symbol& curve, const Symbol& other) {
+    if (IsStaveLine(other.kind)) return false;
+    if (other.kind == SymbolKind::Curve) {
+        return !std::any_of(curve.ends.begin(), curve.ends.end(), [&other](const std::pair<int, int>& end) {
+            return std::find(other.ends.begin(), other.ends.end(), end) != other.ends.end();
+        });
+    }
+    if (other.kind == SymbolKind::Head) return !AtEndOf(curve, other);
+    if (other.kind == SymbolKind::StemOrBeam) return curve.tie || !StemAtEndOf(curve, other);
+    return true;
+}
+
+// A ledger line against another chord's heads and accidentals; a bar line against heads,
+// accidentals, dots and rests; both against the marks that meet everything.
+bool StaveLinePairCounts(const Symbol& line, const Symbol& other) {
+    if (IsStaveLine(other.kind)) return false;
+    if (MeetsEverything(other.kind)) return true;
+    if (line.kind == SymbolKind::LedgerLine) {
+        const bool own = (line.objectId >= 0 && line.objectId == other.objectId) || SameChord(line, other);
+        return !own && (other.kind == SymbolKind::Head || other.kind == SymbolKind::Accidental);
+    }
+    return other.kind == SymbolKind::Head || other.kind == SymbolKind::Accidental || other.kind == SymbolKind::Dot ||
+           other.kind == SymbolKind::Rest;
 }
 
 }  // namespace
@@ -301,18 +410,16 @@ bool InksOverlap(const Symbol& a, const Symbol& b, double tolerance) {
 }
 
 double ToleranceBetween(const Symbol& a, const Symbol& b) {
-    const auto isWords = [](SymbolKind kind) {
-        return kind == SymbolKind::Lyric || kind == SymbolKind::Dynamic || kind == SymbolKind::Text;
-    };
-    const bool stemAndWords = (IsStemOrBeam(a) && isWords(b.kind)) || (IsStemOrBeam(b) && isWords(a.kind));
-    return stemAndWords ? kWordsTouchTolerance : kTouchTolerance;
+    const bool chordHeads = a.kind == SymbolKind::Head && b.kind == SymbolKind::Head && SameChord(a, b);
+    return chordHeads ? kChordHeadTouch : kTouchTolerance;
 }
 
 bool PairCounts(const Symbol& a, const Symbol& b) {
-    if (a.entry == b.entry) return false;
-    if (a.kind == SymbolKind::Curve || b.kind == SymbolKind::Curve) {
-        return MeetsCurves(a.kind == SymbolKind::Curve ? b.kind : a.kind);
-    }
+    if (a.entry == b.entry || PartsOfOneSign(a, b)) return false;
+    if (a.kind == SymbolKind::Curve) return CurvePairCounts(a, b);
+    if (b.kind == SymbolKind::Curve) return CurvePairCounts(b, a);
+    if (IsStaveLine(a.kind)) return StaveLinePairCounts(a, b);
+    if (IsStaveLine(b.kind)) return StaveLinePairCounts(b, a);
     if (IsStemOrBeam(a) && IsStemOrBeam(b)) return false;
     if (IsStemOrBeam(a) || IsStemOrBeam(b)) {
         const Symbol& other = IsStemOrBeam(a) ? b : a;
@@ -346,6 +453,22 @@ std::vector<Collision> FindCollisions(const std::vector<Symbol>& symbols, int pa
     return found;
 }
 
+std::vector<Collision> FindInkOutside(const std::vector<Symbol>& symbols, double left, double top, double right,
+                                      double bottom, int page) {
+    Symbol area;
+    area.kind = SymbolKind::Outside;
+    area.entry = -1;
+    area.outline = {{left, top}, {right, top}, {right, bottom}, {left, bottom}};
+    std::vector<Collision> found;
+    for (const Symbol& symbol : symbols) {
+        if (symbol.outline.empty()) continue;
+        const bool inside = symbol.Left() >= left - kTouchTolerance && symbol.Right() <= right + kTouchTolerance &&
+                            symbol.Top() >= top - kTouchTolerance && symbol.Bottom() <= bottom + kTouchTolerance;
+        if (!inside) found.push_back({page, symbol, area});
+    }
+    return found;
+}
+
 std::vector<Symbol> PageSymbols(IContext& context, int page) {
     PageWindow* window = context.GetPageWindow();
     PageTable* table = context.GetBarLayoutTable();
@@ -359,6 +482,9 @@ std::vector<Symbol> PageSymbols(IContext& context, int page) {
     // Drawing may change the list (a text measuring itself lays its line out again).
     const auto entries = list->GetObjects();
     std::map<const Stave*, int> staves;
+    const auto staveIndex = [&staves](const Stave* stave) {
+        return staves.try_emplace(stave, static_cast<int>(staves.size())).first->second;
+    };
     std::vector<Symbol> symbols;
     window->StartDraw(dc);
     (void)dc.TakeMarks();
@@ -374,7 +500,7 @@ std::vector<Symbol> PageSymbols(IContext& context, int page) {
         base.tick = object ? object->GetTick() : entry.GetTick();
         base.objectId = object ? object->GetId() : -1;
         if (const auto stave = object ? object->GetStave() : nullptr) {
-            base.staveIndex = staves.try_emplace(stave.get(), static_cast<int>(staves.size())).first->second;
+            base.staveIndex = staveIndex(stave.get());
             base.stave = stave->GetName();
         }
         for (const auto& mark : marks) {
@@ -384,7 +510,11 @@ std::vector<Symbol> PageSymbols(IContext& context, int page) {
             Symbol symbol = base;
             symbol.kind = *kind;
             symbol.outline = OutlineOf(mark);
-            if (*kind == SymbolKind::Curve) symbol.pieces = CurvePieces(mark);
+            if (*kind == SymbolKind::Curve) {
+                symbol.pieces = CurvePieces(mark);
+                symbol.ends = CurveEnds(object.get(), staveIndex);
+                symbol.tie = dynamic_cast<const Tie*>(object.get()) != nullptr;
+            }
             symbol.text = mark.text;
             symbol.line = mark.shape == owl::TInkMark::Shape::Line;
             symbols.push_back(std::move(symbol));
@@ -405,16 +535,35 @@ int StavesShown(IContext& context) {
     return static_cast<int>(staves.size());
 }
 
+namespace {
+
+// The part of the sheet that printers print, in page units: all but a border of 5 mm, which
+// most leave blank (the page's margins are the layout's to use: a closing bar line stands on
+// the right one).
+owl::TRect PrintableArea(const IContext& context) {
+    constexpr int kUnprintableBorder = 250;
+    const auto* size = context.GetPageSize();
+    if (!size) return {};
+    const auto paper = size->GetPaperSize();
+    return {kUnprintableBorder, kUnprintableBorder, paper.cx - kUnprintableBorder, paper.cy - kUnprintableBorder};
+}
+
+}  // namespace
+
 FileReport CheckSong(IContext& context, const std::string& name, bool keepPairs) {
     FileReport report;
     report.name = name;
     const int saved = context.GetPageCount();
     context.SetDrawTarget(kPrinterTarget);
     report.pages = std::max(0, Printout("layout_check", &context).LastPage());
+    const owl::TRect area = PrintableArea(context);
     for (int page = 1; page <= report.pages; ++page) {
         const auto symbols = PageSymbols(context, page);
         if (page == 1) report.firstPageStaves = StavesShown(context);
-        for (auto& pair : FindCollisions(symbols, page)) {
+        auto pairs = FindCollisions(symbols, page);
+        for (auto& outside : FindInkOutside(symbols, area.left, area.top, area.right, area.bottom, page))
+            pairs.push_back(std::move(outside));
+        for (auto& pair : pairs) {
             ++report.total;
             ++report.byKind[static_cast<int>(pair.first.kind)];
             if (pair.second.kind != pair.first.kind) ++report.byKind[static_cast<int>(pair.second.kind)];

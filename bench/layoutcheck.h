@@ -3,30 +3,36 @@
 // object's ink measured (glyph outlines at their size, lines as their ends and width), and the
 // pairs of symbols whose ink overlaps counted by kind.
 //
-// What counts as a collision is what a musician would call one; parts of one sign that are
-// meant to touch are left out:
+// Every pair of inked symbols that a reader sees touching counts, however little they overlap;
+// only parts of one sign that are meant to touch are left out:
 //   - a stem with the heads of its own chord (same note, or same stave and tick, or a head
 //     whose side the stem stands at, as a beam's stems do), and stems, flags and beams with
 //     each other (a beam meets its stems, a flag its stem);
-//   - the dots of one chord (they stand in a column);
-//   - marks of one display object among themselves (the accidentals of one key signature);
-//   - ledger lines, stave lines, bar lines and other lines are not symbols here; ties, slurs and
-//     tuplet brackets and curves are, but only against lyrics, dynamics and texts (a slur or
-//     tie meets its heads and passes over stems and beams by design); a tuplet's number is a
-//     text;
-//   - ink that merely touches: two shapes collide only when they overlap by more than
-//     kTouchTolerance (or half the thinner one's width, for a stem or a dot) along every
-//     direction that could part them; a stem or beam touching a word collides sooner.
-// Heads of one chord do count: the heads of a second must stand side by side, not on each
-// other; only a unison of two heads that look alike (the same glyph at the same place) prints
-// as one head and does not. Each kind's figure is the number of colliding pairs that a symbol of that kind takes
-// part in, so a pair of two kinds shows in both and a pair of one kind once.
+//   - the heads of one chord touching as engraved heads do (a third above another, a second
+//     beside it: by no more than kChordHeadTouch), and the dots of one chord in their column;
+//   - marks of one display object among themselves (the accidentals of one key signature), and
+//     the parts of one region or guitar chord (an ottava's number and its line, a diagram and
+//     its name);
+//   - a tie, slur or tuplet bracket with the heads of the chords at its two ends (it starts
+//     and ends at them), a slur or bracket also with the stems at its ends (it may start at a
+//     stem's tip), and any of them with the lines of the staves (bar and ledger lines), which
+//     it crosses as the stave lines themselves;
+//   - a chord's ledger lines with its own heads and accidentals, and a ledger line or bar line
+//     with what is not a head, accidental, dot, rest or a mark against everything.
+// Ornaments, articulations, fermatas, symbols, regions (their lines and texts), guitar chords,
+// stave names and words count against everything; stave lines are not symbols. Ink beyond the
+// page's printable area (the sheet less the 5 mm that printers leave blank) counts once for each symbol.
+// Heads of a second stacked on each other do count; only a unison of two heads that look
+// alike (the same glyph at the same place) prints as one head and does not. Each kind's figure
+// is the number of colliding pairs that a symbol of that kind takes part in, so a pair of two
+// kinds shows in both and a pair of one kind once.
 
 #include <array>
 #include <filesystem>
 #include <functional>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace zt {
@@ -35,19 +41,37 @@ class IContext;
 
 namespace zt::layoutcheck {
 
-enum class SymbolKind { Head, Accidental, Rest, Dot, StemOrBeam, Lyric, Dynamic, Text, ClefOrSignature, Curve };
-inline constexpr int kSymbolKinds = 10;
+enum class SymbolKind {
+    Head,
+    Accidental,
+    Rest,
+    Dot,
+    StemOrBeam,
+    Lyric,
+    Dynamic,
+    Text,
+    ClefOrSignature,
+    Curve,
+    LedgerLine,
+    BarLine,
+    Ornament,  // ornaments other than rests and dynamics, articulations, fermatas, symbols, jumps
+    Region,
+    GuitarChord,
+    StaveName,
+    Outside,  // the part of the sheet beyond the printable area
+};
+inline constexpr int kSymbolKinds = 17;
 // The kind's name as the report prints it ("heads", "stems+beams", ...).
 const char* KindName(SymbolKind kind);
 
-// Page units (1/50 mm) by which two inks must overlap to collide: 0.3 mm, 0.15 of a common
-// stave spacing (2 mm). The heads of a third overlap by a tenth of a spacing, as engraved heads
-// do, and are not a collision; those of a second stacked on each other overlap by half.
-inline constexpr double kTouchTolerance = 15;
+// Page units (1/50 mm) by which two inks must overlap to collide: a trace of rounding (0.01 mm),
+// which no reader sees.
+inline constexpr double kTouchTolerance = 0.5;
 
-// A stem or beam that reaches into a word (a dynamic, a lyric, a text) touches letters that
-// engravers keep apart from the music: any overlap beyond a trace of rounding counts.
-inline constexpr double kWordsTouchTolerance = 2;
+// Page units by which heads of one chord may overlap, as engraved heads do: those of a third
+// overlap by a tenth of a spacing (2 mm), those of a second set beside each other by a trace;
+// those of a second stacked on each other overlap by half.
+inline constexpr double kChordHeadTouch = 15;
 
 struct Point {
     double x = 0;
@@ -69,6 +93,9 @@ struct Symbol {
     int displayKind = 0;
     std::string text;  // a text's characters (music-font codes for symbols)
     bool line = false;  // drawn as a line (a stem)
+    // A tie's, slur's or tuplet's end chords, by stave and tick, and whether it is a tie.
+    std::vector<std::pair<int, int>> ends;
+    bool tie = false;
 
     [[nodiscard]] double Left() const;
     [[nodiscard]] double Top() const;
@@ -90,6 +117,10 @@ bool PairCounts(const Symbol& a, const Symbol& b);
 double ToleranceBetween(const Symbol& a, const Symbol& b);
 // The counted pairs among one page's symbols.
 std::vector<Collision> FindCollisions(const std::vector<Symbol>& symbols, int page);
+// The symbols whose ink reaches beyond the printable area (page units), each paired with a
+// symbol of the kind Outside that stands for the area.
+std::vector<Collision> FindInkOutside(const std::vector<Symbol>& symbols, double left, double top, double right,
+                                      double bottom, int page);
 
 struct FileReport {
     std::string name;

@@ -21,6 +21,8 @@
 //
 // Without a file a generated orchestral one is used: a conductor track with a tempo change in
 // every bar, and 16 tracks of dense notes with controller sweeps and pitch bends, 650 KB in all.
+// Then ImportManyTracks/N imports generated files of 1,000, 10,000 and 65,535 tracks of two
+// notes each (--benchmark_filter=ManyTracks for those alone).
 
 #include <benchmark/benchmark.h>
 #include <sys/resource.h>
@@ -255,6 +257,31 @@ void Import(benchmark::State& state) {
     state.counters["best_ms"] = best;
     if (!ok) state.SkipWithError("the import failed");
     SetRates(state);
+    context.SetSong(nullptr);
+}
+
+// A file of state.range(0) tracks of two notes each: the import's time should grow with the
+// file, not with the square of its track count. One round each, as the largest takes seconds.
+void ImportManyTracks(benchmark::State& state) {
+    const auto bytes = zt::bench::ManyTracksSong(static_cast<int>(state.range(0)));
+    std::shared_ptr<zt::IConfig> config = std::make_shared<zt::Config>(nullptr);
+    zt::Context context(std::make_unique<zt::Notifier>(), config);
+    zt::InstallNotationClasses();
+    zt::InstallConnectorClasses();
+    auto* undo = context.GetUndoManager();
+    bool ok = true;
+    int tracks = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        context.SetSong(MakeSong(zt::ModelServices{&context, {}, context.GetNotifier(), undo}, config.get(), 240));
+        state.ResumeTiming();
+        auto result = zt::io::MidiFile(&context, "Zentavo").LoadBytes(bytes, "many-tracks.mid", 0, false, nullptr);
+        ok = ok && result.success;
+        tracks = result.counts["Track"];
+    }
+    state.counters["tracks"] = tracks;
+    state.counters["KB"] = static_cast<double>(bytes.size()) / 1024.0;
+    if (!ok) state.SkipWithError("the import failed");
     context.SetSong(nullptr);
 }
 
@@ -517,6 +544,13 @@ int main(int argc, char** argv) {
     benchmark::RegisterBenchmark("Import", Import)->Unit(benchmark::kMillisecond);
     benchmark::RegisterBenchmark("Export", Export)->Unit(benchmark::kMillisecond);
     benchmark::RegisterBenchmark("Floor", Floor)->Unit(benchmark::kMillisecond);
+    if (argc <= 1)
+        benchmark::RegisterBenchmark("ImportManyTracks", ImportManyTracks)
+            ->Arg(1000)
+            ->Arg(10000)
+            ->Arg(65535)
+            ->Iterations(1)
+            ->Unit(benchmark::kMillisecond);
     RatioReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
     if (reporter.times.count("Parse") && reporter.times.count("Import") && reporter.times["Parse"] > 0)

@@ -631,6 +631,22 @@ SongBytes PianoSong() {
     return FileOf(1, division, {track});
 }
 
+SongBytes ManyTracksSong(int trackCount) {
+    constexpr int division = 96;
+    std::vector<TrackEvents> tracks(static_cast<std::size_t>(std::clamp(trackCount, 1, 0xFFFF)));
+    tracks.front().Text(0, 0x03, "Many tracks");
+    tracks.front().Tempo(0, 120);
+    for (std::size_t i = 1; i < tracks.size(); ++i) {
+        auto& track = tracks[i];
+        track.Text(0, 0x03, "Part " + std::to_string(i));
+        const int channel = static_cast<int>(i % 16);
+        const int key = 48 + static_cast<int>(i % 36);
+        track.Note(0, division, channel, key, 80);
+        track.Note(division, division, channel, key + 2, 80);
+    }
+    return FileOf(1, division, tracks);
+}
+
 std::vector<NamedSong> RealisticSongs() {
     return {{"orchestral.mid", OrchestralSong(1)},
             {"orchestral-double.mid", OrchestralSong(2)},
@@ -643,6 +659,11 @@ SongBytes RealisticSong(const std::string& fileName) {
     if (fileName == "orchestral-double.mid") return OrchestralSong(2);
     if (fileName == "piano.mid") return PianoSong();
     if (fileName == "type0.mid") return TypeZeroSong();
+    constexpr std::string_view manyTracks = "many-tracks-";
+    if (fileName.starts_with(manyTracks) && fileName.ends_with(".mid")) {
+        const int count = std::atoi(fileName.c_str() + manyTracks.size());
+        if (count > 0) return ManyTracksSong(count);
+    }
     return {};
 }
 

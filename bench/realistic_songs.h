@@ -27,6 +27,11 @@ using SongBytes = std::vector<std::uint8_t>;
 // changes and controllers.
 [[nodiscard]] SongBytes TypeZeroSong();
 
+// A format 1 file of that many tracks (at most 65,535, as the header holds): a conductor track
+// and then tracks of two notes each, every one named, as an export of a large score split into
+// one track a part and a voice.
+[[nodiscard]] SongBytes ManyTracksSong(int trackCount);
+
 struct NamedSong {
     std::string fileName;
     SongBytes bytes;
@@ -36,7 +41,8 @@ struct NamedSong {
 // type0.mid.
 [[nodiscard]] std::vector<NamedSong> RealisticSongs();
 
-// The song of that file name, or empty bytes when there is none.
+// The song of that file name, or empty bytes when there is none: the names above, and
+// "many-tracks-N.mid" for ManyTracksSong(N).
 [[nodiscard]] SongBytes RealisticSong(const std::string& fileName);
 
 // The bytes of the file at that path or, when there is no such file, the generated song of that

@@ -14,9 +14,11 @@
 #include "core/iundo.h"
 #include "core/iundoable.h"
 #include "core/iundomanager.h"
+#include "core/logsource.h"
 #include "core/sharedtexts.h"
 #include "io/filetype.h"
 #include "io/ifileloader.h"
+#include "notes/note.h"
 #include "song/globallist.h"
 #include "song/keysiglist.h"
 #include "song/musicobjectimpl.h"
@@ -53,18 +55,49 @@ std::vector<std::shared_ptr<IUndoable>> ListedObjects(ISong& song) {
     return objects;
 }
 
+using KnownObjects = std::unordered_set<const IUndoable*>;
+
+KnownObjects Known(const std::vector<std::shared_ptr<IUndoable>>& before) {
+    KnownObjects known;
+    known.reserve(before.size());
+    for (const auto& object : before) known.insert(object.get());
+    return known;
+}
+
 // The loader reads a merged file with undo recording off (its repairs of a damaged file must
 // not be recorded); the objects it added are recorded here, so that the operation the paste
 // opened takes them away again.
-void RecordAddedObjects(ISong& song, IUndoManager& undo, const std::vector<std::shared_ptr<IUndoable>>& before) {
+void RecordAddedObjects(ISong& song, IUndoManager& undo, const KnownObjects& known) {
     if (!undo.IsEnabled()) return;
-    std::unordered_set<const IUndoable*> known;
-    known.reserve(before.size());
-    for (const auto& object : before) known.insert(object.get());
     for (const auto& object : ListedObjects(song)) {
         if (known.count(object.get()) == 0 && !object->IsInUndoOperation(undo.GetOperationNumber()))
             undo.GetUndo().AddAdded(object);
     }
+}
+
+class UndoOffScope {
+public:
+    explicit UndoOffScope(IUndoManager& undo) : m_undo(undo), m_was(undo.IsEnabled()) { m_undo.Enable(false); }
+    ~UndoOffScope() { m_undo.Enable(m_was); }
+    UndoOffScope(const UndoOffScope&) = delete;
+    UndoOffScope& operator=(const UndoOffScope&) = delete;
+
+private:
+    IUndoManager& m_undo;
+    bool m_was;
+};
+
+// Notes pasted so that they last past a bar line are tied over it. The pieces are new objects
+// like the pasted ones, so recording stays off here and RecordAddedObjects records them all.
+void TieNewNotesOverBarLines(ISong& song, IUndoManager& undo, const KnownObjects& known) {
+    std::vector<std::shared_ptr<Note>> pasted;
+    if (const auto* notes = song.GetNoteList())
+        for (const auto& [key, object] : *notes)
+            if (auto note = std::dynamic_pointer_cast<Note>(object);
+                note && known.count(static_cast<const IUndoable*>(note.get())) == 0)
+                pasted.push_back(std::move(note));
+    const UndoOffScope off(undo);
+    for (const auto& note : pasted) note->TieOverBarLines();
 }
 
 }  // namespace
@@ -91,11 +124,15 @@ bool MergeClipboardSong(Context& context, const fs::path& path, MidiFilterKind k
         loaded = loader &&
                  loader->Load(path, loaderValue, position, loaderFlag, true, &context.GetMidiFilters()[kind]).success;
     } catch (const std::exception& failure) {
-        BOOST_LOG_TRIVIAL(error) << "clipboardsong.cpp " << __LINE__ << " pasting " << path.string() << ": "
+        BOOST_LOG_TRIVIAL(error) << zt::LogAt("clipboardsong.cpp") << " pasting " << path.string() << ": "
                                  << failure.what();
     }
     context.SetPageCount(pageCount);
-    if (loaded && song) RecordAddedObjects(*song, *context.GetUndoManager(), before);
+    if (loaded && song) {
+        const KnownObjects known = Known(before);
+        TieNewNotesOverBarLines(*song, *context.GetUndoManager(), known);
+        RecordAddedObjects(*song, *context.GetUndoManager(), known);
+    }
     return loaded;
 }
 

@@ -13,6 +13,7 @@
 #include "core/context.h"
 #include "core/filereplace.h"
 #include "core/logging.h"
+#include "core/logsource.h"
 #include "core/mididevices.h"
 #include "core/notifier.h"
 #include "core/resourceids.h"
@@ -194,7 +195,7 @@ fs::path FindUserDataFolder() {
 fs::path LocateConfigFile(const std::string& configOption, const fs::path& userDataFolder) {
     if (configOption.size() >= 5) {
         if (IsWritableFile(configOption)) return configOption;
-        BOOST_LOG_TRIVIAL(warning) << "contextstartup.cpp " << __LINE__ << " configuration file " << configOption
+        BOOST_LOG_TRIVIAL(warning) << zt::LogAt("contextstartup.cpp") << " configuration file " << configOption
                                    << " does not exist or cannot be written; the settings are not loaded or saved";
         return {};
     }
@@ -268,7 +269,7 @@ bool RunFirstRunSetUp(Context& context, const fs::path& installationFolder, cons
     try {
         copier.CopyExamples();
     } catch (const fs::filesystem_error& error) {
-        BOOST_LOG_TRIVIAL(error) << "contextstartup.cpp " << __LINE__ << " example songs not copied: " << error.what();
+        BOOST_LOG_TRIVIAL(error) << zt::LogAt("contextstartup.cpp") << " example songs not copied: " << error.what();
     }
     return true;
 }

@@ -12,6 +12,7 @@
 #include "core/ipersistable.h"
 #include "core/isong.h"
 #include "core/keyspelling.h"
+#include "core/midipitch.h"
 #include "core/positiontext.h"
 #include "core/settingkeys.h"
 #include "display/buttonpictures.h"
@@ -349,6 +350,8 @@ std::string StatusWindow::PitchText(const zt::CursorLocation& location) const {
     const KeySigList* keys = song ? song->GetKeySigList() : nullptr;
     const KeyRecord key = keys ? keys->GetKeyAt(location.tick, stave) : KeyRecord{};
     const int pitch = KeySpelling::ToneToPitch(key, ToneAndSharpOrFlat(location.pitch, kNoAccidentalKind));
+    // Far off the staves the step gives no pitch a note can sound: the readout stays empty.
+    if (!zt::IsMidiPitch(pitch)) return {};
     if (location.flag) {
         const auto drums = m_context->GetDrumNames();
         if (pitch >= 1 && pitch <= 127 && static_cast<std::size_t>(pitch) < drums.size()) return drums[pitch];

@@ -17,6 +17,7 @@
 #include "core/displaysettings.h"
 #include "core/iconfig.h"
 #include "core/isong.h"
+#include "core/logsource.h"
 #include "core/notelengths.h"
 #include "display/displaylist.h"
 #include "display/pagewindow.h"
@@ -129,7 +130,7 @@ void CZTBaseWnd::CmAutoLayout() {
         try {
             run.get();
         } catch (const std::exception& error) {
-            BOOST_LOG_TRIVIAL(error) << "ztwautolayout.cpp " << __LINE__ << " " << error.what();
+            BOOST_LOG_TRIVIAL(error) << zt::LogAt("ztwautolayout.cpp") << " " << error.what();
         }
     }
     if (auto* list = GetDisplayList()) list->SetNeedsRebuild(true);

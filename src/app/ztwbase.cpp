@@ -1,6 +1,7 @@
 // The main window: construction, set-up, layout of the bars and the page, closing, and the
 // routing of the song's change reports to the page display.
 #include "app/ztwbase.h"
+#include "core/logsource.h"
 #include "core/settingkeys.h"
 #include "platform/print/printer.h"
 
@@ -343,15 +344,15 @@ void CZTBaseWnd::RouteModelChange(zt::ActionType action, const std::shared_ptr<c
     if (id == 0) return;
     const int kind = static_cast<int>(action);
     if (kind < 0 || kind > 2) {
-        BOOST_LOG_TRIVIAL(error) << "ztwbase.cpp " << __LINE__ << " unknown actiontype " << kind;
+        BOOST_LOG_TRIVIAL(error) << zt::LogAt("ztwbase.cpp") << " unknown actiontype " << kind;
         return;
     }
     if (!dynamic_cast<const MusicObjectImpl*>(object.get())) {
-        BOOST_LOG_TRIVIAL(error) << "ztwbase.cpp " << __LINE__ << " unable to cast MusicObjectImpl";
+        BOOST_LOG_TRIVIAL(error) << zt::LogAt("ztwbase.cpp") << " unable to cast MusicObjectImpl";
         return;
     }
     if (action == zt::ActionType::Changed)
-        BOOST_LOG_TRIVIAL(info) << "ztwbase.cpp " << __LINE__ << " sending object id " << id << " to be refreshed";
+        BOOST_LOG_TRIVIAL(info) << zt::LogAt("ztwbase.cpp") << " sending object id " << id << " to be refreshed";
     QueueDisplayChange(action, id);
 }
 
@@ -398,19 +399,19 @@ LRESULT CZTBaseWnd::WMDisplayChanges(WPARAM, LPARAM) {
 }
 
 LRESULT CZTBaseWnd::WMRefreshDisplayed(WPARAM, LPARAM id) {
-    BOOST_LOG_TRIVIAL(info) << "ztwbase.cpp " << __LINE__ << " WMRefreshDisplayed id " << id;
+    BOOST_LOG_TRIVIAL(info) << zt::LogAt("ztwbase.cpp") << " WMRefreshDisplayed id " << id;
     if (auto* list = GetDisplayList()) list->RefreshObject(static_cast<int>(id));
     return 0;
 }
 
 LRESULT CZTBaseWnd::WMRemoveFromDisplay(WPARAM, LPARAM id) {
-    BOOST_LOG_TRIVIAL(info) << "ztwbase.cpp " << __LINE__ << " WMRemoveFromDisplay id " << id;
+    BOOST_LOG_TRIVIAL(info) << zt::LogAt("ztwbase.cpp") << " WMRemoveFromDisplay id " << id;
     if (auto* list = GetDisplayList()) list->ClearObjectFromDisplay(static_cast<int>(id));
     return 0;
 }
 
 LRESULT CZTBaseWnd::WMAddToDisplay(WPARAM, LPARAM id) {
-    BOOST_LOG_TRIVIAL(info) << "ztwbase.cpp " << __LINE__ << " WMAddToDisplay id " << id;
+    BOOST_LOG_TRIVIAL(info) << zt::LogAt("ztwbase.cpp") << " WMAddToDisplay id " << id;
     if (auto* list = GetDisplayList()) list->AddObjectToDisplay(static_cast<int>(id));
     return 0;
 }

@@ -4,6 +4,7 @@
 // command through one command table, turns the song's change reports into display updates,
 // and writes the window state and settings back when it closes.
 
+#include <chrono>
 #include <cstdint>
 #include <filesystem>
 #include <functional>
@@ -239,6 +240,11 @@ public:
     // Save As with the dialog opened on this name and its folder.
     bool SaveSongAsOffering(const std::filesystem::path& offered);
     bool SaveSongToPath(const std::filesystem::path& path);
+    // After a save into the song's own file: the one changed state the caption and the save
+    // question read is cleared, and the caption told.
+    void MarkSongSaved();
+    // Tests show the Opening window of every open at once.
+    void SetOpenProgressDelay(std::chrono::milliseconds after) { m_openProgressAfter = after; }
     // Writes the song to the path through the filter, by the path's kind; the failure is told.
     // The song's own file and changed mark stay as they are.
     bool WriteSongTo(const std::filesystem::path& path, MidiFilterKind filter);
@@ -409,6 +415,9 @@ private:
     void RedrawPage();
     // The page that holds the song's end; 1 for a song without one.
     [[nodiscard]] int LastSongPage() const;
+    // Whether LastSongPage() is at most the page, with no more of the song laid out than the
+    // page after it.
+    [[nodiscard]] bool SongEndsBy(int page) const;
     void RegisterClipboardCommands(const std::function<void(int, std::function<void()>)>& command);
     void RegisterEditCommands(const std::function<void(int, std::function<void()>)>& command);
     void PasteAtMarker(MidiFilterKind kind);
@@ -497,6 +506,8 @@ private:
     int m_recentItemsShown = 0;
     // The file the current song was read from with parts left out; empty otherwise.
     std::filesystem::path m_damagedSongFile;
+    // How long an open runs before its Opening window shows.
+    std::chrono::milliseconds m_openProgressAfter{400};
     std::vector<zt::INotifier::Connection> m_connections;
     bool m_speedRecord = false;
     std::unique_ptr<RecordingState> m_recording;

@@ -8,6 +8,7 @@
 #include <system_error>
 #include <vector>
 
+#include "app/openprogress.h"
 #include "app/ztwbase.h"
 #include "core/appsettings.h"
 #include "core/commandids.h"
@@ -266,7 +267,17 @@ bool CZTBaseWnd::OpenSongFile(const fs::path& path, MidiFilterKind filter) {
     {
         const zt::UndoRecordingPause pause(undo);
         const zt::FlagScope suppress(m_suppressDisplayUpdates);
+        zt::OpenProgress progress(this, path.filename().string(), m_openProgressAfter);
+        loader->SetProgress(&progress);
         result = loader->Load(path, 0, 0, false, false, FilterOf(*m_context, filter));
+        loader->SetProgress(nullptr);
+    }
+    if (result.cancelled) {
+        // The loader put the song in use back; the page and palettes show it again.
+        AfterSongReplaced();
+        ::MessageBox(this, "Opening " + path.filename().string() + " was cancelled. Nothing was opened.", Caption(),
+                     MB_ICONINFORMATION);
+        return false;
     }
     if (!result.success) {
         ShowLoadFailure("Unable to open file ", path, result.error);
@@ -370,8 +381,14 @@ void CZTBaseWnd::CmFileMerge() {
 }
 
 void CZTBaseWnd::CmFileSave() {
-    // Only a save that succeeded takes " - edited - " off the caption.
-    if (SaveSong()) m_notifier->Notify("File.Save", "");
+    SaveSong();
+}
+
+void CZTBaseWnd::MarkSongSaved() {
+    m_context->GetUndoManager()->ResetGroup();
+    m_damagedSongFile.clear();
+    // Announced after the state changed, so that the caption reads it as the question does.
+    m_notifier->Notify("File.Save", "");
 }
 
 bool CZTBaseWnd::SaveSong() {
@@ -413,8 +430,7 @@ bool CZTBaseWnd::SaveSong() {
                      MB_ICONERROR);
         return false;
     }
-    m_context->GetUndoManager()->ResetGroup();
-    m_damagedSongFile.clear();
+    MarkSongSaved();
     return true;
 }
 
@@ -454,9 +470,8 @@ bool CZTBaseWnd::SaveSongToPath(const fs::path& path) {
     // it is a copy written out. The song keeps its own file and stays changed until saved there.
     if (zt::io::FileTypeByExtension(path) != zt::io::kZtwFileType) return true;
     m_context->SetSongFilePath(path);
+    MarkSongSaved();
     m_notifier->Notify("File.Load", path.string());
-    m_context->GetUndoManager()->ResetGroup();
-    m_damagedSongFile.clear();
     return true;
 }
 

@@ -26,6 +26,7 @@
 #include "core/iundo.h"
 #include "core/iundoable.h"
 #include "core/iundomanager.h"
+#include "core/logsource.h"
 #include "core/midifilter.h"
 #include "core/positiontext.h"
 #include "core/resourceids.h"
@@ -245,7 +246,7 @@ bool CZTBaseWnd::WriteClipboardSong(int baseTick) {
     if (!block) return warn();
     void* bytes = GlobalLock(block);
     if (!bytes) {
-        BOOST_LOG_TRIVIAL(error) << "ztwclipboard.cpp " << __LINE__
+        BOOST_LOG_TRIVIAL(error) << zt::LogAt("ztwclipboard.cpp")
                                  << " could not allocate memory to copy to clipboard";
         GlobalFree(block);
         return false;
@@ -277,17 +278,17 @@ void CZTBaseWnd::PasteFromClipboard(MidiFilterKind filterKind, int loaderValue, 
     {
         OpenClipboardScope clipboard(this);
         if (!clipboard.IsOpen()) {
-            BOOST_LOG_TRIVIAL(error) << "ztwclipboard.cpp " << __LINE__ << " could not open clipboard";
+            BOOST_LOG_TRIVIAL(error) << zt::LogAt("ztwclipboard.cpp") << " could not open clipboard";
             return;
         }
         HANDLE block = GetClipboardData(m_context->GetClipboardFormat());
         if (!block) {
-            BOOST_LOG_TRIVIAL(error) << "ztwclipboard.cpp " << __LINE__ << " could not get data from clipboard";
+            BOOST_LOG_TRIVIAL(error) << zt::LogAt("ztwclipboard.cpp") << " could not get data from clipboard";
             return;
         }
         const auto* bytes = static_cast<const char*>(GlobalLock(block));
         if (!bytes) {
-            BOOST_LOG_TRIVIAL(error) << "ztwclipboard.cpp " << __LINE__
+            BOOST_LOG_TRIVIAL(error) << zt::LogAt("ztwclipboard.cpp")
                                      << " could not allocate memory to copy from clipboard";
             return;
         }
@@ -297,7 +298,7 @@ void CZTBaseWnd::PasteFromClipboard(MidiFilterKind filterKind, int loaderValue, 
     }
     const fs::path path(text);
     if (const std::string problem = zt::CheckClipboardSongPath(path); !problem.empty()) {
-        BOOST_LOG_TRIVIAL(error) << "ztwclipboard.cpp " << __LINE__ << " refused clipboard song " << text << ": "
+        BOOST_LOG_TRIVIAL(error) << zt::LogAt("ztwclipboard.cpp") << " refused clipboard song " << text << ": "
                                  << problem;
         ShowPasteError(this, problem);
         return;
@@ -345,7 +346,7 @@ void CZTBaseWnd::CopyPageAsMetaFile(const std::string& fileName) {
         if (auto* list = GetDisplayList()) list->DrawAll(dc);
         HMETAFILE metafile = CloseMetaFile(dc);
         const auto fail = [&](const char* text, const char* caption) {
-            BOOST_LOG_TRIVIAL(error) << "ztwclipboard.cpp " << __LINE__ << " " << text;
+            BOOST_LOG_TRIVIAL(error) << zt::LogAt("ztwclipboard.cpp") << " " << text;
             ::MessageBox(this, text, caption, MB_OK);
             if (metafile) DeleteMetaFile(metafile);
         };
@@ -398,7 +399,7 @@ void CZTBaseWnd::CmWriteMetaFile() {
         if (HMETAFILE metafile = CloseMetaFile(dc)) {
             DeleteMetaFile(metafile);
         } else {
-            BOOST_LOG_TRIVIAL(error) << "ztwclipboard.cpp " << __LINE__ << " could not write " << name;
+            BOOST_LOG_TRIVIAL(error) << zt::LogAt("ztwclipboard.cpp") << " could not write " << name;
             ::MessageBox(this, "The picture could not be written to \"" + name + "\".", "Writing Meta File",
                          MB_OK | MB_ICONERROR);
         }

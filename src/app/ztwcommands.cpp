@@ -15,6 +15,7 @@
 #include "core/isong.h"
 #include "core/iundo.h"
 #include "core/iundomanager.h"
+#include "core/logsource.h"
 #include "core/resourceids.h"
 #include "core/sharedtexts.h"
 #include "display/displaylist.h"
@@ -330,7 +331,7 @@ void CZTBaseWnd::CommandEnded(int, int) {
 }
 
 void CZTBaseWnd::CommandFailed(int id, int notifyCode, const std::string& what) {
-    BOOST_LOG_TRIVIAL(error) << "ztwcommands.cpp " << __LINE__ << " command " << id << " (code " << notifyCode
+    BOOST_LOG_TRIVIAL(error) << zt::LogAt("ztwcommands.cpp") << " command " << id << " (code " << notifyCode
                              << ") failed: " << (what.empty() ? "an unknown exception" : what);
     if (!m_commandMarks.empty()) RestoreBeforeCommand(m_commandMarks.back());
     if (auto* list = GetDisplayList()) list->SetNeedsRebuild(true);

@@ -69,6 +69,19 @@ int CZTBaseWnd::LastSongPage() const {
     return std::max(table->FindPage(end), 1);
 }
 
+bool CZTBaseWnd::SongEndsBy(int page) const {
+    const auto song = m_context->GetSong();
+    const int end = song ? song->GetSongEndTime() : -1;
+    auto* table = m_context->GetBarLayoutTable();
+    if (end == -1 || !table) return true;
+    // The walk goes one page past: the end is found a page after the page that holds it.
+    // Stopping there keeps it from laying out the rest of the song, as after Auto Layout.
+    const int limit = page + 1;
+    const int last = table->FindPage(end, limit);
+    if (last == -1) return limit >= PageTable::kPageLimit;
+    return std::max(last, 1) <= page;
+}
+
 namespace {
 
 void ScrollToTop(PageWindow& page) {
@@ -132,7 +145,7 @@ void CZTBaseWnd::CmNextPage() {
     const auto* table = m_context->GetBarLayoutTable();
     const int page = m_context->GetPageCount();
     // Past the song's end up to the page limit; a longer song's pages all.
-    if (!table || page >= std::max(table->GetMaxPages(), LastSongPage())) return;
+    if (!table || (page >= table->GetMaxPages() && SongEndsBy(page))) return;
     ShowPageNumber(page + 1);
 }
 

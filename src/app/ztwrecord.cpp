@@ -13,6 +13,7 @@
 #include "core/isong.h"
 #include "core/iundomanager.h"
 #include "core/keyspelling.h"
+#include "core/logsource.h"
 #include "core/midifilter.h"
 #include "core/resourceids.h"
 #include "display/displaylist.h"
@@ -294,7 +295,7 @@ void CZTBaseWnd::ContinueSysEx(RecordingState& state, const EventImpl::Data& dat
     const auto open = state.openSysEx.lock();
     if (!open) {
         // Without its start the data is no message a device could take.
-        BOOST_LOG_TRIVIAL(warning) << "ztwrecord.cpp " << __LINE__ << " " << data.size()
+        BOOST_LOG_TRIVIAL(warning) << zt::LogAt("ztwrecord.cpp") << " " << data.size()
                                    << " bytes of system exclusive data without a start dropped";
         return;
     }
@@ -363,7 +364,7 @@ void CZTBaseWnd::EndRecording(bool closeDevices) {
             if (const auto song = m_context->GetSong()) song->StartNewOperation("Record");
         }
     }
-    BOOST_LOG_TRIVIAL(info) << "ztwrecord.cpp " << __LINE__ << " recording ended with " << state.changes
+    BOOST_LOG_TRIVIAL(info) << zt::LogAt("ztwrecord.cpp") << " recording ended with " << state.changes
                             << " objects and settings recorded";
     state.currentTrack.reset();
     state.currentStave.reset();

@@ -11,6 +11,7 @@
 #include "core/commandids.h"
 #include "core/context.h"
 #include "core/isong.h"
+#include "core/logsource.h"
 #include "core/resourceids.h"
 #include "dlg/layoutdlg.h"
 #include "dlg/selectdlg.h"
@@ -55,7 +56,7 @@ void CZTBaseWnd::CmSelect() {
 
 void CZTBaseWnd::CmLayout() {
     if (!m_context) {
-        BOOST_LOG_TRIVIAL(error) << "ztwbase4 1256 getting context";
+        BOOST_LOG_TRIVIAL(error) << zt::LogAt("ztwbase4", 1256) << " getting context";
         return;
     }
     zt::dlg::LayoutArgs args = zt::dlg::MakeLayoutArgs(*m_context);

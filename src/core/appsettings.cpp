@@ -6,6 +6,7 @@
 
 #include "core/iconfig.h"
 #include "core/icontext.h"
+#include "core/logsource.h"
 #include "core/settingkeys.h"
 
 namespace {
@@ -222,7 +223,7 @@ AppSettings::~AppSettings() {
     try {
         WriteBack();
     } catch (const std::exception& e) {
-        BOOST_LOG_TRIVIAL(error) << "appsettings " << __LINE__ << " " << e.what();
+        BOOST_LOG_TRIVIAL(error) << zt::LogAt("appsettings") << " " << e.what();
     }
 }
 

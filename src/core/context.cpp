@@ -20,6 +20,7 @@
 #include "core/inotifier.h"
 #include "core/ipagesize.h"
 #include "core/isong.h"
+#include "core/logsource.h"
 #include "core/mididevices.h"
 #include "core/musictooltype.h"
 #include "core/notelengths.h"
@@ -56,7 +57,7 @@ void ApplyDefaultMidiDevice(const OptionalMidiDevice& chosen, const char* noneTe
         return;
     }
     if (!config || !settings) {
-        BOOST_LOG_TRIVIAL(error) << "context " << __LINE__ << " no settings to store the MIDI " << direction
+        BOOST_LOG_TRIVIAL(error) << zt::LogAt("context") << " no settings to store the MIDI " << direction
                                  << " device in";
         return;
     }
@@ -331,7 +332,7 @@ IFont* Context::GetStaveTitleFont() const {
 void Context::SetStaveTitleFont(const IFont* font) {
     const auto* source = dynamic_cast<const Font*>(font);
     if (!source) {
-        BOOST_LOG_TRIVIAL(error) << "context " << __LINE__ << " converting to Font";
+        BOOST_LOG_TRIVIAL(error) << zt::LogAt("context") << " converting to Font";
         return;
     }
     m_staveTitleFont = std::make_unique<Font>(source->GetLogFont());
@@ -379,7 +380,7 @@ void Context::LoadConfiguration() {
     try {
         ReadConfigFile(*m_config, m_folders.configFile);
     } catch (const std::exception& error) {
-        BOOST_LOG_TRIVIAL(error) << "context " << __LINE__ << " " << error.what();
+        BOOST_LOG_TRIVIAL(error) << zt::LogAt("context") << " " << error.what();
         return;
     }
     if (!m_appSettings) return;

@@ -49,6 +49,11 @@ public:
     // shows of a new song (its range and markers) is set by whoever opened it.
     virtual void HoldActions() {}
     virtual void ReleaseActions() {}
+    // While held (holds nest), each event key fired goes out once when the last hold ends, in
+    // the order of the keys: an import that adds ten thousand tracks has the palettes that list
+    // them filled once, not once a track.
+    virtual void HoldEvents() {}
+    virtual void ReleaseEvents() {}
 };
 
 // Holds the object notices for its scope (see INotifier::HoldActions); no notifier holds nothing.
@@ -62,6 +67,22 @@ public:
     }
     ActionHold(const ActionHold&) = delete;
     ActionHold& operator=(const ActionHold&) = delete;
+
+private:
+    INotifier* m_notifier;
+};
+
+// Holds the event channels for its scope (see INotifier::HoldEvents).
+class EventHold {
+public:
+    explicit EventHold(INotifier* notifier) : m_notifier(notifier) {
+        if (m_notifier) m_notifier->HoldEvents();
+    }
+    ~EventHold() {
+        if (m_notifier) m_notifier->ReleaseEvents();
+    }
+    EventHold(const EventHold&) = delete;
+    EventHold& operator=(const EventHold&) = delete;
 
 private:
     INotifier* m_notifier;

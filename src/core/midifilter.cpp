@@ -7,6 +7,7 @@
 #include <boost/log/trivial.hpp>
 
 #include "core/iconfig.h"
+#include "core/logsource.h"
 
 namespace {
 
@@ -56,7 +57,7 @@ template <std::size_t N, typename Parse>
 std::bitset<N> ReadBits(zt::IConfig& config, const std::string& key, const std::string& def, Parse parse) {
     const std::string text = config.GetString(key, def);
     if (auto bits = parse(text)) return *bits;
-    BOOST_LOG_TRIVIAL(warning) << __FILE__ << " " << __LINE__ << " MidiFilter::Load: \"" << key
+    BOOST_LOG_TRIVIAL(warning) << zt::LogAt("midifilter.cpp") << " MidiFilter::Load: \"" << key
                                << "\" is not a text of 0 and 1 (\"" << text << "\"); the default is used";
     return *parse(def);
 }
@@ -69,7 +70,7 @@ boost::logic::tribool ReadOverride(zt::IConfig& config, const std::string& key, 
     constexpr const char* kIndeterminateText = "indeterminate";
     const std::string text = config.GetString(key, kIndeterminateText);
     if (text == kIndeterminateText) return value;
-    BOOST_LOG_TRIVIAL(warning) << __FILE__ << " " << __LINE__ << " MidiFilter::Load: \"" << key << "\" holds \"" << text
+    BOOST_LOG_TRIVIAL(warning) << zt::LogAt("midifilter.cpp") << " MidiFilter::Load: \"" << key << "\" holds \"" << text
                                << "\"; the default is used";
     return fallback;
 }

@@ -8,6 +8,8 @@
 #include <boost/log/trivial.hpp>
 #include <boost/signals2/signal.hpp>
 
+#include "core/logsource.h"
+
 namespace zt {
 
 namespace {
@@ -112,16 +114,31 @@ void Notifier::ReleaseActions() {
 void Notifier::FireCursor(int key, const CursorLocation& location) {
     const auto found = m_channels->cursors.find(key);
     if (found == m_channels->cursors.end()) {
-        BOOST_LOG_TRIVIAL(error) << "notifier " << 53 << " could  not find notifier";
+        BOOST_LOG_TRIVIAL(error) << zt::LogAt("notifier", 53) << " could  not find notifier";
         return;
     }
     found->second(location);
 }
 
+void Notifier::HoldEvents() {
+    ++m_eventHolds;
+}
+
+void Notifier::ReleaseEvents() {
+    if (m_eventHolds == 0 || --m_eventHolds > 0) return;
+    const std::set<int> held = std::move(m_heldEvents);
+    m_heldEvents.clear();
+    for (const int key : held) FireEvent(key);
+}
+
 void Notifier::FireEvent(int key) {
+    if (m_eventHolds > 0) {
+        m_heldEvents.insert(key);
+        return;
+    }
     const auto found = m_channels->events.find(key);
     if (found == m_channels->events.end()) {
-        BOOST_LOG_TRIVIAL(error) << "notifier " << 34 << " could  not find notifier";
+        BOOST_LOG_TRIVIAL(error) << zt::LogAt("notifier", 34) << " could  not find notifier";
         return;
     }
     found->second();

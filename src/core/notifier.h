@@ -3,6 +3,7 @@
 // notifier.cpp so that this header stays light for everything that includes it.
 
 #include <memory>
+#include <set>
 
 #include "core/inotifier.h"
 
@@ -28,12 +29,16 @@ public:
     void FireEvent(int key) override;
     void HoldActions() override;
     void ReleaseActions() override;
+    void HoldEvents() override;
+    void ReleaseEvents() override;
 
 private:
     struct Channels;
     std::unique_ptr<Channels> m_channels;
     int m_actionHolds = 0;
     bool m_actionsHeld = false;
+    int m_eventHolds = 0;
+    std::set<int> m_heldEvents;
 };
 
 std::shared_ptr<INotifier> MakeNotifier();

@@ -236,12 +236,13 @@ void ContentSpacing::Gather(int start, int end) {
         if (ShowsAccidental(*note)) ++chord.accidentals;
         const NoteInk ink = InkOf(*note, m_metrics.staveSpacing);
         // The upper voice of two whose heads meet stands a head's width right, with its dots.
-        chord.reach = std::max(chord.reach, ReachOf(m_metrics, ink) + note->GetVoiceShift());
+        const int shift = note->GetVoiceShift();
+        chord.reach = std::max(chord.reach, ReachOf(m_metrics, ink) + shift);
         chord.flagUp = chord.flagUp || ink.flagUp;
         chord.flagToHead = chord.flagToHead || ink.flagToHead;
         chord.dots = chord.dots || ink.dots > 0;
         chord.mostDots = std::max(chord.mostDots, ink.dots);
-        chord.shift = std::max(chord.shift, note->GetVoiceShift());
+        chord.shift = std::max(chord.shift, shift);
         chord.stemUp = chord.stemUp || (ink.stem && note->HasTail());
         chord.stemDown = chord.stemDown || (ink.stem && !note->HasTail());
         chord.tailUp = chord.tailUp || note->HasTail();

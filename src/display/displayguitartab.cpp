@@ -3,6 +3,7 @@
 #include <boost/log/trivial.hpp>
 
 #include "core/ipageview.h"
+#include "core/logsource.h"
 #include "notation/guitartab.h"
 
 void zt::DisplayGuitarTab::DrawPart(owl::TDC& dc, const owl::TPoint& point, int tick, std::int16_t,
@@ -10,7 +11,7 @@ void zt::DisplayGuitarTab::DrawPart(owl::TDC& dc, const owl::TPoint& point, int 
     const auto tab = GetMusicObject();
     if (!tab) return;
     if (!tab->GetOwnerSong()) {
-        BOOST_LOG_TRIVIAL(error) << "displayguitartab 68 attempting to lock song";
+        BOOST_LOG_TRIVIAL(error) << zt::LogAt("displayguitartab", 68) << " attempting to lock song";
         return;
     }
     auto* view = PageView();

@@ -12,6 +12,7 @@
 #include "core/ipageview.h"
 #include "core/iselectlist.h"
 #include "core/isong.h"
+#include "core/logsource.h"
 #include "display/contentspacing.h"
 #include "display/pagewindow.h"
 #include "display/ruler.h"
@@ -79,7 +80,7 @@ DisplayList::~DisplayList() {
 }
 
 void DisplayList::Flush() {
-    BOOST_LOG_TRIVIAL(info) << "displaylist " << __LINE__ << " flushing display list";
+    BOOST_LOG_TRIVIAL(info) << zt::LogAt("displaylist") << " flushing display list";
     SetNeedsRebuild(true);
     m_objects.clear();
     m_inks.clear();
@@ -132,24 +133,24 @@ bool DisplayList::Shows(const MusicObjectImpl& object) const {
 }
 
 void DisplayList::AddObjectToDisplay(int id) {
-    BOOST_LOG_TRIVIAL(info) << "displaylist " << __LINE__ << " AddObjectToDisplay with id " << id;
+    BOOST_LOG_TRIVIAL(info) << zt::LogAt("displaylist") << " AddObjectToDisplay with id " << id;
     if (std::any_of(m_objects.begin(), m_objects.end(), [id](const Entry& entry) { return HasId(*entry, id); })) {
-        BOOST_LOG_TRIVIAL(warning) << "displaylist " << __LINE__ << " object with id " << id << " already in list";
+        BOOST_LOG_TRIVIAL(warning) << zt::LogAt("displaylist") << " object with id " << id << " already in list";
         return;
     }
     const auto song = m_context ? m_context->GetSong() : nullptr;
     const auto found = song ? song->GetObjectById(id) : nullptr;
     if (!found) {
-        BOOST_LOG_TRIVIAL(warning) << "displaylist " << __LINE__ << " unable to find object with id " << id;
+        BOOST_LOG_TRIVIAL(warning) << zt::LogAt("displaylist") << " unable to find object with id " << id;
         return;
     }
     const auto object = std::dynamic_pointer_cast<MusicObjectImpl>(found);
     if (!object) {
-        BOOST_LOG_TRIVIAL(error) << "displaylist " << __LINE__ << " unable to cast object " << id
+        BOOST_LOG_TRIVIAL(error) << zt::LogAt("displaylist") << " unable to cast object " << id
                                  << " to MusicObjectImpl";
         return;
     }
-    BOOST_LOG_TRIVIAL(info) << "displaylist " << __LINE__ << " beat " << object->GetTick();
+    BOOST_LOG_TRIVIAL(info) << zt::LogAt("displaylist") << " beat " << object->GetTick();
     if (notation::MovesClearedSigns(*object)) {
         RebuildPage();
         return;
@@ -163,21 +164,21 @@ void DisplayList::AddObjectToDisplay(int id) {
 }
 
 void DisplayList::RefreshObject(int id) {
-    BOOST_LOG_TRIVIAL(info) << "displaylist " << __LINE__ << " RefreshObject id " << id;
+    BOOST_LOG_TRIVIAL(info) << zt::LogAt("displaylist") << " RefreshObject id " << id;
     if (m_objects.empty()) {
-        BOOST_LOG_TRIVIAL(info) << "displaylist " << __LINE__ << " list is empty";
+        BOOST_LOG_TRIVIAL(info) << zt::LogAt("displaylist") << " list is empty";
         return;
     }
     const auto first =
         std::find_if(m_objects.begin(), m_objects.end(), [id](const Entry& entry) { return HasId(*entry, id); });
     if (first == m_objects.end()) {
-        BOOST_LOG_TRIVIAL(warning) << "displaylist " << __LINE__ << " object id " << id << " not found in display list";
+        BOOST_LOG_TRIVIAL(warning) << zt::LogAt("displaylist") << " object id " << id << " not found in display list";
         AddObjectToDisplay(id);
         return;
     }
     const auto object = (*first)->GetMusicObject();
     if (object->GetObjectType() == Stave::ObjectType) {
-        BOOST_LOG_TRIVIAL(warning) << "displaylist " << __LINE__ << " object id " << id
+        BOOST_LOG_TRIVIAL(warning) << zt::LogAt("displaylist") << " object id " << id
                                    << " type stave cannot be refreshed";
         return;
     }
@@ -232,7 +233,7 @@ void DisplayList::Relayout(const std::vector<std::shared_ptr<MusicObjectImpl>>& 
 }
 
 void DisplayList::ClearObjectFromDisplay(int id) {
-    BOOST_LOG_TRIVIAL(info) << "displaylist " << __LINE__ << " ClearObjectFromDisplay with id " << id;
+    BOOST_LOG_TRIVIAL(info) << zt::LogAt("displaylist") << " ClearObjectFromDisplay with id " << id;
     const auto first =
         std::find_if(m_objects.begin(), m_objects.end(), [id](const Entry& entry) { return HasId(*entry, id); });
     const auto object = first == m_objects.end() ? nullptr : (*first)->GetMusicObject();
@@ -246,7 +247,7 @@ void DisplayList::ClearObjectFromDisplayByObject(const std::shared_ptr<MusicObje
 }
 
 void DisplayList::ClearObjectFromDisplay(const MusicObjectImpl& object) {
-    BOOST_LOG_TRIVIAL(info) << "displaylist " << __LINE__ << " ClearObjectFromDisplay with object id "
+    BOOST_LOG_TRIVIAL(info) << zt::LogAt("displaylist") << " ClearObjectFromDisplay with object id "
                             << object.GetId();
     const auto neighbours = NeighboursOf(object);
     RemoveEntries([&object](const zt::IDisplayable& entry) { return entry.GetMusicObject().get() == &object; });
@@ -267,15 +268,15 @@ void DisplayList::RedrawPage() {
 
 void DisplayList::ShowObjectOnDisplay(const std::shared_ptr<MusicObjectImpl>& object) {
     if (!object) return;
-    BOOST_LOG_TRIVIAL(info) << "displaylist " << __LINE__ << " ShowObjectOnDisplay id " << object->GetId();
+    BOOST_LOG_TRIVIAL(info) << zt::LogAt("displaylist") << " ShowObjectOnDisplay id " << object->GetId();
     if (!object->IsVisible()) {
-        BOOST_LOG_TRIVIAL(info) << "displaylist " << __LINE__ << " object is hidden";
+        BOOST_LOG_TRIVIAL(info) << zt::LogAt("displaylist") << " object is hidden";
         return;
     }
     for (const auto& entry : m_objects) {
         if (entry->GetMusicObject() != object) continue;
         const auto rect = ReachOf(*entry);
-        BOOST_LOG_TRIVIAL(info) << "displaylist " << __LINE__ << " invalidating id " << object->GetId() << " at beat "
+        BOOST_LOG_TRIVIAL(info) << zt::LogAt("displaylist") << " invalidating id " << object->GetId() << " at beat "
                                 << object->GetTick() << " loc " << rect.left << "," << rect.top << "," << rect.right
                                 << "," << rect.bottom;
         Invalidate(rect);

@@ -7,6 +7,7 @@
 #include "core/appsettings.h"
 #include "core/icontext.h"
 #include "core/ipageview.h"
+#include "core/logsource.h"
 #include "core/notelengths.h"
 #include "core/tones.h"
 #include "display/pagewindow.h"
@@ -89,7 +90,7 @@ void zt::DisplayNote::DrawPart(owl::TDC& dc, const owl::TPoint&, int tick, std::
     const auto note = std::dynamic_pointer_cast<Note>(GetMusicObject());
     if (!note) return;
     if (!note->GetOwnerSong()) {
-        BOOST_LOG_TRIVIAL(error) << "displaynote 80 attempting to lock song";
+        BOOST_LOG_TRIVIAL(error) << zt::LogAt("displaynote", 80) << " attempting to lock song";
         return;
     }
     auto* context = note->GetContext();

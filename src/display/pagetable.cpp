@@ -7,6 +7,7 @@
 #include "core/appsettings.h"
 #include "core/icontext.h"
 #include "core/isong.h"
+#include "core/logsource.h"
 #include "display/ipagebuilder.h"
 #include "song/stavelist.h"
 
@@ -78,7 +79,7 @@ int PageTable::LayoutPages(int target) {
     Walk walk{BlockCount()};
     if (walk.blockCount == 0) return 0;
     if (!m_builder) {
-        BOOST_LOG_TRIVIAL(error) << "pagetable.cpp " << __LINE__ << " LayoutPages: no page builder installed";
+        BOOST_LOG_TRIVIAL(error) << zt::LogAt("pagetable.cpp") << " LayoutPages: no page builder installed";
         return 0;
     }
     int page = 1;
@@ -95,7 +96,7 @@ int PageTable::FindPage(int tick, int lastPage) {
     Walk walk{BlockCount()};
     const bool canLayout = walk.blockCount != 0 && m_builder;
     if (walk.blockCount != 0 && !m_builder)
-        BOOST_LOG_TRIVIAL(error) << "pagetable.cpp " << __LINE__ << " FindPage: no page builder installed";
+        BOOST_LOG_TRIVIAL(error) << zt::LogAt("pagetable.cpp") << " FindPage: no page builder installed";
     int previousEnd = -1;
     int result = -1;
     // One walk along the pages, each laid out as the walk from page 1 to it would.

@@ -14,6 +14,7 @@
 #include "core/ipagesize.h"
 #include "core/iselectlist.h"
 #include "core/isong.h"
+#include "core/logsource.h"
 #include "display/displaylist.h"
 #include "display/ipagecontents.h"
 #include "display/pagetable.h"
@@ -36,9 +37,11 @@ namespace {
 // Device pixels around an object's box that a repaint of it takes in.
 constexpr int kInkMargin = 1;
 
-// Page units are 1/50 mm, 1270 to the inch: pixels = units x 2 x dpi / 2540.
+// Page units are 1/50 mm, 1270 to the inch.
+constexpr int kPageUnitsPerInch = 1270;
+
 double UnitsToPixels(int units, int dotsPerInch) {
-    return units * 2.0 * dotsPerInch / 2540.0;
+    return static_cast<double>(units) * dotsPerInch / kPageUnitsPerInch;
 }
 
 std::shared_ptr<Stave> Shared(const Stave& stave) {
@@ -170,17 +173,21 @@ void PageWindow::SetupDC(owl::TDC& dc) {
 void PageWindow::SetWorld(owl::TDC& dc) {
     switch (m_context->GetDrawTarget()) {
     case zt::kPrinterTarget: {
-        int horzRes = dc.GetDeviceCaps(HORZRES);
-        int vertRes = dc.GetDeviceCaps(VERTRES);
-        int horzSize = dc.GetDeviceCaps(HORZSIZE);
-        int vertSize = dc.GetDeviceCaps(VERTSIZE);
-        if (horzRes == 0) {
-            horzRes = vertRes = 10000;
-            horzSize = vertSize = 300;
+        // A page unit is 1/50 mm on every printer, from the sheet's corner: mapped through the
+        // printer's resolution and the offset of its printable area (its device origin), not
+        // through that area's size in whole millimetres, which would stretch the page by up to
+        // half a millimetre and move it by the printer's unprintable border.
+        int dotsX = dc.GetDeviceCaps(LOGPIXELSX);
+        int dotsY = dc.GetDeviceCaps(LOGPIXELSY);
+        owl::TPoint offset(dc.GetDeviceCaps(PHYSICALOFFSETX), dc.GetDeviceCaps(PHYSICALOFFSETY));
+        if (dotsX <= 0 || dotsY <= 0) {
+            dotsX = dotsY = kPageUnitsPerInch;
+            offset = owl::TPoint(0, 0);
         }
         dc.SetMapMode(MM_ANISOTROPIC);
-        dc.SetWindowExt(owl::TSize(horzSize * 50, vertSize * 50));
-        dc.SetViewportExt(owl::TSize(horzRes, vertRes));
+        dc.SetWindowExt(owl::TSize(kPageUnitsPerInch, kPageUnitsPerInch));
+        dc.SetViewportExt(owl::TSize(dotsX, dotsY));
+        dc.SetViewportOrg(owl::TPoint(-offset.x, -offset.y));
         break;
     }
     case zt::kMetafileTarget: {
@@ -231,7 +238,7 @@ void PageWindow::ZoomToFit(bool width) {
     const int dotsPerInch = dc.GetDeviceCaps(width ? LOGPIXELSX : LOGPIXELSY);
     const owl::TSize paper = PaperSize();
     const int paperUnits = width ? paper.cx : paper.cy;
-    const double pagePixels = std::round(static_cast<double>(paperUnits * dotsPerInch) * 2 / 2540);
+    const double pagePixels = std::round(UnitsToPixels(paperUnits, dotsPerInch));
     const owl::TRect client = GetClientRect();
     m_context->SetZoom((width ? client.Width() : client.Height()) / pagePixels);
     Invalidate(true);
@@ -277,7 +284,7 @@ void PageWindow::ZoomToRect(owl::TDC& dc, owl::TRect rect) {
     line << std::setprecision(17) << "current zoom " << oldZoom << " new zoom " << newZoom << " client rect l "
          << client.left << " r " << client.right << " t " << client.top << " b " << client.bottom << " scrlr x "
          << Scroller->XPos << " y " << Scroller->YPos << " range x " << Scroller->XRange << " y " << Scroller->YRange;
-    BOOST_LOG_TRIVIAL(debug) << "pagewindow.cpp " << __LINE__ << " ZoomToRect " << line.str();
+    BOOST_LOG_TRIVIAL(debug) << zt::LogAt("pagewindow.cpp") << " ZoomToRect " << line.str();
 
     m_context->SetZoom(newZoom);
     SetupDC(dc);
@@ -411,7 +418,7 @@ bool PageWindow::IsRebuildNeeded() const {
 }
 
 void PageWindow::DoPage(owl::TDC& dc) {
-    BOOST_LOG_TRIVIAL(info) << "pagewindow.cpp " << __LINE__ << " DoPage";
+    BOOST_LOG_TRIVIAL(info) << zt::LogAt("pagewindow.cpp") << " DoPage";
     owl::TWaitCursor wait;
     LayOutPage(dc);
     // The status line names the page shown, also when it was turned without the mouse.
@@ -638,7 +645,7 @@ void PageWindow::RebuildLineOfObject(const zt::IDisplayItem& item) {
 // ---------------------------------------------------------------- invalidation
 
 void PageWindow::InvalidateRegion(int x, int y, int dx, int dy, int width, int height) {
-    BOOST_LOG_TRIVIAL(info) << "pagewindow.cpp " << __LINE__ << " InvalidateRegion";
+    BOOST_LOG_TRIVIAL(info) << zt::LogAt("pagewindow.cpp") << " InvalidateRegion";
     InvalidateLogicalRect(x + dx, y + dy, x + dx + width, y + dy + height);
 }
 

@@ -12,6 +12,7 @@
 #include "core/icontext.h"
 #include "core/ipagesize.h"
 #include "core/isong.h"
+#include "core/logsource.h"
 #include "core/settingkeys.h"
 #include "core/sharedtexts.h"
 #include "core/songlayoutsettings.h"
@@ -146,7 +147,7 @@ void PageWindow::FreeRetiredFonts() {
 zt::geom::Size PageWindow::MeasureText(owl::TDC& dc, const zt::IFont* font, const std::string& text) {
     const auto* known = dynamic_cast<const zt::Font*>(font);
     if (!known) {
-        BOOST_LOG_TRIVIAL(error) << "pagewindowdrawing.cpp " << __LINE__ << " converting to Font";
+        BOOST_LOG_TRIVIAL(error) << zt::LogAt("pagewindowdrawing.cpp") << " converting to Font";
         return {0, 0};
     }
     LOGFONTA description = known->GetLogFont();
@@ -163,7 +164,7 @@ zt::geom::Size PageWindow::MeasureText(owl::TDC& dc, const zt::IFont* font, cons
 void PageWindow::StartDraw(owl::TDC& dc) {
     if (!musicFont) {
         const char* text = "Error selecting MusicFont. It is not yet initialised";
-        BOOST_LOG_TRIVIAL(error) << "pagewindowdrawing.cpp " << __LINE__ << " StartDraw " << text;
+        BOOST_LOG_TRIVIAL(error) << zt::LogAt("pagewindowdrawing.cpp") << " StartDraw " << text;
         MessageBox(text, kProductName, MB_OK);
         return;
     }

@@ -32,6 +32,11 @@ constexpr int kRepeatStartSpacings = 2;
 // The share of their air that the bars of a line keep when the line squeezes them so that one
 // more bar fits it.
 constexpr double kAirKeptOnFullLine = 0.3;
+// The share the bars of a page's last line keep when they squeeze to take the song's last bar,
+// which would otherwise stand alone on a page of its own.
+constexpr double kAirKeptForSongsLastBar = 0.1;
+// The song's last line holding no more bars than this is not stretched to the page's width.
+constexpr int kMostBarsOfARaggedLastLine = 2;
 
 int PixelsPerDivision(double beatWidth, double divisionsPerBeat) {
     return std::max(1, static_cast<int>(beatWidth / divisionsPerBeat));
@@ -90,6 +95,9 @@ private:
     int m_spaceBeforeBar = 0;
     bool m_justify = true;
     bool m_endedAtEnd = false;
+    // Ended by the song's end, not by an end mark that breaks the line with a justification
+    // of its own.
+    bool m_endedAtSongEnd = false;
     bool m_stop = false;
     int m_lastTick = 0;
     int m_nextBarTick = 0;
@@ -231,11 +239,13 @@ void LineWalk::PlaceBar(int t) {
                 m_stop = true;
                 m_endedAtEnd = true;
                 m_justify = m_endMark.justifySystem;
+                m_endedAtSongEnd = false;
             }
             m_endMark = m_global.GetNextEndOfSong(m_endMark.tick);
         }
         if (m_songEnd != -1 && t >= m_songEnd) {
             m_stop = true;
+            if (!m_endedAtEnd) m_endedAtSongEnd = true;
             m_endedAtEnd = true;
         }
         m_endTick = t;
@@ -368,7 +378,10 @@ int LineWalk::Run(int a, int xs, int xe, int songEnd, int last) {
     const bool resize = settings.resizeRulers;
     // The marks of a bar that did not fit, and any signs after the last bar line, go.
     if (m_barsOnLine > 1 && clip) m_line.ClipAfterBar(m_endTick);
-    if (resize && (!m_endedAtEnd || m_justify)) m_line.StretchTo(xe);
+    // The song's last line of one or two bars keeps its own width: stretched across the page,
+    // a closing bar or two would stand far wider than the bars above them.
+    const bool shortLastLine = m_endedAtSongEnd && m_barsOnLine <= kMostBarsOfARaggedLastLine;
+    if (resize && (!m_endedAtEnd || m_justify) && !shortLastLine) m_line.StretchTo(xe);
     m_line.SetEndTick(m_endTick);
     return m_endTick;
 }
@@ -413,6 +426,25 @@ int RulerBuilder::FillRuler(const std::shared_ptr<Ruler>& line, int startTick, i
     for (const auto& mark : natural) line->AddMark(mark);
     line->SetEndTick(end);
     return end;
+}
+
+bool RulerBuilder::TakeLastBar(const std::shared_ptr<Ruler>& line, int songEnd) const {
+    const auto song = m_context ? m_context->GetSong() : nullptr;
+    const auto* global = song ? song->GetGlobalList() : nullptr;
+    const auto* staves = song ? song->GetStaveList() : nullptr;
+    if (!line || !global || !staves || songEnd == -1) return false;
+    const int end = line->GetEndTick();
+    const int lastBarEnd = end + global->GetBarLengthAt(end, m_context->GetCrotchetDuration());
+    if (end >= songEnd || lastBarEnd < songEnd) return false;
+    const std::vector<RulerMark> before = line->GetMarks();
+    const auto span = SpanOfLineAt(line->GetStartTick());
+    line->ClearMarks();
+    LineWalk squeezedWalk(*m_context, *song, *global, *staves, *line, kAirKeptForSongsLastBar);
+    if (squeezedWalk.Run(line->GetStartTick(), span.start, span.end, songEnd, lastBarEnd) >= songEnd) return true;
+    line->ClearMarks();
+    for (const auto& mark : before) line->AddMark(mark);
+    line->SetEndTick(end);
+    return false;
 }
 
 RulerBuilder::StaveSpan RulerBuilder::SpanOfLineAt(int startTick) const {
@@ -499,6 +531,24 @@ void RulerBuilder::ConstructRulers(int page, int startTick) {
         tick = end;
         if (used + lowest > available) break;
         if (songEnd != -1 && tick >= songEnd) break;
+    }
+    // The song's last bar does not stand alone on a page of its own when the page's last line
+    // takes it with its bars squeezed, and the line, taller for it, still fits.
+    if (!placed.empty() && TakeLastBar(placed.back().line, songEnd)) {
+        auto& last = placed.back();
+        auto needs = room.Measure(*song, *last.line);
+        const int height = lineHeight(needs);
+        const auto titles = room.TitleRoomWith(needs, available);
+        const int grown = used - last.height - last.titles.Total() + height + titles.Total();
+        if (grown <= available) {
+            used = grown;
+            last.needs = std::move(needs);
+            last.height = height;
+            last.titles = titles;
+            tick = songEnd;
+        } else {
+            tick = ReconstructRuler(last.line, last.line->GetStartTick());
+        }
     }
     int y = margins.top;
     for (auto& [line, needs, height, titles] : placed) {

@@ -4,7 +4,6 @@
 #include <iterator>
 
 #include "core/icontext.h"
-#include "core/ipagesize.h"
 #include "core/isong.h"
 #include "display/pagetable.h"
 #include "display/ruler.h"
@@ -79,10 +78,11 @@ int RulerList::TickToX(int tick, int kind) const {
 }
 
 int RulerList::BandTop(const Ruler& line) const {
-    const auto* pageSize = m_context ? m_context->GetPageSize() : nullptr;
-    // The first line's band reaches up to the paper's edge.
-    if (pageSize && line.GetTop() == pageSize->GetMargins().top) return 0;
-    return line.GetTop();
+    // The page's top line reaches up to the paper's edge, over the margin and over the room the
+    // song's title takes above it.
+    const bool highest = std::none_of(m_rulers.begin(), m_rulers.end(),
+                                      [&line](const auto& each) { return each->GetTop() < line.GetTop(); });
+    return highest ? 0 : line.GetTop();
 }
 
 void RulerList::RestoreCurrentRuler(const std::shared_ptr<Ruler>& line) {

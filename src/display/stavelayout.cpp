@@ -1,6 +1,8 @@
 #include "display/stavelayout.h"
 
 #include <algorithm>
+#include <atomic>
+#include <cstdint>
 #include <optional>
 #include <utility>
 #include <unordered_map>
@@ -9,9 +11,11 @@
 
 #include "core/cleftype.h"
 #include "core/icontext.h"
+#include "core/inotifier.h"
 #include "core/ipagesize.h"
 #include "core/ipageview.h"
 #include "core/isong.h"
+#include "core/logsource.h"
 #include "display/barnumberplace.h"
 #include "display/pagetable.h"
 #include "display/ruler.h"
@@ -252,7 +256,7 @@ zt::DisplayObjectList ComputeStaves(zt::IContext& context, const TextMeasurer& m
         for (const auto& [key, entry] : *keys) {
             auto object = std::dynamic_pointer_cast<MusicObjectImpl>(entry);
             if (!object) {
-                BOOST_LOG_TRIVIAL(error) << "stavelayout.cpp " << __LINE__ << " converting to MusicObjectImpl";
+                BOOST_LOG_TRIVIAL(error) << zt::LogAt("stavelayout.cpp") << " converting to MusicObjectImpl";
                 continue;
             }
             const void* stave = object->GetStave().get();
@@ -312,7 +316,8 @@ std::optional<std::pair<int, int>> NoteTicks(const MusicObjectImpl& object) {
     return std::nullopt;
 }
 
-// The extras list's connectors by the first tick of their notes, gathered once for a print job.
+// The extras list's connectors by the first tick of their notes, gathered once for a print job,
+// or for the screen's pages until the song changes.
 struct ConnectorIndex {
     struct Entry {
         int first, last;
@@ -326,9 +331,32 @@ struct ConnectorIndex {
     // Objects of other kinds, and connectors that miss a note: every page asks them.
     std::vector<Entry> others;
 
-    void Build(const NoteList& extras) {
+    // What the index was gathered from: the lists' filings (a note moved to another tick is
+    // filed again) and, where the song announces its changes, whether any came since (a beam
+    // takes another note without a filing).
+    std::uint64_t extrasFilings = 0;
+    std::uint64_t noteFilings = 0;
+    std::shared_ptr<std::atomic<bool>> changed;
+    boost::signals2::scoped_connection watch;
+    // Without announcements it holds for the print job that gathered it only.
+    std::uint64_t job = 0;
+
+    [[nodiscard]] bool Holds(const NoteList& extras, const NoteList* notes, std::uint64_t currentJob) const {
+        if (list != &extras || size != static_cast<std::size_t>(extras.size())) return false;
+        if (extrasFilings != extras.GetFilings() || noteFilings != (notes ? notes->GetFilings() : 0)) return false;
+        if (changed && watch.connected()) return !changed->load();
+        return currentJob != 0 && job == currentJob;
+    }
+
+    void Build(const NoteList& extras, const NoteList* notes, zt::INotifier* notifier, std::uint64_t currentJob) {
         list = &extras;
         size = static_cast<std::size_t>(extras.size());
+        extrasFilings = extras.GetFilings();
+        noteFilings = notes ? notes->GetFilings() : 0;
+        job = currentJob;
+        changed = std::make_shared<std::atomic<bool>>(false);
+        watch = notifier ? notifier->ConnectAction([changed = changed](zt::ActionType, const auto&) { *changed = true; })
+                         : boost::signals2::connection();
         byFirst.clear();
         others.clear();
         longest = 0;
@@ -365,15 +393,21 @@ struct ConnectorIndex {
 };
 
 int g_connectorScopes = 0;
+// Counts the print jobs: 0 outside one.
+std::uint64_t g_connectorJob = 0;
+std::uint64_t g_connectorJobs = 0;
 ConnectorIndex g_connectorIndex;
 
 // The connectors that may show on the page, as a copy: making display objects may touch the list.
-std::vector<std::shared_ptr<MusicObjectImpl>> ExtrasForPage(zt::IContext& context, const NoteList& extras) {
+std::vector<std::shared_ptr<MusicObjectImpl>> ExtrasForPage(zt::IContext& context, const NoteList& extras,
+                                                            const NoteList* notes) {
     const auto* view = context.GetPageView();
-    if (g_connectorScopes > 0 && view) {
-        if (g_connectorIndex.list != &extras || g_connectorIndex.size != static_cast<std::size_t>(extras.size()))
-            g_connectorIndex.Build(extras);
-        return g_connectorIndex.Touching(view->GetPageTickRange());
+    const zt::PageTickRange page = view ? view->GetPageTickRange() : zt::PageTickRange{};
+    // A screen's page not laid out yet has no range to keep to.
+    if (view && (g_connectorJob != 0 || page.end > page.start)) {
+        if (!g_connectorIndex.Holds(extras, notes, g_connectorJob))
+            g_connectorIndex.Build(extras, notes, context.GetNotifier(), g_connectorJob);
+        return g_connectorIndex.Touching(page);
     }
     std::vector<std::shared_ptr<MusicObjectImpl>> entries;
     for (const auto& [key, entry] : extras) {
@@ -428,7 +462,7 @@ zt::DisplayObjectList GetDisplayObjectsInRange(zt::IContext& context, int first,
     const auto* staves = song->GetStaveList();
     const auto* extras = song->GetExtrasList();
     if (current && extras && staves) {
-        for (const auto& object : ExtrasForPage(context, *extras)) {
+        for (const auto& object : ExtrasForPage(context, *extras, song->GetNoteList())) {
             if (!object) continue;
             const auto stave = object->GetStave();
             if (stave && (!staves->IsShown(*stave) || !current->ContainsStave(*stave))) continue;
@@ -455,9 +489,9 @@ zt::DisplayObjectList GetPageDisplayObjects(zt::IContext& context, const TextMea
 }
 
 ConnectorIndexScope::ConnectorIndexScope() {
-    ++g_connectorScopes;
+    if (g_connectorScopes++ == 0) g_connectorJob = ++g_connectorJobs;
 }
 
 ConnectorIndexScope::~ConnectorIndexScope() {
-    if (--g_connectorScopes == 0) g_connectorIndex = {};
+    if (--g_connectorScopes == 0) g_connectorJob = 0;
 }

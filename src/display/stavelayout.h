@@ -39,10 +39,10 @@ using TextMeasurer = std::function<zt::geom::Size(const std::string&)>;
 // The page in view: its stave furniture, then its objects.
 [[nodiscard]] zt::DisplayObjectList GetPageDisplayObjects(zt::IContext& context, const TextMeasurer& measurer);
 
-// While one stands, the song's beams, ties, slurs and tuplets are found by the ticks of their
-// notes, gathered once, instead of each page asking every one of them: for a print job, in
-// which the song does not change. One at a time; not for the screen, where the song changes
-// between two pages.
+// The song's beams, ties, slurs and tuplets are found by the ticks of their notes, gathered
+// once, instead of each page asking every one of them: for the screen until the song
+// announces a change, and while one of these stands, for a print job, in which the song does
+// not change (nor does it announce its changes everywhere).
 class ConnectorIndexScope {
 public:
     ConnectorIndexScope();

@@ -30,6 +30,8 @@ public:
     [[nodiscard]] std::size_t Position() const { return m_position; }
     [[nodiscard]] std::size_t Remaining() const { return m_bytes.size() - m_position; }
     [[nodiscard]] bool AtEnd() const { return m_position == m_bytes.size(); }
+    // What is left to read, not taken.
+    [[nodiscard]] std::span<const std::uint8_t> Rest() const { return m_bytes.subspan(m_position); }
 
     std::uint8_t U8() { return Take(1)[0]; }
     std::uint16_t U16() {

@@ -5,6 +5,7 @@
 #include <boost/log/trivial.hpp>
 
 #include "core/iconfig.h"
+#include "core/logsource.h"
 
 namespace fs = std::filesystem;
 
@@ -17,7 +18,7 @@ ExampleSongCopier::ExampleSongCopier(std::shared_ptr<zt::IConfig> settings, fs::
 int ExampleSongCopier::CopyExamples() {
     // An empty music folder would put the songs into whatever the current folder is.
     if (m_musicFolder.empty()) {
-        BOOST_LOG_TRIVIAL(warning) << "examplesongcopier.cpp " << __LINE__
+        BOOST_LOG_TRIVIAL(warning) << zt::LogAt("examplesongcopier.cpp")
                                    << " no music folder; the example songs are not copied";
         return 0;
     }

@@ -2,6 +2,7 @@
 // Loading a song file: one operation, implemented by each kind of song file object. File
 // objects are owned through a shared pointer to their own class, never destroyed through this.
 
+#include <cstddef>
 #include <filesystem>
 #include <map>
 #include <string>
@@ -29,10 +30,25 @@ struct LoadResult {
     std::string error;
     // What a load that succeeded could not take from the file; empty for a sound file.
     LoadLosses losses;
+    // The user stopped the load (ILoadProgress): nothing was loaded.
+    bool cancelled = false;
+};
+
+// How far a long load has come; the load asks it now and then whether to go on.
+class ILoadProgress {
+public:
+    // done of total, in the loader's own measure (tracks, bytes). False asks the load to stop
+    // and leave the song as it was.
+    virtual bool Continue(std::size_t done, std::size_t total) = 0;
+
+protected:
+    ~ILoadProgress() = default;
 };
 
 class IFileLoader {
 public:
+    // Told how far each following load has come; none by default.
+    virtual void SetProgress(ILoadProgress* progress) { (void)progress; }
     // bar and atBar: objects go to the start of that bar as well (no caller asks for it today).
     // merge: false replaces the current song and takes the file's texts and layout; true adds
     // the file's objects to the current song. A null filter takes everything.

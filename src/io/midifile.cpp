@@ -16,6 +16,7 @@
 #include <set>
 #include <sstream>
 #include <string_view>
+#include <unordered_map>
 
 #include "core/addstaveargs.h"
 #include "core/cleftype.h"
@@ -27,6 +28,7 @@
 #include "core/ipagesize.h"
 #include "core/isong.h"
 #include "core/keyspelling.h"
+#include "core/logsource.h"
 #include "core/midifilter.h"
 #include "core/resourceids.h"
 #include "core/resourcestrings.h"
@@ -138,6 +140,47 @@ std::optional<MidiChannelText> ReadMidiChannelText(const std::string& text) {
         patch = std::min(patch * 10 + (second[i] - '0'), 0xFFFF);
     return MidiChannelText{channel, patch, second.substr(1)};
 }
+
+// What an open changes of the context before its song is whole: put back when the user stops it.
+struct SongInContext {
+    explicit SongInContext(const IContext& context)
+        : song(context.GetSong()),
+          title(context.GetSongTitle()),
+          composer(context.GetComposer()),
+          user1(context.GetUserString1()),
+          user2(context.GetUserString2()),
+          user3(context.GetUserString3()),
+          copyright(context.GetCopyright()),
+          zoom(context.GetZoom()),
+          width(context.GetWidth()),
+          staveSize(context.GetStaveSize()),
+          ticksPerDivision(context.GetTicksPerDivision()),
+          staveTitlePosition(context.GetStaveTitlePosition()),
+          pageCount(context.GetPageCount()),
+          crotchet(context.GetCrotchetDuration()) {}
+
+    void Restore(IContext& context) const {
+        context.SetSong(song);
+        context.SetSongTitle(title);
+        context.SetComposer(composer);
+        context.SetUserString1(user1);
+        context.SetUserString2(user2);
+        context.SetUserString3(user3);
+        context.SetCopyright(copyright);
+        context.SetCrotchetDuration(crotchet);
+        context.SetWidth(width);
+        context.SetStaveSize(staveSize);
+        context.SetTicksPerDivision(ticksPerDivision);
+        context.SetStaveTitlePosition(staveTitlePosition);
+        context.SetPageCount(pageCount);
+        context.SetZoom(zoom);
+    }
+
+    std::shared_ptr<ISong> song;
+    std::string title, composer, user1, user2, user3, copyright;
+    double zoom;
+    int width, staveSize, ticksPerDivision, staveTitlePosition, pageCount, crotchet;
+};
 
 void DropObjectsOfStave(NoteList& list, const std::shared_ptr<Stave>& stave) {
     std::vector<NoteList::Entry> dropped;
@@ -306,6 +349,7 @@ LoadResult MidiFile::LoadBytes(std::span<const std::uint8_t> bytes, const std::f
         CreateKeySigList(zt::ModelServices{m_context, {}, m_context->GetNotifier(), m_context->GetUndoManager()});
     m_fileFont = std::make_unique<SharedFont>(m_context->GetFontTemplate());
     m_error.clear();
+    m_losses.clear();
     // Both stay in force after the import (placed events, the Select command's pitch range).
     m_toneRange = {zt::setting::Get(*config, zt::setting::kLimitsLowestPitch),
                    zt::setting::Get(*config, zt::setting::kLimitsHighestPitch)};
@@ -335,21 +379,28 @@ LoadResult MidiFile::LoadBytes(std::span<const std::uint8_t> bytes, const std::f
     if (!CheckWholeFile(file, m_path, factor)) return {m_counts, false, m_error, {}};
 
     UndoRecordingPause pause(m_context->GetUndoManager());
+    EventHold events(m_context->GetNotifier());
     // A new song's objects are announced once, when the import is done.
     std::optional<ActionHold> hold;
     m_merging = merge && m_context->GetSong();
     if (!m_merging) hold.emplace(m_context->GetNotifier());
+    // Only an open may be stopped: a merge's objects join the song as they are made.
+    std::optional<SongInContext> before;
+    m_cancelled = false;
+    m_trackCount = header->trackCount;
     if (!merge || !m_context->GetSong()) {
+        before.emplace(*m_context);
         // File New's song, texts and layout values; a context without a song maker gets a bare song.
-        const auto before = m_context->GetSong();
         m_context->NewSong();
-        if (!m_context->GetSong() || m_context->GetSong() == before)
+        if (!m_context->GetSong() || m_context->GetSong() == before->song)
             m_context->SetSong(
                 MakeSong(zt::ModelServices{m_context, {}, m_context->GetNotifier(), m_context->GetUndoManager()},
                          config.get(), m_context->GetCrotchetDuration()));
     }
     m_song = m_context->GetSong();
     m_songRef = m_song;
+    m_mayStop = before.has_value();
+    m_trackNames = std::make_unique<TrackNameSet>(*m_song->GetTrackList());
 
     m_division = header->division;
     m_context->SetCrotchetDuration(m_crotchet);
@@ -363,22 +414,39 @@ LoadResult MidiFile::LoadBytes(std::span<const std::uint8_t> bytes, const std::f
     m_madeTracks.clear();
     m_madeNotes.clear();
 
-    try {
-        for (std::size_t i = 0; i < header->trackCount && m_continue; ++i) {
-            TrackImport state;
-            state.index = i;
-            if (!ImportTrack(file, i, state)) m_continue = false;
+    {
+        // The staves and tracks are listed as they come and announced once at the end.
+        StaveList::AppendBatch staveBatch(m_song->GetStaveList());
+        try {
+            for (std::size_t i = 0; i < header->trackCount && m_continue; ++i) {
+                if (!GoesOn(i)) break;
+                TrackImport state;
+                state.index = i;
+                if (!ImportTrack(file, i, state)) m_continue = false;
+            }
+        } catch (...) {
+            // What was made stays in the song, as it would have attached at once.
+            AttachWaiting();
+            PlaceStavelessObjects();
+            DecideDrawnSigns(m_merging);
+            throw;
         }
-    } catch (...) {
-        // What was made stays in the song, as it would have attached at once.
         AttachWaiting();
         PlaceStavelessObjects();
         DecideDrawnSigns(m_merging);
-        throw;
     }
-    AttachWaiting();
-    PlaceStavelessObjects();
-    DecideDrawnSigns(m_merging);
+    m_trackNames.reset();
+    if (m_cancelled) {
+        m_madeTracks.clear();
+        m_noteStaves.clear();
+        m_song.reset();
+        m_songRef.reset();
+        m_filter = nullptr;
+        before->Restore(*m_context);
+        LoadResult stopped{m_counts, false, "Nothing was opened.", {}};
+        stopped.cancelled = true;
+        return stopped;
+    }
     if (!m_merging) MarkSongEnd();
     m_madeTracks.clear();
     // Only a song whose layout values File New has just set gets a stave spacing chosen here.
@@ -391,7 +459,7 @@ LoadResult MidiFile::LoadBytes(std::span<const std::uint8_t> bytes, const std::f
     m_song.reset();
     m_songRef.reset();
     m_filter = nullptr;
-    return {m_counts, m_continue, m_continue ? std::string() : "The file could not be imported whole.", {}};
+    return {m_counts, m_continue, m_continue ? std::string() : "The file could not be imported whole.", m_losses};
 }
 
 bool MidiFile::ImportTrack(SmfFile& file, std::size_t index, TrackImport& state) {
@@ -429,7 +497,13 @@ bool MidiFile::ImportTrack(SmfFile& file, std::size_t index, TrackImport& state)
         ++state.eventNumber;
         state.fileTime += event.delta;
         state.tick = TickOf(state.fileTime);
+        // A long track (a type 0 file holds one) is asked about now and then too.
+        if ((state.eventNumber & 0x3FFF) == 0 && !GoesOn(state.index)) break;
         state.staveIndex = m_format == 0 && (m_staveFlags & kMultipleStavesFlag) != 0 ? event.status & 0x0F : 0;
+        if (event.statusGuessed) {
+            ReportError(false, m_path, "(" + std::to_string(state.eventNumber) + ") data with no status byte read as a note-on");
+            ++m_losses[{ids::kLostEventString, ids::kNoStatusReasonString, true}];
+        }
         HandleEvent(event, state);
     }
     FinishTrack(state);
@@ -500,8 +574,9 @@ std::vector<MidiFile::PlacedHead> MidiFile::PlaceHeads() const {
     std::vector<PlacedHead> heads;
     const auto* notes = m_song ? m_song->GetNoteList() : nullptr;
     if (!notes) return heads;
-    // The list goes by tick: each stave's clef is looked up once a tick.
-    std::vector<std::pair<const Stave*, int>> clefs;
+    // The list goes by tick: each stave's clef is looked up once a tick, found by the stave, as
+    // a tick may hold notes on thousands of staves.
+    std::unordered_map<const Stave*, int> clefs;
     int clefTick = -1;
     for (const auto& [key, entry] : *notes) {
         const auto* note = dynamic_cast<const MusicObjectImpl*>(entry.get());
@@ -510,9 +585,8 @@ std::vector<MidiFile::PlacedHead> MidiFile::PlaceHeads() const {
         const int tick = note->GetTick();
         if (tick != clefTick) clefs.clear();
         clefTick = tick;
-        auto clef =
-            std::find_if(clefs.begin(), clefs.end(), [&](const auto& known) { return known.first == stave.get(); });
-        if (clef == clefs.end()) clef = clefs.insert(clefs.end(), {stave.get(), stave->GetClefOffsetAt(tick)});
+        auto clef = clefs.find(stave.get());
+        if (clef == clefs.end()) clef = clefs.emplace(stave.get(), stave->GetClefOffsetAt(tick)).first;
         heads.push_back({stave.get(), tick, note->GetTone() - 35 - 2 * clef->second, note->HasTail()});
     }
     return heads;
@@ -544,6 +618,8 @@ MidiFile::StaveStretches MidiFile::DrawnStretches(const std::vector<PlacedHead>&
         bool up = false;
     };
     std::vector<Chord> chords;
+    // Where each stave's chord of the tick is in chords.
+    std::unordered_map<const Stave*, std::size_t> chordOf;
     // A chord's heads with its one stem, which passes every head from the one at its foot.
     const auto measure = [&] {
         for (const Chord& chord : chords) {
@@ -554,15 +630,16 @@ MidiFile::StaveStretches MidiFile::DrawnStretches(const std::vector<PlacedHead>&
             reach.below = std::max(reach.below, -4 - bottom);
         }
         chords.clear();
+        chordOf.clear();
     };
     for (const PlacedHead& head : heads) {
         if (!chords.empty() && chords.front().tick != head.tick) measure();
-        const auto chord =
-            std::find_if(chords.begin(), chords.end(), [&](const Chord& known) { return known.stave == head.stave; });
-        if (chord == chords.end()) {
+        const auto [at, added] = chordOf.emplace(head.stave, chords.size());
+        if (added) {
             chords.push_back({head.stave, head.tick, head.step, head.step, head.up});
             continue;
         }
+        Chord* chord = &chords[at->second];
         chord->low = std::min(chord->low, head.step);
         chord->high = std::max(chord->high, head.step);
         chord->up = chord->up || head.up;
@@ -663,7 +740,7 @@ void MidiFile::CopyFirstTrackKeySigs(const std::shared_ptr<Stave>& stave) {
     for (const auto& [key, entry] : *m_firstTrackKeySigs) {
         const auto* keySig = dynamic_cast<const KeySig*>(entry.get());
         if (!keySig) {
-            BOOST_LOG_TRIVIAL(error) << "midifile " << __LINE__ << " unable to cast KeySig";
+            BOOST_LOG_TRIVIAL(error) << zt::LogAt("midifile") << " unable to cast KeySig";
             continue;
         }
         auto copy =
@@ -842,10 +919,7 @@ void MidiFile::AddLyric(const std::string& text, int tone, TrackImport& state) {
 
 void MidiFile::HandleMeta(const SmfEvent& event, TrackImport& state) {
     const auto& data = event.data;
-    auto log = [](const std::string& line) { BOOST_LOG_TRIVIAL(info) << "midifile " << line; };
-    auto damaged = [&](const std::string& what) {
-        ReportError(false, m_path, "(" + std::to_string(state.eventNumber) + ") " + what + " ignored");
-    };
+    auto log = [](const std::string& text) { BOOST_LOG_TRIVIAL(info) << "midifile " << text; };
     switch (event.status) {
     case 0x00:
         log("Sequence number = " + std::to_string(data.size() >= 2 ? ReadBigEndian16(data) : 0) + " ignored ");
@@ -898,16 +972,20 @@ void MidiFile::HandleMeta(const SmfEvent& event, TrackImport& state) {
     case 0x51: {
         if (!PassesStaveChoice(MidiFilterFlag::Tempo)) break;
         if (data.size() < 3) {
-            damaged("tempo event shorter than 3 bytes");
+            LoseDamaged(state, "tempo event shorter than 3 bytes", {ids::kLostTempoString, ids::kCutShortReasonString});
             break;
         }
         const std::uint32_t micros = (static_cast<std::uint32_t>(data[0]) << 16) | (data[1] << 8) | data[2];
         // A crotchet of no time has no tempo; one under 916 microseconds would not fit the tempo.
         if (micros == 0) {
-            damaged("tempo of 0 microseconds per crotchet");
+            LoseDamaged(state, "tempo of 0 microseconds per crotchet",
+                        {ids::kLostTempoString, ids::kTempoZeroReasonString});
             break;
         }
-        const auto tempo = static_cast<std::uint16_t>(std::min<std::uint32_t>(60000000u / micros, 0xFFFF));
+        // The nearest whole tempo: writers round 60,000,000 / 90 to 666,667, which truncated
+        // would read as 89 and play a beat a minute slow.
+        const auto tempo =
+            static_cast<std::uint16_t>(std::min<std::uint32_t>((60000000u + micros / 2) / micros, 0xFFFF));
         auto made =
             CreateTempo(zt::ModelServices{m_context, m_song, m_context->GetNotifier(), m_context->GetUndoManager()},
                         state.tick, tempo);
@@ -923,12 +1001,14 @@ void MidiFile::HandleMeta(const SmfEvent& event, TrackImport& state) {
     case 0x58: {
         if (!PassesStaveChoice(MidiFilterFlag::TimeSignatures)) break;
         if (data.size() < 2) {
-            damaged("time signature shorter than 2 bytes");
+            LoseDamaged(state, "time signature shorter than 2 bytes",
+                        {ids::kLostTimeSigString, ids::kCutShortReasonString});
             break;
         }
         // 2 to the power 8 and more does not fit the denominator's byte; 0 beats make no bar.
         if (data[0] == 0 || data[1] > 7) {
-            damaged("time signature " + std::to_string(data[0]) + "/2^" + std::to_string(data[1]));
+            LoseDamaged(state, "time signature " + std::to_string(data[0]) + "/2^" + std::to_string(data[1]),
+                        {ids::kLostTimeSigString, ids::kOutOfRangeReasonString});
             break;
         }
         const int denominator = 1 << data[1];
@@ -961,8 +1041,7 @@ void MidiFile::HandleMeta(const SmfEvent& event, TrackImport& state) {
 void MidiFile::HandleKeySignature(const SmfEvent& event, TrackImport& state) {
     const auto& data = event.data;
     if (data.size() < 2) {
-        ReportError(false, m_path,
-                    "(" + std::to_string(state.eventNumber) + ") key signature shorter than 2 bytes ignored");
+        LoseDamaged(state, "key signature shorter than 2 bytes", {ids::kLostKeySigString, ids::kCutShortReasonString});
         return;
     }
     BOOST_LOG_TRIVIAL(info) << "midifile Key Signature - "
@@ -972,9 +1051,8 @@ void MidiFile::HandleKeySignature(const SmfEvent& event, TrackImport& state) {
     const int sharps = static_cast<std::int8_t>(data[0]);
     // The spelling tables know keys of up to seven sharps or flats.
     if (sharps < -7 || sharps > 7) {
-        ReportError(false, m_path,
-                    "(" + std::to_string(state.eventNumber) + ") key signature of " + std::to_string(sharps) +
-                        " sharps ignored");
+        LoseDamaged(state, "key signature of " + std::to_string(sharps) + " sharps",
+                    {ids::kLostKeySigString, ids::kOutOfRangeReasonString});
         return;
     }
     const KeyRecord key{sharps, data[1] != 0 ? 1 : 0, 0};
@@ -1000,6 +1078,19 @@ void MidiFile::HandleKeySignature(const SmfEvent& event, TrackImport& state) {
     // Notes struck at this tick before the event are in this key too.
     if (state.builder) state.builder->RespellPendingAt(state.tick, SpellingIn(key));
     if (added) Count("Key");
+}
+
+bool MidiFile::GoesOn(std::size_t track) {
+    if (m_cancelled) return false;
+    if (!m_mayStop || !m_progress || m_progress->Continue(track, m_trackCount)) return true;
+    m_cancelled = true;
+    m_continue = false;
+    return false;
+}
+
+void MidiFile::LoseDamaged(const TrackImport& state, const std::string& what, LoadLoss loss) {
+    ReportError(false, m_path, "(" + std::to_string(state.eventNumber) + ") " + what + " ignored");
+    ++m_losses[loss];
 }
 
 void MidiFile::SetSongTitleFrom(const std::string& text) {
@@ -1033,12 +1124,11 @@ void MidiFile::HandleTextEvent(const std::string& text, TrackImport& state) {
         PassesTrackChoice(MidiFilterFlag::TrackName)) {
         const std::string base = TrimRightCopy(text, kBlank);
         if (!base.empty()) {
-            auto* tracks = m_song->GetTrackList();
             for (int k = 0; k < state.slotCount; ++k) {
                 auto& track = state.tracks[static_cast<std::size_t>(k)];
                 if (!track || !track->GetName().empty()) continue;
                 std::string name = base;
-                for (std::size_t number = state.index; tracks->HasTrackNamed(name); ++number)
+                for (std::size_t number = state.index; m_trackNames->Has(name); ++number)
                     name = base + std::to_string(number);
                 track->SetName(name);
             }
@@ -1127,10 +1217,10 @@ void MidiFile::FinishTrack(TrackImport& state) {
         }
         // Tracks are found by name: a name the song already holds (after a merge, or from a text
         // that named every slot of a format 0 track) is kept apart.
-        if (auto* tracks = m_song->GetTrackList(); tracks->HasTrackNamed(track->GetName()))
-            track->SetName(tracks->MakeUniqueTrackName(track->GetName()));
+        if (m_trackNames->Has(track->GetName())) track->SetName(m_trackNames->MakeUnique(track->GetName()));
         if (track->GetChannel() == 255) track->SetChannel(k);
         m_song->GetTrackList()->AddTrack(track);
+        m_trackNames->Add(track->GetName());
         if (stave && !state.givenName.empty()) stave->SetTitle(track->GetName());
         Count("Track");
         if (stave && !holdsNotes[slot]) {
@@ -1156,7 +1246,7 @@ void MidiFile::FinishTrack(TrackImport& state) {
                 if (made.track == track.get()) made.stave = state.staves[1].get();
         }
     }
-    staveList->RenumberStaves();
+    // The staves are renumbered once, when the import's batch of them ends.
     // Staves of this file track's own hold nothing else: its notes are weighed while at hand.
     if (multiple) DecideDrawnSigns(false);
 }

@@ -34,6 +34,7 @@ class Note;
 class SharedFont;
 class Stave;
 class Track;
+class TrackNameSet;
 struct MidiFilter;
 enum class MidiFilterFlag : std::size_t;
 
@@ -100,6 +101,8 @@ public:
     // The same on a whole file in memory; path names it in messages.
     LoadResult LoadBytes(std::span<const std::uint8_t> bytes, const std::filesystem::path& path, int tickOffset,
                          bool merge, const MidiFilter* filter);
+
+    void SetProgress(ILoadProgress* progress) override { m_progress = progress; }
 
     // Export: writes the song as a format 1 file (midifileexport.cpp).
     bool Save(const std::filesystem::path& path, int tickOffset, int revision, bool wholeSong,
@@ -187,6 +190,10 @@ private:
     [[nodiscard]] bool PassesTrackChoice(MidiFilterFlag flag) const;
     [[nodiscard]] bool PassesStaveChoice(MidiFilterFlag flag) const;
     void Count(const std::string& kind) { ++m_counts[kind]; }
+    // Whether the import goes on after the progress was told it reached that file track.
+    bool GoesOn(std::size_t track);
+    // A damaged event left out or read by a guess: logged, and told in the open's report.
+    void LoseDamaged(const TrackImport& state, const std::string& what, LoadLoss loss);
     // The counts of every channel message, kept at hand rather than looked up by name.
     enum class Counted { Note, ControlChange, ChannelPressure, PitchWheel, AfterTouch, SysEx, Text, Kinds };
     int& Counter(Counted kind);
@@ -210,6 +217,8 @@ private:
     int m_staveFlags = kDefaultStaveFlags;
     std::unique_ptr<KeySigList> m_firstTrackKeySigs;
     std::map<std::string, int> m_counts;
+    // What the import left out of a damaged file or read by a guess, for the open's report.
+    LoadLosses m_losses;
     PlacedObjects m_placed;
     // Entries of m_counts, made on their first count as a count by name would.
     std::array<int*, static_cast<std::size_t>(Counted::Kinds)> m_counters{};
@@ -233,11 +242,18 @@ private:
     std::vector<NoteList::Run> m_waiting;
     bool m_attachInRuns = true;
     const MidiFilter* m_filter = nullptr;
+    ILoadProgress* m_progress = nullptr;
+    // Whether this import may be stopped (an open, not a merge), and whether the user did.
+    bool m_mayStop = false;
+    bool m_cancelled = false;
+    std::size_t m_trackCount = 0;
     // Shared by the file's tracks, which all lie in the same bars.
     MidiBarCache m_bars;
     // The tracks and notes this import made: a merge may put its notes on staves that hold the
     // song's own, whose signs stay as they are.
     std::unordered_set<const Track*> m_madeTracks;
+    // The names of the song's tracks, this import's included, to keep new names apart.
+    std::unique_ptr<TrackNameSet> m_trackNames;
     std::vector<MadeNote> m_madeNotes;
     bool m_merging = false;
     // The spelling of every key number in the key last used: the key rarely changes.

@@ -124,11 +124,12 @@ std::vector<std::uint8_t> TextBytes(const std::string& text, bool terminated) {
     return bytes;
 }
 
-// Microseconds per crotchet, held to the three bytes the event has: a tempo of 0, or one too
-// slow for 24 bits, writes the slowest the file can hold.
+// Microseconds per crotchet, the nearest whole number, as other programs write it (666,667 for
+// 90), held to the three bytes the event has: a tempo of 0, or one too slow for 24 bits, writes
+// the slowest the file can hold.
 std::uint32_t MicrosecondsPerCrotchet(std::uint16_t tempo) {
     constexpr std::uint32_t Largest = 0xFFFFFF;
-    return tempo == 0 ? Largest : std::min<std::uint32_t>(60000000u / tempo, Largest);
+    return tempo == 0 ? Largest : std::min<std::uint32_t>((60000000u + tempo / 2u) / tempo, Largest);
 }
 
 std::uint8_t DenominatorPower(int denominator) {

@@ -110,6 +110,7 @@ SmfResult<SmfHeader> SmfFile::ReadHeader(std::span<const std::uint8_t> file) {
         return Fail("The MIDI file counts time in SMPTE frames, which cannot be imported");
     m_image.assign(bytes.begin() + kHeaderSize, bytes.end());
     m_firstChunk = header.length - 6;
+    IndexChunks();
     m_header = header;
     m_open = true;
     return header;
@@ -124,37 +125,33 @@ bool IsTrackChunk(std::span<const std::uint8_t> header) {
 
 }  // namespace
 
-SmfResult<std::size_t> SmfFile::FindChunk(std::size_t n) const {
+void SmfFile::IndexChunks() {
+    m_trackChunks.clear();
+    m_brokenChunk.reset();
     std::size_t at = m_firstChunk;
-    std::size_t tracks = 0;
-    for (std::size_t index = 0;; ++index) {
-        if (m_image.size() - at < kChunkHeaderSize)
-            return SmfResult<std::size_t>::Failure("The MIDI file holds " + std::to_string(tracks) +
-                                                   " track(s), fewer than its header names");
+    for (std::size_t index = 0; m_image.size() - at >= kChunkHeaderSize; ++index) {
         const auto header = std::span(m_image).subspan(at, kChunkHeaderSize);
         const std::uint32_t length = ReadBigEndian32(header.subspan(4));
-        if (length > m_image.size() - at - kChunkHeaderSize)
-            return SmfResult<std::size_t>::Failure("Chunk " + std::to_string(index) +
-                                                   " of the MIDI file runs past the end of the file");
-        if (IsTrackChunk(header)) {
-            if (tracks == n) return at;
-            ++tracks;
+        if (length > m_image.size() - at - kChunkHeaderSize) {
+            m_brokenChunk = index;
+            return;
         }
+        if (IsTrackChunk(header)) m_trackChunks.push_back(at);
         at += kChunkHeaderSize + length;
     }
 }
 
+SmfResult<std::size_t> SmfFile::FindChunk(std::size_t n) const {
+    if (n < m_trackChunks.size()) return m_trackChunks[n];
+    if (m_brokenChunk)
+        return SmfResult<std::size_t>::Failure("Chunk " + std::to_string(*m_brokenChunk) +
+                                               " of the MIDI file runs past the end of the file");
+    return SmfResult<std::size_t>::Failure("The MIDI file holds " + std::to_string(m_trackChunks.size()) +
+                                           " track(s), fewer than its header names");
+}
+
 std::size_t SmfFile::CountChunks() const {
-    std::size_t at = m_firstChunk;
-    std::size_t count = 0;
-    while (m_image.size() - at >= kChunkHeaderSize) {
-        const auto header = std::span(m_image).subspan(at, kChunkHeaderSize);
-        const std::uint32_t length = ReadBigEndian32(header.subspan(4));
-        if (length > m_image.size() - at - kChunkHeaderSize) break;
-        at += kChunkHeaderSize + length;
-        if (IsTrackChunk(header)) ++count;
-    }
-    return count;
+    return m_trackChunks.size();
 }
 
 SmfResult<SmfHeader> SmfFile::Create(const std::filesystem::path& path, std::uint16_t trackCount,
@@ -208,6 +205,8 @@ void SmfFile::Close() {
     m_writingToMemory = false;
     m_image.clear();
     m_image.shrink_to_fit();
+    m_trackChunks.clear();
+    m_brokenChunk.reset();
     m_open = false;
 }
 

@@ -103,11 +103,17 @@ private:
     SmfResult<SmfHeader> ReadHeader(std::span<const std::uint8_t> bytes);
     SmfResult<SmfHeader> Fail(std::string text);
     SmfResult<SmfHeader> WriteHeader(std::uint16_t trackCount, std::uint16_t division);
+    // Walks the chunks once, so that finding a track does not walk every chunk before it.
+    void IndexChunks();
 
     SmfHeader m_header;
     std::vector<std::uint8_t> m_image;
     // Where the first chunk starts in the image: a header longer than 6 bytes is stepped over.
     std::size_t m_firstChunk = 0;
+    // Where each whole track chunk starts, in order, up to the first chunk that is not whole,
+    // whose number among all chunks is kept.
+    std::vector<std::size_t> m_trackChunks;
+    std::optional<std::size_t> m_brokenChunk;
     std::unique_ptr<std::iostream> m_out;
     bool m_inMemory = false;
     bool m_writingToMemory = false;

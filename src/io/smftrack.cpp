@@ -126,6 +126,7 @@ int SmfTrack::ReadEvent(SmfEvent& event) {
     if ((byte & 0x80) != 0) {
         m_runningStatus = byte;
         m_runningDataCount = static_cast<std::uint8_t>(DataByteCount(byte));
+        m_flags |= kStatusRead;
     } else {
         // A status without data bytes (a system message) has nothing to run on.
         if (m_runningDataCount == 0) return Damaged("a data byte follows no status byte", event);
@@ -141,6 +142,7 @@ int SmfTrack::ReadEvent(SmfEvent& event) {
     event.kind = SmfEvent::kChannel;
     event.status = m_runningStatus;
     event.data = std::span<const std::uint8_t>(m_data, m_runningDataCount);
+    event.statusGuessed = (m_flags & kStatusRead) == 0;
     return IsAtEnd();
 }
 

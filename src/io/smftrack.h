@@ -29,6 +29,9 @@ struct SmfEvent {
     // The data bytes: for a channel message the track's own copy, otherwise a view into the
     // file's image, valid while the file stays open.
     std::span<const std::uint8_t> data;
+    // A channel message whose data came before any status byte of its track: the format gives
+    // it none to run on, and it is read as a note-on.
+    bool statusGuessed = false;
 };
 
 class SmfTrack {
@@ -70,7 +73,7 @@ public:
     [[nodiscard]] static int DataByteCount(std::uint8_t status);
 
 private:
-    enum : std::uint16_t { kIsOpenFlag = 0x01, kAtEnd = 0x02, kWriting = 0x04, kFirstEvent = 0x08 };
+    enum : std::uint16_t { kIsOpenFlag = 0x01, kAtEnd = 0x02, kWriting = 0x04, kFirstEvent = 0x08, kStatusRead = 0x10 };
 
     bool ReadVariableLength(std::uint32_t& value);
     bool ReadByte(std::uint8_t& value);

@@ -10,6 +10,7 @@
 #include "core/context.h"
 #include "core/helpers.h"
 #include "core/iconfig.h"
+#include "core/logsource.h"
 #include "core/resourceids.h"
 #include "core/settingkeys.h"
 #include "io/filedialogs.h"
@@ -64,7 +65,7 @@ NameList ReadNames(std::istream& in, std::optional<std::string> line) {
     for (int i = 0; i < kNameCount; ++i) {
         names.push_back(IsName(line) ? *line : std::to_string(i));
         if (line && line->size() > kMaxLineLength) {
-            BOOST_LOG_TRIVIAL(warning) << "supportfiles.cpp " << __LINE__ << " line for " << i << " is longer than "
+            BOOST_LOG_TRIVIAL(warning) << zt::LogAt("supportfiles.cpp") << " line for " << i << " is longer than "
                                        << kMaxLineLength << " characters; the number stands for it";
         }
         line = ReadLine(in);
@@ -155,7 +156,7 @@ NameList ReadDrumList(std::istream& in, const std::filesystem::path& path) {
 NameList ReadControlChangeList(std::istream& in, const std::filesystem::path& path) {
     const std::string title = ReadLine(in).value_or("");
     if (!owl::EqualIgnoringCase(title, kControlTitle)) {
-        BOOST_LOG_TRIVIAL(error) << "supportfiles.cpp " << __LINE__ << " error reading control change file \""
+        BOOST_LOG_TRIVIAL(error) << zt::LogAt("supportfiles.cpp") << " error reading control change file \""
                                  << path.string() << "\" header read was:" << title;
         Warn("invalid control change file " + path.string());
         return NumberNames();
@@ -176,7 +177,7 @@ RecordPatchTable ReadRecordPatchList(std::istream& in, const NameList& patchName
         if (!line) break;
         // A line too long for a name ends the table: the entries left keep their own number.
         if (line->size() > kMaxLineLength) {
-            BOOST_LOG_TRIVIAL(warning) << "supportfiles.cpp " << __LINE__ << " record patch line " << i
+            BOOST_LOG_TRIVIAL(warning) << zt::LogAt("supportfiles.cpp") << " record patch line " << i
                                        << " is longer than " << kMaxLineLength << " characters; the rest is not read";
             break;
         }

@@ -22,6 +22,7 @@
 #include "core/ipagesize.h"
 #include "core/iselectlist.h"
 #include "core/iundomanager.h"
+#include "core/logsource.h"
 #include "core/midifilter.h"
 #include "core/notifier.h"
 #include "core/objecttypes.h"
@@ -216,6 +217,9 @@ LoadResult ZT2File::LoadBytes(std::span<const std::uint8_t> bytes, int bar, int 
     if (auto current = m_context->GetSong()) current->GetSelectList()->Clear();
 
     std::string error;
+    bool cancelled = false;
+    m_recordsRead = 0;
+    m_bytesToRead = bytes.size();
     auto readInto = [&](const std::shared_ptr<ISong>& song, INotifier* notifier, bool trial) {
         m_song = song;
         m_notifier = notifier;
@@ -239,6 +243,9 @@ LoadResult ZT2File::LoadBytes(std::span<const std::uint8_t> bytes, int bar, int 
         } catch (const TruncatedInput&) {
             error = "The file ends too early.";
             ReportError(LoadResString(ids::kLoadFileString), error);
+        } catch (const LoadStopped& stopped) {
+            error = stopped.what();
+            cancelled = true;
         } catch (const LoadFailure& failure) {
             error = failure.what();
             if (!error.empty()) ReportError(LoadResString(ids::kLoadFileString), error);
@@ -274,7 +281,9 @@ LoadResult ZT2File::LoadBytes(std::span<const std::uint8_t> bytes, int bar, int 
     m_staveTable = {};
     m_pendingLinks.clear();
     m_shortBeams.clear();
-    return {m_counts, ok, ok ? std::string() : error, ok ? m_losses : LoadLosses{}};
+    LoadResult result{m_counts, ok, ok ? std::string() : error, ok ? m_losses : LoadLosses{}};
+    result.cancelled = cancelled;
+    return result;
 }
 
 void ZT2File::ReadMagic(ByteReader& in) {
@@ -287,7 +296,7 @@ void ZT2File::ReadFile(ByteReader& in, bool merge) {
     ReadMagic(in);
     BOOST_LOG_TRIVIAL(info) << "zt2file loading file with revision " << m_revision;
     if (m_revision < kOldestRevision) {
-        BOOST_LOG_TRIVIAL(error) << "zt2file " << __LINE__ << " attempting to load file with invalid revision "
+        BOOST_LOG_TRIVIAL(error) << zt::LogAt("zt2file") << " attempting to load file with invalid revision "
                                  << m_revision;
         throw LoadFailure("");
     }
@@ -319,6 +328,7 @@ void ZT2File::ReadFile(ByteReader& in, bool merge) {
     } else {
         ReadOldGlobalSection(in);
     }
+    PlanAfterTouchCounts(in, m_revision >= 68);
     if (m_revision >= 68) ReadObjectList(in, nullptr);
     // Most of what is left are the notes' fixed records.
     m_song->GetNoteList()->ReserveIds(in.Remaining() / kFixedRecordSize);
@@ -539,6 +549,74 @@ void ZT2File::ReadTrackSections(ByteReader& in) {
     }
 }
 
+bool ZT2File::WalksToTheEnd(std::span<const std::uint8_t> bytes, bool listFirst, bool strict,
+                            std::vector<NotePoints>* lastNotes) const {
+    // Enough notes back to reach the damaged one: a walk gone astray crosses a few records
+    // before it fails.
+    constexpr std::size_t kNotesKept = 16;
+    ByteReader in(bytes);
+    const std::size_t fixedSize = FixedBodySize(m_revision);
+    try {
+        for (bool list = listFirst;; list = false) {
+            if (!list) in.Take(TrackRecordSize(m_revision));
+            for (std::uint16_t code = in.U16(); code != kEndCode; code = in.U16()) {
+                const int kind = ObjectTypeFromFileCode(static_cast<std::int16_t>(code));
+                if (strict && !FindObjectRecordCodec(kind)) return false;
+                if (HasOwnLength(kind)) {
+                    const std::uint16_t length = in.U16();
+                    if (length < 2) return false;
+                    in.Take(length - 2u);
+                    continue;
+                }
+                const RecordBody body(in.Take(fixedSize), kCodeSize);
+                // A system exclusive message's bytes follow its record, as many as its first
+                // data word after the tick, the stave and the channel says.
+                if (kind == SysExObjectType) {
+                    in.Take(body.U16(kCodeSize + TickFieldSize() + 4));
+                    continue;
+                }
+                if (kind != NoteObjectType) continue;
+                const NotePoints note{in.Position(), body.U16(kCodeSize + fixedSize - 2)};
+                if (lastNotes) {
+                    if (lastNotes->size() == kNotesKept) lastNotes->erase(lastNotes->begin());
+                    lastNotes->push_back(note);
+                }
+                in.Take(note.count * 6);
+            }
+            if (in.AtEnd()) return true;
+        }
+    } catch (const TruncatedInput&) {
+        return false;
+    }
+}
+
+void ZT2File::PlanAfterTouchCounts(const ByteReader& in, bool listFirst) {
+    m_countFix.reset();
+    // Older files hold no after-touch count.
+    if (m_revision < 39) return;
+    // A walk gone astray steps over records of kinds no file holds, which the walks that try a
+    // count refuse, so that most of them end early; and a note holds a few hundred points at most.
+    constexpr std::size_t kMostPointsTried = 4096;
+    const auto rest = in.Rest();
+    std::vector<NotePoints> lastNotes;
+    if (WalksToTheEnd(rest, listFirst, false, &lastNotes)) return;
+    // The nearest note to where the walk failed first: a count made wrong sends the walk astray
+    // at once.
+    for (auto note = lastNotes.rbegin(); note != lastNotes.rend(); ++note) {
+        for (std::size_t count = 0; note->at + count * 6 + 2 <= rest.size() && count <= kMostPointsTried; ++count) {
+            if (count == note->count) continue;
+            const auto after = rest.subspan(note->at + count * 6);
+            // Only where a record or the list's end could start is the whole walk tried.
+            const std::uint16_t code = static_cast<std::uint16_t>(after[0] | (after[1] << 8));
+            if (code != kEndCode && !FindObjectRecordCodec(ObjectTypeFromFileCode(static_cast<std::int16_t>(code))))
+                continue;
+            if (!WalksToTheEnd(after, true, true, nullptr)) continue;
+            m_countFix = NotePoints{in.Position() + note->at, count};
+            return;
+        }
+    }
+}
+
 std::shared_ptr<Track> ZT2File::ReadTrackRecord(const RecordBody& record) {
     auto* tracks = m_song->GetTrackList();
     if (m_filter && m_filter->Test(MidiFilterFlag::UseCurrentTrack)) return tracks->GetCurrentTrack(m_trialRead);
@@ -645,7 +723,7 @@ const std::shared_ptr<Stave>& ZT2File::StaveOf(int index, std::shared_ptr<Stave>
 std::shared_ptr<Stave> ZT2File::StaveAt(int index) const {
     if (m_filter && m_filter->Test(MidiFilterFlag::UseCurrentStave)) return m_song->GetStaveList()->GetCurrentStave();
     if (index < 0 || index >= static_cast<int>(kStaveTableSize)) {
-        BOOST_LOG_TRIVIAL(error) << "ztflload " << __LINE__ << " stave number " << index << " out of range";
+        BOOST_LOG_TRIVIAL(error) << zt::LogAt("ztflload") << " stave number " << index << " out of range";
         return nullptr;
     }
     return m_staveTable[static_cast<std::size_t>(index)];
@@ -704,7 +782,7 @@ bool ZT2File::Save(const std::filesystem::path& path, int tickOffset, int revisi
     auto bytes = SaveBytes(tickOffset, revision, wholeSong, filter);
     if (!bytes) return false;
     if (ReplaceFileContents(path, *bytes)) return true;
-    BOOST_LOG_TRIVIAL(error) << "ztflsave " << __LINE__ << " could not write " << path.string();
+    BOOST_LOG_TRIVIAL(error) << zt::LogAt("ztflsave") << " could not write " << path.string();
     return false;
 }
 

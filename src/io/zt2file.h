@@ -59,6 +59,12 @@ public:
     using std::runtime_error::runtime_error;
 };
 
+// Thrown when the user stops a load: nothing was loaded.
+class LoadStopped : public std::runtime_error {
+public:
+    LoadStopped() : std::runtime_error("Nothing was opened.") {}
+};
+
 class ZT2File : public IFileLoader, public IFileSaver {
 public:
     static constexpr int kSaveRevision = 74;
@@ -66,6 +72,8 @@ public:
     static constexpr std::size_t kMagicSize = 20;
     static constexpr const char* kMagicText = "zentavo";
     static constexpr std::uint16_t kEndCode = 0xFFFF;
+    // The word that opens every record with its kind.
+    static constexpr std::size_t kCodeSize = 2;
     static constexpr std::uint16_t kStaveCode = 0xFFFE;
     static constexpr std::size_t kStaveTableSize = 256;
     static constexpr std::size_t kFontLength = 90;
@@ -84,6 +92,7 @@ public:
               const MidiFilter* filter) override;
 
     // The same on memory: the file's bytes in, the file's bytes out (none below revision 24).
+    void SetProgress(ILoadProgress* progress) override { m_progress = progress; }
     LoadResult LoadBytes(std::span<const std::uint8_t> bytes, int bar, int tickOffset, bool atBar, bool merge,
                          const MidiFilter* filter);
     std::optional<std::vector<std::uint8_t>> SaveBytes(int tickOffset, int revision, bool wholeSong,
@@ -138,6 +147,21 @@ private:
     void ReadOldGlobalSection(ByteReader& in);
     void MakeDefaultStaves();
     void ReadTrackSections(ByteReader& in);
+    // A note record's last word counts the after-touch points after it, and no length says where
+    // the record ends: a wrong count sends the rest of the file astray. The rest of the file,
+    // from an object list (listFirst) or a track record, is walked by the records' sizes alone;
+    // when the walk does not end exactly at the file's end, one note's count that makes it do
+    // so is looked for among the last notes before the walk went wrong, and kept in m_countFix.
+    void PlanAfterTouchCounts(const ByteReader& in, bool listFirst);
+    // Whether the walk from the start of bytes ends exactly at their end (strict: through
+    // records of known kinds only); the last notes it passed, as where their points start (from
+    // the start of bytes) and their count.
+    struct NotePoints {
+        std::size_t at = 0;
+        std::size_t count = 0;
+    };
+    [[nodiscard]] bool WalksToTheEnd(std::span<const std::uint8_t> bytes, bool listFirst, bool strict,
+                                     std::vector<NotePoints>* lastNotes) const;
     std::shared_ptr<Track> ReadTrackRecord(const RecordBody& record);
     void ReadObjectList(ByteReader& in, const std::shared_ptr<Track>& track);
     void ReadObjectRecord(ByteReader& in, const std::shared_ptr<Track>& track, std::uint16_t code);
@@ -321,6 +345,13 @@ private:
     PendingLinks m_pendingLinks;
     // Beams of the song that joined fewer than two notes, taken out at the end of the load.
     std::vector<std::shared_ptr<IPersistable>> m_shortBeams;
+    // The one note whose after-touch count was found wrong: where its points start in the file
+    // and the count that reads the rest of the file whole.
+    std::optional<NotePoints> m_countFix;
+    // Told how far a load has come, every few thousand records; it may stop the load.
+    ILoadProgress* m_progress = nullptr;
+    std::size_t m_recordsRead = 0;
+    std::size_t m_bytesToRead = 0;
     // Whether the extras list held nothing before the load, so that every beam in it came
     // through a pending entry of this load.
     bool m_extrasFromFileOnly = false;

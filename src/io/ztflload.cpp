@@ -13,6 +13,7 @@
 #include "core/enumnames.h"
 #include "core/icontext.h"
 #include "core/keyrecord.h"
+#include "core/logsource.h"
 #include "core/midifilter.h"
 #include "core/objecttypes.h"
 #include "core/resourceids.h"
@@ -47,7 +48,7 @@ namespace zt::io {
 namespace {
 
 // Offsets in the record tables count from the record's code; the body starts after it.
-constexpr std::size_t kCodeSize = 2;
+constexpr std::size_t kCodeSize = ZT2File::kCodeSize;
 
 // The time signatures that the oldest files name by index.
 constexpr std::pair<int, int> kOldTimeSignatures[] = {{4, 4}, {3, 4}, {2, 4}, {4, 8}, {3, 8}, {2, 8}};
@@ -73,6 +74,9 @@ std::uint16_t NextCode(const RecordBody& body) {
 void ZT2File::ReadObjectList(ByteReader& in, const std::shared_ptr<Track>& track) {
     std::uint16_t code = in.U16();
     while (code != kEndCode) {
+        // A song is read into a new one: stopped, the song in use stays as it was.
+        if ((++m_recordsRead & 0xFFF) == 0 && m_progress && !m_progress->Continue(in.Position(), m_bytesToRead))
+            throw LoadStopped();
         ReadObjectRecord(in, track, code);
         code = in.U16();
     }
@@ -591,6 +595,10 @@ void ZT2File::ReadNoteRecord(ByteReader& in, const RecordBody& body, int leadTic
     }
     std::uint16_t option = m_revision >= 69 ? word() : 0;
     int count = m_revision >= 39 ? word() : 0;
+    if (m_countFix && m_countFix->at == in.Position()) {
+        count = static_cast<int>(m_countFix->count);
+        Mend(ids::kLostNoteString, ids::kWrongCountReasonString);
+    }
 
     Note::AfterTouches points;
     if (count > 0) {
@@ -807,7 +815,7 @@ void ZT2File::ResolvePendingLinks() {
     auto* extras = m_song->GetExtrasList();
     int unused = m_extrasFromFileOnly ? extras->EraseBeams(m_shortBeams) : extras->FixBeams();
     m_shortBeams.clear();
-    BOOST_LOG_TRIVIAL(error) << "zt2file " << __LINE__ << " " << unused << " unused beams found in list";
+    BOOST_LOG_TRIVIAL(error) << zt::LogAt("zt2file") << " " << unused << " unused beams found in list";
     Uncount("Beam", unused);
     for (int i = 0; i < unused; ++i) Lose(ids::kLostBeamString, ids::kNoteMissingReasonString);
 }

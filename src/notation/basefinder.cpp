@@ -5,6 +5,7 @@
 
 #include <boost/log/trivial.hpp>
 
+#include "core/logsource.h"
 #include "platform/dialogs/messagebox.h"
 #include "song/musicobjectimpl.h"
 
@@ -58,7 +59,7 @@ std::shared_ptr<zt::IPersistable> BaseFinder::GetMusicObjectAt(int tick) {
     if (m_current.tick <= tick && tick < m_next.tick) return m_current.object;
     std::ostringstream text;
     text << "beat " << tick << " out of range (" << m_current.tick << " ... " << m_next.tick << ")";
-    BOOST_LOG_TRIVIAL(error) << "ztiters " << 313 << " GetMusicObjectAt " << text.str();
+    BOOST_LOG_TRIVIAL(error) << zt::LogAt("ztiters", 313) << " GetMusicObjectAt " << text.str();
     MessageBox(nullptr, text.str(), "Find keysignature for beat", MB_OK | MB_ICONWARNING);
     return nullptr;
 }

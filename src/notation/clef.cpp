@@ -8,6 +8,7 @@
 #include "core/icontext.h"
 #include "core/ipageview.h"
 #include "core/isong.h"
+#include "core/logsource.h"
 #include "core/settingkeys.h"
 #include "notation/inotationeditor.h"
 #include "notation/notationdrawing.h"
@@ -99,7 +100,7 @@ void CClef::DropAt(const owl::TPoint&, const owl::TPoint&, const std::shared_ptr
 
 void CClef::Incorporate(int, const std::shared_ptr<Stave>& stave, const std::shared_ptr<Track>&, int tick, int) {
     if (IsSongPlaying()) return;
-    auto song = LockSongAt(__LINE__);
+    auto song = LockSongAt(zt::ThisLine());
     if (!song) return;
     auto clef = CreateClef(Services(), stave, tick, m_clefType);
     song->StartNewOperation("Add Clef");

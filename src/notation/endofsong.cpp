@@ -1,5 +1,6 @@
 #include "notation/endofsong.h"
 
+#include "core/logsource.h"
 #include "notation/inotationeditor.h"
 
 EndOfSong::EndOfSong(const zt::ModelServices& services, int tick) : JumpImpl(services, tick, ObjectType) {}
@@ -27,7 +28,7 @@ void EndOfSong::Activate(int, int, int) {
 }
 
 std::vector<zt::DisplayPlacement> EndOfSong::Placements() const {
-    auto song = LockNamed("endofsong.cpp", __LINE__);
+    auto song = LockNamed("endofsong.cpp", zt::ThisLine());
     auto* view = PageView();
     auto line = song && view ? view->FindLine(m_tick - 1) : nullptr;
     if (!line) return {};

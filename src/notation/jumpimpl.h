@@ -10,6 +10,7 @@
 #include "core/icontext.h"
 #include "core/ipageview.h"
 #include "core/isong.h"
+#include "core/logsource.h"
 #include "core/modelservices.h"
 #include "notation/notationdrawing.h"
 #include "notation/notationobject.h"
@@ -73,7 +74,7 @@ public:
     }
 
     void MoveTo(const owl::TPoint&, int) override {
-        if (auto song = this->LockNamed("jumpimpl.cpp", __LINE__)) {
+        if (auto song = this->LockNamed("jumpimpl.cpp", zt::ThisLine())) {
             song->StartNewOperation(this->OperationName(zt::NotationOperation::Move));
         }
     }
@@ -92,7 +93,7 @@ public:
     // Adds a new mark of the class at the tick.
     void Incorporate(int, const std::shared_ptr<Stave>&, const std::shared_ptr<Track>&, int tick, int) override {
         if (this->IsSongPlaying()) return;
-        auto song = this->LockSongAt(__LINE__);
+        auto song = this->LockSongAt(zt::ThisLine());
         if (!song) return;
         auto mark = std::make_shared<Derived>(this->Services(), tick);
         song->StartNewOperation(this->OperationName(zt::NotationOperation::Add));
@@ -109,7 +110,7 @@ public:
     zt::DisplayObjectList CreateDisplayObjects() override { return this->Place(Placements()); }
     // Where the page draws the object: anchor, rectangle, display kind and index of each piece.
     std::vector<zt::DisplayPlacement> Placements() const {
-        auto song = this->LockNamed("jumpimpl.cpp", __LINE__);
+        auto song = this->LockNamed("jumpimpl.cpp", zt::ThisLine());
         auto* view = this->PageView();
         if (!song || !view) return {};
         const int s = this->m_services->context->GetWidth();

@@ -11,6 +11,7 @@
 #include "core/editselectedargs.h"
 #include "core/helpers.h"
 #include "core/keyspelling.h"
+#include "core/logsource.h"
 #include "notation/clef.h"
 #include "notation/inotationeditor.h"
 #include "platform/gdi/dc.h"
@@ -212,7 +213,7 @@ void KeySig::DrawDragImage(owl::TDC& dc, const owl::TPoint&, int tick, int, cons
 
 void KeySig::Incorporate(int, const std::shared_ptr<Stave>& stave, const std::shared_ptr<Track>&, int tick, int) {
     if (IsSongPlaying()) return;
-    const auto song = LockSongAt(__LINE__);
+    const auto song = LockSongAt(zt::ThisLine());
     if (!song || !song->GetKeySigList()) return;
     const auto probe = CreateKeySig(Services(), stave, tick, m_key);
     const auto existing = std::dynamic_pointer_cast<KeySig>(song->GetKeySigList()->FindAtTick(
@@ -256,7 +257,7 @@ int KeySig::ClefTypeAt(const ISong& song, int tick) const {
 }
 
 owl::TRect KeySig::GetBoundingRect() const {
-    const auto song = LockSongAt(__LINE__);
+    const auto song = LockSongAt(zt::ThisLine());
     if (!song) return {};
     const int s = Spacing();
     int n = GetAccidentalCount();
@@ -275,7 +276,7 @@ int KeySig::DrawCancellation(owl::TDC& dc, int x, int y, const KeySig& previous,
 }
 
 void KeySig::Draw(owl::TDC& dc, int x, int y, const zt::IDisplayItem& item) {
-    const auto song = LockSongAt(__LINE__);
+    const auto song = LockSongAt(zt::ThisLine());
     if (!song) return;
     const int s = Spacing();
     const int clefType = ClefTypeAt(*song, item.GetIndex() == -1 ? m_tick : item.GetIndex());

@@ -7,6 +7,7 @@
 #include "core/icontext.h"
 #include "core/ipageview.h"
 #include "core/isong.h"
+#include "core/logsource.h"
 #include "notation/inotationeditor.h"
 #include "notation/verticalclearance.h"
 #include "platform/gdi/dc.h"
@@ -40,7 +41,7 @@ void Lyric::Activate(int, int, int) {
 
 void Lyric::DropAt(const owl::TPoint&, const owl::TPoint& to, const std::shared_ptr<Stave>& stave, int tick, int, int) {
     if (IsSongPlaying()) return;
-    if (!LockSongAt(SongLockLine(&zt::SongLockLines::dropAt, __LINE__))) return;
+    if (!LockSongAt(SongLockLine(&zt::SongLockLines::dropAt, zt::ThisLine()))) return;
     DropOnStave(tick, DisplayPitchAt(tick, stave, to.y), stave);
 }
 
@@ -57,7 +58,7 @@ void Lyric::DrawDragImage(owl::TDC& dc, const owl::TPoint& point, int tick, int,
 void Lyric::Incorporate(int, const std::shared_ptr<Stave>& stave, const std::shared_ptr<Track>& track, int tick,
                         int displayPitch) {
     if (IsSongPlaying()) return;
-    const auto song = LockSongAt(SongLockLine(&zt::SongLockLines::incorporate, __LINE__));
+    const auto song = LockSongAt(SongLockLine(&zt::SongLockLines::incorporate, zt::ThisLine()));
     if (!song) return;
     auto lyric = CreateLyric(Services(), track, stave, tick, displayPitch, m_horizontalOffset, GetText(), GetFont(),
                              GetAlignment());

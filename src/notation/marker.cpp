@@ -4,6 +4,7 @@
 #include "core/ipageview.h"
 #include "core/iplaystate.h"
 #include "core/isong.h"
+#include "core/logsource.h"
 #include "core/resourceids.h"
 #include "core/resourcestrings.h"
 #include "notation/inotationeditor.h"
@@ -74,7 +75,7 @@ std::shared_ptr<ISong> Marker::LockOwnOrCurrentSong(int line) const {
 }
 
 void Marker::MoveTo(const owl::TPoint&, int) {
-    if (auto song = LockOwnOrCurrentSong(__LINE__)) {
+    if (auto song = LockOwnOrCurrentSong(zt::ThisLine())) {
         song->StartNewOperation(LoadResString(zt::ids::kMoveMarkerString));
     }
 }
@@ -84,7 +85,7 @@ void Marker::DropAt(const owl::TPoint&, const owl::TPoint&, const std::shared_pt
 }
 
 void Marker::Incorporate(int, const std::shared_ptr<Stave>&, const std::shared_ptr<Track>&, int tick, int) {
-    auto song = LockOwnOrCurrentSong(__LINE__);
+    auto song = LockOwnOrCurrentSong(zt::ThisLine());
     if (!song) return;
     song->StartNewOperation(LoadResString(zt::ids::kAddMarkerString));
     MoveRangeMarker(m_services->context, m_code, tick);

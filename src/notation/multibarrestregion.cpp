@@ -4,6 +4,7 @@
 
 #include "core/icontext.h"
 #include "core/isong.h"
+#include "core/logsource.h"
 #include "core/userdialogs.h"
 #include "notation/inotationeditor.h"
 #include "notation/notationdrawing.h"
@@ -55,7 +56,7 @@ void MultiBarRestRegion::DrawBar(owl::TDC& dc, const Stroke& stroke) const {
 void MultiBarRestRegion::Draw(owl::TDC& dc, int x, int y, const zt::IDisplayItem& item) {
     const auto stroke = StrokeOf(y, item);
     if (!stroke) return;
-    const auto song = LockSongAt(kSourceName, __LINE__);
+    const auto song = LockSongAt(kSourceName, zt::ThisLine());
     if (!song) return;
     if (m_services->context->GetDrawTarget() == zt::kPrinterTarget) {
         const auto* staves = song->GetStaveList();

@@ -17,6 +17,7 @@
 #include "core/iplaystate.h"
 #include "core/isong.h"
 #include "core/iundomanager.h"
+#include "core/logsource.h"
 #include "notation/notationdrawing.h"
 #include "notation/operationnames.h"
 #include "song/displayobject.h"
@@ -72,16 +73,16 @@ public:
     }
 
     bool IsInSongList() const override {
-        const auto song = LockSongAt(SongLockLine(&zt::SongLockLines::isInSongList, __LINE__));
+        const auto song = LockSongAt(SongLockLine(&zt::SongLockLines::isInSongList, zt::ThisLine()));
         NoteList* list = song ? OwnList(*song) : nullptr;
         return list && list->Contains(std::const_pointer_cast<MusicObjectImpl>(GetSelf()));
     }
     void AddToSongList(int mode) override {
-        const auto song = LockSongAt(SongLockLine(&zt::SongLockLines::addToSongList, __LINE__));
+        const auto song = LockSongAt(SongLockLine(&zt::SongLockLines::addToSongList, zt::ThisLine()));
         if (NoteList* list = song ? OwnList(*song) : nullptr) list->Add(GetSelf(), mode);
     }
     void RemoveFromSongList(int mode) override {
-        const auto song = LockSongAt(SongLockLine(&zt::SongLockLines::removeFromSongList, __LINE__));
+        const auto song = LockSongAt(SongLockLine(&zt::SongLockLines::removeFromSongList, zt::ThisLine()));
         if (NoteList* list = song ? OwnList(*song) : nullptr) list->Detach(GetSelf(), mode);
     }
 
@@ -98,7 +99,7 @@ public:
 
     // A drag opens the class's move operation; everything up to the drop belongs to it.
     void MoveTo(const owl::TPoint&, int) override {
-        const int line = SongLockLine(&zt::SongLockLines::moveTo, __LINE__);
+        const int line = SongLockLine(&zt::SongLockLines::moveTo, zt::ThisLine());
         if (const auto song = LockSongAt(line)) song->StartNewOperation(OperationName(zt::NotationOperation::Move));
     }
     void EditPart(int x, int y, int partKind) override { this->Activate(x, y, partKind); }

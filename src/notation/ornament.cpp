@@ -10,6 +10,7 @@
 #include "core/icontext.h"
 #include "core/ipageview.h"
 #include "core/isong.h"
+#include "core/logsource.h"
 #include "core/pagemarks.h"
 #include "notation/inotationeditor.h"
 #include "notation/lyric.h"
@@ -145,6 +146,30 @@ void AddNoteObstacles(const MusicObjectImpl& note, const TickSpan& rest, const o
     AddBeam(members, up, side, h, space, doubleDots, ink, rest.first, out);
 }
 
+// The ink of the signs written over or under a note's head, which centre on it, in hundredths
+// of a stave spacing from the glyph's origin: its width and how far it rises above the
+// baseline. Others (rests, dynamics, the pedal and octave marks that open a line, the
+// arpeggio and bracket beside a chord, a trill with its line) keep their origin at the tick.
+struct CentredInk {
+    int glyph;
+    int width;
+    int up;
+};
+constexpr CentredInk kCentredInks[] = {
+    {132, 240, 220}, {134, 218, 106}, {135, 201, 100}, {136, 218, 106}, {137, 201, 100}, {138, 106, 218},
+    {139, 201, 134}, {140, 285, 100}, {145, 285, 134}, {148, 266, 153}, {154, 200, 300}, {155, 215, 282},
+    {156, 130, 208}, {157, 266, 153}, {160, 150, 133},
+};
+
+const CentredInk* CentredInkOf(int glyph) {
+    const auto* found = std::find_if(std::begin(kCentredInks), std::end(kCentredInks),
+                                     [glyph](const CentredInk& ink) { return ink.glyph == glyph; });
+    return found == std::end(kCentredInks) ? nullptr : found;
+}
+
+// The display pitch of a stave's middle line, as ornaments store it.
+constexpr int kMiddleLineTone = 35;
+
 }  // namespace
 
 Ornament::Ornament(const zt::ModelServices& services, const std::weak_ptr<Track>& track,
@@ -158,6 +183,23 @@ int Ornament::RestGlyphFor(int noteValue, int dots) {
                                           {116, 121}, {114, 126}, {115, 113}};
     if (noteValue < 0 || noteValue > 6 || dots < 0 || dots > 1) return 116;
     return kGlyphs[noteValue][dots];
+}
+
+bool Ornament::IsTurned() const {
+    return CanTurn() && m_tone < kMiddleLineTone;
+}
+
+int Ornament::CentringShift() const {
+    const auto* ink = CentredInkOf(DrawnGlyph());
+    return ink ? ink->width * Spacing() / 200 : 0;
+}
+
+bool Ornament::InkHolds(const owl::TPoint& anchor, const owl::TPoint& point) const {
+    const auto* ink = CentredInkOf(DrawnGlyph());
+    if (!ink) return false;
+    const int s = Spacing();
+    return anchor.x <= point.x && point.x <= anchor.x + ink->width * s / 100 && anchor.y - ink->up * s / 100 <= point.y &&
+           point.y <= anchor.y;
 }
 
 void Ornament::Dump(std::ostream& out) const {
@@ -177,7 +219,7 @@ void Ornament::Activate(int, int, int) {
 }
 
 void Ornament::LogDrop(const owl::TPoint& to, int pitch) const {
-    BOOST_LOG_TRIVIAL(info) << "ornament.cpp " << 283 << " Finish " << PointText(to) << " pitch " << pitch;
+    BOOST_LOG_TRIVIAL(info) << zt::LogAt("ornament.cpp", 283) << " Finish " << PointText(to) << " pitch " << pitch;
 }
 
 void Ornament::DrawDragImage(owl::TDC& dc, const owl::TPoint& point, int tick, int, const std::shared_ptr<Stave>& stave,
@@ -192,7 +234,8 @@ void Ornament::DrawDragImage(owl::TDC& dc, const owl::TPoint& point, int tick, i
     const owl::TTextAlignGuard align(dc, TA_BASELINE | TA_LEFT);
     // A carried rest shows where a click puts it; a placed one is dragged by its origin.
     const bool carried = !GetStave() && StandsAcrossItsOrigin(m_glyph);
-    notation::DrawMusicChar(dc, m_glyph, at->x, carried ? at->y + kAcrossRestSteps * Spacing() / 2 : at->y);
+    notation::DrawMusicChar(dc, m_glyph, at->x - CentringShift(),
+                            carried ? at->y + kAcrossRestSteps * Spacing() / 2 : at->y);
 }
 
 void Ornament::DrawHandles(owl::TDC& dc, const owl::TPoint& point, int tick, int tone,
@@ -203,7 +246,7 @@ void Ornament::DrawHandles(owl::TDC& dc, const owl::TPoint& point, int tick, int
     const int halfWidth = m_services->context->GetHorizontalScale() / 2;
     const int halfHeight = Spacing() / 2;
     view->DrawXorRect(dc, {at->x - halfWidth, at->y - halfHeight}, {at->x + halfWidth, at->y + halfHeight});
-    BOOST_LOG_TRIVIAL(info) << "ornament.cpp " << 255 << " FastDrag " << PointText(point) << " whereTo "
+    BOOST_LOG_TRIVIAL(info) << zt::LogAt("ornament.cpp", 255) << " FastDrag " << PointText(point) << " whereTo "
                             << PointText(*at);
 }
 
@@ -233,7 +276,7 @@ owl::TRect Ornament::GetBoundingRect() const {
 }
 
 void Ornament::Draw(owl::TDC& dc, int x, int y, const zt::IDisplayItem&) {
-    notation::DrawMusicChar(dc, m_glyph, x, y);
+    notation::DrawMusicChar(dc, DrawnGlyph(), x, y);
     DrawSelectionHandle(dc, x, y);
 }
 
@@ -315,12 +358,13 @@ int Ornament::WholeBarRestX(int x) const {
 }
 
 std::vector<zt::DisplayPlacement> Ornament::Placements() const {
-    const int x = WholeBarRestX(GetX()) + m_horizontalOffset;
+    const int tickX = GetX();
+    const int x = tickX < 0 ? tickX : WholeBarRestX(tickX) + m_horizontalOffset - CentringShift();
     // A dynamic mark is drawn clear of the stave's notes and slurs; the stored tone stays.
     int y = notation::IsDynamicGlyph(m_glyph) ? notation::DynamicBaseline(*this, Spacing()) : GetY();
     if (x < 0 || y < 0) return {};
     if (zt::IsRestGlyph(m_glyph)) y += RestClearance(x, y);
-    BOOST_LOG_TRIVIAL(info) << "ornament.cpp " << 333 << " CreateDisplayObjects"
+    BOOST_LOG_TRIVIAL(info) << zt::LogAt("ornament.cpp", 333) << " CreateDisplayObjects"
                             << " y " << y;
     return {{{x, y}, GetBoundingRect().OffsetBy(x, y), kDisplayKind, -1}};
 }

@@ -32,6 +32,15 @@ public:
     // The rest glyph of a note value (0 hemidemisemiquaver .. 6 semibreve) and dot count; 116
     // for any other combination.
     [[nodiscard]] static int RestGlyphFor(int noteValue, int dots);
+    static constexpr int kFermataGlyph = 148;
+    static constexpr int kTurnedFermataGlyph = 157;
+
+    // A fermata faces away from the stave: turned over when it stands below the stave's middle
+    // line.
+    [[nodiscard]] bool CanTurn() const { return m_glyph == kFermataGlyph; }
+    [[nodiscard]] bool IsTurned() const;
+    // What is drawn: the glyph, or the fermata turned over.
+    [[nodiscard]] int DrawnGlyph() const { return IsTurned() ? kTurnedFermataGlyph : m_glyph; }
 
     // Only in dump mode 2, without a final line end: the glyph code follows the tone.
     void Dump(std::ostream& out) const override;
@@ -46,6 +55,8 @@ public:
     void DrawHandles(owl::TDC& dc, const owl::TPoint& point, int tick, int tone, const std::shared_ptr<Stave>& stave,
                      bool erase) override;
     owl::TRect GetBoundingRect() const override;
+    // An ornament is taken anywhere on its glyph, not only at its handle.
+    [[nodiscard]] bool InkHolds(const owl::TPoint& anchor, const owl::TPoint& point) const override;
     void Draw(owl::TDC& dc, int x, int y, const zt::IDisplayItem& item) override;
 
     int GetY() const override;
@@ -61,6 +72,9 @@ private:
     // How far a rest at (x, y) moves down (up when negative) to clear the notes, beams and
     // earlier rests of its stave.
     [[nodiscard]] int RestClearance(int x, int y) const;
+    // How far left of the tick's x the glyph starts: half its width for the signs written
+    // over or under a note's head, which centre on it; none for the rest.
+    [[nodiscard]] int CentringShift() const;
     // Where a semibreve rest alone in its bar on its stave is drawn: it stands for the whole
     // bar, whatever the bar's length, and is centred in it. The x given otherwise.
     [[nodiscard]] int WholeBarRestX(int x) const;

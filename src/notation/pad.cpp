@@ -4,6 +4,7 @@
 #include "core/icontext.h"
 #include "core/ipageview.h"
 #include "core/isong.h"
+#include "core/logsource.h"
 #include "notation/notationdrawing.h"
 #include "platform/gdi/dc.h"
 
@@ -26,7 +27,7 @@ std::shared_ptr<Pad> CreatePad(const zt::ModelServices& services, int tick, int 
 
 void Pad::MoveTo(const owl::TPoint&, int partKind) {
     m_draggedPart = partKind;
-    if (auto song = LockSongAt(__LINE__)) song->StartNewOperation("Move Pad Space");
+    if (auto song = LockSongAt(zt::ThisLine())) song->StartNewOperation("Move Pad Space");
 }
 
 void Pad::DropAt(const owl::TPoint& from, const owl::TPoint& to, const std::shared_ptr<Stave>&, int tick, int,
@@ -53,7 +54,7 @@ void Pad::DropAt(const owl::TPoint& from, const owl::TPoint& to, const std::shar
 
 void Pad::Incorporate(int, const std::shared_ptr<Stave>&, const std::shared_ptr<Track>&, int tick, int) {
     if (IsSongPlaying()) return;
-    auto song = LockSongAt(__LINE__);
+    auto song = LockSongAt(zt::ThisLine());
     if (!song) return;
     auto pad = CreatePad(Services(), tick, 2);
     song->StartNewOperation("Add Pad Space");

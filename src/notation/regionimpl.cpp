@@ -8,6 +8,7 @@
 #include "core/ipageview.h"
 #include "core/isong.h"
 #include "core/iundomanager.h"
+#include "core/logsource.h"
 #include "core/undorecordingpause.h"
 #include "notation/notationdrawing.h"
 #include "notation/operationnames.h"
@@ -22,6 +23,10 @@ namespace {
 constexpr const char* kSource = "regionimpl.cpp";
 
 using notation::BarOrTickX;
+
+// The least a region drawn on one line reaches from its start handle to its end handle, in
+// half stave spacings: the two handles apart, and a bracket's line beyond its number.
+constexpr int kShortestDrawnHalfSpaces = 3;
 
 }  // namespace
 
@@ -73,13 +78,13 @@ void RegionImpl::SetTick(int tick) {
 
 void RegionImpl::MoveTo(const owl::TPoint&, int partKind) {
     m_draggedPart = partKind;
-    if (const auto song = LockSongAt(kSource, __LINE__)) song->StartNewOperation("Move RegionImpl");
+    if (const auto song = LockSongAt(kSource, zt::ThisLine())) song->StartNewOperation("Move RegionImpl");
 }
 
 void RegionImpl::DropAt(const owl::TPoint&, const owl::TPoint& to, const std::shared_ptr<Stave>& stave, int tick, int,
                         int partKind) {
     if (m_services->context && m_services->context->IsPlayBusy()) return;
-    if (!LockSongAt(kSource, __LINE__)) return;
+    if (!LockSongAt(kSource, zt::ThisLine())) return;
     const int minimum = MinimumSpan();
     if (partKind == kWholeKind || partKind == kStartKind) {
         const int span = m_endTick - m_tick;
@@ -131,23 +136,29 @@ int RegionImpl::GetXPosition(int tick) const {
     if (!line) return -1;
     // The tick asked for, not the region's own start: the tools show a palette's new region
     // and a dragged one where the mouse would put it.
-    if (tick > line->GetStartTick()) return BarOrTickX(*line, tick);
-    return line->TickToX(line->GetStartTick(), zt::kInterpolatedMark);
+    return StartX(*line, tick);
+}
+
+int RegionImpl::StartX(const zt::IPageLine& line, int tick) {
+    if (tick > line.GetStartTick()) return BarOrTickX(line, tick);
+    // On a line's first bar the mark starts over the bar's first note, after the clef and the
+    // signs, not at the line's left edge under the bar number and over the brace.
+    return line.TickToX(line.GetStartTick(), zt::kInterpolatedMark);
 }
 
 bool RegionImpl::IsInSongList() const {
-    const auto song = LockSongAt(kSource, __LINE__);
+    const auto song = LockSongAt(kSource, zt::ThisLine());
     const NoteList* list = song ? song->GetNoteList() : nullptr;
     return list && list->Contains(std::const_pointer_cast<MusicObjectImpl>(GetSelf()));
 }
 
 void RegionImpl::AddToSongList(int mode) {
-    const auto song = LockSongAt(kSource, __LINE__);
+    const auto song = LockSongAt(kSource, zt::ThisLine());
     if (NoteList* list = song ? song->GetNoteList() : nullptr) list->Add(GetSelf(), mode);
 }
 
 void RegionImpl::RemoveFromSongList(int mode) {
-    const auto song = LockSongAt(kSource, __LINE__);
+    const auto song = LockSongAt(kSource, zt::ThisLine());
     if (NoteList* list = song ? song->GetNoteList() : nullptr) list->Detach(GetSelf(), mode);
 }
 
@@ -180,7 +191,7 @@ std::vector<RegionImpl::Part> RegionImpl::Parts() const {
     const int s = Spacing();
     int xS = 0, yS = 0, xE = 0, yE = 0, xL = 0;
     if (startLine) {
-        xS = BarOrTickX(*startLine, m_tick);
+        xS = StartX(*startLine, m_tick);
         yS = startLine->DisplayPitchToY(stave, m_tone, -1);
     }
     if (endLine) {
@@ -193,6 +204,9 @@ std::vector<RegionImpl::Part> RegionImpl::Parts() const {
     xS += s / 4;
     xE -= s / 4;
     if (startLine && endLine && yS == yE) {
+        // In a narrow bar the end would stand on the start: its handle could not be taken
+        // alone, and a bracket would have no line to show.
+        xE = std::max(xE, xS + kShortestDrawnHalfSpaces * s / 2);
         return {{{{xS, yS}, {xS - s, yS - 2 * s, xE + s, yS + 2 * s}, kWholeKind, -1}, startLine},
                 {{{xE, yE}, {xE, yE, xE, yE}, kEndPointKind, -1}, endLine}};
     }
@@ -221,7 +235,7 @@ void RegionImpl::ReDisplay() {
 void RegionImpl::Incorporate(int, const std::shared_ptr<Stave>& stave, const std::shared_ptr<Track>& track, int tick,
                              int displayPitch) {
     if (m_services->context && m_services->context->IsPlayBusy()) return;
-    const auto song = LockSongAt(SourceFile(), __LINE__);
+    const auto song = LockSongAt(SourceFile(), zt::ThisLine());
     if (!song) return;
     const auto number = AskNumberForAdding();
     if (!number) return;

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "core/displayplacement.h"
+#include "core/logsource.h"
 #include "core/modelservices.h"
 #include "platform/wintypes.h"
 #include "song/displayobject.h"
@@ -87,6 +88,8 @@ public:
     // The parts the page draws: one part and its end point on one line, or a start part and an
     // end part when the region crosses lines; none when neither end lies on the page.
     std::vector<Part> Parts() const;
+    // Where a region starting at the tick starts on the line that holds the tick.
+    [[nodiscard]] static int StartX(const zt::IPageLine& line, int tick);
 
     // Adds a one-crotchet region of this class at the tick, at the display pitch clicked, on
     // the stave and track given, under the class's Add operation. Classes with a number ask
@@ -234,7 +237,7 @@ public:
     void Activate(int, int, int) override {
         const auto number = Derived::AskNumber(this->m_services->context, m_number);
         if (!number) return;
-        if (!this->OpenEditOperation(__LINE__)) return;
+        if (!this->OpenEditOperation(zt::ThisLine())) return;
         SetNumber(*number);
         this->FireAction(static_cast<int>(zt::ActionType::Changed));
     }

@@ -13,6 +13,8 @@ public:
     static constexpr int kKind = zt::kRepeatContinueKind;
     static constexpr int ObjectType = zt::ObjectTypeOf(zt::kRepeatContinueKind);
     static constexpr const char* kSourceName = "repeatcontinue.cpp";
+    // The open bracket closes a repeat: it is most often the second ending.
+    static constexpr int kEndingOffered = 2;
 
     using RepeatBracket::RepeatBracket;
 

@@ -25,7 +25,9 @@ public:
     static std::optional<int> AskNumber(zt::IContext* context, int number) { return AskRepeatEnding(context, number); }
 
 protected:
-    std::optional<int> AskNumberForAdding() override { return AskNumber(this->m_services->context, 1); }
+    std::optional<int> AskNumberForAdding() override {
+        return AskNumber(this->m_services->context, Derived::kEndingOffered);
+    }
     int AddMode() const override { return 2; }
 };
 
@@ -34,6 +36,8 @@ public:
     static constexpr int kKind = zt::kRepeatRegionKind;
     static constexpr int ObjectType = zt::ObjectTypeOf(zt::kRepeatRegionKind);
     static constexpr const char* kSourceName = "repeatregion.cpp";
+    // The ending a new bracket offers: a closed bracket is most often the first ending.
+    static constexpr int kEndingOffered = 1;
 
     using RepeatBracket::RepeatBracket;
 

@@ -4,6 +4,7 @@
 #include "core/icontext.h"
 #include "core/ipageview.h"
 #include "core/isong.h"
+#include "core/logsource.h"
 #include "notation/inotationeditor.h"
 #include "notation/notationdrawing.h"
 #include "platform/gdi/dc.h"
@@ -48,7 +49,7 @@ void ScaleRegion::DropAt(const owl::TPoint&, const owl::TPoint&, const std::shar
 
 void ScaleRegion::Incorporate(int, const std::shared_ptr<Stave>&, const std::shared_ptr<Track>&, int, int) {
     if (IsSongPlaying()) return;
-    auto song = LockSongAt(__LINE__);
+    auto song = LockSongAt(zt::ThisLine());
     if (!song) return;
     auto copy = std::static_pointer_cast<ScaleRegion>(CreateUndoCopy());
     song->StartNewOperation("Add Custom Space");

@@ -10,6 +10,7 @@
 #include <optional>
 #include <ostream>
 
+#include "core/logsource.h"
 #include "core/modelservices.h"
 #include "notation/notationobject.h"
 #include "song/listtype.h"
@@ -36,7 +37,7 @@ public:
     // Takes the tick, the stave and the display pitch under the drop; keeps the rest.
     void DropAt(const owl::TPoint&, const owl::TPoint& to, const std::shared_ptr<Stave>& stave, int tick, int,
                 int) override {
-        const int line = this->SongLockLine(&zt::SongLockLines::dropAt, __LINE__);
+        const int line = this->SongLockLine(&zt::SongLockLines::dropAt, zt::ThisLine());
         if (this->IsSongPlaying() || !this->LockSongAt(line)) return;
         const int pitch = this->DisplayPitchAt(tick, stave, to.y);
         if constexpr (requires(const Derived& sign) { sign.LogDrop(to, pitch); }) {
@@ -49,7 +50,7 @@ public:
     void Incorporate(int, const std::shared_ptr<Stave>& stave, const std::shared_ptr<Track>& track, int tick,
                      int displayPitch) override {
         if (this->IsSongPlaying()) return;
-        const auto song = this->LockSongAt(this->SongLockLine(&zt::SongLockLines::incorporate, __LINE__));
+        const auto song = this->LockSongAt(this->SongLockLine(&zt::SongLockLines::incorporate, zt::ThisLine()));
         if (!song) return;
         const int tone = DisplayPitchToPitch(stave, kDisplayPitchPlacement, displayPitch);
         auto copy = static_cast<const Derived&>(*this).PlacedCopy(track, stave, tick, tone);

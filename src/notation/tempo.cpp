@@ -6,6 +6,7 @@
 #include "core/displaysettings.h"
 #include "core/iconfig.h"
 #include "core/icontext.h"
+#include "core/logsource.h"
 #include "core/settingkeys.h"
 #include "notation/inotationeditor.h"
 #include "platform/gdi/dc.h"
@@ -39,7 +40,7 @@ void Tempo::Activate(int, int, int) {
 
 void Tempo::DropAt(const owl::TPoint&, const owl::TPoint&, const std::shared_ptr<Stave>&, int tick, int, int) {
     if (IsSongPlaying()) return;
-    if (!LockSongAt(__LINE__)) return;
+    if (!LockSongAt(zt::ThisLine())) return;
     SetTick(tick);
     FireAction(static_cast<int>(zt::ActionType::Changed));
 }
@@ -56,7 +57,7 @@ void Tempo::DrawDragImage(owl::TDC& dc, const owl::TPoint&, int tick, int, const
 
 void Tempo::Incorporate(int, const std::shared_ptr<Stave>&, const std::shared_ptr<Track>&, int tick, int) {
     if (IsSongPlaying()) return;
-    const auto song = LockSongAt(__LINE__);
+    const auto song = LockSongAt(zt::ThisLine());
     if (!song) return;
     // A tempo of 0 would stall every conversion to time; such a setting gives the default.
     int value = zt::setting::Get(*m_services->context->GetConfig(), zt::setting::kDefaultsTempo);

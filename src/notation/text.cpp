@@ -8,6 +8,7 @@
 #include "core/ipagesize.h"
 #include "core/ipageview.h"
 #include "core/isong.h"
+#include "core/logsource.h"
 #include "core/songlayoutsettings.h"
 #include "notation/inotationeditor.h"
 #include "notation/verticalclearance.h"
@@ -106,7 +107,7 @@ void Text::DrawDragImage(owl::TDC& dc, const owl::TPoint& point, int, int, const
 
 void Text::Incorporate(int, const std::shared_ptr<Stave>&, const std::shared_ptr<Track>& track, int, int) {
     if (IsSongPlaying()) return;
-    const auto song = LockSongAt(SongLockLine(&zt::SongLockLines::incorporate, __LINE__));
+    const auto song = LockSongAt(SongLockLine(&zt::SongLockLines::incorporate, zt::ThisLine()));
     if (!song) return;
     const int placement =
         m_placement == CurrentPage && m_services->context ? m_services->context->GetCurrentPage() : m_placement;
@@ -130,18 +131,18 @@ void Text::Draw(owl::TDC& dc, int x, int y, const zt::IDisplayItem&) {
 }
 
 bool Text::IsInSongList() const {
-    const auto song = LockSongAt(SongLockLine(&zt::SongLockLines::isInSongList, __LINE__));
+    const auto song = LockSongAt(SongLockLine(&zt::SongLockLines::isInSongList, zt::ThisLine()));
     const auto* list = song ? song->GetTextList() : nullptr;
     return list && std::find(list->begin(), list->end(), GetSelf()) != list->end();
 }
 
 void Text::AddToSongList(int mode) {
-    const auto song = LockSongAt(SongLockLine(&zt::SongLockLines::addToSongList, __LINE__));
+    const auto song = LockSongAt(SongLockLine(&zt::SongLockLines::addToSongList, zt::ThisLine()));
     if (song) song->AddToList(GetSelf(), mode);
 }
 
 void Text::RemoveFromSongList(int mode) {
-    const auto song = LockSongAt(SongLockLine(&zt::SongLockLines::removeFromSongList, __LINE__));
+    const auto song = LockSongAt(SongLockLine(&zt::SongLockLines::removeFromSongList, zt::ThisLine()));
     if (song) song->DetachFromList(GetSelf(), mode);
 }
 

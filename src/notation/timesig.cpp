@@ -6,6 +6,7 @@
 #include <string>
 
 #include "core/ipageview.h"
+#include "core/logsource.h"
 #include "notation/inotationeditor.h"
 #include "platform/gdi/dc.h"
 
@@ -73,7 +74,7 @@ void TimeSig::DrawDragImage(owl::TDC& dc, const owl::TPoint&, int tick, int, con
 
 void TimeSig::Incorporate(int, const std::shared_ptr<Stave>&, const std::shared_ptr<Track>&, int tick, int) {
     if (IsSongPlaying()) return;
-    const auto song = LockSongAt(__LINE__);
+    const auto song = LockSongAt(zt::ThisLine());
     if (!song) return;
     auto timeSig = CreateTimeSig(Services(), tick, m_numerator, m_denominator, IsAlternateDisplay());
     // 0/0 asks for its values; so does a signature of no meaning (the palette's before any
@@ -114,7 +115,7 @@ void TimeSig::Draw(owl::TDC& dc, int x, int y, const zt::IDisplayItem& item) {
 
 zt::DisplayObjectList TimeSig::CreateDisplayObjects() {
     const auto line = FindLine(m_tick);
-    if (!line || !LockSongAt(__LINE__)) return {};
+    if (!line || !LockSongAt(zt::ThisLine())) return {};
     int x = line->TickToX(m_tick, zt::kTimeSigMark);
     if (x < 0) x = line->TickToX(m_tick, zt::kInterpolatedMark);
     return PlaceOnEveryStave(line, x);

@@ -285,10 +285,15 @@ void AddObjectInk(MusicObjectImpl& object, const zt::IPageLine& line, int s, std
     } else if (const auto* lyric = dynamic_cast<const Lyric*>(&object)) {
         const auto sign = LyricExtent(*lyric, s);
         if (sign.y >= 0) ink.push_back(BoxAt(sign, LyricBaseline(*lyric, s)));
-    } else if (dynamic_cast<const RegionImpl*>(&object)) {
+    } else if (const auto* region = dynamic_cast<const RegionImpl*>(&object)) {
         // A pedal mark, hairpin or octave line: its sign stands up to two spacings over its
-        // place, its line a spacing and a half under it.
-        if (const int y = object.GetY(); y >= 0) ink.push_back({object.GetX(), y - 2 * s, object.GetX(), y + 3 * s / 2});
+        // place, its line a spacing and a half under it, all along its length on this line,
+        // so that a bar number under an octave line moves over it.
+        const int y = object.GetY();
+        if (y < 0) return;
+        const int left = RegionImpl::StartX(line, object.GetTick());
+        const int right = line.TickToX(std::min(region->GetEnd(), line.GetEndTick()), zt::kInterpolatedMark);
+        ink.push_back({left, y - 2 * s, std::max(left, right), y + 3 * s / 2});
     }
 }
 

@@ -11,10 +11,6 @@ namespace notes {
 
 namespace {
 
-bool DrawsSign(int kind) {
-    return kind >= kFlatKind && kind <= kDoubleSharpKind;
-}
-
 // Tied from a note of the same step: the tie carries its pitch.
 bool IsTiedFromItsStep(const Note& note) {
     const auto* tie = dynamic_cast<const zt::IConnector*>(note.GetTieLeft().get());
@@ -64,7 +60,7 @@ void ShowNeededSigns(std::span<Note* const> staveNotes, const StaveSigns& rule) 
         const bool tied = IsTiedFromItsStep(*note);
         if (rule.mayChange(*note)) {
             const bool needed = !tied && pitch != given;
-            if (needed && !DrawsSign(kind)) {
+            if (needed && !IsWrittenAccidental(kind)) {
                 const int natural = KeySpelling::ToneToPitch(key, ToneAndSharpOrFlat(step, kNaturalKind));
                 const int own = KindOfOffset(pitch - natural);
                 if (own != kNoAccidentalKind) {
@@ -72,10 +68,10 @@ void ShowNeededSigns(std::span<Note* const> staveNotes, const StaveSigns& rule) 
                     kind = own;
                 }
             }
-            if (DrawsSign(kind)) note->SetShowAccidental(needed);
+            if (IsWrittenAccidental(kind)) note->SetShowAccidental(needed);
         }
         if (kind != kNoAccidentalKind) carried[step] = kind;
-        if (DrawsSign(kind) && note->GetShowAccidental() && !tied) read[step] = pitch;
+        if (IsWrittenAccidental(kind) && note->GetShowAccidental() && !tied) read[step] = pitch;
     }
 }
 

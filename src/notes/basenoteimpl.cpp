@@ -12,6 +12,7 @@
 #include "core/icontext.h"
 #include "core/isong.h"
 #include "core/keyspelling.h"
+#include "core/logsource.h"
 #include "core/positiontext.h"
 #include "core/undorecordingpause.h"
 #include "song/globallist.h"
@@ -29,23 +30,23 @@ BaseNoteImpl::BaseNoteImpl(const zt::ModelServices& services, std::weak_ptr<Trac
 
 std::shared_ptr<ISong> BaseNoteImpl::LockNoteSong(int line) const {
     auto song = m_services->song.lock();
-    if (!song) BOOST_LOG_TRIVIAL(error) << "basenoteimpl " << line << " attempting to lock song";
+    if (!song) BOOST_LOG_TRIVIAL(error) << zt::LogAt("basenoteimpl", line) << " attempting to lock song";
     return song;
 }
 
 bool BaseNoteImpl::IsInSongList() const {
-    auto song = LockNoteSong(__LINE__);
+    auto song = LockNoteSong(zt::ThisLine());
     const NoteList* list = song ? song->GetNoteList() : nullptr;
     return list && list->Contains(std::const_pointer_cast<MusicObjectImpl>(GetSelf()));
 }
 
 void BaseNoteImpl::AddToSongList(int mode) {
-    auto song = LockNoteSong(__LINE__);
+    auto song = LockNoteSong(zt::ThisLine());
     if (NoteList* list = song ? song->GetNoteList() : nullptr) list->Add(GetSelf(), mode);
 }
 
 void BaseNoteImpl::RemoveFromSongList(int mode) {
-    auto song = LockNoteSong(__LINE__);
+    auto song = LockNoteSong(zt::ThisLine());
     if (NoteList* list = song ? song->GetNoteList() : nullptr) list->Detach(GetSelf(), mode);
 }
 
@@ -71,7 +72,7 @@ void BaseNoteImpl::SetPitchFromText(const std::string& octaveText, const std::st
     BuildUndoObject();
     if (zt::StartsWithSign(octaveText) || zt::StartsWithSign(noteText)) {
         // The sounding pitch depends on the key in force, which only the song knows.
-        auto song = LockNoteSong(__LINE__);
+        auto song = LockNoteSong(zt::ThisLine());
         if (!song) return;
         const KeyRecord key = KeyInForce(*song);
         const int shift = SafeStringToInt(noteText) + 12 * SafeStringToInt(octaveText);
@@ -87,7 +88,7 @@ void BaseNoteImpl::SetPitchFromText(const std::string& octaveText, const std::st
 std::optional<BaseNoteImpl::TransposedSpelling> BaseNoteImpl::SpellTransposed(const TransposeRequest& request,
                                                                               bool transposeKeySignatures,
                                                                               bool chromatic) const {
-    auto song = LockNoteSong(__LINE__);
+    auto song = LockNoteSong(zt::ThisLine());
     if (!song) return std::nullopt;
     const KeyRecord from = KeyInForce(*song);
     ToneAndSharpOrFlat tone(GetTone(), m_flags.m_sharpOrFlat);
@@ -121,7 +122,7 @@ std::optional<int> BaseNoteImpl::TransposedPitch(const TransposeRequest& request
 }
 
 void BaseNoteImpl::ShiftBy(const PositionDelta& delta) {
-    auto song = LockNoteSong(__LINE__);
+    auto song = LockNoteSong(zt::ThisLine());
     if (!song || !song->GetGlobalList()) return;
     const int crotchet = song->GetCrotchetDuration();
     const auto* globals = song->GetGlobalList();
@@ -148,14 +149,14 @@ void BaseNoteImpl::MoveToTick(int tick) {
 }
 
 std::optional<int> BaseNoteImpl::TickOfPosition(const std::string& positionText) const {
-    const auto song = LockNoteSong(__LINE__);
+    const auto song = LockNoteSong(zt::ThisLine());
     const auto* globals = song ? song->GetGlobalList() : nullptr;
     if (!globals) return std::nullopt;
     return globals->PositionToTime(ParseBarBeatTick(positionText, kBarBeatTickPosition), song->GetCrotchetDuration());
 }
 
 void BaseNoteImpl::ApplyEditNote(const zt::dlg::EditNoteArgs& args, bool allowDoubleDots) {
-    auto song = LockNoteSong(__LINE__);
+    auto song = LockNoteSong(zt::ThisLine());
     if (!song) return;
     BuildUndoObject();
     if (const auto tick = TickOfPosition(args.beatText)) SetTick(*tick);

@@ -17,6 +17,7 @@
 #include "core/iselectlist.h"
 #include "core/isong.h"
 #include "core/iundomanager.h"
+#include "core/logsource.h"
 #include "core/resourceids.h"
 #include "core/resourcestrings.h"
 #include "notes/extraslist.h"
@@ -55,7 +56,7 @@ bool ApplyStemDirection(zt::ITieable& note, int direction) {
 
 std::shared_ptr<ISong> LockBeamSong(const std::weak_ptr<ISong>& song, int line) {
     auto locked = song.lock();
-    if (!locked) BOOST_LOG_TRIVIAL(error) << "beam " << line << " attempting to lock song";
+    if (!locked) BOOST_LOG_TRIVIAL(error) << zt::LogAt("beam", line) << " attempting to lock song";
     return locked;
 }
 

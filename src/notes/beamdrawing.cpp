@@ -8,6 +8,7 @@
 
 #include "core/icontext.h"
 #include "core/ipageview.h"
+#include "core/logsource.h"
 #include "notes/beam.h"
 #include "notes/note.h"
 #include "notes/notedrawing.h"
@@ -135,7 +136,7 @@ void Beam::DrawChordForm(owl::TDC& dc, const BeamExtremes& extremes, int yHigh, 
     const auto note = std::dynamic_pointer_cast<Note>(carrier);
     if (!note) {
         const auto* object = dynamic_cast<const MusicObjectImpl*>(carrier.get());
-        BOOST_LOG_TRIVIAL(warning) << "displaybeam " << (up ? 234 : 248) << " Draw beam connected to "
+        BOOST_LOG_TRIVIAL(warning) << zt::LogAt("displaybeam", up ? 234 : 248) << " Draw beam connected to "
                                    << (object ? object->GetClassName() : std::string("nothing"));
         return;
     }
@@ -157,11 +158,11 @@ void Beam::DrawChordForm(owl::TDC& dc, const BeamExtremes& extremes, int yHigh, 
 void Beam::Draw(owl::TDC& dc, int x, int y, const zt::IDisplayItem& item) {
     if (item.GetKind() != zt::DisplayObjectType::Beam || !m_services->context) return;
     if (m_notes.empty()) {
-        BOOST_LOG_TRIVIAL(warning) << "displaybeam 154 Draw attempting to display beam with no attachments";
+        BOOST_LOG_TRIVIAL(warning) << zt::LogAt("displaybeam", 154) << " Draw attempting to display beam with no attachments";
         return;
     }
     if (m_notes.size() == 1) {
-        BOOST_LOG_TRIVIAL(warning) << "displaybeam 159 Draw attempting to display beam attached to single object";
+        BOOST_LOG_TRIVIAL(warning) << zt::LogAt("displaybeam", 159) << " Draw attempting to display beam attached to single object";
         return;
     }
     auto* view = PageView();

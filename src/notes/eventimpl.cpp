@@ -12,6 +12,7 @@
 #include "core/ipageview.h"
 #include "core/isong.h"
 #include "core/iundomanager.h"
+#include "core/logsource.h"
 #include "core/notetonerange.h"
 #include "notes/inoteeditor.h"
 #include "song/displayobject.h"
@@ -51,7 +52,7 @@ EventImpl::EventImpl(const zt::ModelServices& services, int objectType, std::uin
 
 std::shared_ptr<ISong> EventImpl::LockEventSong(const char* source, int line) const {
     auto song = m_services->song.lock();
-    if (!song) BOOST_LOG_TRIVIAL(error) << source << " " << line << " attempting to lock song";
+    if (!song) BOOST_LOG_TRIVIAL(error) << zt::LogAt(source, line) << " attempting to lock song";
     return song;
 }
 
@@ -94,7 +95,7 @@ void EventImpl::Incorporate(int, const std::shared_ptr<Stave>&, const std::share
     if (!song) return;
     auto clone = CloneEvent(track, nullptr, tick);
     if (!clone) {
-        BOOST_LOG_TRIVIAL(error) << "eventimpl 221 attempting to clone event object";
+        BOOST_LOG_TRIVIAL(error) << zt::LogAt("eventimpl", 221) << " attempting to clone event object";
         return;
     }
     // An undo or redo in progress must not gain an operation of its own.

@@ -3,6 +3,7 @@
 #include <boost/log/trivial.hpp>
 
 #include "core/isong.h"
+#include "core/logsource.h"
 #include "song/musicobjectimpl.h"
 #include "song/notelist.h"
 
@@ -10,7 +11,7 @@ namespace zt {
 namespace {
 
 NoteList* ExtrasOf(const std::shared_ptr<ISong>& song, const char* source, int line) {
-    if (!song) BOOST_LOG_TRIVIAL(error) << source << " " << line << " attempting to lock song";
+    if (!song) BOOST_LOG_TRIVIAL(error) << zt::LogAt(source, line) << " attempting to lock song";
     return song ? song->GetExtrasList() : nullptr;
 }
 

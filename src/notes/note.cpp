@@ -24,6 +24,7 @@
 #include "core/iselectlist.h"
 #include "core/isong.h"
 #include "core/iundomanager.h"
+#include "core/logsource.h"
 #include "core/notelengths.h"
 #include "core/positiontext.h"
 #include "core/selectionvalues.h"
@@ -95,7 +96,7 @@ void Note::Dump(std::ostream& out) const {
         << "\tchan\t" << channel;
     auto song = m_services->song.lock();
     if (!song) {
-        BOOST_LOG_TRIVIAL(error) << "note 2309 attempting to lock song";
+        BOOST_LOG_TRIVIAL(error) << zt::LogAt("note", 2309) << " attempting to lock song";
         return;
     }
     out << "\tpitch\t" << GetPitch() << "\tvel\t" << m_velocity << "\n";
@@ -212,7 +213,7 @@ int Note::AllowDoubleDots() const {
 NoteLengthEntry Note::GetNoteValue(int duration, int allowDoubleDots) const {
     auto song = m_services->song.lock();
     if (!song) {
-        BOOST_LOG_TRIVIAL(error) << "note 525 attempting to lock song";
+        BOOST_LOG_TRIVIAL(error) << zt::LogAt("note", 525) << " attempting to lock song";
         return {};
     }
     const auto& table = allowDoubleDots ? NoteDurationTable::GetLong() : NoteDurationTable::GetShort();
@@ -312,7 +313,19 @@ struct Note::Layout {
     int dotX = 0;            // the dots' left edge
     int dotY = 0;
     zt::DisplayObjectList pieces;
+    // A grace note's size, in force for as long as its layout lives.
+    std::optional<GraceSize> graceSize;
 };
+
+namespace {
+
+// Whether the object stands on the stave, which lives: by its link, without taking a share.
+bool OnStave(const MusicObjectImpl& object, const std::shared_ptr<Stave>& stave) {
+    const auto& link = object.GetStaveLink();
+    return !link.owner_before(stave) && !stave.owner_before(link);
+}
+
+}  // namespace
 
 std::vector<std::shared_ptr<Note>> Note::ChordNotes() const {
     std::vector<std::shared_ptr<Note>> chord;
@@ -322,12 +335,16 @@ std::vector<std::shared_ptr<Note>> Note::ChordNotes() const {
     if (!list || !stave) return chord;
     const int x = GetX();
     const bool grace = IsGraceNote() != 0;
-    list->FindAtTick(GetTick(), [&](const NoteList::Entry& entry) {
+    const int tick = GetTick();
+    list->FindAtTick(tick, [&](const NoteList::Entry& entry) {
+        // The window holds neighbouring ticks and other staves too, for every note of a long
+        // score: the cheap tests first, the cast last. A note's kind is a notation kind, so
+        // the entry is a notation object.
+        if (!entry || entry->GetKind() != kKind) return false;
+        const auto* object = static_cast<const MusicObjectImpl*>(entry.get());
+        if (object->GetTick() != tick || !OnStave(*object, stave)) return false;
         auto note = std::dynamic_pointer_cast<Note>(entry);
-        if (note && note->GetTick() == GetTick() && note->GetStave() == stave && (note->IsGraceNote() != 0) == grace &&
-            note->GetX() == x) {
-            chord.push_back(std::move(note));
-        }
+        if (note && (note->IsGraceNote() != 0) == grace && note->GetX() == x) chord.push_back(std::move(note));
         return false;
     });
     if (std::find_if(chord.begin(), chord.end(), [this](const auto& note) { return note.get() == this; }) ==
@@ -350,7 +367,7 @@ bool Note::StruckWithAny(const std::function<bool(const Note&)>& test) const {
         if (!entry || entry->GetKind() != kKind) return false;
         const auto* object = static_cast<const MusicObjectImpl*>(entry.get());
         if (object == this || object->GetTick() != tick) return false;
-        if (object->GetStave() != stave) return false;
+        if (!OnStave(*object, stave)) return false;
         const auto* note = dynamic_cast<const Note*>(object);
         found = note && test(*note);
         return found;
@@ -472,7 +489,7 @@ int Note::GetVoiceShift() const {
     return VoiceShift(ChordNotes(), IsGraceNote() != 0 ? h / 2 : h);
 }
 
-void Note::PlaceInChord(Layout& l) {
+void Note::PlaceInChord(Layout& l) const {
     const auto chord = ChordNotes();
     const int self = static_cast<int>(
         std::find_if(chord.begin(), chord.end(), [this](const auto& note) { return note.get() == this; }) -
@@ -520,8 +537,33 @@ void Note::AddPiece(Layout& layout, int kind, const owl::TPoint& anchor, const o
     layout.pieces.push_back(CreateDisplayObject(anchor, rect, GetSelf(), kind, layout.line, -1));
 }
 
+bool Note::StartLayout(Layout& layout) const {
+    auto* view = PageView();
+    auto line = view ? view->FindLine(GetTick()) : nullptr;
+    if (!line) return false;
+    layout.line = line;
+    layout.x = GetX();
+    layout.y = GetY();
+    layout.up = HasTail();
+    layout.u0 = m_services->context->GetWidth();
+    layout.graceSize.emplace(*m_services->context, IsGraceNote() != 0);
+    layout.u = m_services->context->GetWidth();
+    layout.h = m_services->context->GetHorizontalScale();
+    layout.xh = layout.x;
+    if (IsHeadFlipped()) layout.xh = layout.up ? layout.x + layout.h : layout.x - layout.h;
+    const auto stave = GetStave();
+    layout.top = stave ? line->DisplayPitchToY(stave, kTopLinePitch, -1) : -1;
+    if (layout.top < 0) return false;
+    layout.bottom = layout.top + 4 * layout.u0;
+    layout.length = GetNoteValue(m_duration, AllowDoubleDots());
+    const bool whole = IsStemlessValue(layout.length.value);
+    layout.headHalfWidth = m_headKind == kNormalHead && whole ? 3 * layout.u / 2 : layout.u;
+    PlaceInChord(layout);
+    return true;
+}
+
 zt::DisplayObjectList Note::CreateDisplayObjects() {
-    BOOST_LOG_TRIVIAL(info) << "note 644 CreateDisplayObjects id " << GetId();
+    BOOST_LOG_TRIVIAL(info) << zt::LogAt("note", 644) << " CreateDisplayObjects id " << GetId();
     auto* view = PageView();
     auto line = view ? view->FindLine(GetTick()) : nullptr;
     if (!line) return {};
@@ -529,25 +571,7 @@ zt::DisplayObjectList Note::CreateDisplayObjects() {
         beam->ReleaseNoteOffLine(std::static_pointer_cast<zt::ITieable>(GetSelf()), line);
     }
     Layout layout;
-    layout.line = line;
-    layout.x = GetX();
-    layout.y = GetY();
-    layout.up = HasTail();
-    layout.u0 = m_services->context->GetWidth();
-    const GraceSize graceSize(*m_services->context, IsGraceNote() != 0);
-    layout.u = m_services->context->GetWidth();
-    layout.h = m_services->context->GetHorizontalScale();
-    layout.xh = layout.x;
-    if (IsHeadFlipped()) layout.xh = layout.up ? layout.x + layout.h : layout.x - layout.h;
-    const auto stave = GetStave();
-    layout.top = stave ? line->DisplayPitchToY(stave, kTopLinePitch, -1) : -1;
-    if (layout.top < 0) return {};
-    layout.bottom = layout.top + 4 * layout.u0;
-    layout.length = GetNoteValue(m_duration, AllowDoubleDots());
-    const bool whole = IsStemlessValue(layout.length.value);
-    layout.headHalfWidth = m_headKind == kNormalHead && whole ? 3 * layout.u / 2 : layout.u;
-    PlaceInChord(layout);
-
+    if (!StartLayout(layout)) return {};
     AddLedgerLines(layout);
     AddHead(layout);
     AddAccidental(layout);
@@ -555,6 +579,22 @@ zt::DisplayObjectList Note::CreateDisplayObjects() {
     AddStemAndTail(layout);
     AddArticulation(layout);
     return std::move(layout.pieces);
+}
+
+Note::SideInk Note::GetSideInk() const {
+    SideInk ink;
+    Layout l;
+    if (!m_services->context || !StartLayout(l)) return ink;
+    // As AddDots and AddAccidental place them.
+    if (l.length.dots == 1) ink.dotsRight = l.dotX + l.u;
+    if (l.length.dots == 2) ink.dotsRight = l.dotX + 2 * l.u / 3 + l.u + 5;
+    const int kind = m_flags.m_sharpOrFlat;
+    if (m_showAccidental && kind >= kFlatKind && kind <= kDoubleSharpKind) {
+        const int a = l.accidentalLeft - l.u / 2 + m_accidentalOffset;
+        const bool doubleSharpSign = PreferencesOf(m_services->context).doubleSharpSymbol;
+        ink.signLeft = kind == kDoubleFlatKind || (kind == kDoubleSharpKind && !doubleSharpSign) ? a - l.u : a;
+    }
+    return ink;
 }
 
 void Note::AddLedgerLines(Layout& l) {
@@ -773,7 +813,7 @@ bool IsOnEditableTrack(const zt::ITieable& note) {
 
 std::shared_ptr<ISong> Note::LockSongAt(int line) const {
     auto song = m_services->song.lock();
-    if (!song) BOOST_LOG_TRIVIAL(error) << "note " << line << " attempting to lock song";
+    if (!song) BOOST_LOG_TRIVIAL(error) << zt::LogAt("note", line) << " attempting to lock song";
     return song;
 }
 
@@ -892,7 +932,11 @@ void Note::Incorporate(int, const std::shared_ptr<Stave>& stave, const std::shar
     note->SetTone(static_cast<std::int16_t>(DisplayPitchToPitch(stave, PlacementModeOf(IsAnnotation()), displayPitch)));
     note->MarkDeselected();
     song->StartNewOperation("Add Note");
-    if (auto* notes = song->GetNoteList()) notes->Attach(note);
+    auto* notes = song->GetNoteList();
+    if (!notes) return;
+    notes->Attach(note);
+    // Written past the bar line, the note is tied over it, in the same step.
+    note->TieOverBarLines();
 }
 
 void Note::DropAt(const owl::TPoint&, const owl::TPoint& to, const std::shared_ptr<Stave>& stave, int tick, int, int) {

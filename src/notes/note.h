@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -123,6 +124,13 @@ public:
     // end. The beam of a note struck with it at its place whose stem goes the way this note's
     // does; none for a beamed note, or when no such beam joins the chord to other chords.
     [[nodiscard]] std::shared_ptr<Beam> GetChordBeam() const;
+    // Where the note's dots end and its drawn sign begins, in page units, as the page draws
+    // them: ties and slurs keep clear of both. Absent when it has none, or no line holds it.
+    struct SideInk {
+        std::optional<int> dotsRight;
+        std::optional<int> signLeft;
+    };
+    [[nodiscard]] SideInk GetSideInk() const;
     // This beamed note with the notes of its chord that stand on its stem (see GetChordBeam).
     [[nodiscard]] std::vector<std::shared_ptr<Note>> NotesOnStem() const;
     bool IsHeadFlipped() const override { return m_headFlipped; }
@@ -180,6 +188,10 @@ public:
     // Cuts the note at a tick strictly inside it and ties the halves; the second half takes
     // over the old tie to the right. Empty when nothing was split.
     std::shared_ptr<Note> SplitAt(int tick, bool allowDoubleDots);
+    // A note just written that lasts past a bar line is cut at each bar line it crosses and
+    // the pieces tied, so that every bar shows what it holds. Grace notes and notes of a
+    // tuplet stay whole. The pieces, this note first.
+    std::vector<std::shared_ptr<Note>> TieOverBarLines();
     // Snaps start and length to the grid, or the length to the nearest note value.
     void Quantise(const QuantiseRequest& request, bool allowDoubleDots) override;
     // Moves what is heard onto a grid chosen from the note's length.
@@ -237,7 +249,10 @@ private:
     // stands: a quick look before the chord's notes are placed to find it.
     [[nodiscard]] bool StruckWithAny(const std::function<bool(const Note&)>& test) const;
     // The head side, the accidental's column and the dots' place among the chord's notes.
-    void PlaceInChord(Layout& layout);
+    void PlaceInChord(Layout& layout) const;
+    // The note's place on its line and among its chord, before its pieces are made; a grace
+    // note's size holds while the layout lives. False when no line holds it.
+    bool StartLayout(Layout& layout) const;
     [[nodiscard]] int FlagRightEdge(const std::vector<std::shared_ptr<Note>>& chord, int upX, const Layout& layout) const;
     // How far right of the chord's x its up-stem heads stand: a head's width `h` when they would
     // meet a down-stem head, else 0.

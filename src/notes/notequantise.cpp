@@ -4,11 +4,13 @@
 // Song::VisualQuantiseSelection for who owns the song meanwhile).
 #include <algorithm>
 #include <memory>
+#include <vector>
 
 #include <boost/log/trivial.hpp>
 
 #include "core/icontext.h"
 #include "core/isong.h"
+#include "core/logsource.h"
 #include "core/notelengths.h"
 #include "core/quantiserequest.h"
 #include "notes/note.h"
@@ -20,7 +22,7 @@
 namespace {
 
 void LogLockFailure(int line) {
-    BOOST_LOG_TRIVIAL(error) << "note " << line << " attempting to lock song";
+    BOOST_LOG_TRIVIAL(error) << zt::LogAt("note", line) << " attempting to lock song";
 }
 
 // The shape of every tie that splitting and quantising make: that of the tie tool.
@@ -130,6 +132,24 @@ std::shared_ptr<Note> Note::SplitAt(int tick, bool allowDoubleDots) {
     second->SetFlagBits();
     tie->SetFlagBits();
     return second;
+}
+
+std::vector<std::shared_ptr<Note>> Note::TieOverBarLines() {
+    std::vector<std::shared_ptr<Note>> pieces{std::static_pointer_cast<Note>(GetSelf())};
+    if (IsGraceNote() || m_tripletNote != 0 || GetTripletLeft() || GetTripletRight()) return pieces;
+    const auto song = m_services->song.lock();
+    const GlobalList* globals = song ? song->GetGlobalList() : nullptr;
+    if (!globals) return pieces;
+    const int crotchet = song->GetCrotchetDuration();
+    for (auto piece = pieces.back(); piece;) {
+        const int start = piece->GetTick();
+        const int barEnd = globals->BarToTime(globals->TimeToBar(start, crotchet) + 1, crotchet);
+        // A bar of no length would cut nothing and never end.
+        if (barEnd <= start) break;
+        piece = piece->SplitAt(barEnd, false);
+        if (piece) pieces.push_back(piece);
+    }
+    return pieces;
 }
 
 void Note::Quantise(const QuantiseRequest& request, bool allowDoubleDots) {

@@ -1,5 +1,7 @@
 #include "notes/tie.h"
 
+#include <algorithm>
+
 #include "core/resourceids.h"
 #include "core/resourcestrings.h"
 #include "notes/note.h"
@@ -11,6 +13,20 @@ owl::TPoint CurveEndAtHead(const zt::ITieable& note, int flip, int width, int ho
     if (note.IsHeadFlipped()) x += note.HasTail() ? horizontalScale : -horizontalScale;
     const int y = note.GetY();
     return {x, flip == 1 ? y - width / 2 : y + width / 2};
+}
+
+std::pair<owl::TPoint, owl::TPoint> CurveEndsClearOfInk(owl::TPoint start, const zt::ITieable& from, owl::TPoint end,
+                                                        const zt::ITieable& to, int spacing) {
+    const auto* first = dynamic_cast<const Note*>(&from);
+    const auto* last = dynamic_cast<const Note*>(&to);
+    if (!first || !last) return {start, end};
+    owl::TPoint clearStart = start;
+    owl::TPoint clearEnd = end;
+    const int gap = spacing / 4;
+    if (const auto dots = first->GetSideInk().dotsRight; dots && end.x > start.x) clearStart.x = std::max(start.x, *dots + gap);
+    if (const auto sign = last->GetSideInk().signLeft; sign && end.x > start.x) clearEnd.x = std::min(end.x, *sign - gap);
+    if (clearEnd.x - clearStart.x < spacing) return {start, end};
+    return {clearStart, clearEnd};
 }
 
 std::string Tie::FlipName() {

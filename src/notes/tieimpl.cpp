@@ -18,6 +18,7 @@
 #include "core/iselectlist.h"
 #include "core/isong.h"
 #include "core/iundomanager.h"
+#include "core/logsource.h"
 #include "core/settingkeys.h"
 #include "notes/extraslist.h"
 #include "notes/pageplacement.h"
@@ -99,7 +100,7 @@ void TieImpl::SelectIfMatching(const SongObjectFilter&) {
     if (!(from && from->IsSelected()) && !(to && to->IsSelected())) return;
     auto song = m_services->song.lock();
     if (!song) {
-        BOOST_LOG_TRIVIAL(error) << "tieimpl 338 attempting to lock song";
+        BOOST_LOG_TRIVIAL(error) << zt::LogAt("tieimpl", 338) << " attempting to lock song";
         return;
     }
     if (auto* selection = song->GetSelectList()) {
@@ -236,7 +237,7 @@ void TieImpl::StartOperation(const std::string& name) const {
 void TieImpl::FlipAsOperation(const std::string& name, const char* source, int line) {
     auto song = m_services->song.lock();
     if (!song) {
-        BOOST_LOG_TRIVIAL(error) << source << " " << line << " attempting to lock song";
+        BOOST_LOG_TRIVIAL(error) << zt::LogAt(source, line) << " attempting to lock song";
         return;
     }
     song->StartNewOperation(name);

@@ -8,6 +8,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <utility>
 
 #include "core/modelservices.h"
 #include "core/settingkeys.h"
@@ -152,6 +153,12 @@ private:
     void SetShape(int& field, int value, Clamp clamp);
 };
 
+// The ends of a curve from one note to another moved clear of the first note's dots and the
+// last note's drawn sign, by a quarter of a spacing; as they were when the moved ends would
+// stand closer than a spacing (no room between the notes).
+std::pair<owl::TPoint, owl::TPoint> CurveEndsClearOfInk(owl::TPoint start, const zt::ITieable& from, owl::TPoint end,
+                                                        const zt::ITieable& to, int spacing);
+
 // What ties and slurs share beyond TieImpl: their kind, undo copies of their own class, where
 // the curve meets its notes, the links the notes keep back to it, the flip as an undo
 // operation of its own, the operation a handle drag opens, and their factory. The class names
@@ -178,8 +185,13 @@ public:
         FlipAsOperation(Derived::FlipName(), Derived::kSourceName, Derived::kFlipLockLine);
     }
     void MoveTo(const owl::TPoint&, int) override { StartOperation(Derived::EditName()); }
-    owl::TPoint GetStartPoint(bool allowDoubleDots) const override { return EndAt(GetFromNote(), allowDoubleDots); }
-    owl::TPoint GetEndPoint(bool allowDoubleDots) const override { return EndAt(GetToNote(), allowDoubleDots); }
+    // The curve starts after its first note's dots and ends before its last note's sign.
+    owl::TPoint GetStartPoint(bool allowDoubleDots) const override {
+        return ClearOfSideInks(GetFromNote(), GetToNote(), allowDoubleDots).first;
+    }
+    owl::TPoint GetEndPoint(bool allowDoubleDots) const override {
+        return ClearOfSideInks(GetFromNote(), GetToNote(), allowDoubleDots).second;
+    }
 
     // In no list and linked to by neither note.
     static std::shared_ptr<Derived> Create(const zt::ModelServices& services, const std::weak_ptr<Track>& track,
@@ -194,5 +206,13 @@ public:
 private:
     owl::TPoint EndAt(const std::shared_ptr<zt::ITieable>& note, bool allowDoubleDots) const {
         return note ? Derived::CurveEnd(*note, m_flip, Width(), HorizontalScale(), allowDoubleDots) : owl::TPoint{};
+    }
+    std::pair<owl::TPoint, owl::TPoint> ClearOfSideInks(const std::shared_ptr<zt::ITieable>& from,
+                                                        const std::shared_ptr<zt::ITieable>& to,
+                                                        bool allowDoubleDots) const {
+        const owl::TPoint start = EndAt(from, allowDoubleDots);
+        const owl::TPoint end = EndAt(to, allowDoubleDots);
+        if (!from || !to) return {start, end};
+        return CurveEndsClearOfInk(start, *from, end, *to, Width());
     }
 };

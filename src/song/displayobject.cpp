@@ -9,6 +9,7 @@
 
 #include "core/icontext.h"
 #include "core/isong.h"
+#include "core/logsource.h"
 #include "platform/gdi/brush.h"
 #include "platform/gdi/dc.h"
 #include "platform/gdi/dcguards.h"
@@ -223,7 +224,7 @@ void DisplayObject::DrawOutline(owl::TDC& dc, const owl::TPoint& point, int tick
                                 const std::shared_ptr<Stave>&, int) {
     if (!m_object) return;
     if (!m_object->GetOwnerSong()) {
-        BOOST_LOG_TRIVIAL(error) << "displayobject " << __LINE__ << " attempting to lock song";
+        BOOST_LOG_TRIVIAL(error) << zt::LogAt("displayobject") << " attempting to lock song";
         return;
     }
     auto* view = PageView();
@@ -258,7 +259,7 @@ bool DisplayObject::HitTest(const zt::HitProbe& probe) const {
     const int e = tolerance - 1;
     const bool inside = m_position.x - e <= probe.x && probe.x <= m_position.x + e && m_position.y - e <= probe.y &&
                         probe.y <= m_position.y + e;
-    if (!inside) return false;
+    if (!inside && !(m_object && m_object->InkHolds(m_position, {probe.x, probe.y}))) return false;
     const auto track = m_object ? m_object->GetTrack() : nullptr;
     return !track || track->IsEditable();
 }
@@ -289,7 +290,7 @@ std::shared_ptr<zt::IDisplayable> MakeDisplayObject(int x, int y, int left, int 
                                                     const std::shared_ptr<MusicObjectImpl>& object, int kind,
                                                     const std::shared_ptr<zt::IPageLine>& ruler, int index) {
     if (kind == zt::DisplayObjectType::Tie) {
-        BOOST_LOG_TRIVIAL(error) << "idisplayable " << __LINE__
+        BOOST_LOG_TRIVIAL(error) << zt::LogAt("idisplayable")
                                  << " attempted to create DisplayTie from deprecated code";
     }
     return std::make_shared<DisplayObject>(owl::TPoint(x, y), owl::TRect(left, top, right, bottom), object, kind, ruler,

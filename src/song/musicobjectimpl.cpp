@@ -20,6 +20,7 @@
 #include "core/iundo.h"
 #include "core/iundomanager.h"
 #include "core/keyspelling.h"
+#include "core/logsource.h"
 #include "core/positiontext.h"
 #include "core/tones.h"
 #include "core/undorecordingpause.h"
@@ -122,9 +123,9 @@ std::shared_ptr<ISong> MusicObjectImpl::LockSong(int line, LockSeverity severity
     auto song = m_services->song.lock();
     if (song) return song;
     if (severity == LockSeverity::Debug) {
-        BOOST_LOG_TRIVIAL(debug) << "musicobjectimpl " << line << " attempting to lock song";
+        BOOST_LOG_TRIVIAL(debug) << zt::LogAt("musicobjectimpl", line) << " attempting to lock song";
     } else {
-        BOOST_LOG_TRIVIAL(error) << "musicobjectimpl " << line << " attempting to lock song";
+        BOOST_LOG_TRIVIAL(error) << zt::LogAt("musicobjectimpl", line) << " attempting to lock song";
     }
     return nullptr;
 }
@@ -392,7 +393,7 @@ void MusicObjectImpl::AddToSelectionSummary(zt::SelectionValues&) const {}
 
 void MusicObjectImpl::RestoreUndoData(const zt::IUndoable&) {
     BOOST_LOG_TRIVIAL(warning)
-        << "musicobjectimpl 191 warning: Undefined RestoreUndoData called for object type m_objectType.";
+        << zt::LogAt("musicobjectimpl", 191) << " warning: Undefined RestoreUndoData called for object type m_objectType.";
 }
 
 void MusicObjectImpl::RestoreBaseUndoData(const zt::IPersistable& snapshot) {
@@ -562,7 +563,7 @@ void MusicObjectImpl::NotifyChanged() {
 
 zt::DisplayObjectList MusicObjectImpl::CreateDisplayObjects() {
     BOOST_LOG_TRIVIAL(warning)
-        << "musicobjectimpl 350 warning: Undefined CreateDisplayObjects called for object type m_objectType.";
+        << zt::LogAt("musicobjectimpl", 350) << " warning: Undefined CreateDisplayObjects called for object type m_objectType.";
     return {};
 }
 
@@ -625,7 +626,7 @@ void MusicObjectImpl::ApplyEditSelectedKey(const zt::dlg::EditSelectedArgs&) {}
 
 void MusicObjectImpl::Incorporate(int, const std::shared_ptr<Stave>&, const std::shared_ptr<Track>&, int, int) {
     BOOST_LOG_TRIVIAL(warning)
-        << "musicobjectimpl 331 warning: Undefined Incorporate called for object type m_objectType.";
+        << zt::LogAt("musicobjectimpl", 331) << " warning: Undefined Incorporate called for object type m_objectType.";
 }
 
 // Setters

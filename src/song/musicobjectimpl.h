@@ -133,6 +133,11 @@ public:
     // -1 when no page line holds the tick.
     virtual int GetXPosition(int tick) const;
     virtual owl::TRect GetBoundingRect() const;
+    // Whether a point away from the handle at the anchor still takes the object: a glyph
+    // is taken wherever it is drawn. None in the base.
+    [[nodiscard]] virtual bool InkHolds(const owl::TPoint& /*anchor*/, const owl::TPoint& /*point*/) const {
+        return false;
+    }
     virtual void Draw(owl::TDC& dc, int x, int y, const zt::IDisplayItem& item);
     void ShowHandleAt(owl::TDC& dc, int x, int y);
     void ShowHandleAtPoint(owl::TDC& dc, const owl::TPoint& point);

@@ -15,6 +15,7 @@
 #include "core/iundo.h"
 #include "core/iundoable.h"
 #include "core/iundomanager.h"
+#include "core/logsource.h"
 #include "core/objecttypes.h"
 #include "core/userdialogs.h"
 #include "platform/kit/windefs.h"
@@ -45,6 +46,22 @@ namespace {
 std::shared_ptr<zt::IUndoable> AsUndoable(const NoteList::Entry& entry) {
     if (auto* object = AsNotationObject(entry.get())) return {entry, object};
     return std::dynamic_pointer_cast<zt::IUndoable>(entry);
+}
+
+// Runs shorter than this are walked: keeping them would cost every filing more than their walk.
+constexpr int kLongRun = 32;
+
+// Where the entry stands in the run: looked for from both ends at once, as a run is mostly
+// cleared or undone from one end or the other.
+std::size_t PlaceInRun(const std::vector<NoteList::Entries::iterator>& run, NoteList::Entries::const_iterator it) {
+    const std::size_t size = run.size();
+    for (std::size_t front = 0; front < size; ++front) {
+        const std::size_t back = size - 1 - front;
+        if (back < front) break;
+        if (run[front] == it) return front;
+        if (run[back] == it) return back;
+    }
+    return size;
 }
 
 }  // namespace
@@ -189,6 +206,16 @@ NoteList::Entries::iterator NoteList::EmplaceEntry(Entries::const_iterator hint,
     const auto it = m_entries.emplace_hint(hint, key, std::move(object));
     m_ids.Insert(id, it);
     ++m_filings;
+    if (const auto found = m_runs.empty() ? m_runs.end() : m_runs.find(key); found != m_runs.end()) {
+        // After the entry before it, which is mostly the run's last.
+        auto& run = found->second;
+        auto at = run.begin();
+        if (it != m_entries.begin() && std::prev(it)->first == key) {
+            const auto before = std::find(run.rbegin(), run.rend(), std::prev(it));
+            at = before.base();
+        }
+        run.insert(at, it);
+    }
     return it;
 }
 
@@ -198,6 +225,12 @@ NoteList::Entries::iterator NoteList::EraseEntry(Entries::iterator it) {
     // Only an id changed while listed files the entry elsewhere.
     if (!m_ids.EraseIf(it->second ? it->second->GetId() : 0, filed)) m_ids.EraseAnyIf(filed);
     ++m_filings;
+    if (const auto found = m_runs.empty() ? m_runs.end() : m_runs.find(it->first); found != m_runs.end()) {
+        auto& run = found->second;
+        if (const std::size_t at = PlaceInRun(run, it); at < run.size())
+            run.erase(run.begin() + static_cast<std::ptrdiff_t>(at));
+        if (run.empty()) m_runs.erase(found);
+    }
     return m_entries.erase(it);
 }
 
@@ -294,7 +327,7 @@ NoteList::Entry NoteList::Add(const Entry& object, int mode) {
     }
     auto existing = std::dynamic_pointer_cast<MusicObjectImpl>(found);
     if (!existing) {
-        BOOST_LOG_TRIVIAL(error) << "notelist " << 124 << " converting IPersistable to MusicObjectImpl";
+        BOOST_LOG_TRIVIAL(error) << zt::LogAt("notelist", 124) << " converting IPersistable to MusicObjectImpl";
         return nullptr;
     }
     existing->BuildUndoObject();
@@ -347,23 +380,42 @@ int NoteList::Detach(const Entry& object, int deleteMode) {
     return 1;
 }
 
+const std::vector<NoteList::Entries::iterator>& NoteList::LongRun(zt::SortKey key) const {
+    if (const auto found = m_runs.find(key); found != m_runs.end()) return found->second;
+    auto& entries = const_cast<NoteList*>(this)->m_entries;
+    auto& run = m_runs[key];
+    for (auto it = entries.lower_bound(key); it != entries.end() && it->first == key; ++it) run.push_back(it);
+    return run;
+}
+
 int NoteList::RankOf(const Entry& object) const {
     if (!object) return -1;
     const auto it = Find(object);
     if (it == m_entries.end()) return -1;
-    return static_cast<int>(std::distance(m_entries.lower_bound(it->first), it));
+    const zt::SortKey key = it->first;
+    if (m_runs.empty() || !m_runs.contains(key)) {
+        int rank = 0;
+        for (auto at = m_entries.lower_bound(key); at != it && rank < kLongRun; ++at) ++rank;
+        if (rank < kLongRun) return rank;
+    }
+    return static_cast<int>(PlaceInRun(LongRun(key), it));
 }
 
 void NoteList::MoveToRank(const Entry& object, int rank) {
     const auto it = Find(object);
     if (it == m_entries.end() || rank < 0) return;
     const zt::SortKey key = it->first;
-    auto first = m_entries.lower_bound(key);
-    if (std::distance(first, it) == rank) return;
+    if (RankOf(it->second) == rank) return;
     Entry keep = it->second;
     EraseEntry(it);
     auto place = m_entries.lower_bound(key);
-    for (int step = 0; step < rank && place != m_entries.end() && place->first == key; ++step) ++place;
+    if (rank >= kLongRun || (!m_runs.empty() && m_runs.contains(key))) {
+        const auto& run = LongRun(key);
+        const auto at = static_cast<std::size_t>(rank);
+        if (!run.empty()) place = at < run.size() ? run[at] : std::next(run.back());
+    } else {
+        for (int step = 0; step < rank && place != m_entries.end() && place->first == key; ++step) ++place;
+    }
     EmplaceEntry(place, key, std::move(keep));
 }
 
@@ -437,7 +489,7 @@ zt::IBeam* AsBeamEntry(const NoteList::Entry& entry) {
 
 void LogShortBeam(const NoteList::Entry& entry, const zt::IBeam& beam, int notes) {
     const auto* object = dynamic_cast<const MusicObjectImpl*>(entry.get());
-    BOOST_LOG_TRIVIAL(error) << "notelist " << (notes == 1 ? 496 : 501) << " FixBeams beam id " << entry->GetId()
+    BOOST_LOG_TRIVIAL(error) << zt::LogAt("notelist", notes == 1 ? 496 : 501) << " FixBeams beam id " << entry->GetId()
                              << (notes == 1 ? " attached to only one note " : " has no attachments ")
                              << " pitch left " << beam.GetLeftEnd() << " right " << beam.GetRightEnd() << " beat "
                              << (object ? object->GetTick() : -1);

@@ -9,6 +9,7 @@
 #include <memory>
 #include <memory_resource>
 #include <span>
+#include <unordered_map>
 #include <vector>
 
 #include "core/modelservices.h"
@@ -122,6 +123,10 @@ public:
     int size() const { return static_cast<int>(m_entries.size()); }
     bool empty() const { return m_entries.empty(); }
 
+    // Grows with every entry filed or erased, so that what is derived from the entries knows
+    // when to derive it again.
+    [[nodiscard]] std::uint64_t GetFilings() const { return m_filings; }
+
     bool GetUndoFlag() const { return m_undoFlag; }
     void SetUndoFlag(bool flag) { m_undoFlag = flag; }
 
@@ -141,9 +146,6 @@ protected:
     Entries::iterator EraseEntry(Entries::iterator it);
     // Files the object under its key in m_entries and in the id index: the only way in.
     Entries::iterator EmplaceEntry(Entries::const_iterator hint, zt::SortKey key, Entry object);
-    // Grows with every entry filed or erased, so that what a list derives from its entries
-    // knows when to derive it again.
-    [[nodiscard]] std::uint64_t GetFilings() const { return m_filings; }
 
 private:
     // Where an entry of this key goes: after every entry of an equal or lower key.
@@ -158,6 +160,10 @@ private:
     // until visit answers false.
     void VisitKeysNearTicks(int first, int last, const std::function<bool(const Entry&)>& visit) const;
     Entries::const_iterator Find(const Entry& object) const;
+    // The entries of a run of one key in list order, kept from the first ask on as the run
+    // changes, so that a rank is no walk of a long run (Auto Layout files every beam under one
+    // key).
+    const std::vector<Entries::iterator>& LongRun(zt::SortKey key) const;
     void FireAction(int actionType, const Entry& object) const;
     void ShowMessage(int stringId) const;
 
@@ -168,6 +174,8 @@ private:
     // (an object keeps its id while listed).
     IdIndex<Entries::iterator> m_ids;
     std::uint64_t m_filings = 0;
+    // The long runs asked for a rank, by key (see LongRun).
+    mutable std::unordered_map<zt::SortKey, std::vector<Entries::iterator>> m_runs;
 };
 
 std::unique_ptr<NoteList> CreateNoteList(const zt::ModelServices& services);

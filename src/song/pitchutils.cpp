@@ -4,6 +4,7 @@
 
 #include <boost/log/trivial.hpp>
 
+#include "core/logsource.h"
 #include "song/stave.h"
 
 namespace {
@@ -17,12 +18,12 @@ std::string NameOf(const std::shared_ptr<Stave>& stave) {
 int DisplayPitchToPitch(const std::shared_ptr<Stave>& stave, int mode, int displayPitch) {
     if (mode == kDisplayPitchPlacement) {
         const int tone = displayPitch - kDisplayPitchToneShift;
-        BOOST_LOG_TRIVIAL(info) << "pitchutils " << 28 << " DisplayPitchToPitch"
+        BOOST_LOG_TRIVIAL(info) << zt::LogAt("pitchutils", 28) << " DisplayPitchToPitch"
                                 << " pitch " << displayPitch << " -> " << tone << " " << NameOf(stave);
         return tone;
     }
     if (mode == kClefPlacement) {
-        BOOST_LOG_TRIVIAL(info) << "pitchutils " << 33 << " DisplayPitchToPitch"
+        BOOST_LOG_TRIVIAL(info) << zt::LogAt("pitchutils", 33) << " DisplayPitchToPitch"
                                 << " pitch " << displayPitch << " " << NameOf(stave);
         return displayPitch;
     }
@@ -32,7 +33,7 @@ int DisplayPitchToPitch(const std::shared_ptr<Stave>& stave, int mode, int displ
 int PitchToDisplayPitch(const std::shared_ptr<Stave>& stave, int mode, int tone) {
     if (mode == kClefPlacement) return tone;
     const int displayPitch = tone + kDisplayPitchToneShift;
-    BOOST_LOG_TRIVIAL(info) << "pitchutils " << 52 << " PitchToDisplayPitch"
+    BOOST_LOG_TRIVIAL(info) << zt::LogAt("pitchutils", 52) << " PitchToDisplayPitch"
                             << " pitch " << tone << " -> " << displayPitch << " " << NameOf(stave);
     return displayPitch;
 }

@@ -10,6 +10,7 @@
 #include "core/actiontype.h"
 #include "core/config.h"
 #include "core/helpers.h"
+#include "core/logsource.h"
 #include "core/resourceids.h"
 #include "core/resourcestrings.h"
 #include "core/icontext.h"
@@ -139,7 +140,7 @@ void Song::ForEachNoteListObject(const Visit& visit) const {
 }
 
 ISong::Object Song::GetObjectById(int id) const {
-    BOOST_LOG_TRIVIAL(info) << "song " << 96 << " GetObjectById"
+    BOOST_LOG_TRIVIAL(info) << zt::LogAt("song", 96) << " GetObjectById"
                             << " looking for object with id " << id;
     const auto sameId = [id](const auto& object) { return object && object->GetId() == id; };
     for (const NoteList* list : {ListOfType(1), ListOfType(2), ListOfType(3), ListOfType(4)}) {
@@ -155,7 +156,7 @@ ISong::Object Song::GetObjectById(int id) const {
         if (sameId(text)) return text;
     }
     if (auto marker = m_playRangeMarkers->GetMarkerById(id)) return marker;
-    BOOST_LOG_TRIVIAL(info) << "song " << 167 << " GetObjectById"
+    BOOST_LOG_TRIVIAL(info) << zt::LogAt("song", 167) << " GetObjectById"
                             << " object not found";
     return nullptr;
 }
@@ -196,7 +197,7 @@ ISong::Object Song::AddToList(const Object& object, int mode) {
 int Song::AddText(const Object& object) {
     auto text = std::dynamic_pointer_cast<MusicObjectImpl>(object);
     if (!text) {
-        BOOST_LOG_TRIVIAL(error) << "song " << 1057 << " AddToList"
+        BOOST_LOG_TRIVIAL(error) << zt::LogAt("song", 1057) << " AddToList"
                                  << " attempted to add invalid object type " << object->GetClassName()
                                  << " to text list";
         return -1;
@@ -231,7 +232,7 @@ int Song::DetachFromList(const Object& object, int deleteMode) {
 int Song::DetachText(const Object& object) {
     auto text = std::dynamic_pointer_cast<MusicObjectImpl>(object);
     if (!text) {
-        BOOST_LOG_TRIVIAL(error) << "song " << 1121 << " DetachFromList"
+        BOOST_LOG_TRIVIAL(error) << zt::LogAt("song", 1121) << " DetachFromList"
                                  << " attempted to remove invalid object type " << object->GetClassName()
                                  << " from text list";
         return 0;
@@ -383,7 +384,7 @@ void Song::ForEachNotationObject(const ListPredicate& lists, int line,
         // The kind answers for the song's own classes: no cast across the hierarchy for each.
         auto* object = AsNotationObject(entry.get());
         if (!object) {
-            BOOST_LOG_TRIVIAL(info) << "song " << line << " operator ()"
+            BOOST_LOG_TRIVIAL(info) << zt::LogAt("song", line) << " operator ()"
                                     << " error casting object of " << (entry ? entry->GetClassName() : std::string())
                                     << " to MusicObjectImpl in " << listName;
             return;

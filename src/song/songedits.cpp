@@ -18,6 +18,7 @@
 #include "core/icompressor.h"
 #include "core/icontext.h"
 #include "core/inotifier.h"
+#include "core/midipitch.h"
 #include "core/iselectlist.h"
 #include "core/keyspelling.h"
 #include "core/positiontext.h"
@@ -57,10 +58,6 @@ int TupletStartOffset(int count, int span, int start, int tick) {
     const int distance = tick - start;
     return static_cast<int>(std::lround(static_cast<double>(distance) * span / count - distance));
 }
-
-// The MIDI note numbers.
-constexpr int kLowestPitch = 0;
-constexpr int kHighestPitch = 127;
 
 BarBeatTick Negated(const BarBeatTick& length) {
     return {-length.bar, -length.beat, -length.tick, length.relative};
@@ -229,7 +226,7 @@ void Song::TransposeSelection(const TransposeRequest& notes, const TransposeRequ
     // clamped: the whole command is refused, so that no chord is taken apart.
     const bool outOfRange = std::any_of(moving.begin(), moving.end(), [&](const ObjectPtr& note) {
         const auto pitch = note->TransposedPitch(notes, keyMovesFor(*note), chromatic);
-        return pitch && (*pitch < kLowestPitch || *pitch > kHighestPitch);
+        return pitch && (!zt::IsMidiPitch(*pitch));
     });
     if (outOfRange) {
         zt::UserDialogs().ShowMessage(zt::ids::kTransposeOutOfRangeString, MB_OK | MB_ICONEXCLAMATION);

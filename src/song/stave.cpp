@@ -15,6 +15,7 @@
 #include "core/isong.h"
 #include "core/iundo.h"
 #include "core/iundomanager.h"
+#include "core/logsource.h"
 #include "core/resourceids.h"
 #include "core/resourcestrings.h"
 #include "core/songlayoutsettings.h"
@@ -71,7 +72,7 @@ std::shared_ptr<Stave> MakeStave(const zt::ModelServices& services, const Stave:
 
 std::shared_ptr<ISong> Stave::LockStaveSong(int line) const {
     auto song = m_services->song.lock();
-    if (!song) BOOST_LOG_TRIVIAL(error) << "stave.cpp " << line << " attempting to lock song";
+    if (!song) BOOST_LOG_TRIVIAL(error) << zt::LogAt("stave.cpp", line) << " attempting to lock song";
     return song;
 }
 
@@ -353,7 +354,7 @@ void Stave::DrawLines(owl::TDC& dc, const zt::IDisplayItem& item) {
             dc.LineTo(rect.right, y);
         }
     }
-    BOOST_LOG_TRIVIAL(info) << "stave.cpp 549 drawing stave " << m_title << " id " << GetId() << " x1 " << rect.left
+    BOOST_LOG_TRIVIAL(info) << zt::LogAt("stave.cpp", 549) << " drawing stave " << m_title << " id " << GetId() << " x1 " << rect.left
                             << " x2 " << rect.right << " y " << py;
     if (IsSelected()) InvalidateAt(dc);
 }

@@ -34,6 +34,12 @@ int StaveList::AddStave(const std::shared_ptr<Stave>& stave) {
         stave->SetId(assigned);
     }
     m_staves.push_back(stave);
+    if (m_batches > 0) {
+        m_batchAdded = true;
+        m_batchHighest = std::max(m_batchHighest, stave->GetNumber());
+        if (m_notifier) m_notifier->FireAction(zt::ActionType::Added, stave);
+        return assigned;
+    }
     SortByNumber();
     RenumberStaves();
     if (m_notifier) {
@@ -47,10 +53,27 @@ void StaveList::AppendStave(const std::shared_ptr<Stave>& stave) {
     if (!stave) return;
     if (stave->GetNumber() == 0 && !m_staves.empty()) {
         int highest = m_staves.front()->GetNumber();
-        for (const auto& each : m_staves) highest = std::max(highest, each->GetNumber());
+        if (m_batches > 0)
+            highest = m_batchHighest;
+        else
+            for (const auto& each : m_staves) highest = std::max(highest, each->GetNumber());
         stave->SetNumberUnrecorded(highest + 1);
     }
     AddStave(stave);
+}
+
+StaveList::AppendBatch::AppendBatch(StaveList* list) : m_list(list) {
+    if (!m_list || m_list->m_batches++ > 0) return;
+    m_list->m_batchAdded = false;
+    m_list->m_batchHighest = 0;
+    for (const auto& each : m_list->m_staves) m_list->m_batchHighest = std::max(m_list->m_batchHighest, each->GetNumber());
+}
+
+StaveList::AppendBatch::~AppendBatch() {
+    if (!m_list || --m_list->m_batches > 0 || !m_list->m_batchAdded) return;
+    m_list->SortByNumber();
+    m_list->RenumberStaves();
+    if (m_list->m_notifier) m_list->m_notifier->FireEvent(zt::StaveListChanged);
 }
 
 void StaveList::SortByNumber() {

@@ -46,6 +46,20 @@ public:
     StaveList& operator=(const StaveList&) = delete;
     ~StaveList() override;
 
+    // While one lives (they nest), staves added join the end of the list, and the list is sorted,
+    // renumbered and announced once when the last ends: an import of thousands of staves would
+    // otherwise sort and renumber the whole list once a stave.
+    class AppendBatch {
+    public:
+        explicit AppendBatch(StaveList* list);
+        ~AppendBatch();
+        AppendBatch(const AppendBatch&) = delete;
+        AppendBatch& operator=(const AppendBatch&) = delete;
+
+    private:
+        StaveList* m_list;
+    };
+
     // Gives a stave without an id the next id; answers that id, 0 when it had one.
     int AddStave(const std::shared_ptr<Stave>& stave);
     // Numbers an unnumbered stave after the last one first.
@@ -150,6 +164,11 @@ private:
     zt::INotifier* m_notifier;
     zt::IUndoManager* m_undoManager;
     Staves m_staves;
+    // The open AppendBatch scopes, whether a stave came during them, and the highest number
+    // given so far, so that an appended stave is numbered without a walk of the list.
+    int m_batches = 0;
+    bool m_batchAdded = false;
+    int m_batchHighest = 0;
     int m_lastTotalHeight = 0;
     int m_lastBlockCount = 0;
     std::weak_ptr<Stave> m_currentStave;

@@ -14,6 +14,7 @@
 #include "core/isong.h"
 #include "core/iundo.h"
 #include "core/iundomanager.h"
+#include "core/logsource.h"
 #include "song/musicobjectimpl.h"
 #include "song/notelist.h"
 #include "song/tracklist.h"
@@ -167,12 +168,12 @@ void Track::BuildUndoObject() {
 
 std::shared_ptr<ISong> Track::LockSong(int line) const {
     auto song = m_context ? m_context->GetSong() : nullptr;
-    if (!song) BOOST_LOG_TRIVIAL(error) << "track.cpp " << line << " attempting to lock song";
+    if (!song) BOOST_LOG_TRIVIAL(error) << zt::LogAt("track.cpp", line) << " attempting to lock song";
     return song;
 }
 
 void Track::ForEachObject(const ObjectVisitor& visitor) const {
-    auto song = LockSong(__LINE__);
+    auto song = LockSong(zt::ThisLine());
     if (!song) return;
     const std::pair<NoteList*, const char*> lists[] = {{song->GetNoteList(), "notelist"},
                                                        {song->GetExtrasList(), "extraslist"}};
@@ -194,7 +195,7 @@ void Track::ChangeSelection(bool select, int line) {
         auto object = std::dynamic_pointer_cast<MusicObjectImpl>(entry);
         if (!object) {
             const zt::IPersistable* raw = entry.get();
-            BOOST_LOG_TRIVIAL(info) << "track.cpp " << line << " operator ()"
+            BOOST_LOG_TRIVIAL(info) << zt::LogAt("track.cpp", line) << " operator ()"
                                     << " error casting object of " << (raw ? typeid(*raw).name() : "null")
                                     << " to MusicObjectImpl in " << listName;
             return;
@@ -209,17 +210,17 @@ void Track::ChangeSelection(bool select, int line) {
 }
 
 void Track::SelectAllObjects() {
-    ChangeSelection(true, __LINE__);
+    ChangeSelection(true, zt::ThisLine());
 }
 
 void Track::DeselectAllObjects() {
-    ChangeSelection(false, __LINE__);
+    ChangeSelection(false, zt::ThisLine());
 }
 
 bool Track::IsInSongList() const {
     auto self = weak_from_this().lock();
     if (!self) return false;
-    auto song = LockSong(__LINE__);
+    auto song = LockSong(zt::ThisLine());
     const TrackList* tracks = song ? std::as_const(*song).GetTrackList() : nullptr;
     return tracks && tracks->Contains(self);
 }
@@ -227,14 +228,14 @@ bool Track::IsInSongList() const {
 void Track::AddToSongList(int) {
     auto self = weak_from_this().lock();
     if (!self) return;
-    auto song = LockSong(__LINE__);
+    auto song = LockSong(zt::ThisLine());
     if (TrackList* tracks = song ? song->GetTrackList() : nullptr) tracks->AddTrack(self);
 }
 
 void Track::RemoveFromSongList(int) {
     auto self = weak_from_this().lock();
     if (!self) return;
-    auto song = LockSong(__LINE__);
+    auto song = LockSong(zt::ThisLine());
     if (TrackList* tracks = song ? song->GetTrackList() : nullptr) tracks->RemoveTrack(self);
 }
 

@@ -69,11 +69,29 @@ bool TrackList::HasTrackNamed(const std::string& name) const {
 }
 
 std::string TrackList::MakeUniqueTrackName(const std::string& base) const {
-    const std::string stem = base.empty() ? std::string(kUntitledTrackName) : base;
-    // Every existing track can take at most one candidate, so this ends by size() + 1.
-    for (int n = 0;; ++n) {
+    return TrackNameSet(*this).MakeUnique(base);
+}
+
+TrackNameSet::TrackNameSet(const TrackList& tracks) {
+    for (const auto& track : tracks) m_names.insert(zt::ToLowerCopy(track->GetName()));
+}
+
+bool TrackNameSet::Has(const std::string& name) const {
+    return m_names.contains(zt::ToLowerCopy(name));
+}
+
+void TrackNameSet::Add(const std::string& name) {
+    m_names.insert(zt::ToLowerCopy(name));
+}
+
+std::string TrackNameSet::MakeUnique(const std::string& base) {
+    const std::string stem = base.empty() ? std::string(TrackList::kUntitledTrackName) : base;
+    // Names are only added, so a candidate once taken stays taken. Every name can take at most
+    // one candidate, so this ends.
+    int& n = m_nextNumber[zt::ToLowerCopy(stem)];
+    for (;; ++n) {
         std::string candidate = stem + " " + std::to_string(n);
-        if (!HasTrackNamed(candidate)) return candidate;
+        if (!Has(candidate)) return candidate;
     }
 }
 

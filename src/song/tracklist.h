@@ -7,6 +7,8 @@
 #include <memory>
 #include <string>
 #include <utility>
+#include <unordered_map>
+#include <unordered_set>
 #include <vector>
 
 #include "core/modelservices.h"
@@ -23,6 +25,26 @@ class INotifier;
 class IPersistable;
 class IUndoManager;
 }  // namespace zt
+
+class TrackList;
+
+// The names of a list's tracks, letter case ignored, for many look-ups in a row: a walk of
+// the list for each would make an import of thousands of tracks grow with their square. It
+// knows only the names it was built with and those added since.
+class TrackNameSet {
+public:
+    explicit TrackNameSet(const TrackList& tracks);
+    [[nodiscard]] bool Has(const std::string& name) const;
+    void Add(const std::string& name);
+    // As TrackList::MakeUniqueTrackName: the base (or "Untitled Track") with " 0", " 1", ...
+    // until no name is taken. Not added.
+    [[nodiscard]] std::string MakeUnique(const std::string& base);
+
+private:
+    std::unordered_set<std::string> m_names;
+    // For each stem, the number below which every candidate is taken.
+    std::unordered_map<std::string, int> m_nextNumber;
+};
 
 class TrackList {
 public:

@@ -17,6 +17,7 @@
 #include "core/icontext.h"
 #include "core/iselectable.h"
 #include "core/iselectlist.h"
+#include "core/logsource.h"
 #include "core/notelengths.h"
 #include "core/quantiserequest.h"
 #include "core/tones.h"
@@ -284,12 +285,12 @@ void AutoLayout::Announce(const std::string& text) const {
 
 std::shared_ptr<ISong> AutoLayout::LockSong(int line) const {
     auto song = m_song.lock();
-    if (!song) BOOST_LOG_TRIVIAL(error) << "autolayout " << line << " attempting to lock song";
+    if (!song) BOOST_LOG_TRIVIAL(error) << zt::LogAt("autolayout", line) << " attempting to lock song";
     return song;
 }
 
 int AutoLayout::Run() {
-    const auto song = LockSong(__LINE__);
+    const auto song = LockSong(zt::ThisLine());
     if (!song || !m_options) return 0;
     const dlg::AutoLayoutArgs& options = *m_options;
     // The run changes no time signature, and asks bars and beats for every note it writes.
@@ -377,7 +378,7 @@ int AutoLayout::Run() {
 // The working set
 
 void AutoLayout::ClearMarks() {
-    const auto song = LockSong(__LINE__);
+    const auto song = LockSong(zt::ThisLine());
     if (!song) return;
     for (const NoteList* list : {song->GetNoteList(), song->GetExtrasList()}) {
         if (!list) continue;
@@ -389,7 +390,7 @@ void AutoLayout::ClearMarks() {
 }
 
 void AutoLayout::MarkSelection() {
-    const auto song = LockSong(__LINE__);
+    const auto song = LockSong(zt::ThisLine());
     if (!song || !song->GetSelectList()) return;
     const auto address = [](const ISelectList::Entry& entry) { return entry.get(); };
     for (const auto& entry : FetchingAhead(*song->GetSelectList(), sizeof(MusicObjectImpl), address)) {
@@ -400,7 +401,7 @@ void AutoLayout::MarkSelection() {
 void AutoLayout::GatherWorkingSet(bool last) {
     m_walks.reset();
     m_working.reset();
-    const auto song = LockSong(__LINE__);
+    const auto song = LockSong(zt::ThisLine());
     if (!song || !song->GetSelectList() || !song->GetTrackList()) return;
     m_working.emplace();
     std::unordered_map<const Track*, std::size_t> trackIndex;
@@ -514,7 +515,7 @@ void AutoLayout::DropLeavingFromSelection() {
             return m_leavingSelection.contains(static_cast<const ISelectable*>(entry.object));
         });
     }
-    if (const auto song = LockSong(__LINE__); song && song->GetSelectList()) {
+    if (const auto song = LockSong(zt::ThisLine()); song && song->GetSelectList()) {
         ISelectList& selection = *song->GetSelectList();
         std::vector<ISelectList::Entry> staying;
         staying.reserve(static_cast<std::size_t>(selection.size()));
@@ -590,7 +591,7 @@ int AutoLayout::MiddleLine(const Stave& stave, int tick) const {
 // Concatenating tied notes
 
 void AutoLayout::ConcatenateTiedNotes() {
-    const auto song = LockSong(__LINE__);
+    const auto song = LockSong(zt::ThisLine());
     if (!song) return;
     for (const auto& [object, kind, place] : FetchingWorking(Working(*song), Note::kKind)) {
         // A note tied on to none has nothing to merge: only the others are looked up in the list.
@@ -640,7 +641,7 @@ bool AutoLayout::IsWrittenTie(const Note& first, const Note& next) const {
 
 void AutoLayout::RememberWrittenNotes(int staccato, bool dotted) {
     m_written.clear();
-    const auto song = LockSong(__LINE__);
+    const auto song = LockSong(zt::ThisLine());
     if (!song) return;
     for (const auto& entry : Working(*song)) {
         // Held by share: a note the quantising replaces must not lend its address to a piece.
@@ -667,7 +668,7 @@ int DistanceToGrid(int position, int grid) {
 }  // namespace
 
 void AutoLayout::WriteTuplets(const SmartQuantiseRequest& request) {
-    const auto song = LockSong(__LINE__);
+    const auto song = LockSong(zt::ThisLine());
     if (!song || !m_meter) return;
     std::vector<const ISelectable*> untouched;
     NoteGroup beat;
@@ -958,7 +959,7 @@ std::shared_ptr<Track> AutoLayout::VoiceTrackFor(ISong& song, const Note& note) 
 // Splitting overlapping notes
 
 void AutoLayout::SplitOverlappingNotes() {
-    const auto song = LockSong(__LINE__);
+    const auto song = LockSong(zt::ThisLine());
     if (!song) return;
     NoteGroup group;
     ForEachWalk(*song, [this, &group](Walk notes) {
@@ -1003,7 +1004,7 @@ void AutoLayout::SplitGroupAt(NoteGroup& group, int limit) {
 // Rests
 
 void AutoLayout::ClearOldRests() {
-    const auto song = LockSong(__LINE__);
+    const auto song = LockSong(zt::ThisLine());
     if (!song) return;
     for (const auto& entry : FetchingWorking(Working(*song), Ornament::kKind)) {
         const auto* ornament = OfKind<Ornament>(entry);
@@ -1014,7 +1015,7 @@ void AutoLayout::ClearOldRests() {
 }
 
 void AutoLayout::GenerateRests() {
-    const auto song = LockSong(__LINE__);
+    const auto song = LockSong(zt::ThisLine());
     if (!song) return;
     // Every part is filled from the bar where the passage starts: a part that comes in
     // later gets rests in its opening bars, as in the bars between its notes.
@@ -1105,7 +1106,7 @@ void AutoLayout::FillVoiceGap(int start, int end, const Note& next) {
 
 void AutoLayout::FillGapWithRests(int start, int end, const std::shared_ptr<Track>& track,
                                   const std::shared_ptr<Stave>& stave) {
-    const auto song = LockSong(__LINE__);
+    const auto song = LockSong(zt::ThisLine());
     const int unit = m_crotchet / 16;
     if (!song || !m_meter || unit <= 0) return;
     BarsAndBeats& meter = *m_meter;
@@ -1239,7 +1240,7 @@ void AutoLayout::ChangeClefsForPassages() {
 }
 
 void AutoLayout::SetStemOrientations() {
-    const auto song = LockSong(__LINE__);
+    const auto song = LockSong(zt::ThisLine());
     if (!song) return;
     DecideVoiceStems(*song);
     ForEachChord(*song, [this](const NoteGroup& chord) { OrientChord(chord); });
@@ -1325,7 +1326,7 @@ void AutoLayout::OrientChord(const NoteGroup& chord) {
 }
 
 void AutoLayout::FlipNoteHeads() {
-    const auto song = LockSong(__LINE__);
+    const auto song = LockSong(zt::ThisLine());
     if (!song) return;
     ForEachChord(*song, [this](const NoteGroup& chord) { FlipHeadsInChord(chord); });
 }
@@ -1362,7 +1363,7 @@ void AutoLayout::FlipHeadsInChord(const NoteGroup& chord) {
 // Accidentals
 
 void AutoLayout::SetAccidentals() {
-    const auto song = LockSong(__LINE__);
+    const auto song = LockSong(zt::ThisLine());
     if (!song || !m_meter) return;
     BarsAndBeats& meter = *m_meter;
     // A sign holds for its step on its stave whoever plays it: each stave that a walk lays out
@@ -1394,7 +1395,7 @@ void AutoLayout::SetAccidentals() {
 // Beams
 
 void AutoLayout::BeamNotes() {
-    const auto song = LockSong(__LINE__);
+    const auto song = LockSong(zt::ThisLine());
     if (!song || !m_meter) return;
     BarsAndBeats& meter = *m_meter;
     NoteGroup group;
@@ -1445,7 +1446,7 @@ void AutoLayout::BeamGroup(const NoteGroup& group) {
 }
 
 void AutoLayout::SetBeamOrientations() {
-    const auto song = LockSong(__LINE__);
+    const auto song = LockSong(zt::ThisLine());
     if (!song) return;
     for (const auto& entry : FetchingWorking(Working(*song), Beam::kKind)) {
         auto* beam = OfKind<Beam>(entry);
@@ -1477,7 +1478,7 @@ void AutoLayout::SetBeamOrientations() {
 // set: left there, its number stands on the heads' side, where it runs into the next
 // stave's notes. It goes beside the beam or stem ends, as engravers put it.
 void AutoLayout::SetTupletSides() {
-    const auto song = LockSong(__LINE__);
+    const auto song = LockSong(zt::ThisLine());
     if (!song) return;
     for (const auto& entry : FetchingWorking(Working(*song), Triplet::kKind)) {
         auto* tuplet = OfKind<Triplet>(entry);
@@ -1493,7 +1494,7 @@ void AutoLayout::SetTupletSides() {
 // slur under the heads only when both its ends' stems go up; with a stem down at either end
 // it goes over the notes, at the head of a down-stem note and at the stem tip of an up-stem one.
 void AutoLayout::SetSlurSides() {
-    const auto song = LockSong(__LINE__);
+    const auto song = LockSong(zt::ThisLine());
     if (!song) return;
     for (const auto& entry : FetchingWorking(Working(*song), Slur::kKind)) {
         auto* slur = OfKind<Slur>(entry);

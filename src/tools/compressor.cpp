@@ -7,6 +7,7 @@
 
 #include "core/iselectlist.h"
 #include "core/keyspelling.h"
+#include "core/logsource.h"
 #include "notes/note.h"
 #include "song/ibeam.h"
 #include "song/keysiglist.h"
@@ -39,7 +40,7 @@ Compressor::Compressor(const std::shared_ptr<Song>& song, INotifier* notifier, c
 bool Compressor::Compress() {
     auto song = m_song.lock();
     if (!song) {
-        BOOST_LOG_TRIVIAL(error) << "compressor " << 37 << " attempting to lock song";
+        BOOST_LOG_TRIVIAL(error) << zt::LogAt("compressor", 37) << " attempting to lock song";
         return true;
     }
     const double beat = m_beatPercent / 100.0;

@@ -10,6 +10,7 @@
 #include "core/icontext.h"
 #include "core/ipageview.h"
 #include "core/isong.h"
+#include "core/logsource.h"
 #include "core/positiontext.h"
 #include "display/pagewindow.h"
 #include "display/ruler.h"
@@ -60,7 +61,7 @@ LyricTool::~LyricTool() {
     try {
         DropEntry();
     } catch (const std::exception& error) {
-        BOOST_LOG_TRIVIAL(error) << "lyrictool.cpp " << __LINE__ << " " << error.what();
+        BOOST_LOG_TRIVIAL(error) << zt::LogAt("lyrictool.cpp") << " " << error.what();
     }
     ReleaseConnections();
 }
@@ -80,7 +81,7 @@ bool LyricTool::OnLButtonDown(owl::TDC& dc, int x, int y, unsigned) {
             const auto [px, py] = ParseIntPair(value);
             m_pressPoint = owl::TPoint(px, py);
         } catch (const boost::bad_lexical_cast&) {
-            BOOST_LOG_TRIVIAL(warning) << "lyrictool.cpp " << __LINE__ << " marker position '" << value << "'";
+            BOOST_LOG_TRIVIAL(warning) << zt::LogAt("lyrictool.cpp") << " marker position '" << value << "'";
         }
     });
     if (auto* page = GetPageWindow()) {

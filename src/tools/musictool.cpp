@@ -8,6 +8,7 @@
 #include "core/ipageview.h"
 #include "core/iselectlist.h"
 #include "core/isong.h"
+#include "core/logsource.h"
 #include "display/displaylist.h"
 #include "display/pagewindow.h"
 #include "display/ruler.h"
@@ -223,7 +224,7 @@ void MusicToolBase::ShowUserCursor(owl::TDC& dc, int x, int y) {
             m_pitch = static_cast<std::int16_t>(position.displayPitch);
             if (position.stave) SetCurrentStave(position.stave);
         }
-        BOOST_LOG_TRIVIAL(info) << "musictool.cpp " << __LINE__ << " ShowUserCursor tick " << m_tick << " pitch "
+        BOOST_LOG_TRIVIAL(info) << zt::LogAt("musictool.cpp") << " ShowUserCursor tick " << m_tick << " pitch "
                                 << m_pitch << " {" << x << ", " << y << "} " << (m_stave ? m_stave->GetName() : "")
                                 << ' ' << m_dragObject->GetClassName();
     }

@@ -1,16 +1,22 @@
 #include "tools/notetool.h"
 
 #include <optional>
+#include <utility>
 
 #include <boost/log/trivial.hpp>
 
 #include "core/icontext.h"
+#include "core/ipagesize.h"
 #include "core/isong.h"
+#include "core/midipitch.h"
 #include "core/keyspelling.h"
+#include "core/logsource.h"
 #include "core/resmessagebox.h"
 #include "core/resourceids.h"
 #include "core/tones.h"
+#include "display/displaylist.h"
 #include "display/pagewindow.h"
+#include "notation/regionimpl.h"
 #include "notation/inotationeditor.h"
 #include "play/noteplayer.h"
 #include "song/displayobject.h"
@@ -20,6 +26,7 @@
 #include "song/stavelist.h"
 #include "song/track.h"
 #include "song/tracklist.h"
+#include "tools/pointertool.h"
 
 namespace {
 
@@ -50,7 +57,7 @@ void NoteTool::UpdateUserCursor(const std::string& value) {
     }
     if (value != "finish") return;
     if (!m_dragObject) {
-        BOOST_LOG_TRIVIAL(warning) << "musictool.cpp " << __LINE__ << " UpdateUserCursor"
+        BOOST_LOG_TRIVIAL(warning) << zt::LogAt("musictool.cpp") << " UpdateUserCursor"
                                    << " cannot call ShowUserCursor - m_dragObject is  null";
         return;
     }
@@ -72,10 +79,31 @@ NoteTool::Placement NoteTool::PlaceAt(int x, int y) const {
     return placement;
 }
 
-bool NoteTool::OnMouseMove(owl::TDC& dc, int x, int y, unsigned) {
+bool NoteTool::IsOnRegionEnd(int x, int y) const {
+    auto* page = GetPageWindow();
+    const auto* list = page ? page->GetDisplayList() : nullptr;
+    const auto found = list ? list->ProbeObjectAt(x, y) : nullptr;
+    if (!found || !std::dynamic_pointer_cast<RegionImpl>(found->GetMusicObject())) return false;
+    return found->GetKind() == RegionImpl::kEndKind || found->GetKind() == RegionImpl::kEndPointKind;
+}
+
+bool NoteTool::OnLButtonUp(owl::TDC& dc, const owl::TPoint& point, unsigned keys) {
+    if (!m_endDrag) return false;
+    const auto drag = std::exchange(m_endDrag, nullptr);
+    return drag->OnLButtonUp(dc, point, keys);
+}
+
+bool NoteTool::OnMouseMove(owl::TDC& dc, int x, int y, unsigned keys) {
+    if (m_endDrag) return m_endDrag->OnMouseMove(dc, x, y, keys);
     if (!m_dragObject) return false;
     if (m_context->GetZoom() != m_zoom) RefreshUserCursor();
     const Placement placement = PlaceAt(x, y);
+    if (!CanStandAt(x, y, placement)) {
+        EraseUserCursor(dc);
+        // Nor does a repaint bring it back where the mouse was last.
+        m_placed = false;
+        return true;
+    }
     m_placed = true;
     if (placement.point == m_currentPoint && m_active) return true;
     EraseUserCursor(dc);
@@ -84,32 +112,52 @@ bool NoteTool::OnMouseMove(owl::TDC& dc, int x, int y, unsigned) {
     return true;
 }
 
+int NoteTool::PitchAt(const Placement& placement) const {
+    const auto song = m_context->GetSong();
+    const auto* keys = song ? song->GetKeySigList() : nullptr;
+    if (!keys) return -1;
+    const KeyRecord key = keys->GetKeyAt(placement.tick, placement.position.stave);
+    return KeySpelling::ToneToPitch(key, ToneAndSharpOrFlat(placement.position.displayPitch, kNoAccidentalKind));
+}
+
+bool NoteTool::CanStandAt(int x, int y, const Placement& placement) const {
+    if (const auto* page = m_context->GetPageSize()) {
+        const auto paper = page->GetPaperSize();
+        if (x < 0 || y < 0 || x >= paper.cx || y >= paper.cy) return false;
+    }
+    return !m_dragObject->IsNote() || !placement.position.stave || zt::IsMidiPitch(PitchAt(placement));
+}
+
 void NoteTool::SoundNote(const Placement& placement) {
     if (!m_dragObject->IsNote() || !m_context->GetPlayNoteWhenDragging() || !m_notePlayer) return;
     if (placement.position.displayPitch == m_pitch && placement.tick == m_tick) return;
     const auto song = m_context->GetSong();
     auto* tracks = song ? song->GetTrackList() : nullptr;
     const auto track = tracks ? tracks->GetCurrentTrack() : nullptr;
-    const auto* keys = song ? song->GetKeySigList() : nullptr;
     // Picking a current track may warn, and the cursor on the warning lets the player go.
-    if (!track || !keys || !m_notePlayer) return;
-    const KeyRecord key = keys->GetKeyAt(placement.tick, placement.position.stave);
-    const int pitch =
-        KeySpelling::ToneToPitch(key, ToneAndSharpOrFlat(placement.position.displayPitch, kNoAccidentalKind));
+    if (!track || !m_notePlayer) return;
+    const int pitch = PitchAt(placement);
+    if (pitch < 0) return;
     m_notePlayer->PlayNote(track->GetChannel(), track->GetPatch(), pitch, track->GetVolume(),
                            m_context->GetDragNotePlayDuration());
 }
 
-bool NoteTool::OnLButtonDown(owl::TDC& dc, int x, int y, unsigned) {
+bool NoteTool::OnLButtonDown(owl::TDC& dc, int x, int y, unsigned keys) {
     if (!m_dragObject) {
         // The tool came from the tool bar or the menu, before any palette gave it something.
         ResMessageBox(m_context->GetMainWindowHandle(), zt::ids::kNothingToPlaceString, MB_OK | MB_ICONINFORMATION);
         return false;
     }
     if (!m_stave) return false;
+    if (IsOnRegionEnd(x, y)) {
+        EraseUserCursor(dc);
+        m_endDrag = std::make_shared<PointerTool>(m_context, m_notifier);
+        return m_endDrag->OnLButtonDown(dc, x, y, keys);
+    }
     const Placement placement = PlaceAt(x, y);
-    // Off the page's lines there is no time to place at.
-    if (placement.tick < 0 || !placement.position.stave) return false;
+    // Off the page's lines there is no time to place at, and off the paper or far off the
+    // staves no note a musician could mean.
+    if (placement.tick < 0 || !placement.position.stave || !CanStandAt(x, y, placement)) return false;
     const auto song = m_context->GetSong();
     auto* tracks = song ? song->GetTrackList() : nullptr;
     if (!tracks) return false;
@@ -155,7 +203,7 @@ void NoteTool::SetDragObject(std::shared_ptr<MusicObjectImpl> object) {
         }
     }
     m_dragObject = std::move(object);
-    BOOST_LOG_TRIVIAL(info) << "musictool.cpp " << __LINE__ << " CreateDisplayObjectForDragging"
+    BOOST_LOG_TRIVIAL(info) << zt::LogAt("musictool.cpp") << " CreateDisplayObjectForDragging"
                             << " id " << (m_dragObject ? m_dragObject->GetId() : 0);
     MakeDisplayObject();
     RefreshUserCursor();

@@ -437,12 +437,12 @@ TEST_F(StatusLine, ReadoutsShowPagePositionPitchAndStaveUnderTheCursor) {
     EXPECT_EQ(status->GetPitchText(), "60");        // step 35 in C is middle C
     EXPECT_EQ(status->GetStaveText(), stave->GetName());
 
-    // As octave and letter when MIDI numbers are off; the remainder keeps the step's sign.
+    // As octave and letter when MIDI numbers are off.
     Context().GetAppSettings()->displayPitchAsMidi = false;
     Report(0, 30);
     EXPECT_EQ(status->GetPitchText(), "4:E");
-    Report(0, -1);
-    EXPECT_EQ(status->GetPitchText(), "0:B");
+    Report(0, 3);
+    EXPECT_EQ(status->GetPitchText(), "0:F");
 
     // A drum stave names the drum, or shows the number where there is none.
     Context().GetSupportLists().drumNames.assign(128, "");
@@ -451,6 +451,17 @@ TEST_F(StatusLine, ReadoutsShowPagePositionPitchAndStaveUnderTheCursor) {
     EXPECT_EQ(status->GetPitchText(), "Bass Drum 1");
     Report(0, 0, true);  // pitch 0
     EXPECT_EQ(status->GetPitchText(), "0");
+
+    // Far above or below the staves no note can sound: no pitch is shown, in either form.
+    for (const bool midi : {true, false}) {
+        Context().GetAppSettings()->displayPitchAsMidi = midi;
+        for (const int step : {-40, -3, 80, 120}) {
+            Report(0, step);
+            EXPECT_EQ(status->GetPitchText(), "") << "step " << step;
+        }
+        Report(0, 74);  // G9, the highest
+        EXPECT_NE(status->GetPitchText(), "");
+    }
 }
 
 // The longest drum names of the program's list are written whole in the pitch field, with the

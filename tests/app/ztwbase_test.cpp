@@ -37,6 +37,7 @@
 #include "platform/kit/systemmetrics.h"
 #include "platform/kit/windowtester.h"
 #include "platform/print/printdialog.h"
+#include "platform/dialogs/progressdlg.h"
 #include "platform/shell/shellexecute.h"
 #include "play/playwindow.h"
 #include "song/globallist.h"
@@ -51,6 +52,7 @@
 #include "support/main_frame.h"
 #include "support/message_boxes.h"
 #include "support/silent_devices.h"
+#include "support/smf_bytes.h"
 #include "support/stamping_player.h"
 #include "support/temp_dir.h"
 
@@ -615,6 +617,70 @@ TEST_F(MainWindow, SaveAsAMidiFileKeepsTheSongsOwnFileAndItsChangedMark) {
     saved.read(head.data(), 7);
     EXPECT_EQ(head, "zentavo");
     EXPECT_FALSE(Context().GetUndoManager()->IsInGroup());
+}
+
+// The caption's " - edited - " and the question on closing read one changed state: a Save As
+// and a Yes to the question before an open that then fails both clear it for both.
+TEST_F(MainWindow, SaveAsAndYesToTheSaveQuestionClearTheEditedMarkWithTheChangedState) {
+    Open();
+    const fs::path song = WriteSongFile("tune.ztw");
+    ASSERT_TRUE(frame->OpenSongFile(song, MidiFilterKind::Default));
+    auto edited = [this] { return frame->GetCaption().find(" - edited - ") != std::string::npos; };
+    Command(zt::cmd::kSelectAll);
+    Command(zt::cmd::kEditClear);
+    ASSERT_TRUE(edited());
+    ASSERT_TRUE(Context().GetUndoManager()->IsInGroup());
+    dialogs.answers = {home / "copy.ztw"};
+    Command(zt::cmd::kFileSaveAs);
+    ASSERT_TRUE(fs::exists(home / "copy.ztw"));
+    EXPECT_FALSE(Context().GetUndoManager()->IsInGroup());
+    EXPECT_FALSE(edited()) << frame->GetCaption();
+
+    MarkChanged();
+    ASSERT_TRUE(edited());
+    const fs::path broken = home / "broken.mid";
+    std::ofstream(broken) << "not a MIDI file";
+    const zt::test::MessageBoxRecorder yes(IDYES);
+    dialogs.answers = {broken};
+    Command(zt::cmd::kFileOpen);
+    EXPECT_NE(yes.Shown().front().text.find("Save file now ?"), std::string::npos) << yes.Shown().front().text;
+    EXPECT_FALSE(Context().GetUndoManager()->IsInGroup());
+    EXPECT_FALSE(edited()) << frame->GetCaption();
+}
+
+// An open that takes more than a moment shows the Opening window; its Cancel stops the open,
+// leaves the song in use and its file as they were, and says that nothing was opened.
+TEST_F(MainWindow, CancelInTheOpeningWindowKeepsTheSongAndSaysNothingWasOpened) {
+    Open();
+    const fs::path song = WriteSongFile("tune.ztw");
+    ASSERT_TRUE(frame->OpenSongFile(song, MidiFilterKind::Default));
+    MarkChanged();
+    const auto before = Song();
+    const std::string title = Context().GetSongTitle();
+    const fs::path many = home / "many.mid";
+    {
+        std::ofstream out(many, std::ios::binary);
+        const auto bytes = zt::test::ManyTrackFileBytes(300);
+        out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+    }
+    frame->SetOpenProgressDelay(std::chrono::milliseconds(0));
+    std::vector<std::string> shown;
+    owl::TProgressDriverScope person([&](owl::TProgressDlg& dialog, int) {
+        owl::TDialogTester window(dialog);
+        shown.push_back(window.Caption() + " " + window.Text(owl::TProgressDlg::IdTitle));
+        window.Press(IDCANCEL);
+    });
+    const zt::test::MessageBoxRecorder no(IDNO);
+    dialogs.answers = {many};
+    Command(zt::cmd::kFileOpen);
+    ASSERT_EQ(shown.size(), 1u);
+    EXPECT_EQ(shown[0], "Opening \"many.mid\"");
+    EXPECT_EQ(Song(), before);
+    EXPECT_EQ(Context().GetSongTitle(), title);
+    EXPECT_EQ(Context().GetSongFilePath(), song);
+    EXPECT_TRUE(Context().GetUndoManager()->IsInGroup()) << "its edits are still to be saved";
+    ASSERT_FALSE(no.Shown().empty());
+    EXPECT_EQ(no.Shown().back().text, "Opening many.mid was cancelled. Nothing was opened.");
 }
 
 // Yes at the save question with a MIDI name chosen leaves the song unsaved: the question counts

@@ -30,11 +30,14 @@
 #include "display/pagewindow.h"
 #include "dlg/pastespecialdlg.h"
 #include "dlg/warningdlg.h"
+#include "notes/note.h"
 #include "platform/gdi/metafiledc.h"
 #include "platform/kit/dialog.h"
 #include "platform/kit/dialogdriver.h"
 #include "platform/kit/dialogtester.h"
 #include "platform/shell/clipboard.h"
+#include "song/globallist.h"
+#include "song/iconnector.h"
 #include "song/musicobjectimpl.h"
 #include "song/notelist.h"
 #include "song/stave.h"
@@ -147,6 +150,44 @@ TEST_F(Clipboard, CopyThenPasteAtTheMarkerAddsTheSelectionFromThereAsOneUndoable
     EXPECT_EQ(Ticks(), before);
     Command(zt::cmd::kEditRedo);
     EXPECT_EQ(Ticks(), Plus(before, Shifted(chosen, 7680 - base)));
+}
+
+// A note pasted so that it lasts past a bar line is written tied over it, and the paste's one
+// undo step takes both pieces and their tie away.
+TEST_F(Clipboard, ANotePastedAcrossABarLineIsTiedOverIt) {
+    Open();
+    const auto first = std::dynamic_pointer_cast<Note>(FirstNote());
+    ASSERT_TRUE(first);
+    const int length = first->GetDuration();
+    ASSERT_GE(length, 2);
+    Song()->DeselectAll();
+    first->Select();
+    Command(zt::cmd::kEditCopy);
+    const int crotchet = Song()->GetCrotchetDuration();
+    const auto* globals = Song()->GetGlobalList();
+    const int barLine = globals->BarToTime(globals->TimeToBar(7680, crotchet) + 1, crotchet);
+    const int at = barLine - length / 2;
+    const std::size_t extras = Song()->GetExtrasList()->size();
+    const std::map<int, int> before = NoteTicks();
+
+    Context().SetMarkerTick(at);
+    Command(zt::cmd::kEditPaste);
+    std::shared_ptr<Note> pasted;
+    for (const auto& [key, object] : *Song()->GetNoteList())
+        if (auto note = std::dynamic_pointer_cast<Note>(object); note && note->GetTick() == at) pasted = note;
+    ASSERT_TRUE(pasted);
+    EXPECT_EQ(pasted->GetDuration(), barLine - at);
+    const auto tie = pasted->GetTieRight();
+    ASSERT_TRUE(tie);
+    const auto second = std::dynamic_pointer_cast<Note>(dynamic_cast<zt::IConnector&>(*tie).GetToNote());
+    ASSERT_TRUE(second);
+    EXPECT_EQ(second->GetTick(), barLine);
+    EXPECT_EQ(second->GetDuration(), at + length - barLine);
+    EXPECT_EQ(Song()->GetExtrasList()->size(), extras + 1);
+
+    Command(zt::cmd::kEditUndo);
+    EXPECT_EQ(NoteTicks(), before);
+    EXPECT_EQ(Song()->GetExtrasList()->size(), extras) << "the tie goes with the paste";
 }
 
 // The notes of a stave the other song lacks bring their stave and track with them; the

@@ -35,6 +35,7 @@
 #include "song/stave.h"
 #include "song/stavelist.h"
 #include "support/main_frame.h"
+#include "support/printed_pdf.h"
 
 namespace fs = std::filesystem;
 
@@ -60,11 +61,7 @@ std::vector<std::string> PdfStreams(const fs::path& path) {
     return streams;
 }
 
-int PrintedPdfPages(const fs::path& path) {
-    const std::string pdf = FileBytes(path);
-    const std::regex page("/Type\\s*/Page[^s]");
-    return static_cast<int>(std::distance(std::sregex_iterator(pdf.begin(), pdf.end(), page), std::sregex_iterator()));
-}
+using zt::test::PrintedPdfPages;
 
 class Printing : public zt::test::MainFrameTest {
 protected:

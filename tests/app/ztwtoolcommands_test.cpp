@@ -16,15 +16,23 @@
 #include "display/pagewindow.h"
 #include "display/qrbbitbutton.h"
 #include "dlg/timesigdlg.h"
+#include "notation/timesig.h"
 #include "notes/note.h"
+#include "notes/tie.h"
+#include "platform/gdi/dc.h"
 #include "platform/kit/dialogdriver.h"
 #include "platform/kit/dialogtester.h"
 #include "platform/kit/windefs.h"
 #include "platform/kit/windowtester.h"
 #include "play/playwindow.h"
+#include "song/globallist.h"
+#include "song/notelist.h"
+#include "song/stave.h"
+#include "song/stavelist.h"
 #include "support/dialog_person.h"
 #include "support/main_frame.h"
 #include "support/null_music_tool.h"
+#include "support/temp_dir.h"
 #include "tools/notepalette.h"
 #include "tools/toolproperties.h"
 #include "tools/workwindow.h"
@@ -326,6 +334,85 @@ TEST_F(FrameTools, SpaceClicksTheToolAtTheKeyboardMarker) {
     EXPECT_EQ(tool->presses, (std::vector<std::vector<int>>{{0, 2500, 3100, 0}, {1, 2500, 3100, 0}}))
         << "the button comes up again where it went down";
     frame->GetContext().SetMusicToolFactory(nullptr);
+}
+
+// The notes of a song in list order, each with its start, length and whether a tie leaves it.
+struct Written {
+    int tick;
+    int duration;
+    bool tiedOn;
+    friend bool operator==(const Written&, const Written&) = default;
+    friend std::ostream& operator<<(std::ostream& out, const Written& w) {
+        return out << '{' << w.tick << ", " << w.duration << (w.tiedOn ? ", tied" : "") << '}';
+    }
+};
+
+std::vector<Written> WrittenNotes(ISong& song) {
+    std::vector<Written> notes;
+    for (const auto& [key, object] : *song.GetNoteList())
+        if (const auto note = std::dynamic_pointer_cast<Note>(object))
+            notes.push_back({note->GetTick(), note->GetDuration(), note->GetTieRight() != nullptr});
+    return notes;
+}
+
+// A new song in 6/8, the marker at 1:1, a quaver chosen, then . Space Right 5 . . Space Right 4
+// Space, and a dotted crotchet typed on the fifth quaver (3 . Space): it lasts past the bar line,
+// so it is written as a crotchet tied over the bar line to a quaver, undone in one step, and so
+// it comes back from the song file.
+TEST_F(FrameTools, ANoteTypedPastTheBarLineIsTiedOverIt) {
+    auto& context = frame->GetContext();
+    context.GetConfig()->SetBool("Warnings.SetCurrentTrack", false);
+    const auto song = context.GetSong();
+    const int crotchet = song->GetCrotchetDuration();
+    CreateTimeSig(ModelServices{&context, song, context.GetNotifier(), context.GetUndoManager()}, 0, 6, 8, false)
+        ->AddToSongList(0);
+    const int bar = song->GetGlobalList()->BarToTime(1, crotchet);
+    ASSERT_EQ(bar, 3 * crotchet);
+    const auto stave = song->GetStaveList()->GetStaves().front();
+    {
+        const auto dc = frame->GetPageWindow()->MakeClientDC();
+        frame->GetPageWindow()->SetMarkerPos(*dc, 0, 35, stave->GetNumber(), true);
+    }
+    context.SetMusicTool(2);
+    owl::TWindowTester keys(*frame);
+    const auto press = [&keys](const std::string& typed) {
+        for (const char key : typed) {
+            if (key == ' ') keys.PressKey(VK_SPACE, 0, " ");
+            else if (key == '>') keys.PressKey(VK_RIGHT);
+            else if (key == '.') keys.PressKey(VK_OEM_PERIOD, 0, ".");
+            else keys.PressKey(static_cast<UINT>(key), 0, std::string(1, key).c_str());
+        }
+        owl::TDialogTester::Pump();
+    };
+    press("4. >5.. >4 ");
+    const auto before = WrittenNotes(*song);
+    ASSERT_EQ(before.size(), 3u);
+    // The dotted crotchet on the fifth quaver, as the keys put it.
+    const int quaver = crotchet / 2;
+    {
+        const auto dc = frame->GetPageWindow()->MakeClientDC();
+        frame->GetPageWindow()->SetMarkerPos(*dc, 4 * quaver, 35, stave->GetNumber(), true);
+    }
+    press("3. ");
+
+    const std::vector<Written> tied{{4 * quaver, 2 * quaver, true}, {bar, quaver, false}};
+    auto expected = before;
+    expected.insert(expected.end(), tied.begin(), tied.end());
+    const auto written = WrittenNotes(*song);
+    EXPECT_EQ(written, expected);
+    for (const auto& note : written) EXPECT_TRUE(note.tick >= bar || note.tick + note.duration <= bar);
+
+    Command(cmd::kEditUndo);
+    EXPECT_EQ(WrittenNotes(*song), before) << "one step takes the note and its tie away";
+    Command(cmd::kEditRedo);
+    EXPECT_EQ(WrittenNotes(*song), expected);
+
+    TempDir folder;
+    const auto path = folder / "dotted.ztw";
+    ASSERT_TRUE(frame->SaveSongToPath(path));
+    ASSERT_TRUE(frame->OpenSongFile(path, MidiFilterKind::Default));
+    owl::TDialogTester::Pump();
+    EXPECT_EQ(WrittenNotes(*frame->GetContext().GetSong()), expected);
 }
 
 }  // namespace

@@ -12,7 +12,10 @@
 #include "layoutcheck.h"
 #include "notation/notationclasses.h"
 #include "notes/connectorclasses.h"
+#include "core/tones.h"
 #include "notes/note.h"
+#include "song/notelist.h"
+#include "song/song.h"
 #include "songbuilder.h"
 #include "support/main_frame.h"
 
@@ -170,6 +173,48 @@ TEST_F(InkClearance, TheDotOfASemibreveOrABreveStandsClearOfItsHead) {
         }
     }
     EXPECT_GE(dots, 3);
+}
+
+// Ties and slurs start after the dots of their first note and end before the sign of their
+// last: a dotted minim on a line (its dot moved up into the space, where the tie over it runs)
+// tied to a crotchet, and a dotted crotchet slurred to a note with a natural.
+TEST_F(InkClearance, TiesAndSlursRunClearOfDotsAndSigns) {
+    songs::SongWorld world;
+    auto& context = *world.context;
+    songs::SongBuilder song(context);
+    auto stave = song.AddStave("Piano", 0);
+    auto track = song.AddTrack("Piano", 0, 0, "Piano");
+    song.AddTimeSignature(0, 4, 4);
+    const ModelServices services{&context, song.GetSong(), context.GetNotifier(), context.GetUndoManager()};
+    for (const bool over : {true, false}) {
+        const int bar = over ? 0 : 2 * 960;
+        // D5 and G4 on lines; the stem goes away from the curve.
+        const int tone = over ? songs::Tone(1, 5) : songs::Tone(4, 4);
+        const auto held = song.AddNote(track, stave, bar, tone, 720, !over);
+        const auto tied = song.AddNote(track, stave, bar + 720, tone, 240, !over);
+        song.Tie(held, tied);
+        const auto dotted = song.AddNote(track, stave, bar + 960, tone, 360, !over);
+        auto natural = CreateNote(services, track, stave,
+                                  {.tick = bar + 1320, .tone = tone + 1, .flags = {.m_sharpOrFlat = kNaturalKind}},
+                                  {.duration = 120, .velocity = 100, .stemDirection = over ? Note::kStemDown : Note::kStemUp});
+        song.GetSong()->GetNoteList()->Attach(natural);
+        song.Slur(dotted, natural);
+    }
+    const auto path = home / "curves.ztw";
+    ASSERT_TRUE(songs::SaveSong(context, path));
+    const auto symbols = FirstPage(path);
+    int measured = 0;
+    for (const Symbol& curve : symbols) {
+        if (curve.kind != SymbolKind::Curve) continue;
+        for (const Symbol& other : symbols) {
+            if (other.kind != SymbolKind::Dot && other.kind != SymbolKind::Accidental) continue;
+            ++measured;
+            EXPECT_FALSE(layoutcheck::InksOverlap(curve, other, 0))
+                << "the curve at tick " << curve.tick << " runs through the " << layoutcheck::KindName(other.kind)
+                << " at tick " << other.tick;
+        }
+    }
+    EXPECT_GE(measured, 4 * 3);
 }
 
 }  // namespace

@@ -17,6 +17,7 @@
 #include "display/rulerlist.h"
 #include "layoutcheck.h"
 #include "notation/notationclasses.h"
+#include "notation/crescendoregion.h"
 #include "notation/ornament.h"
 #include "notes/beam.h"
 #include "notes/connectorclasses.h"
@@ -82,6 +83,29 @@ Symbol Arch(double x, double y, int entry) {
     return tie;
 }
 
+// The curve joining the chords at its two ends (on stave 0).
+Symbol Joining(Symbol curve, int firstTick, int lastTick) {
+    curve.ends = {{0, firstTick}, {0, lastTick}};
+    return curve;
+}
+
+Symbol Line(SymbolKind kind, double x1, double y1, double x2, double y2, int entry) {
+    Symbol line = Box(kind, std::min(x1, x2) - 2, std::min(y1, y2) - 2, std::max(x1, x2) + 2, std::max(y1, y2) + 2, entry);
+    line.line = true;
+    return line;
+}
+
+Symbol Tie(Symbol curve) {
+    curve.tie = true;
+    return curve;
+}
+
+// A symbol of another display object of the song object.
+Symbol OfObject(Symbol symbol, int objectId) {
+    symbol.objectId = objectId;
+    return symbol;
+}
+
 struct PairCase {
     const char* name;
     Symbol first;
@@ -123,13 +147,52 @@ TEST(LayoutCheckRules, CountOnlyTheOverlapsAMusicianSees) {
          true},
         {"a stem ending just over a dynamic", Stem(300, -300, -1, 1), Box(SymbolKind::Dynamic, 250, 0, 400, 100, 2),
          false},
-        {"a stem's tip as far into a head", Stem(65, -300, 8, 1), Head(0, 0, 2), false},
+        {"a stem's tip just into another chord's head", Stem(65, -300, 8, 1), Head(0, 0, 2), true},
+        {"heads of two chords touching by 0.2 mm", Head(0, 0, 1), Head(120, 0, 2), true},
+        {"heads of two chords a trace of rounding apart", Head(0, 0, 1), Head(129.8, 0, 2), false},
         {"a tie through a lyric", Arch(0, 0, 1), Box(SymbolKind::Lyric, 200, 50, 400, 150, 2), true},
         {"a lyric inside a tie's arch, clear of its ink", Arch(0, 0, 1), Box(SymbolKind::Lyric, 150, -30, 450, 20, 2),
          false},
-        {"a tie over the heads it joins", Arch(0, 0, 1), Head(0, -40, 2), false},
-        {"a slur across a stem", Arch(0, 0, 1), Stem(300, -200, 100, 2), false},
+        {"a tie over the heads it joins", Joining(Arch(0, 0, 1), 480, 720), Head(0, -40, 2), false},
+        {"a slur through a head it passes", Joining(Arch(0, 0, 1), 0, 960), Head(250, 40, 2), true},
+        {"a slur across a stem it passes", Joining(Arch(0, 0, 1), 0, 960), Stem(300, -200, 100, 2), true},
+        {"a slur from a beam's stem tip", Joining(Arch(0, 0, 1), 0, 960), Stem(40, -200, 10, 2), false},
+        {"a tie across its own chord's stem", Tie(Joining(Arch(0, 0, 1), 0, 960)), InChord(Stem(40, -200, 100, 2), 0),
+         true},
+        {"a tie through the accidental of the head it ends at", Joining(Arch(0, 0, 1), 0, 480),
+         Box(SymbolKind::Accidental, 500, 0, 570, 250, 2), true},
+        {"a tie through a dot of the head it starts at", Joining(Arch(0, 0, 1), 480, 960),
+         Box(SymbolKind::Dot, 290, 70, 330, 110, 2), true},
+        {"a tie across a bar line", Arch(0, 0, 1), Line(SymbolKind::BarLine, 300, -400, 300, 400, 2), false},
+        {"a tie and a slur from one head", Joining(Arch(0, 0, 1), 0, 480), Joining(Arch(0, 20, 2), 0, 960), false},
+        {"a slur through a tuplet's bracket", Joining(Arch(0, 0, 1), 0, 960),
+         Joining(Box(SymbolKind::Curve, 250, 70, 350, 110, 2), 240, 480), true},
         {"a dynamic on a slur", Box(SymbolKind::Dynamic, 250, 40, 400, 140, 1), Arch(0, 0, 2), true},
+        {"a ledger line through another chord's head", Line(SymbolKind::LedgerLine, -100, 55, 100, 55, 1),
+         Head(90, 0, 2), true},
+        {"a ledger line under another chord's accidental", Line(SymbolKind::LedgerLine, -100, 55, 100, 55, 1),
+         Box(SymbolKind::Accidental, 80, -100, 150, 150, 2), true},
+        {"a chord's ledger line through its own heads", InChord(Line(SymbolKind::LedgerLine, -30, 55, 160, 55, 1), 0),
+         InChord(Head(0, 0, 2), 0), false},
+        {"a ledger line crossing a stem", Line(SymbolKind::LedgerLine, -100, 55, 100, 55, 1), Stem(50, -300, 200, 2),
+         false},
+        {"a ledger line under a fermata", Line(SymbolKind::LedgerLine, -100, 55, 100, 55, 1),
+         Box(SymbolKind::Ornament, 0, 20, 100, 80, 2), true},
+        {"a head on a bar line", Line(SymbolKind::BarLine, 100, -400, 100, 400, 1), Head(0, 0, 2), true},
+        {"a dot on a bar line", Line(SymbolKind::BarLine, 100, -400, 100, 400, 1), Box(SymbolKind::Dot, 90, 0, 130, 40, 2),
+         true},
+        {"a bar line beside a head", Line(SymbolKind::BarLine, 140, -400, 140, 400, 1), Head(0, 0, 2), false},
+        {"a bar line through a beam", Line(SymbolKind::BarLine, 100, -400, 100, 400, 1),
+         Box(SymbolKind::StemOrBeam, 0, 0, 300, 50, 2), false},
+        {"a repeat's thick line on the bar line", Line(SymbolKind::BarLine, 100, -400, 100, 400, 1),
+         Line(SymbolKind::BarLine, 104, -400, 104, 400, 2), false},
+        {"a stave name on a brace-side clef", Box(SymbolKind::StaveName, 0, 0, 400, 100, 1),
+         Box(SymbolKind::ClefOrSignature, 380, -200, 500, 300, 2), true},
+        {"an articulation on a stem", Box(SymbolKind::Ornament, 0, 0, 100, 60, 1), Stem(50, -300, 200, 2), true},
+        {"an ottava's number and its line", Box(SymbolKind::Region, 0, 0, 150, 100, 1),
+         OfObject(Box(SymbolKind::Region, 140, 40, 900, 50, 2), 1), false},
+        {"a guitar chord over a region's line", Box(SymbolKind::GuitarChord, 0, 0, 150, 100, 1),
+         Box(SymbolKind::Region, 100, 90, 900, 100, 2), true},
     };
     for (const PairCase& pair : cases) {
         SCOPED_TRACE(pair.name);
@@ -147,6 +210,17 @@ TEST(LayoutCheckRules, ABeamIsItsPolygonNotItsBox) {
     const Symbol underHighEnd = Box(SymbolKind::Rest, 500, 200, 580, 340, 3);
     EXPECT_EQ(layoutcheck::FindCollisions({beam, underLowEnd}, 1).size(), 1u);
     EXPECT_TRUE(layoutcheck::FindCollisions({beam, underHighEnd}, 1).empty());
+}
+
+// Ink beyond the printable area counts once for each symbol that has some there.
+TEST(LayoutCheckRules, InkBeyondThePrintableAreaCounts) {
+    const std::vector<Symbol> symbols{Head(1000, 1000, 1), Head(10200, 1000, 2), Head(1000, 14500, 3),
+                                      Line(SymbolKind::BarLine, 260, 1000, 260, 1400, 4)};
+    const auto outside = layoutcheck::FindInkOutside(symbols, 250, 250, 10250, 14600, 1);
+    ASSERT_EQ(outside.size(), 2u);
+    EXPECT_EQ(outside[0].first.entry, 2);
+    EXPECT_EQ(outside[1].first.entry, 3);
+    EXPECT_EQ(outside[0].second.kind, SymbolKind::Outside);
 }
 
 // Songs opened in a main window of their own, as layout_check opens them.
@@ -183,9 +257,10 @@ protected:
         return path;
     }
 
-    // Two bars of one treble stave with a symbol of every kind the check knows, well apart: a
+    // Three bars of one treble stave with a symbol of every kind the check knows, well apart: a
     // clef, key and time signature, a text, a sharp, a dotted minim, beamed quavers, a rest, a
-    // dynamic and a lyric.
+    // dynamic, a lyric, bar lines, a middle C's ledger line under a fermata, a crescendo and a
+    // chord name.
     std::filesystem::path CleanSong() {
         songs::SongWorld world;
         auto& context = *world.context;
@@ -208,6 +283,11 @@ protected:
         CreateOrnament(services, track, stave, 240, songs::Tone(0, 3), 167, 0)->AddToSongList(0);
         song.AddNote(track, stave, 1440, songs::Tone(4, 4), 480);
         song.AddLyric(track, stave, 1440, "sing");
+        song.AddNote(track, stave, 1920, songs::Tone(0, 4), 480);
+        CreateOrnament(services, track, stave, 1920, songs::Tone(0, 6), 148, 0)->AddToSongList(0);
+        song.AddNote(track, stave, 2400, songs::Tone(4, 4), 480);
+        CreateCrescendoRegion(services, track, stave, 1920, 2640, songs::Tone(4, 2))->AddToSongList(0);
+        song.AddChordName(track, stave, 2400, "C");
         const auto path = home / "clean.ztw";
         EXPECT_TRUE(songs::SaveSong(context, path));
         return path;
@@ -299,6 +379,9 @@ TEST_F(LayoutCheckSongs, FindsEachKindWhereItCollidesAndNothingOnACleanPage) {
     EXPECT_NEAR(head->Right() - head->Left(), 130, 15);
     for (int k = 0; k < layoutcheck::kSymbolKinds; ++k) {
         const auto kind = static_cast<SymbolKind>(k);
+        if (kind == SymbolKind::Outside) continue;  // not drawn: the sheet's border
+        // A chord name draws only where its chord's definition is known: the example song's.
+        if (kind == SymbolKind::GuitarChord) continue;
         SCOPED_TRACE(layoutcheck::KindName(kind));
         const auto found =
             std::find_if(symbols.begin(), symbols.end(), [kind](const Symbol& s) { return s.kind == kind; });
@@ -333,6 +416,18 @@ TEST_F(LayoutCheckSongs, FindsEachKindWhereItCollidesAndNothingOnACleanPage) {
         EXPECT_TRUE(withTarget) << "laid on a " << layoutcheck::KindName(target->kind) << ", it was not found";
         EXPECT_TRUE(moved(10000, 14000).empty()) << "in the margin it collides";
     }
+
+    frame.reset();
+    OpenFrame();
+    OpenExample();
+    Context().SetDrawTarget(kPrinterTarget);
+    const auto example = layoutcheck::PageSymbols(Context(), 1);
+    Context().SetDrawTarget(kScreenTarget);
+    const auto chord = std::find_if(example.begin(), example.end(),
+                                    [](const Symbol& s) { return s.kind == SymbolKind::GuitarChord; });
+    ASSERT_NE(chord, example.end()) << "no chord name on the example's page";
+    EXPECT_LT(chord->Right() - chord->Left(), 1000) << "not a name's ink";
+    EXPECT_TRUE(layoutcheck::FindCollisions(example, 1).empty());
 }
 
 // Each dynamic mark under a note, the next note close after it a C5 with its stem down past
@@ -416,25 +511,24 @@ struct Ceiling {
     // The staves page 1 shows at least.
     int firstPageStaves;
     // heads, accidentals, rests, dots, stems+beams, lyrics, dynamics, texts, clefs+signatures,
-    // ties+slurs
+    // ties+slurs, ledger lines, bar lines, ornaments, regions, guitar chords, stave names, outside
+    // the page
     std::array<int, layoutcheck::kSymbolKinds> byKind;
 };
 
 // The counts as the layout stands: a change may lower them, never raise them. Lower a figure
 // when a fix lowers it, so that the fix stays.
 constexpr Ceiling kCeilings[] = {
-    {"evening-song.ztw", false, 1, 2, {0, 0, 0, 0, 0, 0, 0, 0, 0}},
-    {"little-waltz.ztw", false, 1, 2, {0, 0, 0, 0, 0, 0, 0, 0, 0}},
-    {"evening-song.ztw", true, 1, 2, {0, 0, 0, 0, 0, 0, 0, 0, 0}},
-    {"little-waltz.ztw", true, 1, 2, {0, 0, 0, 0, 0, 0, 0, 0, 0}},
-    {"orchestral.mid", false, 247, 15, {0, 0, 0, 0, 0, 0, 0, 0, 0}},
-    {"piano.mid", false, 41, 1, {0, 0, 0, 0, 0, 0, 0, 0, 0}},
-    {"type0.mid", false, 29, 16, {0, 0, 0, 0, 0, 0, 0, 0, 0}},
-    // Auto Layout writes clef changes, each with the room its glyph takes, and a held note's
-    // own voice with its rests: a few pages more.
-    {"orchestral.mid", true, 353, 15, {0, 0, 0, 0, 0, 0, 0, 0, 0}},
-    {"piano.mid", true, 21, 1, {0, 0, 0, 0, 0, 0, 0, 0, 0}},
-    {"type0.mid", true, 41, 16, {0, 0, 0, 0, 0, 0, 0, 0, 0}},
+    {"evening-song.ztw", false, 1, 2, {}},
+    {"little-waltz.ztw", false, 1, 2, {}},
+    {"evening-song.ztw", true, 1, 2, {}},
+    {"little-waltz.ztw", true, 1, 2, {}},
+    {"orchestral.mid", false, 247, 15, {}},
+    {"piano.mid", false, 41, 1, {18, 0, 0, 0, 0, 0, 0, 0, 0, 0, 18}},
+    {"type0.mid", false, 29, 16, {}},
+    {"orchestral.mid", true, 353, 15, {2048, 35, 0, 0, 9617, 0, 0, 0, 0, 7604}},
+    {"piano.mid", true, 21, 1, {1702, 0, 0, 6, 4049, 0, 0, 0, 0, 4055, 1702}},
+    {"type0.mid", true, 41, 16, {120, 1, 0, 0, 428, 0, 0, 0, 0, 309}},
 };
 
 TEST_F(LayoutCheckSongs, ExampleAndRealisticSongsCollideNoMoreThanTheyDid) {

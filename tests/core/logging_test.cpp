@@ -14,6 +14,7 @@
 #include <boost/log/trivial.hpp>
 
 #include "core/config.h"
+#include "core/logsource.h"
 #include "platform/midi/midi.h"
 #include "support/log_capture.h"
 #include "support/temp_dir.h"
@@ -54,6 +55,27 @@ void WriteOneOfEach() {
     BOOST_LOG_TRIVIAL(warning) << "w";
     BOOST_LOG_TRIVIAL(error) << "e";
     BOOST_LOG_TRIVIAL(fatal) << "f";
+}
+
+// A helper that writes a record for its caller, as the song locks do.
+void WriteLockFailure(std::string_view source, LogLine line) {
+    BOOST_LOG_TRIVIAL(error) << LogAt(source, line) << " attempting to lock song";
+}
+
+TEST(LogSourceTest, AFixedRecordKeepsItsNumberAndAnyOtherNamesTheLineItIsWrittenOn) {
+    test::LogCapture log;
+    BOOST_LOG_TRIVIAL(info) << LogAt("note", 644) << " CreateDisplayObjects id " << 7;
+    const int written = __LINE__ + 1;
+    BOOST_LOG_TRIVIAL(info) << LogAt("displaylist") << " flushing display list";
+    WriteLockFailure("track.cpp", 175);
+    const int passed = __LINE__ + 1;
+    WriteLockFailure("basenoteimpl", ThisLine());
+    EXPECT_EQ(log.Lines(), (std::vector<std::string>{
+                               "note 644 CreateDisplayObjects id 7",
+                               "displaylist " + std::to_string(written) + " flushing display list",
+                               "track.cpp 175 attempting to lock song",
+                               "basenoteimpl " + std::to_string(passed) + " attempting to lock song",
+                           }));
 }
 
 class LoggingTest : public ::testing::Test {

@@ -192,6 +192,27 @@ TEST(NotifierTest, HeldActionsComeOutAsOneNoticeWithoutObjectWhenTheLastHoldEnds
     const ActionHold none(nullptr);
 }
 
+// Held events, nested or not, go out once each, in key order, when the last hold ends.
+TEST(NotifierTest, HeldEventsGoOutOnceEachWhenTheLastHoldEnds) {
+    Notifier notifier;
+    std::vector<std::string> seen;
+    notifier.ConnectEvent(TrackListChanged, [&] { seen.push_back("tracks"); });
+    notifier.ConnectEvent(StaveListChanged, [&] { seen.push_back("staves"); });
+    {
+        const EventHold outer(&notifier);
+        {
+            const EventHold inner(&notifier);
+            for (int i = 0; i < 3; ++i) notifier.FireEvent(TrackListChanged);
+        }
+        notifier.FireEvent(StaveListChanged);
+        EXPECT_TRUE(seen.empty()) << "the outer hold still holds";
+    }
+    EXPECT_EQ(seen, (std::vector<std::string>{"staves", "tracks"}));
+    notifier.FireEvent(TrackListChanged);
+    EXPECT_EQ(seen.size(), 3u);
+    const EventHold none(nullptr);
+}
+
 TEST(NotifierTest, FiringAnUnknownKeyWritesOneErrorRecord) {
     Notifier notifier;
     int calls = 0;

@@ -125,8 +125,8 @@ int CarriedKeyX(const ScoreWindow& score, int lineStart) {
     return -1;
 }
 
-// A last line of one bar is stretched to the stave's end like a full line; its clef, key
-// signature and first note stay where a full line has them, only the bar's music spreads.
+// A last line of one bar keeps its own width, not stretched to the stave's end; its clef, key
+// signature and first note stay where a full line has them.
 TEST(CarriedSigns, StandRightAfterTheClefOnALastLineOfOneBar) {
     ScoreWindow full;
     KeyedScore(full, 24 * 960);
@@ -143,8 +143,8 @@ TEST(CarriedSigns, StandRightAfterTheClefOnALastLineOfOneBar) {
     const auto& oneBar = *lines.at(2);
     ASSERT_EQ(oneBar.GetEndTick(), lastStart + 960);
     const int bar = static_cast<int>(MarkType::Bar);
-    EXPECT_NEAR(oneBar.TickToX(lastStart + 960, bar), fullLine.TickToX(fullLine.GetEndTick(), bar), kS / 10)
-        << "stretched to the stave's end";
+    EXPECT_LT(oneBar.TickToX(lastStart + 960, bar), fullLine.TickToX(fullLine.GetEndTick(), bar) / 2)
+        << "not stretched to the stave's end";
 
     const int fullKey = CarriedKeyX(full, fullLine.GetStartTick());
     ASSERT_GT(fullKey, 0);
@@ -152,6 +152,28 @@ TEST(CarriedSigns, StandRightAfterTheClefOnALastLineOfOneBar) {
     const int division = static_cast<int>(MarkType::Division);
     EXPECT_NEAR(oneBar.TickToX(lastStart, division), fullLine.TickToX(fullLine.GetStartTick(), division), kS / 10)
         << "the bar's first note right after the signs";
+}
+
+// A song whose last bar would stand alone on a page of its own ends on the page before, its
+// last line squeezed to take that bar; two bars more still turn the page.
+TEST(CarriedSigns, TheSongsLastBarDoesNotStandAloneOnAPage) {
+    ScoreWindow full;
+    KeyedScore(full, 200 * 960);
+    const int pageEnd = full.context.GetBarLayoutTable()->GetPageRange(1).endTick;
+    ASSERT_GT(pageEnd, 0);
+    ASSERT_LT(pageEnd, 198 * 960);
+    const int lastLineStart = full.context.GetPageLayout()->GetLines().back()->GetStartTick();
+
+    ScoreWindow oneMore;
+    KeyedScore(oneMore, pageEnd + 960);
+    EXPECT_EQ(oneMore.context.GetBarLayoutTable()->GetPageRange(1).endTick, pageEnd + 960);
+    const auto& last = *oneMore.context.GetPageLayout()->GetLines().back();
+    EXPECT_EQ(last.GetStartTick(), lastLineStart) << "the page's last line takes it";
+    EXPECT_EQ(last.GetEndTick(), pageEnd + 960);
+
+    ScoreWindow twoMore;
+    KeyedScore(twoMore, pageEnd + 2 * 960);
+    EXPECT_EQ(twoMore.context.GetBarLayoutTable()->GetPageRange(1).endTick, pageEnd);
 }
 
 class StaveGroups : public ::testing::Test {

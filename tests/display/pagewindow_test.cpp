@@ -73,15 +73,18 @@ TEST_F(PageMapping, TheScreenWorldFollowsTheScrollPositionAndLengthsConvertBothW
     EXPECT_NEAR(length, 1000, 7);
 }
 
-TEST_F(PageMapping, APrinterGetsFiftyUnitsPerMillimetreOfItsReportedSize) {
+// A page unit is 1/50 mm on any printer, through its resolution: not through its printable
+// width in whole millimetres, which stretched the page (here 2000 pixels at 96 dpi are 529.17
+// mm, once taken as 529).
+TEST_F(PageMapping, APrinterGetsFiftyUnitsPerMillimetreAtItsResolution) {
     world.context.SetDrawTarget(zt::kPrinterTarget);
-    Canvas sheet(2000, 1000);  // 96 dpi: 529 by 265 mm
+    Canvas sheet(2000, 1000);
+    ASSERT_EQ(sheet.Dc().GetDeviceCaps(LOGPIXELSX), 96);
     window->SetWorld(sheet.Dc());
-    const int millimetresX = sheet.Dc().GetDeviceCaps(HORZSIZE);
-    const int millimetresY = sheet.Dc().GetDeviceCaps(VERTSIZE);
     EXPECT_EQ(sheet.Dc().GetMapMode(), MM_ANISOTROPIC);
-    EXPECT_EQ(sheet.Dc().GetWindowExt(), TSize(millimetresX * 50, millimetresY * 50));
-    EXPECT_EQ(ToDevice(sheet.Dc(), {millimetresX * 50, millimetresY * 50}), TPoint(2000, 1000));
+    EXPECT_EQ(ToDevice(sheet.Dc(), {0, 0}), TPoint(0, 0));
+    EXPECT_EQ(ToDevice(sheet.Dc(), {1270, 2540}), TPoint(96, 192)) << "an inch is the printer's dots to the inch";
+    EXPECT_EQ(ToDevice(sheet.Dc(), {26458, 13229}), TPoint(2000, 1000));
 }
 
 class MetafileMapping : public PageWindowFixture {

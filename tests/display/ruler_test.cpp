@@ -186,6 +186,19 @@ TEST_F(RulerListTest, LinesStaySortedAndTheAddedOneIsCurrent) {
     EXPECT_FALSE(world.Lines().SelectRulerAtTick(0));
 }
 
+// The song's title takes room above the first line, which then stands below the top margin:
+// its band still reaches the paper's top, and the gap over it is not the second line's.
+TEST_F(RulerListTest, TheTopLineBelowTheTitleReachesThePapersTop) {
+    auto first = Add(0, 960, 1500, 2500);
+    auto second = Add(960, 1920, 2500, 3500);
+    for (const int y : {100, 1260, 1340, 1499, 2000}) {
+        world.Lines().SetCurrentRuler(3000);
+        ASSERT_EQ(world.Lines().GetCurrentRuler(), second);
+        world.Lines().SetCurrentRuler(y);
+        EXPECT_EQ(world.Lines().GetCurrentRuler(), first) << "y " << y;
+    }
+}
+
 TEST_F(RulerListTest, TheCurrentLineTellsTheStavesItsNeighbours) {
     auto a = world.AddStave("a"), b = world.AddStave("b"), c = world.AddStave("c");
     auto* staves = world.song->GetStaveList();

@@ -7,6 +7,7 @@
 #include <cmath>
 
 #include "core/appsettings.h"
+#include "core/undorecordingpause.h"
 #include "notation/endofsong.h"
 #include "notation/keysig.h"
 #include "notation/pad.h"
@@ -193,17 +194,25 @@ TEST_F(StretchedLineTest, JustificationKeepsTheSignsAtTheFirstTickAndStretchesTh
 }
 
 // "End of Song" ends the song's last line; whether that line is stretched is the setting's
-// choice, not the mark's "Justify System".
-TEST_F(StretchedLineTest, TheLastLineIsStretchedOnlyWhenJustifyLastSystemIsOn) {
-    auto mark = AddEndOfSong(1500);
-    mark->SetJustifySystem(true);
-    ASSERT_FALSE(world.song->GetGlobalList()->GetNextEndOfSong(0).endsLine);
-    const int unstretched = LayoutWorld::kStaveStart + 800 + 4 * 390 + 195 + 1950;
-    for (const bool justify : {false, true}) {
-        world.context.GetAppSettings()->justifyLastSystem = justify;
+// choice, not the mark's "Justify System", except that a last line of one or two bars keeps
+// its own width: stretched across the page, a closing bar would stand wider than a whole line.
+TEST_F(StretchedLineTest, TheLastLineIsStretchedOnlyWhenJustifyLastSystemIsOnAndItHoldsThreeBars) {
+    const struct Case {
+        int mark, end, bars;
+    } cases[] = {{500, 960, 1}, {1500, 1920, 2}, {2500, 2880, 3}};
+    for (const auto& [at, end, bars] : cases) {
+        auto mark = AddEndOfSong(at);
+        mark->SetJustifySystem(true);
+        ASSERT_FALSE(world.song->GetGlobalList()->GetNextEndOfSong(0).endsLine);
+        world.context.GetAppSettings()->justifyLastSystem = false;
+        const int natural = world.Line(0)->GetMarks().back().x;
+        EXPECT_LT(natural, LayoutWorld::kStaveEnd) << bars << " bars";
+        world.context.GetAppSettings()->justifyLastSystem = true;
         const auto line = world.Line(0);
-        EXPECT_EQ(line->GetEndTick(), 1920);
-        EXPECT_EQ(line->GetMarks().back().x, justify ? LayoutWorld::kStaveEnd : unstretched) << justify;
+        EXPECT_EQ(line->GetEndTick(), end);
+        EXPECT_EQ(line->GetMarks().back().x, bars > 2 ? LayoutWorld::kStaveEnd : natural) << bars << " bars";
+        const zt::UndoRecordingPause pause(world.context.GetUndoManager());
+        world.song->DetachFromList(mark, 0);
     }
 }
 

@@ -150,8 +150,9 @@ TEST_F(RegionDialogsTest, AMultiBarRestsNumberStaysWithinWhatTheSongFileKeeps) {
 TEST_F(RegionDialogsTest, ARepeatBracketsDialogChoosesItsEndingByRadioButton) {
     people.byTemplate[RegionDlg::kResourceId] = [](owl::TDialogTester& t) {
         EXPECT_EQ(t.Caption(), "Repeat Region");
-        EXPECT_EQ(t.Check(RegionDlg::kNoneId + 1), BF_CHECKED) << "1 to begin with";
-        EXPECT_EQ(t.Check(RegionDlg::kNoneId), BF_UNCHECKED);
+        // The open bracket is a later ending's: it offers 2.
+        EXPECT_EQ(t.Check(RegionDlg::kNoneId + 2), BF_CHECKED) << "2 to begin with";
+        EXPECT_EQ(t.Check(RegionDlg::kNoneId + 1), BF_UNCHECKED);
         t.Click(RegionDlg::kNoneId + 2);
         EXPECT_TRUE(t.SaveImage("dialog_repeat_region.png"));
         t.Press(IDOK);

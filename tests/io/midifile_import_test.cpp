@@ -7,9 +7,13 @@
 #include <map>
 #include <set>
 
+#include "core/config.h"
+#include "core/context.h"
 #include "core/keyrecord.h"
+#include "core/notifier.h"
 #include "core/midifilter.h"
 #include "io/filetype.h"
+#include "io/loadcounts.h"
 #include "io/midifile.h"
 #include "notation/keysig.h"
 #include "notation/lyric.h"
@@ -22,6 +26,7 @@
 #include "song/keysiglist.h"
 #include "song/musicobjectimpl.h"
 #include "song/notelist.h"
+#include "song/song.h"
 #include "song/stave.h"
 #include "song/stavelist.h"
 #include "song/track.h"
@@ -854,6 +859,77 @@ TEST(MidiImportTest, UnusableEventsAreReportedAndTheImportGoesOn) {
     EXPECT_TRUE(world.Objects<Tempo>(*world.Song()->GetGlobalList()).empty());
     EXPECT_TRUE(world.Objects<TimeSig>(*world.Song()->GetGlobalList()).empty());
     EXPECT_EQ(world.Notes<Note>().size(), 1u);
+    EXPECT_EQ(zt::io::DescribeLosses(world.file.LoadBytes(SmfFileBytes(1, 96, {track}), "song.mid", 0, false, nullptr)
+                                         .losses),
+              "1 key signature left out: out of range; 2 time signatures left out: out of range; 1 tempo left out: a "
+              "tempo of 0");
+}
+
+// A damaged event makes the song differ from its file: the open's report tells each.
+TEST(MidiImportTest, DamagedEventsAreToldInTheOpensReport) {
+    struct Case {
+        const char* name;
+        SmfTrackBytes track;
+        const char* report;
+        std::size_t notes;
+    };
+    auto note = [] { return SmfTrackBytes().NoteOn(0, 0, 60, 100).NoteOff(96, 0, 60); };
+    const Case cases[] = {
+        {"sound", note().Tempo(0, 666667).End(), "", 1},
+        {"tempo of 0", note().Tempo(0, 0).End(), "1 tempo left out: a tempo of 0", 1},
+        {"tempo of 2 bytes", note().Meta(0, 0x51, {0x07, 0xA1}).End(), "1 tempo left out: shorter than its kind", 1},
+        {"time signature of 1 byte", note().Meta(0, 0x58, {4}).End(), "1 time signature left out: shorter than its kind",
+         1},
+        // A note-on and its note-off, as data bytes with no status before them.
+        {"data at the start", SmfTrackBytes().Raw({0x00, 0x3C, 0x64, 0x60, 0x3C, 0x00}).End(),
+         "2 MIDI events mended: data with no status byte, read as a note-on", 1},
+        // Running status after a status byte of the track's own is sound.
+        {"running status", SmfTrackBytes().NoteOn(0, 0, 60, 100).Running(96, {0x3C, 0x00}).End(), "", 1},
+    };
+    for (const auto& c : cases) {
+        ImportWorld world;
+        const auto result = world.Load(SmfFileBytes(0, 96, {c.track}));
+        ASSERT_TRUE(result.success) << c.name;
+        EXPECT_EQ(zt::io::DescribeLosses(result.losses), c.report) << c.name;
+        EXPECT_EQ(world.Notes<Note>().size(), c.notes) << c.name;
+    }
+}
+
+// Thousands of tracks of a name or two: each keeps a name of its own as a few would, the
+// staves are numbered in file order, and the palettes hear of the lists once.
+TEST(MidiImportTest, ManyTracksOfOneNameAreKeptApartAndAnnouncedOnce) {
+    auto config = std::make_shared<zt::Config>(nullptr);
+    zt::Context context(std::make_unique<zt::Notifier>(), config);
+    context.SetSong(MakeSong(zt::ModelServices{&context, {}, context.GetNotifier(), context.GetUndoManager()},
+                             config.get(), 240));
+    int trackNotices = 0;
+    int staveNotices = 0;
+    context.GetNotifier()->ConnectEvent(zt::TrackListChanged, [&] { ++trackNotices; });
+    context.GetNotifier()->ConnectEvent(zt::StaveListChanged, [&] { ++staveNotices; });
+    std::vector<SmfTrackBytes> tracks(1);
+    tracks[0].Tempo(0, 500000).End();
+    const std::vector<std::string> given = {"Violin", "Violin", "violin 1", "Violin"};
+    for (int i = 0; i < 2000; ++i)
+        tracks.push_back(
+            Notes(0, 60).Text(0, 0x03, i < 4 ? given[static_cast<std::size_t>(i)] : "Part " + std::to_string(i % 2)).End());
+    const auto result = MidiFile(&context, "Zentavo").LoadBytes(SmfFileBytes(1, 96, tracks), "many.mid", 0, false, nullptr);
+    ASSERT_TRUE(result.success);
+    const auto names = context.GetSong()->GetTrackList()->GetTrackNames();
+    ASSERT_EQ(names.size(), 2000u);
+    EXPECT_EQ(std::vector<std::string>(names.begin(), names.begin() + 8),
+              (std::vector<std::string>{"Violin", "Violin 0", "violin 1", "Violin 2", "Part 0", "Part 1", "Part 0 0",
+                                        "Part 1 0"}));
+    EXPECT_EQ(names.back(), "Part 1 996");
+    int number = 0;
+    for (const auto& stave : *context.GetSong()->GetStaveList()) {
+        EXPECT_EQ(stave->GetNumber(), number) << stave->GetName();
+        EXPECT_EQ(stave->GetName(), names[static_cast<std::size_t>(number)]);
+        ++number;
+    }
+    EXPECT_EQ(number, 2000);
+    EXPECT_EQ(trackNotices, 1);
+    EXPECT_EQ(staveNotices, 1);
+    context.SetSong(nullptr);
 }
 
 TEST(MidiImportTest, ADamagedFileIsRefusedAndTheSongStays) {

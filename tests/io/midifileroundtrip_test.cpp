@@ -21,6 +21,7 @@
 #include "song/stave.h"
 #include "song/stavelist.h"
 #include "song/track.h"
+#include "support/list_objects.h"
 #include "support/song_world.h"
 
 // A named namespace: the tests of the folder are compiled in batches.
@@ -151,6 +152,51 @@ TEST(MidiFileRoundTrip, ImportExportImportGivesTheSameSong) {
     EXPECT_EQ(world.context.GetComposer(), "Trip");
     // Exported again, the song gives the same file.
     EXPECT_EQ(exportSong(), exported);
+}
+
+// The tempo of a file's first tempo event, in microseconds a crotchet; 0 without one.
+std::uint32_t FirstTempoMicros(const Bytes& bytes) {
+    zt::io::SmfFile file;
+    if (!file.OpenBytes(bytes)) return 0;
+    zt::io::SmfTrack track;
+    if (track.Open(file, 0) != 1) return 0;
+    zt::io::SmfEvent event;
+    for (bool end = false; !end;) {
+        end = track.ReadEvent(event) != 0;
+        if (event.kind == zt::io::SmfEvent::kMeta && event.status == 0x51 && event.data.size() == 3)
+            return (std::uint32_t{event.data[0]} << 16) | (std::uint32_t{event.data[1]} << 8) | event.data[2];
+    }
+    return 0;
+}
+
+// Writers give 90 a minute as 666,667 microseconds, the nearest whole number, and some cut it to
+// 666,666: either reads as 90, and 90 is written as 666,667.
+TEST(MidiFileRoundTrip, EveryWholeTempoReadsAndWritesBackTheSame) {
+    zt::test::SongWorld world;
+    auto tempoOf = [&world](std::uint32_t micros) {
+        zt::io::SmfFile file;
+        EXPECT_TRUE(file.CreateInMemory(1, 96));
+        {
+            Writer conductor(file);
+            conductor.Meta(0, 0x51, {static_cast<std::uint8_t>(micros >> 16), static_cast<std::uint8_t>(micros >> 8),
+                                     static_cast<std::uint8_t>(micros)});
+            conductor.On(0, {0x90, 60, 100}).On(96, {0x80, 60, 0});
+        }
+        const auto loaded =
+            zt::io::MidiFile(&world.context, "Zentavo").LoadBytes(file.Bytes(), "tempo.mid", 0, false, nullptr);
+        EXPECT_TRUE(loaded.success);
+        const auto tempos = zt::test::ObjectsOf<Tempo>(*world.context.GetSong()->GetGlobalList());
+        return tempos.size() == 1 ? int{tempos[0]->GetTempo()} : -1;
+    };
+    for (std::uint32_t bpm = 20; bpm <= 300; ++bpm) {
+        const std::uint32_t nearest = (60000000 + bpm / 2) / bpm;
+        EXPECT_EQ(tempoOf(nearest), static_cast<int>(bpm)) << nearest << " microseconds";
+        EXPECT_EQ(tempoOf(60000000 / bpm), static_cast<int>(bpm)) << 60000000 / bpm << " microseconds";
+        const auto exported = zt::io::MidiFile(&world.context, "Zentavo").SaveBytes(nullptr);
+        ASSERT_TRUE(exported);
+        EXPECT_EQ(FirstTempoMicros(*exported), nearest) << bpm << " a minute";
+        EXPECT_EQ(tempoOf(FirstTempoMicros(*exported)), static_cast<int>(bpm));
+    }
 }
 
 }  // namespace midi_round_trip_test

@@ -54,6 +54,9 @@ INSTANTIATE_TEST_SUITE_P(
         // A stave's kind beyond the known ones: the stave is kept as the first kind.
         DamagedSong{"stave-of-unknown-kind.ztw", "1 stave mended: kind unknown"},
         DamagedSong{"record-of-unknown-kind.ztw", "1 record left out: kind unknown"},
+        // A note's count of after-touch points made two more than it holds: the note keeps its
+        // points and the records after it are read as they are.
+        DamagedSong{"aftertouch-count-wrong.ztw", "1 note mended: after-touch count does not fit the record"},
         // Pitches beyond the limits, and link numbers of connectors the file does not hold:
         // each missing connector is told once, however many notes name it.
         DamagedSong{"notes-out-of-range.ztw",

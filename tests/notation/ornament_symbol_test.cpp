@@ -12,6 +12,7 @@
 #include "notation/symbol.h"
 #include "notation/symboldefinition.h"
 #include "notes/note.h"
+#include "song/displayobject.h"
 #include "song/notelist.h"
 #include "support/notation_world.h"
 
@@ -182,11 +183,48 @@ TEST_F(OrnamentsTest, EveryRestStandsWhereSongsStoreIt) {
 }
 
 TEST_F(OrnamentsTest, AnOrnamentPushedOffThePageLeftHasNoDisplayObject) {
-    EXPECT_TRUE(MakeOrnament(148, 100, 35, -200)->Placements().empty());
-    const auto shown = MakeOrnament(148, 100, 37, 20)->Placements();
+    EXPECT_TRUE(MakeOrnament(149, 100, 35, -200)->Placements().empty());
+    const auto shown = MakeOrnament(149, 100, 37, 20)->Placements();
     ASSERT_EQ(shown.size(), 1u);
     EXPECT_EQ(shown[0].kind, 11);
     EXPECT_EQ(shown[0].anchor, (owl::TPoint{120, (stave->GetSpaceAbove() + 2) * 100 - 100}));
+}
+
+// A sign written over or under a head centres on it (the fermata's ink is 2.66 spacings wide);
+// a mark that opens a span (Ped.) starts at its tick. A fermata below the middle line is turned
+// over; other signs keep their glyph.
+TEST_F(OrnamentsTest, AFermataCentresOnItsHeadAndFacesAwayFromTheStave) {
+    const struct {
+        int glyph;
+        int tone;
+        int x;
+        int drawn;
+    } cases[] = {{148, 37, 400 - 133, 148}, {148, 27, 400 - 133, 157}, {132, 37, 400 - 120, 132},
+                 {149, 27, 400, 149}, {116, 31, 400, 116}};
+    for (const auto& c : cases) {
+        const auto ornament = MakeOrnament(c.glyph, 100, c.tone, 300);
+        const auto shown = ornament->Placements();
+        ASSERT_EQ(shown.size(), 1u) << c.glyph;
+        EXPECT_EQ(shown[0].anchor.x, c.x) << c.glyph << " at " << c.tone;
+        EXPECT_EQ(ornament->DrawnGlyph(), c.drawn) << c.glyph << " at " << c.tone;
+    }
+}
+
+// A click anywhere on the glyph takes the ornament, as well as one on its handle.
+TEST_F(OrnamentsTest, AnOrnamentIsTakenWhereItsGlyphIsDrawn) {
+    const auto fermata = MakeOrnament(148, 100, 37, 300);
+    const auto shown = fermata->CreateDisplayObjects();
+    ASSERT_EQ(shown.size(), 1u);
+    const auto& entry = *shown[0];
+    const owl::TPoint origin = fermata->Placements()[0].anchor;
+    const struct {
+        int dx, dy;
+        bool hit;
+    } probes[] = {{0, 0, true}, {133, -75, true}, {260, -150, true}, {133, -250, false}, {-60, -75, false},
+                  {133, 60, false}};
+    for (const auto& p : probes) {
+        EXPECT_EQ(entry.HitTest({origin.x + p.dx, origin.y + p.dy, 3}), p.hit) << p.dx << ", " << p.dy;
+    }
 }
 
 TEST_F(OrnamentsTest, DroppingKeepsOffsetAndGlyph) {

@@ -270,6 +270,46 @@ TEST_F(RegionsTest, ARegionAcrossTwoLinesHasAStartPartAndAnEndPart) {
     world.context.SetPageView(&world.page);
 }
 
+// Lines whose opening bar line stands at x 600, left of the clef and the signs, and whose
+// bars close with a bar line at their first tick.
+class BarredPage : public TestPageView {
+public:
+    class Line : public TwoLinePage::Line {
+    public:
+        using TwoLinePage::Line::Line;
+        int TickToX(int tick, int mode) const override {
+            if (mode == kBarMark && (tick == GetStartTick() || tick == GetStartTick() + 480)) {
+                return tick == GetStartTick() ? 600 : 1000 + 2 * 480;
+            }
+            return TwoLinePage::Line::TickToX(tick, mode);
+        }
+    };
+    std::shared_ptr<IPageLine> FindLine(int tick) const override {
+        if (tick < 0 || tick >= 1920) return nullptr;
+        return tick < 960 ? std::make_shared<Line>(0, 0) : std::make_shared<Line>(960, 2000);
+    }
+};
+
+// A region that starts on a line's first bar starts over its first note, not at the opening
+// bar line under the bar number and over the brace; one that starts on a bar line inside the
+// line starts at that bar line.
+TEST_F(RegionsTest, ARegionOnALinesFirstBarStartsAtItsFirstNote) {
+    BarredPage lines;
+    world.context.SetPageView(&lines);
+    const struct {
+        int start;
+        int x;
+    } cases[] = {{960, 1000 + 25}, {0, 1000 + 25}, {960 + 480, 1960 + 25}, {960 + 240, 1480 + 25}};
+    for (const auto& [start, x] : cases) {
+        const auto octave = Make<HighOctaveRegion>(start, start + 200, 40);
+        const auto parts = octave->Parts();
+        ASSERT_FALSE(parts.empty()) << start;
+        EXPECT_EQ(parts[0].placement.anchor.x, x) << start;
+        EXPECT_EQ(octave->GetXPosition(start), x - 25) << start;
+    }
+    world.context.SetPageView(&world.page);
+}
+
 TEST_F(RegionsTest, RegionsWithoutADialogDoNothingOnDoubleClick) {
     auto pedal = Listed<PedalRegion>(960, 1200, 31);
     pedal->EditPart(0, 0, RegionImpl::kWholeKind);
@@ -466,7 +506,20 @@ TEST_F(RegionsTest, AddingARepeatBracketWhereOneStandsUpdatesIt) {
 
     Make<RepeatContinue>(0, 0, 0, 0)->Incorporate(0, stave, track, 960, 20);
     EXPECT_EQ(InList<RegionImpl>().size(), 2u) << "an open bracket is added beside it";
-    EXPECT_THAT(editor.asked, ElementsAre(1, 1, 1, 1));
+    EXPECT_THAT(editor.asked, ElementsAre(1, 1, 1, 2)) << "the open bracket offers the second ending";
+}
+
+// In a narrow bar the end would stand on the start: it keeps 1.5 spacings from it, so that
+// its handle is taken alone and an open bracket shows its line.
+TEST_F(RegionsTest, ANarrowRegionKeepsItsEndHandleApartFromItsStart) {
+    auto ending = Make<RepeatContinue>(960, 1000, 31, 2);
+    const auto parts = ending->Parts();
+    ASSERT_EQ(parts.size(), 2u);
+    EXPECT_EQ(parts[0].placement.anchor, (owl::TPoint{985, -550}));
+    EXPECT_EQ(parts[1].placement.anchor, (owl::TPoint{985 + 150, -550}));
+    EXPECT_EQ(parts[0].placement.rect, (owl::TRect{885, -750, 985 + 150 + 100, -350}));
+    const auto picture = DrawPart(*ending, RegionImpl::kWholeKind, 1000 + 150);
+    EXPECT_TRUE(picture->InkIn({1010, 390, 1140, 410})) << "the bracket's line";
 }
 
 TEST_F(RegionsTest, RepeatBracketsDrawTheirNumberLineAndStrokes) {

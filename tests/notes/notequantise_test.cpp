@@ -92,6 +92,36 @@ TEST_F(NoteQuantiseTest, SplitAtKeepsWhatIsHeard) {
     EXPECT_EQ(second->GetBeam(), nullptr);
 }
 
+// A note written past a bar line is cut at each bar line it crosses (4/4, bars of 1920) and
+// the pieces tied in a chain; one that ends on the bar line, and a grace note, stay whole.
+TEST_F(NoteQuantiseTest, TieOverBarLinesCutsAtEachBarLineItCrosses) {
+    struct Case {
+        int tick;
+        int duration;
+        int graceNote;
+        std::vector<std::pair<int, int>> pieces;
+    } const cases[] = {
+        {1440, 960, 0, {{1440, 480}, {1920, 480}}},
+        {1440, 4320, 0, {{1440, 480}, {1920, 1920}, {3840, 1920}}},
+        {960, 960, 0, {{960, 960}}},
+        {1440, 960, 1, {{1440, 960}}},
+    };
+    for (const auto& c : cases) {
+        NoteWorld fresh{kCrotchet480, 480};
+        auto note = fresh.Listed({.tick = c.tick, .duration = c.duration, .graceNote = c.graceNote});
+        fresh.NextOperation();
+        const auto pieces = note->TieOverBarLines();
+        std::vector<std::pair<int, int>> spans;
+        for (const auto& piece : pieces) spans.emplace_back(piece->GetTick(), piece->GetDuration());
+        EXPECT_EQ(spans, c.pieces) << c.tick << " + " << c.duration;
+        EXPECT_EQ(fresh.song->GetExtrasList()->size(), c.pieces.size() - 1) << "a tie between each two";
+        for (std::size_t i = 0; i + 1 < pieces.size(); ++i) {
+            ASSERT_NE(pieces[i]->GetTieRight(), nullptr);
+            EXPECT_EQ(ToOf(pieces[i]->GetTieRight()), pieces[i + 1]);
+        }
+    }
+}
+
 TEST_F(NoteQuantiseTest, QuantiseSnapsToTheGrid) {
     struct Case {
         int tick, duration;

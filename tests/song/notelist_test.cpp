@@ -3,8 +3,11 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <limits>
+#include <utility>
+#include <vector>
 
 #include "song/iglyphobject.h"
 #include "song/objectids.h"
@@ -64,6 +67,46 @@ TEST_F(NoteListTest, EqualKeysKeepTheOrderOfAttaching) {
     std::vector<int> values;
     for (const auto& [key, entry] : Notes()) values.push_back(std::dynamic_pointer_cast<TestObject>(entry)->GetValue());
     EXPECT_THAT(values, ElementsAre(2, 3, 1));
+}
+
+// Auto Layout files every beam under one key: the ranks of such a long run, which undo records
+// and restores, follow the list as its entries go, come back at a rank and come anew.
+TEST_F(NoteListTest, RanksOfALongRunOfOneKeyFollowTheList) {
+    std::vector<std::shared_ptr<TestObject>> objects;
+    std::vector<int> expected;
+    for (int value = 0; value < 100; ++value) {
+        objects.push_back(world.Make({.tick = 7, .value = value}));
+        Notes().Attach(objects.back());
+        expected.push_back(value);
+    }
+    Notes().Attach(world.Make({.tick = 8, .value = 1000}));
+    const auto expectRanks = [&] {
+        std::vector<int> values;
+        for (const auto& [key, entry] : Notes()) {
+            const int value = std::dynamic_pointer_cast<TestObject>(entry)->GetValue();
+            if (value >= 1000) continue;
+            EXPECT_EQ(Notes().RankOf(entry), static_cast<int>(values.size())) << value;
+            values.push_back(value);
+        }
+        EXPECT_EQ(values, expected);
+    };
+    expectRanks();
+    for (const int gone : {0, 50, 99}) {
+        ASSERT_EQ(Notes().Detach(objects[static_cast<std::size_t>(gone)], 1), 1);
+        std::erase(expected, gone);
+    }
+    expectRanks();
+    // To the front, into the middle, and past the end (to the end).
+    for (const auto& [value, rank] : {std::pair{10, 0}, std::pair{20, 60}, std::pair{30, 500}}) {
+        Notes().MoveToRank(objects[static_cast<std::size_t>(value)], rank);
+        std::erase(expected, value);
+        expected.insert(expected.begin() + std::min<std::ptrdiff_t>(rank, std::ssize(expected)), value);
+    }
+    expectRanks();
+    Notes().Attach(objects[50]);
+    expected.push_back(50);
+    expectRanks();
+    EXPECT_EQ(Notes().RankOf(objects[0]), -1);
 }
 
 // Loads attach each track in rising order over the tracks before it; the list must come out

@@ -108,4 +108,10 @@ SmfBytes SmfFileBytes(int format, int division, const std::vector<SmfTrackBytes>
     return file;
 }
 
+SmfBytes ManyTrackFileBytes(int trackCount) {
+    std::vector<SmfTrackBytes> tracks(static_cast<std::size_t>(trackCount));
+    for (auto& track : tracks) track.NoteOn(0, 0, 60, 100).NoteOff(96, 0, 60).End();
+    return SmfFileBytes(1, 96, tracks);
+}
+
 }  // namespace zt::test

@@ -45,4 +45,7 @@ SmfBytes SmfHeaderBytes(int format, int trackCount, int division);
 // A whole file: the header and the tracks' chunks.
 SmfBytes SmfFileBytes(int format, int division, const std::vector<SmfTrackBytes>& tracks);
 
+// A format 1 file of that many tracks of one note each.
+SmfBytes ManyTrackFileBytes(int trackCount);
+
 }  // namespace zt::test

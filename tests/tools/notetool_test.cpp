@@ -11,6 +11,7 @@
 
 #include "core/imusictool.h"
 #include "core/inoteplayer.h"
+#include "core/ipagesize.h"
 #include "core/keyrecord.h"
 #include "display/rulerlist.h"
 #include "notation/clef.h"
@@ -187,6 +188,27 @@ TEST_F(NoteToolTest, TheCursorMovesOnlyWhenTheSnappedPointChanges) {
     score.window->SetWorld(dc);
     EXPECT_TRUE(tool->OnRButtonDown(dc, 0, 0, 0));
     EXPECT_FALSE(tool->IsActive()) << "a right click takes the cursor away";
+}
+
+// Far above the stave, where no note can sound, and off the paper, the cursor goes and a
+// click adds nothing: no ghost with ledger lines across the lines above, none left on the
+// paper's edge.
+TEST_F(NoteToolTest, TheCursorGoesWhereNoNoteCanStand) {
+    const auto empty = score.Pixels();
+    const int paperWidth = score.context.GetPageSize()->GetPaperSize().cx;
+    const owl::TPoint nowhere[] = {At(480, 90), At(480, -20), {paperWidth + 50, At(480, 41).y}};
+    for (const auto& at : nowhere) {
+        ASSERT_TRUE(Move(At(480, 41)));
+        ASSERT_TRUE(tool->IsActive());
+        Move(at);
+        EXPECT_FALSE(tool->IsActive()) << at.x << ", " << at.y;
+        EXPECT_EQ(score.Pixels(), empty) << at.x << ", " << at.y;
+        EXPECT_FALSE(Click(at));
+        EXPECT_EQ(score.Dump(), "");
+    }
+    // G9, the highest note there is, still stands.
+    EXPECT_TRUE(Click(At(480, 74)));
+    EXPECT_EQ(score.Dump(), "1 Note @480 tone 74 Treble Piano\n");
 }
 
 // The cursor over the page: the note where it would go, with the ledger lines it needs, and
@@ -415,7 +437,9 @@ TEST_F(NoteToolTest, AnOrnamentLandsWhereItsCursorShowed) {
     EXPECT_EQ(placed->GetTick(), 480);
     const auto entry = score.WholeEntryOf(placed);
     ASSERT_NE(entry, nullptr);
-    EXPECT_EQ(entry->GetPosition(), shown);
+    // The fermata is centred on the point the cursor showed: its origin lies half its width left.
+    EXPECT_EQ(entry->GetPosition().y, shown.y);
+    EXPECT_EQ(entry->GetPosition().x, shown.x - 266 * score.context.GetWidth() / 200);
 }
 
 // Space presses the tool at the keyboard marker: the object goes on the marker's stave, also

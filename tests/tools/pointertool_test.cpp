@@ -28,6 +28,7 @@
 #include "platform/shell/clipboard.h"
 #include "song/keysiglist.h"
 #include "support/dialog_person.h"
+#include "support/list_objects.h"
 #include "support/message_boxes.h"
 #include "support/score_window.h"
 #include "support/song_state.h"
@@ -415,6 +416,31 @@ TEST_F(ToolPage, DraggingTheEndOfASelectedRegionMovesOnlyItsEnd) {
     EXPECT_EQ(pedal->GetEnd(), 720);
     EXPECT_EQ(notes[3]->GetTick(), 360) << "the rest of the selection stays";
     EXPECT_EQ(UndoName(), "Move RegionImpl");
+}
+
+// With the region's palette tool still in hand, a drag of the region's end handle lengthens the
+// region as the pointer's does; it used to add a second region under the press.
+TEST_F(ToolPage, TheNoteToolDragsARegionsEndInsteadOfAddingARegion) {
+    const ModelServices services{&score.context, score.song, score.notifier, score.context.GetUndoManager()};
+    auto pedal = CreatePedalRegion(services, score.track, stave, 0, 240, 30);
+    pedal->AddToSongList(0);
+    score.window->RebuildPage();
+    score.Repaint();
+    Choose(2);
+    Tool()->SetCurrentStave(stave);
+    Tool()->SetDragObject(CreatePedalRegion(services, {}, {}, 0, 0, 0));
+    DisplayList::Entry end;
+    for (const auto& entry : score.window->GetDisplayList()->GetObjects()) {
+        if (entry->GetMusicObject() == pedal && entry->GetKind() == RegionImpl::kEndPointKind) end = entry;
+    }
+    ASSERT_NE(end, nullptr);
+    const TPoint from = end->GetPosition();
+    Drag(from, {At(rest).x, from.y});
+    EXPECT_EQ(pedal->GetTick(), 0);
+    EXPECT_EQ(pedal->GetEnd(), 720);
+    EXPECT_EQ(ObjectsOf<PedalRegion>(*score.song->GetNoteList()).size(), 1u) << "no second region";
+    EXPECT_EQ(UndoName(), "Move RegionImpl");
+    EXPECT_EQ(Tool()->GetType(), 2) << "the tool stays in hand for the next region";
 }
 
 // A person clicks a stave before dragging it, so it is selected: the drag still re-orders the

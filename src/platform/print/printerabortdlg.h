@@ -6,34 +6,25 @@
 
 #include <functional>
 #include <string>
+#include <utility>
 
-#include "platform/kit/dialog.h"
+#include "platform/dialogs/progressdlg.h"
 #include "platform/kit/driverhook.h"
 
 namespace owl {
 
-class TPrinterAbortDlg : public TDialog {
+class TPrinterAbortDlg : public TProgressDlg {
 public:
-    static constexpr int IdTitle = 101;
-    static constexpr int IdPage = 102;
-    static constexpr int IdDevice = 103;
+    static constexpr int IdPage = IdStep;
+    static constexpr int IdDevice = IdDetail;
 
     // onCancel: what Cancel (the button, or Escape) asks of the job.
     TPrinterAbortDlg(TWindow* parent, const std::string& title, const std::string& device,
-                     std::function<void()> onCancel);
+                     std::function<void()> onCancel)
+        : TProgressDlg(parent, TProgressKind::Printing, title, device, std::move(onCancel)) {}
 
-    void SetupWindow() override;
     // Shows the page being printed now, at once.
     void SetPage(int page, int lastPage);
-    // Asks the job to stop; the window stays until the job ends.
-    void CmCancel() override;
-    bool IsCancelled() const { return m_cancelled; }
-
-private:
-    std::string m_title;
-    std::string m_device;
-    std::function<void()> m_onCancel;
-    bool m_cancelled = false;
 };
 
 // "Page 3 of 12".
