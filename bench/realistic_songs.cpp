@@ -667,6 +667,14 @@ SongBytes RealisticSong(const std::string& fileName) {
     return {};
 }
 
+std::filesystem::path WriteRealisticSong(const std::filesystem::path& folder, const std::string& fileName) {
+    const auto bytes = RealisticSong(fileName);
+    const auto path = folder / fileName;
+    std::ofstream(path, std::ios::binary)
+        .write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+    return path;
+}
+
 SongBytes SongFileOrGenerated(const std::string& path) {
     if (std::ifstream file{path, std::ios::binary}) return {std::istreambuf_iterator<char>(file), {}};
     return RealisticSong(std::filesystem::path(path).filename().string());

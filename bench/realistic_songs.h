@@ -45,6 +45,9 @@ struct NamedSong {
 // "many-tracks-N.mid" for ManyTracksSong(N).
 [[nodiscard]] SongBytes RealisticSong(const std::string& fileName);
 
+// Writes the song of that file name into the folder under that name; answers its path.
+std::filesystem::path WriteRealisticSong(const std::filesystem::path& folder, const std::string& fileName);
+
 // The bytes of the file at that path or, when there is no such file, the generated song of that
 // file name; empty when neither is there.
 [[nodiscard]] SongBytes SongFileOrGenerated(const std::string& path);

@@ -251,11 +251,7 @@ protected:
     }
 
     std::filesystem::path Realistic(const std::string& name) {
-        const auto bytes = bench::RealisticSong(name);
-        const auto path = home / name;
-        std::ofstream(path, std::ios::binary).write(reinterpret_cast<const char*>(bytes.data()),
-                                                    static_cast<std::streamsize>(bytes.size()));
-        return path;
+        return bench::WriteRealisticSong(home.Path(), name);
     }
 
     std::filesystem::path Installed(const std::string& name) {

@@ -42,10 +42,7 @@ protected:
     }
 
     void OpenRealistic(const std::string& name) {
-        const auto bytes = bench::RealisticSong(name);
-        const auto path = home / name;
-        std::ofstream(path, std::ios::binary).write(reinterpret_cast<const char*>(bytes.data()),
-                                                    static_cast<std::streamsize>(bytes.size()));
+        const auto path = bench::WriteRealisticSong(home.Path(), name);
         OpenFrame();
         ASSERT_TRUE(frame->OpenSongFile(path, MidiFilterKind::Default));
         owl::TDialogTester::Pump();

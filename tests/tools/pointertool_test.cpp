@@ -142,6 +142,13 @@ protected:
         EXPECT_EQ(Dump(), after);
     }
     std::string UndoName() const { return score.context.GetUndoManager()->GetUndo().GetUndoDescription(); }
+    // The display object of a region's end handle on the page, or none.
+    DisplayList::Entry EndHandleOf(const std::shared_ptr<MusicObjectImpl>& region) const {
+        for (const auto& entry : score.window->GetDisplayList()->GetObjects()) {
+            if (entry->GetMusicObject() == region && entry->GetKind() == RegionImpl::kEndPointKind) return entry;
+        }
+        return nullptr;
+    }
 
     ScoreWindow score;
     std::shared_ptr<Stave> stave;
@@ -405,10 +412,7 @@ TEST_F(ToolPage, DraggingTheEndOfASelectedRegionMovesOnlyItsEnd) {
     Click(At(pedal));
     Click(At(notes[3]), MK_SHIFT);
     ASSERT_EQ(Selected().size(), 2u);
-    DisplayList::Entry end;
-    for (const auto& entry : score.window->GetDisplayList()->GetObjects()) {
-        if (entry->GetMusicObject() == pedal && entry->GetKind() == RegionImpl::kEndPointKind) end = entry;
-    }
+    const auto end = EndHandleOf(pedal);
     ASSERT_NE(end, nullptr);
     const TPoint from = end->GetPosition();
     Drag(from, {At(rest).x, from.y});
@@ -429,10 +433,7 @@ TEST_F(ToolPage, TheNoteToolDragsARegionsEndInsteadOfAddingARegion) {
     Choose(2);
     Tool()->SetCurrentStave(stave);
     Tool()->SetDragObject(CreatePedalRegion(services, {}, {}, 0, 0, 0));
-    DisplayList::Entry end;
-    for (const auto& entry : score.window->GetDisplayList()->GetObjects()) {
-        if (entry->GetMusicObject() == pedal && entry->GetKind() == RegionImpl::kEndPointKind) end = entry;
-    }
+    const auto end = EndHandleOf(pedal);
     ASSERT_NE(end, nullptr);
     const TPoint from = end->GetPosition();
     Drag(from, {At(rest).x, from.y});
