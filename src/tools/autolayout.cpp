@@ -915,10 +915,91 @@ std::unordered_set<const Note*> FindLowerVoice(AutoLayout::Walk notes) {
     return lower;
 }
 
+// Where each note of the walk ends in time: a tuplet's notes at the time their offsets fit
+// them to, not at their written lengths.
+std::unordered_map<const Note*, int> SoundedEnds(AutoLayout::Walk notes) {
+    std::unordered_map<const Note*, int> ends;
+    int tupletEnd = -1;
+    for (const Note* note : notes) {
+        tupletEnd = std::max(tupletEnd, TupletEndTick(*note));
+        const bool inTuplet = note->GetTick() <= tupletEnd;
+        ends.emplace(note, WrittenEnd(*note) + (inTuplet ? note->GetDurationOffset() : 0));
+    }
+    return ends;
+}
+
+// Whether the notes, in tick order, are one line: notes that sound together start and end
+// together, as a chord's do. Grace notes belong to the note they lead to.
+bool IsOneLine(const std::vector<const Note*>& notes, const std::unordered_map<const Note*, int>& ends) {
+    int lineEnd = std::numeric_limits<int>::min();
+    for (std::size_t i = 0; i < notes.size();) {
+        const int start = notes[i]->GetTick();
+        const int end = ends.at(notes[i]);
+        if (start < lineEnd) return false;
+        for (; i < notes.size() && notes[i]->GetTick() == start; ++i) {
+            if (ends.at(notes[i]) != end) return false;
+        }
+        lineEnd = end;
+    }
+    return true;
+}
+
 }  // namespace
 
+// Two voices write a bar more clearly than one only where each of them is one line there:
+// elsewhere (a texture of many overlapping lengths) each voice's bar would still not add up,
+// and two such voices are twice the fault. The lower line keeps only such bars; a held note
+// leaves it whole, with the notes tied to it.
+void AutoLayout::KeepVoicesWhereLinesAreClear(std::unordered_set<const Note*>& lower, Walk notes) {
+    if (!m_meter) {
+        lower.clear();
+        return;
+    }
+    const auto ends = SoundedEnds(notes);
+    std::unordered_set<int> onsets;
+    for (const Note* note : notes) onsets.insert(note->GetTick());
+    for (bool changed = true; changed && !lower.empty();) {
+        // Each bar's notes that sound in it, of the lower line and of the rest.
+        std::map<int, std::pair<std::vector<const Note*>, std::vector<const Note*>>> bars;
+        for (const Note* note : notes) {
+            if (note->IsGraceNote()) continue;
+            const int last = m_meter->TimeToBar(std::max(note->GetTick(), ends.at(note) - 1));
+            for (int bar = m_meter->TimeToBar(note->GetTick()); bar <= last; ++bar) {
+                auto& [low, rest] = bars[bar];
+                (lower.contains(note) ? low : rest).push_back(note);
+            }
+        }
+        std::unordered_set<const Note*> unclear;
+        for (const auto& [bar, lines] : bars) {
+            if (lines.first.empty()) continue;
+            if (IsOneLine(lines.first, ends) && IsOneLine(lines.second, ends) &&
+                RestsOnTheBeat(lines.first, ends, onsets, bar))
+                continue;
+            unclear.insert(lines.first.begin(), lines.first.end());
+        }
+        changed = !unclear.empty();
+        if (!changed) break;
+        AddTiedNotes(unclear, notes);
+        for (const Note* note : unclear) lower.erase(note);
+    }
+}
+
+bool AutoLayout::RestsOnTheBeat(const std::vector<const Note*>& line, const std::unordered_map<const Note*, int>& ends,
+                                const std::unordered_set<int>& onsets, int bar) {
+    const int barStart = m_meter->BarToTime(bar);
+    const int barEnd = m_meter->BarToTime(bar + 1);
+    const int beat = m_meter->GetBeatLengthAt(barStart);
+    std::unordered_set<int> starts;
+    for (const Note* note : line) starts.insert(note->GetTick());
+    return std::ranges::all_of(line, [&](const Note* note) {
+        const int end = ends.at(note);
+        if (end >= barEnd || starts.contains(end) || onsets.contains(end)) return true;
+        return beat > 0 && (end - barStart) % beat == 0;
+    });
+}
+
 void AutoLayout::SeparateVoices() {
-    const auto song = LockSong(__LINE__);
+    const auto song = LockSong(zt::ThisLine());
     if (!song) return;
     // Decided walk by walk first: moving a note to another track changes no walk gathered.
     std::vector<std::pair<Note*, std::shared_ptr<Track>>> moves;
@@ -926,7 +1007,8 @@ void AutoLayout::SeparateVoices() {
         if (notes.empty()) return;
         const auto track = notes.front()->GetTrack();
         if (!track || !track->IsEditable()) return;
-        const auto lower = FindLowerVoice(notes);
+        auto lower = FindLowerVoice(notes);
+        KeepVoicesWhereLinesAreClear(lower, notes);
         if (lower.empty()) return;
         const auto voice = VoiceTrackFor(*song, *notes.front());
         if (!voice) return;
@@ -1156,6 +1238,9 @@ constexpr int kBassClef = 1;
 // A note this many steps or more from the middle line stands on a fourth ledger line or
 // beyond it.
 constexpr int kBeyondThreeLedgerLines = 12;
+// Fewer notes than this beyond three ledger lines read better on their ledger lines than
+// between two clef changes, which also take room in the line.
+constexpr int kNotesForAClefPassage = 4;
 
 int NotesBeyondLedgerLines(const std::vector<int>& tones, int middle) {
     return static_cast<int>(std::count_if(tones.begin(), tones.end(), [middle](int tone) {
@@ -1173,15 +1258,20 @@ int LedgerLines(const std::vector<int>& tones, int middle) {
 }  // namespace
 
 void AutoLayout::ChangeClefsForPassages() {
-    const auto song = LockSong(__LINE__);
+    const auto song = LockSong(zt::ThisLine());
     const NoteList* keys = song ? song->GetKeySigList() : nullptr;
     if (!song || !keys || !m_meter) return;
-    // The steps of each stave's notes, bar by bar, whatever their track.
-    std::map<Stave*, std::map<int, std::vector<int>>> staves;
+    // The steps of each stave's notes, bar by bar, whatever their track; the staves in the
+    // walks' order, so that the clefs come into the list in one order on every run.
+    std::vector<std::pair<Stave*, std::map<int, std::vector<int>>>> staves;
+    std::unordered_map<const Stave*, std::size_t> staveIndex;
     ForEachWalk(*song, [&](Walk notes) {
         for (const Note* note : notes) {
-            if (!note->IsGraceNote())
-                staves[note->GetStave().get()][m_meter->TimeToBar(note->GetTick())].push_back(note->GetTone());
+            if (note->IsGraceNote()) continue;
+            Stave* stave = note->GetStave().get();
+            const auto [at, added] = staveIndex.try_emplace(stave, staves.size());
+            if (added) staves.emplace_back(stave, std::map<int, std::vector<int>>{});
+            staves[at->second].second[m_meter->TimeToBar(note->GetTick())].push_back(note->GetTone());
         }
     });
     bool added = false;
@@ -1208,28 +1298,46 @@ void AutoLayout::ChangeClefsForPassages() {
         const int otherMiddle = 2 * Stave::ClefTypeOffset(other) + 35;
         // A passage starts in a bar where two or more notes lie beyond three ledger lines and
         // none does under the other clef; it goes on through the bars that the other clef
-        // writes with no more ledger lines than their own.
+        // writes with no more ledger lines than their own. It takes the clef only when more
+        // than a few of its notes lie so far out and the clef spares its notes a ledger line
+        // each or more.
         const ModelServices services{stave->GetContext(), m_song, stave->GetNotifier(), stave->GetUndoManager()};
         std::optional<int> passageStart;
         int passageEnd = 0;
+        // The passage's notes, those beyond three ledger lines, and the ledger lines the other
+        // clef spares them in all.
+        int passageNotes = 0;
+        int passageBeyond = 0;
+        int passageSpared = 0;
         const auto close = [&] {
-            CreateClef(services, self, m_meter->BarToTime(*passageStart), other)->AddToSongList(0);
+            const int start = *std::exchange(passageStart, std::nullopt);
+            if (passageBeyond < kNotesForAClefPassage || passageSpared < passageNotes) return;
+            CreateClef(services, self, m_meter->BarToTime(start), other)->AddToSongList(0);
             // Back to the stave's own clef where the music returns.
             if (bars.upper_bound(passageEnd) != bars.end())
                 CreateClef(services, self, m_meter->BarToTime(passageEnd + 1), own)->AddToSongList(0);
-            passageStart.reset();
             added = true;
         };
         for (const auto& [bar, tones] : bars) {
             const bool fits = NotesBeyondLedgerLines(tones, otherMiddle) == 0;
-            const bool over = fits && NotesBeyondLedgerLines(tones, ownMiddle) >= 2;
+            const int beyond = NotesBeyondLedgerLines(tones, ownMiddle);
+            const bool over = fits && beyond >= 2;
             const bool goesOn = fits && LedgerLines(tones, otherMiddle) <= LedgerLines(tones, ownMiddle);
+            const int spared = LedgerLines(tones, ownMiddle) - LedgerLines(tones, otherMiddle);
             if (passageStart && bar == passageEnd + 1 && (over || goesOn)) {
                 passageEnd = bar;
+                passageNotes += static_cast<int>(tones.size());
+                passageBeyond += beyond;
+                passageSpared += spared;
                 continue;
             }
             if (passageStart) close();
-            if (over) passageStart = passageEnd = bar;
+            if (over) {
+                passageStart = passageEnd = bar;
+                passageNotes = static_cast<int>(tones.size());
+                passageBeyond = beyond;
+                passageSpared = spared;
+            }
         }
         if (passageStart) close();
     }
@@ -1271,6 +1379,15 @@ void AutoLayout::DecideVoiceStems(ISong& song) {
                 .push_back(note);
         }
     });
+    // Equal claims go to the track listed first, whatever the tracks' places in memory.
+    std::unordered_map<const Track*, int> listed;
+    if (const TrackList* list = song.GetTrackList()) {
+        for (const auto& track : *list) listed.emplace(track.get(), static_cast<int>(listed.size()));
+    }
+    const auto order = [&listed](const Track* track) {
+        const auto found = listed.find(track);
+        return found == listed.end() ? std::numeric_limits<int>::max() : found->second;
+    };
     for (const auto& [place, tracks] : places) {
         if (tracks.size() < 2) continue;
         // The upper voice is the track whose notes stand above the others' while both sound;
@@ -1292,7 +1409,9 @@ void AutoLayout::DecideVoiceStems(ISong& song) {
                 }
             }
             const double average = static_cast<double>(steps) / static_cast<double>(notes.size());
-            if (!upper || above > best || (above == best && average > bestAverage)) {
+            const bool tied = above == best && average == bestAverage;
+            if (!upper || above > best || (above == best && average > bestAverage) ||
+                (tied && order(track) < order(upper))) {
                 upper = track;
                 best = above;
                 bestAverage = average;

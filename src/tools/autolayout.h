@@ -130,6 +130,11 @@ private:
     // semiquavers, a melody note over repeated chords), the two are independent lines: the
     // lower goes to a track of its own on the same stave, so that each line is written whole.
     void SeparateVoices();
+    void KeepVoicesWhereLinesAreClear(std::unordered_set<const Note*>& lower, Walk notes);
+    // Whether the rests the line needs in the bar start where a note of its walk starts, or on
+    // a beat: a rest elsewhere in a bar is a column of its own, which widens the bar.
+    bool RestsOnTheBeat(const std::vector<const Note*>& line, const std::unordered_map<const Note*, int>& ends,
+                        const std::unordered_set<int>& onsets, int bar);
     std::shared_ptr<Track> VoiceTrackFor(ISong& song, const Note& note);
     void SplitOverlappingNotes();
     void SplitGroupAt(NoteGroup& group, int limit);

@@ -767,6 +767,14 @@ const VoiceCase kVoiceCases[] = {
      {{.tick = 0, .tone = 35, .duration = 480}, {.tick = 0, .tone = 37, .duration = 480}, {.tick = 0, .tone = 39, .duration = 480},
       {.tick = 480, .tone = 36, .duration = 480}},
      "Piano: n0:35/480u= n0:37/480u= n0:39/480u= n480:36/480u"},
+    // Two voices only where each is a line there: lengths that overlap each other under the
+    // held note would leave both voices' bars not adding up.
+    {"OverlappingLengthsUnderAHeldNoteStayWithIt",
+     {{.tick = 0, .tone = 44, .duration = 960},
+      {.tick = 0, .tone = 35, .duration = 480},
+      {.tick = 240, .tone = 37, .duration = 240},
+      {.tick = 480, .tone = 36, .duration = 480}},
+     "Piano: n0:35/240u~= n0:44/240u~= n240:35/240u= n240:37/240u= n240:44/240u~= n480:36/480u= n480:44/480u="},
     {"NotesPlayedLegatoAreOneLine",
      {{.tick = 0, .tone = 35, .duration = 265}, {.tick = 240, .tone = 36, .duration = 260}, {.tick = 480, .tone = 37, .duration = 470}},
      "Piano: n0:35/240u n240:36/240u n480:37/480u"},
@@ -874,6 +882,17 @@ TEST_F(AutoLayoutTest, APassageBeyondThreeLedgerLinesTakesTheOtherClef) {
     // Under the bass clef the low notes stand below its middle line: stems up.
     EXPECT_EQ(Notation().substr(Notation().find("n960"), 12), "n960:24/240u");
     world.song->Undo();
+    EXPECT_EQ(world.song->GetKeySigList()->size(), 0);
+}
+
+// Two or three notes beyond three ledger lines read better on them than between two clef
+// changes.
+TEST_F(AutoLayoutTest, AFewNotesBeyondThreeLedgerLinesKeepTheStavesClef) {
+    for (int tick = 0; tick < 960; tick += 240) Played({.tick = tick, .tone = tick < 480 ? 24 : 33});
+    for (int tick = 960; tick < 1920; tick += 240) Played({.tick = tick, .tone = 38});
+    AutoLayoutArgs args = NothingOn();
+    args.AutoOrient = true;
+    Run(args);
     EXPECT_EQ(world.song->GetKeySigList()->size(), 0);
 }
 
@@ -988,10 +1007,10 @@ TEST_F(AutoLayoutTriplets, APlayedArpeggioInTripletsIsWrittenAsTriplets) {
     Played({.tick = 484, .tone = 37, .duration = 230});
     const std::string heard = Heard();
     Run(AutoLayoutArgs{});
-    // Quavers in the time of two, one tuplet a beat, none cut, tied or made a chord; so low a
-    // bar takes the bass clef, where the stems go down.
+    // Quavers in the time of two, one tuplet a beat, none cut, tied or made a chord; two notes
+    // on four ledger lines keep them, under the treble's upward stems.
     EXPECT_EQ(Notation(),
-              "n0:28/120d= n80:32/120d= n160:35/120d= n240:28/120d= n320:32/120d= n400:35/120d= n480:37/240d r720:116");
+              "n0:28/120u= n80:32/120u= n160:35/120u= n240:28/120u= n320:32/120u= n400:35/120u= n480:37/240u r720:116");
     EXPECT_EQ(Tuplets(), "0-160/3 240-400/3 ");
     EXPECT_EQ(Heard(), heard);
 }
