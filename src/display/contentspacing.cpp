@@ -5,6 +5,7 @@
 #include <cstdlib>
 #include <limits>
 #include <map>
+#include <tuple>
 
 #include "core/icontext.h"
 #include "core/isong.h"
@@ -206,7 +207,9 @@ void ContentSpacing::Gather(int start, int end) {
         std::vector<int> steps;
         std::vector<int> downSteps;
     };
-    std::map<std::pair<int, const Stave*>, Chord> chords;
+    // Keyed by the stave's number, not its address: the order starts are added in widens the
+    // stretches differently, and an address orders staves differently in every process.
+    std::map<std::tuple<int, int, const Stave*>, Chord> chords;
     const auto last = zt::MakeSortKey(static_cast<std::int64_t>(end) + kKeySpreadTicks, 0);
     for (auto it = notes->FromTick(start); it != notes->end() && it->first < last; ++it) {
         const auto& entry = it->second;
@@ -224,7 +227,7 @@ void ContentSpacing::Gather(int start, int end) {
         if (tick < start || tick >= end) continue;
         const auto stave = object->GetStave();
         if (!stave || !staves->IsShown(*stave)) continue;
-        Chord& chord = chords[{tick, stave.get()}];
+        Chord& chord = chords[{tick, stave->GetNumber(), stave.get()}];
         const auto* note = type == zt::NoteObjectType ? dynamic_cast<const Note*>(object) : nullptr;
         if (!note) {
             // A rest is placed in height apart from its step: its ink meets anything. Its glyph
@@ -264,7 +267,7 @@ void ContentSpacing::Gather(int start, int end) {
         ink.second = second && (chord.tailUp || !ink.secondLeft);
         // Every dot of a chord stands past the chord's upward flag, whichever note bears it.
         ink.reach = std::max(chord.reach, NoteReach(m_metrics, chord.flagUp, chord.mostDots, false) + chord.shift);
-        ink.stave = reinterpret_cast<std::uintptr_t>(where.second);
+        ink.stave = std::get<1>(where);
         if (!chord.rest && !chord.steps.empty()) {
             const int low = chord.steps.front();
             const int high = chord.steps.back();
@@ -285,7 +288,7 @@ void ContentSpacing::Gather(int start, int end) {
                 ink.stemHigh = high + chord.stemSteps;
             }
         }
-        AddStart(where.first, ink);
+        AddStart(std::get<0>(where), ink);
     }
 }
 
@@ -298,7 +301,9 @@ void ContentSpacing::GatherSyllable(const Lyric& lyric) {
     const auto box = lyric.GetBoundingRect();
     const int margin = m_metrics.staveSpacing;
     const int offset = lyric.GetXOffset();
-    const auto row = reinterpret_cast<std::uintptr_t>(stave.get()) * 31 + static_cast<std::uintptr_t>(lyric.GetTone());
+    // Rows in page order whatever the staves' addresses: the order they are spaced in counts.
+    const auto row = (static_cast<std::uintptr_t>(stave->GetNumber()) << 16) +
+                     static_cast<std::uint16_t>(lyric.GetTone());
     AddSyllable(lyric.GetTick(), row, box.left + margin + offset, box.right - margin + offset);
 }
 

@@ -60,7 +60,8 @@ public:
         // A second in a chord with its stem down: the head across the stem stands left of it.
         bool secondLeft = false;
         int reach = 0;
-        std::uintptr_t stave = 0;
+        // The stave's number: its place in the page order.
+        int stave = 0;
         int reachLow = kAnyStep;
         int reachHigh = -kAnyStep;
         int leftLow = kAnyStep;

@@ -7,6 +7,7 @@
 #include <filesystem>
 #include <fstream>
 #include <map>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -14,6 +15,7 @@
 #include "core/pagemarks.h"
 #include "core/tones.h"
 #include "display/displayclasses.h"
+#include "display/printout.h"
 #include "display/rulerlist.h"
 #include "layoutcheck.h"
 #include "notation/notationclasses.h"
@@ -500,6 +502,48 @@ TEST_F(LayoutCheckSongs, ABarsRestIsCentredInItsBar) {
     EXPECT_NEAR(minimRest->Left(), minimRestX, spacing / 2);
 }
 
+// A page's drawing: each symbol's kind, object, tick, stave, text and ink, in drawing order.
+std::vector<std::string> Drawn(IContext& context, int page) {
+    std::vector<std::string> drawn;
+    for (const Symbol& symbol : layoutcheck::PageSymbols(context, page)) {
+        std::ostringstream out;
+        out << static_cast<int>(symbol.kind) << ' ' << symbol.displayKind << ' ' << symbol.tick << ' ' << symbol.stave
+            << ' ' << symbol.text;
+        for (const Point& point : symbol.outline) out << ' ' << point.x << ',' << point.y;
+        drawn.push_back(out.str());
+    }
+    return drawn;
+}
+
+// A page is laid out from the song alone: the same whether the pages before it were laid out
+// first (printing), or the page after it (paging back), so that every print and every process
+// draws it alike.
+TEST_F(LayoutCheckSongs, APageIsDrawnAlikeWhicheverPageWasLaidOutBeforeIt) {
+    struct Case {
+        const char* file;
+        bool autoLayout;
+    };
+    for (const Case& each : {Case{"piano.mid", true}, Case{"type0.mid", false}}) {
+        SCOPED_TRACE(each.file);
+        OpenFrame();
+        ASSERT_TRUE(frame->OpenSongFile(Realistic(each.file), MidiFilterKind::Default));
+        owl::TDialogTester::Pump();
+        if (each.autoLayout) layoutcheck::RunAutoLayout(Context());
+        const int pages = std::min(8, Printout("test", &Context()).LastPage());
+        ASSERT_GE(pages, 4);
+        Context().SetDrawTarget(kPrinterTarget);
+        std::vector<std::vector<std::string>> forward;
+        for (int page = 1; page <= pages; ++page) forward.push_back(Drawn(Context(), page));
+        for (int page = pages; page >= 1; --page) {
+            const auto backward = Drawn(Context(), page);
+            EXPECT_FALSE(backward.empty());
+            EXPECT_EQ(forward[static_cast<std::size_t>(page - 1)], backward) << "page " << page;
+        }
+        Context().SetDrawTarget(kScreenTarget);
+        frame.reset();
+    }
+}
+
 struct Ceiling {
     const char* file;
     bool autoLayout;
@@ -522,7 +566,7 @@ constexpr Ceiling kCeilings[] = {
     {"orchestral.mid", false, 247, 15, {}},
     {"piano.mid", false, 41, 1, {18, 0, 0, 0, 0, 0, 0, 0, 0, 0, 18}},
     {"type0.mid", false, 29, 16, {}},
-    {"orchestral.mid", true, 349, 15, {2048, 35, 0, 0, 9617, 0, 0, 0, 0, 7604}},
+    {"orchestral.mid", true, 349, 15, {2048, 35, 0, 0, 9616, 0, 0, 0, 0, 7603}},
     {"piano.mid", true, 18, 1, {1702, 0, 0, 6, 4049, 0, 0, 0, 0, 4055, 1702}},
     {"type0.mid", true, 41, 16, {120, 1, 0, 0, 428, 0, 0, 0, 0, 309}},
 };
