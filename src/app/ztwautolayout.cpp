@@ -7,6 +7,7 @@
 #include <functional>
 #include <future>
 #include <memory>
+#include <optional>
 
 #include <boost/log/trivial.hpp>
 
@@ -26,6 +27,7 @@
 #include "platform/kit/application.h"
 #include "platform/kit/waitcursor.h"
 #include "platform/kit/windefs.h"
+#include "song/tracklist.h"
 #include "tools/autolayout.h"
 
 namespace {
@@ -115,6 +117,10 @@ void CZTBaseWnd::CmAutoLayout() {
                                            zt::MakeSongRestCreator(context));
         engine->ConnectProgress(
             [poster = progress.Dialog().GetTextPoster()](const std::string& text) { poster(text); });
+        // A voice the run gives a stave of its own comes as a track: the track palette hears
+        // of it here, on this thread, once the run is over.
+        std::optional<TrackList::ChangeHold> trackListHold;
+        if (auto* tracks = song->GetTrackList()) trackListHold.emplace(*tracks);
         auto run = std::async(std::launch::async, [engine] { return engine->Run(); });
         for (;;) {
             const bool finished = run.wait_for(kWaitSlice) == std::future_status::ready;

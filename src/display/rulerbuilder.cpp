@@ -258,10 +258,18 @@ void LineWalk::PlaceBar(int t) {
 
 void LineWalk::PlaceSigns(int t) {
     if (m_need.clef) {
+        // A change within the line is drawn as a glyph of its own: the notes after it clear
+        // it by its width (the line's opening clef has its room before the bar's first mark).
+        const bool opening = m_barsOnLine == 0 && t == m_line.GetStartTick();
+        const int room = m_clef.width;
         m_x += m_s / 2;
         Add(MarkType::Clef, t);
         m_clef = m_staves.GetNextClefSpace(m_clef.tick);
-        if (!m_need.keySig && !m_need.timeSig) m_x += (3 * m_s) / 2;
+        if (!opening) {
+            m_x += room;
+        } else if (!m_need.keySig && !m_need.timeSig) {
+            m_x += (3 * m_s) / 2;
+        }
     }
     if (m_need.keySig) {
         m_x += m_s / 2;

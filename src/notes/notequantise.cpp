@@ -59,15 +59,27 @@ int AutomaticGrid(int start, int length, int crotchet) {
 }
 
 // The largest halving of a breve, not above the smallest piece, that starts on a multiple
-// of itself in the bar and fits both the bar and what remains (dotted: 3/2 of it fits).
-int LargestFit(int breve, int smallest, int position, int barLength, int remaining, bool dotted) {
+// of itself in the bar and fits both the bar and what remains (dotted: 3/2 of it fits). In a
+// bar counted in dotted beats (6/8, 9/8, 12/8) a dotted value of whole beats may start on any
+// beat: the second beat of 6/8 held to the bar line is a dotted crotchet.
+int LargestFit(int breve, int smallest, int position, int barLength, int remaining, bool dotted, int dottedBeat) {
     int length = breve;
     const auto span = [dotted](int l) { return dotted ? 3 * l / 2 : l; };
+    const auto placed = [&](int l) {
+        if (position % l == 0) return true;
+        return dotted && dottedBeat > 0 && span(l) % dottedBeat == 0 && position % dottedBeat == 0;
+    };
     while (length > smallest &&
-           (position % length != 0 || barLength - position < span(length) || remaining < span(length))) {
+           (!placed(length) || barLength - position < span(length) || remaining < span(length))) {
         length /= 2;
     }
     return length;
+}
+
+// The dotted beat of a bar counted in threes of quavers or smaller values; 0 in other bars.
+int DottedBeatOf(int barLength, int beat, int crotchet) {
+    if (beat <= 0 || beat >= crotchet || barLength % (3 * beat) != 0) return 0;
+    return 3 * beat;
 }
 
 }  // namespace
@@ -224,14 +236,20 @@ void Note::VisualQuantise(const SmartQuantiseRequest& request, int crotchet) {
         const int bar = globals->TimeToBar(start, crotchet);
         const int barLength = globals->GetBarLengthAt(start, crotchet);
         const int position = start - globals->BarToTime(bar, crotchet);
-        const int plain = LargestFit(breve, smallest, position, barLength, remaining, false);
-        const int dotted = LargestFit(breve, smallest, position, barLength, remaining, true);
+        const int dottedBeat = DottedBeatOf(barLength, globals->GetBeatLengthAt(start, crotchet), crotchet);
+        const int plain = LargestFit(breve, smallest, position, barLength, remaining, false, 0);
+        const int dotted = LargestFit(breve, smallest, position, barLength, remaining, true, dottedBeat);
         // A dotted note where one says what is held: to the end of the note or of the bar
         // (a held 3/8 bar is a dotted crotchet, not a crotchet tied to a quaver).
         const int dottedSpan = 3 * dotted / 2;
         int piece = plain;
+        const int toBarLine = barLength - position;
         if (single) {
             piece = remaining;
+        } else if (!previous && remaining > toBarLine && IsOneNoteValue(toBarLine, crotchet, prefersDots)) {
+            // Held over the bar line: up to it the note is written as a note ending in its bar
+            // would be, one value wherever it starts.
+            piece = toBarLine;
         } else if (request.dotsOrTies == 0 && plain <= dotted && dottedSpan <= barLength - position &&
             (dottedSpan == remaining || dottedSpan == barLength - position)) {
             piece = dottedSpan;

@@ -20,7 +20,11 @@ TrackList::TrackList(const zt::ModelServices& services)
 
 TrackList::~TrackList() = default;
 
-void TrackList::FireTrackListChanged() const {
+void TrackList::FireTrackListChanged() {
+    if (m_holds > 0) {
+        m_changedWhileHeld = true;
+        return;
+    }
     if (m_notifier) m_notifier->FireEvent(zt::TrackListChanged);
 }
 

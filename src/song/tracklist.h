@@ -6,6 +6,7 @@
 #include <iosfwd>
 #include <memory>
 #include <string>
+#include <utility>
 #include <unordered_map>
 #include <unordered_set>
 #include <vector>
@@ -98,8 +99,23 @@ public:
     // The page that a removal asks to rebuild; without one only the song changes.
     void SetDisplayUpdater(zt::IDisplayUpdater* updater) { m_displayUpdater = updater; }
 
+    // While one lives, a change of the list is announced once, when the last one ends: the
+    // listeners are windows, which a change made on a worker thread must not reach.
+    class ChangeHold {
+    public:
+        explicit ChangeHold(TrackList& list) : m_list(list) { ++m_list.m_holds; }
+        ~ChangeHold() {
+            if (--m_list.m_holds == 0 && std::exchange(m_list.m_changedWhileHeld, false)) m_list.FireTrackListChanged();
+        }
+        ChangeHold(const ChangeHold&) = delete;
+        ChangeHold& operator=(const ChangeHold&) = delete;
+
+    private:
+        TrackList& m_list;
+    };
+
 private:
-    void FireTrackListChanged() const;
+    void FireTrackListChanged();
     void Warn(const zt::setting::BoolKey& key, int stringId, const std::string& name) const;
 
     // A list belongs to a song, which holds shares of the notifier and the undo manager past
@@ -112,4 +128,6 @@ private:
     Tracks m_tracks;
     std::weak_ptr<Track> m_currentTrack;
     zt::IDisplayUpdater* m_displayUpdater = nullptr;
+    int m_holds = 0;
+    bool m_changedWhileHeld = false;
 };

@@ -22,6 +22,7 @@
 #include "core/quantiserequest.h"
 #include "core/tones.h"
 #include "dlg/autolayoutdlg.h"
+#include "notation/clef.h"
 #include "notation/ornament.h"
 #include "notes/accidentalrule.h"
 #include "notes/beam.h"
@@ -324,6 +325,8 @@ int AutoLayout::Run() {
     }
     if (options.AutoSplit) {
         Announce("Splitting overlapping notes...");
+        SeparateVoices();
+        GatherWorkingSet(false);
         SplitOverlappingNotes();
         GatherWorkingSet(false);
     }
@@ -335,6 +338,8 @@ int AutoLayout::Run() {
     }
     if (options.AutoOrient) {
         Announce("Setting stem orientations...");
+        // Where the notes stand on the stave decides their stems: the clefs come first.
+        ChangeClefsForPassages();
         SetStemOrientations();
     }
     if (options.AutoFlip) {
@@ -363,6 +368,8 @@ int AutoLayout::Run() {
     }
     m_meter.reset();
     m_written.clear();
+    m_voiceTracks.clear();
+    m_voiceStems.clear();
     m_walks.reset();
     m_working.reset();
     return 0;
@@ -599,6 +606,7 @@ void AutoLayout::ConcatenateTiedNotes() {
             const int firstEnd =
                 first->GetTick() + first->GetPlayStartOffset() + first->GetDuration() + first->GetDurationOffset();
             if (firstEnd != next->GetTick() + next->GetPlayStartOffset() || first->GetTone() != next->GetTone()) break;
+            if (IsWrittenTie(*first, *next)) break;
             first->SetDuration(first->GetDuration() + next->GetDuration() + next->GetDurationOffset(),
                                m_allowDoubleDots ? 1 : 0);
             const auto onward = next->GetTieRight();
@@ -621,6 +629,15 @@ void AutoLayout::ConcatenateTiedNotes() {
 }
 
 // Notes written on the grid
+
+bool AutoLayout::IsWrittenTie(const Note& first, const Note& next) const {
+    if (!m_options || !m_meter) return false;
+    const int staccato = m_options->StaccatoIndex;
+    const bool dotted = m_options->DotsOrTiesIndex == 0;
+    if (!IsWrittenOnTheGrid(first, staccato, dotted) || !IsWrittenOnTheGrid(next, staccato, dotted)) return false;
+    if (m_meter->TimeToBar(first.GetTick()) != m_meter->TimeToBar(next.GetTick())) return true;
+    return !IsOneNoteValue(first.GetDuration() + next.GetDuration(), m_crotchet, dotted);
+}
 
 void AutoLayout::RememberWrittenNotes(int staccato, bool dotted) {
     m_written.clear();
@@ -776,6 +793,251 @@ bool AutoLayout::WriteTripletsInBeat(const NoteGroup& beat, int beatStart, const
     return true;
 }
 
+// Voices
+
+namespace {
+
+// Three octaves in stave steps: the widest two lines of one hand stand apart.
+constexpr int kWidestHand = 21;
+
+int WrittenEnd(const Note& note) {
+    return note.GetTick() + note.GetDuration();
+}
+
+// Notes a voice may not take away from their walk: those of a tuplet or a beam, which join
+// notes of one track, and grace notes, which belong to the note they lead to.
+std::unordered_set<const Note*> FixedNotes(AutoLayout::Walk notes) {
+    std::unordered_set<const Note*> fixed;
+    int tupletEnd = -1;
+    for (const Note* note : notes) {
+        tupletEnd = std::max(tupletEnd, TupletEndTick(*note));
+        if (note->GetTick() <= tupletEnd || note->GetBeam() || note->GetSlurLeft() || note->GetSlurRight() ||
+            note->IsGraceNote())
+            fixed.insert(note);
+    }
+    return fixed;
+}
+
+// Every note of the walk tied to one of the set, one after another: a held note is one
+// sound, written in one voice.
+void AddTiedNotes(std::unordered_set<const Note*>& lower, AutoLayout::Walk notes) {
+    const auto tiedTo = [](const Note& note, bool right) -> const Note* {
+        const auto* tie = dynamic_cast<const IConnector*>((right ? note.GetTieRight() : note.GetTieLeft()).get());
+        const auto other = tie ? (right ? tie->GetToNote() : tie->GetFromNote()) : nullptr;
+        return dynamic_cast<const Note*>(other.get());
+    };
+    std::unordered_set<const Note*> walk(notes.begin(), notes.end());
+    std::vector<const Note*> open(lower.begin(), lower.end());
+    while (!open.empty()) {
+        const Note* note = open.back();
+        open.pop_back();
+        for (const bool right : {false, true}) {
+            const Note* other = tiedTo(*note, right);
+            if (other && walk.contains(other) && lower.insert(other).second) open.push_back(other);
+        }
+    }
+}
+
+// The notes of a walk that form the lower of two independent lines. A note is held while
+// others start and end within it: those are the other line, and the held note is its walk's
+// upper or lower line as its step lies above or below all of theirs. A note struck with
+// the held one counts only when it lasts half as long at most (a chord's notes let go a
+// little apart stay a chord); one that ends with it is of its chord, and one that runs on past
+// its end is played legato, not a line of its own.
+std::unordered_set<const Note*> FindLowerVoice(AutoLayout::Walk notes) {
+    const auto fixed = FixedNotes(notes);
+    std::unordered_map<const Note*, bool> heldLower;
+    std::unordered_map<const Note*, bool> companionLower;
+    // One side for the notes of a chord held together.
+    std::map<std::pair<int, int>, bool> chordSide;
+    std::size_t chordStart = 0;
+    for (std::size_t i = 0; i < notes.size(); ++i) {
+        if (i > 0 && notes[i]->GetTick() != notes[i - 1]->GetTick()) chordStart = i;
+        const Note* note = notes[i];
+        if (fixed.contains(note)) continue;
+        const int start = note->GetTick();
+        const int end = WrittenEnd(*note);
+        std::vector<const Note*> within;
+        int lowest = std::numeric_limits<int>::max();
+        int highest = std::numeric_limits<int>::min();
+        for (std::size_t j = chordStart; j < notes.size() && notes[j]->GetTick() < end; ++j) {
+            const Note* other = notes[j];
+            if (other == note || fixed.contains(other)) continue;
+            const int otherEnd = WrittenEnd(*other);
+            if (otherEnd > end || (other->GetTick() == start && 2 * other->GetDuration() > note->GetDuration()))
+                continue;
+            within.push_back(other);
+            lowest = std::min<int>(lowest, other->GetTone());
+            highest = std::max<int>(highest, other->GetTone());
+        }
+        // Held between what moves above and below it, the note is a third line; lines more
+        // than three octaves apart are two hands on one stave, which want a stave each: both
+        // are left as they are.
+        const int tone = note->GetTone();
+        if (within.empty() || (tone >= lowest && tone <= highest)) continue;
+        if (std::max(highest, tone) - std::min(lowest, tone) > kWidestHand) continue;
+        const auto [side, made] = chordSide.try_emplace({start, end}, tone < lowest);
+        if (side->second != (tone < lowest)) continue;
+        heldLower[note] = side->second;
+        for (const Note* other : within) companionLower.try_emplace(other, !side->second);
+    }
+    std::unordered_set<const Note*> lower;
+    for (const auto& [note, isLower] : heldLower) {
+        if (isLower) lower.insert(note);
+    }
+    for (const auto& [note, isLower] : companionLower) {
+        if (isLower && !heldLower.contains(note)) lower.insert(note);
+    }
+    if (lower.empty()) return lower;
+    // A lower note that would sound beside an upper one at or above it, or a step below it,
+    // crosses or rubs the other line: two voices would set their heads apart sideways, into
+    // the next notes. Such a note stays with its walk.
+    std::vector<const Note*> crossing;
+    int longest = 0;
+    for (const Note* note : notes) longest = std::max(longest, note->GetDuration());
+    for (const Note* note : notes) {
+        if (!lower.contains(note)) continue;
+        // Only a note that starts less than the longest note's length earlier can still sound.
+        const auto from = std::lower_bound(notes.begin(), notes.end(), note->GetTick() - longest,
+                                           [](const Note* each, int tick) { return each->GetTick() < tick; });
+        for (std::size_t j = static_cast<std::size_t>(from - notes.begin());
+             j < notes.size() && notes[j]->GetTick() < WrittenEnd(*note); ++j) {
+            const Note* other = notes[j];
+            if (lower.contains(other) || WrittenEnd(*other) <= note->GetTick()) continue;
+            if (other->GetTone() <= note->GetTone() + 1) {
+                crossing.push_back(note);
+                break;
+            }
+        }
+    }
+    for (const Note* note : crossing) lower.erase(note);
+    if (!lower.empty()) AddTiedNotes(lower, notes);
+    return lower;
+}
+
+// Where each note of the walk ends in time: a tuplet's notes at the time their offsets fit
+// them to, not at their written lengths.
+std::unordered_map<const Note*, int> SoundedEnds(AutoLayout::Walk notes) {
+    std::unordered_map<const Note*, int> ends;
+    int tupletEnd = -1;
+    for (const Note* note : notes) {
+        tupletEnd = std::max(tupletEnd, TupletEndTick(*note));
+        const bool inTuplet = note->GetTick() <= tupletEnd;
+        ends.emplace(note, WrittenEnd(*note) + (inTuplet ? note->GetDurationOffset() : 0));
+    }
+    return ends;
+}
+
+// Whether the notes, in tick order, are one line: notes that sound together start and end
+// together, as a chord's do. Grace notes belong to the note they lead to.
+bool IsOneLine(const std::vector<const Note*>& notes, const std::unordered_map<const Note*, int>& ends) {
+    int lineEnd = std::numeric_limits<int>::min();
+    for (std::size_t i = 0; i < notes.size();) {
+        const int start = notes[i]->GetTick();
+        const int end = ends.at(notes[i]);
+        if (start < lineEnd) return false;
+        for (; i < notes.size() && notes[i]->GetTick() == start; ++i) {
+            if (ends.at(notes[i]) != end) return false;
+        }
+        lineEnd = end;
+    }
+    return true;
+}
+
+}  // namespace
+
+// Two voices write a bar more clearly than one only where each of them is one line there:
+// elsewhere (a texture of many overlapping lengths) each voice's bar would still not add up,
+// and two such voices are twice the fault. The lower line keeps only such bars; a held note
+// leaves it whole, with the notes tied to it.
+void AutoLayout::KeepVoicesWhereLinesAreClear(std::unordered_set<const Note*>& lower, Walk notes) {
+    if (!m_meter) {
+        lower.clear();
+        return;
+    }
+    const auto ends = SoundedEnds(notes);
+    std::unordered_set<int> onsets;
+    for (const Note* note : notes) onsets.insert(note->GetTick());
+    for (bool changed = true; changed && !lower.empty();) {
+        // Each bar's notes that sound in it, of the lower line and of the rest.
+        std::map<int, std::pair<std::vector<const Note*>, std::vector<const Note*>>> bars;
+        for (const Note* note : notes) {
+            if (note->IsGraceNote()) continue;
+            const int last = m_meter->TimeToBar(std::max(note->GetTick(), ends.at(note) - 1));
+            for (int bar = m_meter->TimeToBar(note->GetTick()); bar <= last; ++bar) {
+                auto& [low, rest] = bars[bar];
+                (lower.contains(note) ? low : rest).push_back(note);
+            }
+        }
+        std::unordered_set<const Note*> unclear;
+        for (const auto& [bar, lines] : bars) {
+            if (lines.first.empty()) continue;
+            if (IsOneLine(lines.first, ends) && IsOneLine(lines.second, ends) &&
+                RestsOnTheBeat(lines.first, ends, onsets, bar))
+                continue;
+            unclear.insert(lines.first.begin(), lines.first.end());
+        }
+        changed = !unclear.empty();
+        if (!changed) break;
+        AddTiedNotes(unclear, notes);
+        for (const Note* note : unclear) lower.erase(note);
+    }
+}
+
+bool AutoLayout::RestsOnTheBeat(const std::vector<const Note*>& line, const std::unordered_map<const Note*, int>& ends,
+                                const std::unordered_set<int>& onsets, int bar) {
+    const int barStart = m_meter->BarToTime(bar);
+    const int barEnd = m_meter->BarToTime(bar + 1);
+    const int beat = m_meter->GetBeatLengthAt(barStart);
+    std::unordered_set<int> starts;
+    for (const Note* note : line) starts.insert(note->GetTick());
+    return std::ranges::all_of(line, [&](const Note* note) {
+        const int end = ends.at(note);
+        if (end >= barEnd || starts.contains(end) || onsets.contains(end)) return true;
+        return beat > 0 && (end - barStart) % beat == 0;
+    });
+}
+
+void AutoLayout::SeparateVoices() {
+    const auto song = LockSong(zt::ThisLine());
+    if (!song) return;
+    // Decided walk by walk first: moving a note to another track changes no walk gathered.
+    std::vector<std::pair<Note*, std::shared_ptr<Track>>> moves;
+    ForEachWalk(*song, [this, &song, &moves](Walk notes) {
+        if (notes.empty()) return;
+        const auto track = notes.front()->GetTrack();
+        if (!track || !track->IsEditable()) return;
+        auto lower = FindLowerVoice(notes);
+        KeepVoicesWhereLinesAreClear(lower, notes);
+        if (lower.empty()) return;
+        const auto voice = VoiceTrackFor(*song, *notes.front());
+        if (!voice) return;
+        for (Note* note : notes) {
+            if (lower.contains(note)) moves.emplace_back(note, voice);
+        }
+    });
+    for (const auto& [note, voice] : moves) {
+        note->SetTrack(voice);
+        // A tie belongs to the track of its notes; both of its notes move together.
+        if (const auto tie = AsObject(note->GetTieRight())) tie->SetTrack(voice);
+    }
+}
+
+std::shared_ptr<Track> AutoLayout::VoiceTrackFor(ISong& song, const Note& note) {
+    const auto original = note.GetTrack();
+    TrackList* tracks = song.GetTrackList();
+    if (!original || !tracks) return nullptr;
+    auto& voice = m_voiceTracks[{note.GetStave().get(), original.get()}];
+    if (voice) return voice;
+    // Played as the line it came from: the same channel, sound and volume.
+    voice = MakeTrack(ModelServices{note.GetContext(), m_song, note.GetNotifier(), note.GetUndoManager()},
+                      tracks->MakeUniqueTrackName(original->GetName()), original->GetChannel(), original->GetPatch(),
+                      original->GetInstrumentName(), original->GetColor(), original->GetReserved(),
+                      original->GetVolume(), original->GetPitchOffset(), original->GetFlags());
+    tracks->AddTrack(voice);
+    return voice;
+}
+
 // Splitting overlapping notes
 
 void AutoLayout::SplitOverlappingNotes() {
@@ -860,9 +1122,20 @@ void AutoLayout::GenerateRests() {
         if (voice != voices.end()) voice->second.push_back(note);
     }
     NoteGroup group;
-    ForEachWalk(*song, [this, passageStart, &group, &voices](Walk notes) {
+    // The first walk of each stave is its voice that fills every bar; a further voice keeps
+    // silent, unwritten, in the bars where it has no note, as engravers leave it.
+    std::unordered_set<const Stave*> filled;
+    std::unordered_set<int> voiceBars;
+    ForEachWalk(*song, [this, passageStart, &group, &voices, &filled, &voiceBars](Walk notes) {
         if (notes.empty()) return;
         const Note& first = *notes.front();
+        const auto& part = voices[{first.GetStave().get(), first.GetTrack().get()}];
+        voiceBars.clear();
+        m_voiceBars = nullptr;
+        if (!filled.insert(first.GetStave().get()).second) {
+            for (const Note* note : part) voiceBars.insert(m_meter->TimeToBar(note->GetTick()));
+            m_voiceBars = &voiceBars;
+        }
         // The walk's last bar is filled up to its bar line as well.
         group.clear();
         int tupletEnd = -1;
@@ -875,18 +1148,19 @@ void AutoLayout::GenerateRests() {
         const int windowEnd = m_meter->BarToTime(m_meter->TimeToBar(walkEnd - 1) + 1);
         int covered = passageStart;
         tupletEnd = -1;
-        for (const Note* note : voices[{first.GetStave().get(), first.GetTrack().get()}]) {
+        for (const Note* note : part) {
             if (note->GetTick() >= windowEnd) break;
             tupletEnd = std::max(tupletEnd, TupletEndTick(*note));
             // A tuplet's notes take the time its offsets fit them to, not their written lengths.
             const bool inTuplet = note->GetTick() <= tupletEnd;
             const int end = note->GetTick() + note->GetDuration() + (inTuplet ? note->GetDurationOffset() : 0);
             if (end <= covered) continue;
-            if (note->GetTick() > covered) FillGapWithRests(covered, note->GetTick(), first.GetTrack(), first.GetStave());
+            if (note->GetTick() > covered) FillVoiceGap(covered, note->GetTick(), first);
             covered = end;
         }
-        if (covered < windowEnd) FillGapWithRests(covered, windowEnd, first.GetTrack(), first.GetStave());
+        if (covered < windowEnd) FillVoiceGap(covered, windowEnd, first);
     });
+    m_voiceBars = nullptr;
 }
 
 int AutoLayout::GroupEnd(const NoteGroup& group, bool inTuplet) {
@@ -895,6 +1169,21 @@ int AutoLayout::GroupEnd(const NoteGroup& group, bool inTuplet) {
     for (const Note* note : group)
         longest = std::max(longest, note->GetDuration() + (inTuplet ? note->GetDurationOffset() : 0));
     return group.empty() ? 0 : group.back()->GetTick() + longest;
+}
+
+void AutoLayout::FillVoiceGap(int start, int end, const Note& next) {
+    if (!m_voiceBars || !m_meter) {
+        FillGapWithRests(start, end, next.GetTrack(), next.GetStave());
+        return;
+    }
+    // Bar by bar, the voice's own bars only.
+    for (int at = start; at < end;) {
+        const int bar = m_meter->TimeToBar(at);
+        const int barEnd = std::min(end, m_meter->BarToTime(bar + 1));
+        if (barEnd <= at) break;
+        if (m_voiceBars->contains(bar)) FillGapWithRests(at, barEnd, next.GetTrack(), next.GetStave());
+        at = barEnd;
+    }
 }
 
 void AutoLayout::FillGapWithRests(int start, int end, const std::shared_ptr<Track>& track,
@@ -940,16 +1229,196 @@ void AutoLayout::ForEachChord(ISong& song, const std::function<void(const NoteGr
     });
 }
 
+// Clefs
+
+namespace {
+
+constexpr int kTrebleClef = 0;
+constexpr int kBassClef = 1;
+// A note this many steps or more from the middle line stands on a fourth ledger line or
+// beyond it.
+constexpr int kBeyondThreeLedgerLines = 12;
+// Fewer notes than this beyond three ledger lines read better on their ledger lines than
+// between two clef changes, which also take room in the line.
+constexpr int kNotesForAClefPassage = 4;
+
+int NotesBeyondLedgerLines(const std::vector<int>& tones, int middle) {
+    return static_cast<int>(std::count_if(tones.begin(), tones.end(), [middle](int tone) {
+        return std::abs(tone - middle) >= kBeyondThreeLedgerLines;
+    }));
+}
+
+// The ledger lines the notes need together: one for each line between the stave and a head.
+int LedgerLines(const std::vector<int>& tones, int middle) {
+    int lines = 0;
+    for (const int tone : tones) lines += std::max(0, (std::abs(tone - middle) - 4) / 2);
+    return lines;
+}
+
+}  // namespace
+
+void AutoLayout::ChangeClefsForPassages() {
+    const auto song = LockSong(zt::ThisLine());
+    const NoteList* keys = song ? song->GetKeySigList() : nullptr;
+    if (!song || !keys || !m_meter) return;
+    // The steps of each stave's notes, bar by bar, whatever their track; the staves in the
+    // walks' order, so that the clefs come into the list in one order on every run.
+    std::vector<std::pair<Stave*, std::map<int, std::vector<int>>>> staves;
+    std::unordered_map<const Stave*, std::size_t> staveIndex;
+    ForEachWalk(*song, [&](Walk notes) {
+        for (const Note* note : notes) {
+            if (note->IsGraceNote()) continue;
+            Stave* stave = note->GetStave().get();
+            const auto [at, added] = staveIndex.try_emplace(stave, staves.size());
+            if (added) staves.emplace_back(stave, std::map<int, std::vector<int>>{});
+            staves[at->second].second[m_meter->TimeToBar(note->GetTick())].push_back(note->GetTone());
+        }
+    });
+    bool added = false;
+    for (auto& [stave, bars] : staves) {
+        if (bars.empty()) continue;
+        const auto self = std::static_pointer_cast<Stave>(stave->GetSelf());
+        const int firstTick = m_meter->BarToTime(bars.begin()->first);
+        const int endTick = m_meter->BarToTime(bars.rbegin()->first + 1);
+        // A stave whose passage already changes clef keeps the clefs it was given.
+        bool changes = false;
+        for (const auto& [key, entry] : *keys) {
+            const auto* clef = dynamic_cast<const CClef*>(entry.get());
+            changes = changes || (clef && clef->GetStave().get() == stave && clef->GetTick() > firstTick &&
+                                  clef->GetTick() < endTick);
+        }
+        if (changes) continue;
+        const int offset = stave->GetClefOffsetAt(firstTick);
+        const int own = offset == Stave::ClefTypeOffset(kTrebleClef)
+                            ? kTrebleClef
+                            : (offset == Stave::ClefTypeOffset(kBassClef) ? kBassClef : -1);
+        if (own < 0) continue;
+        const int other = own == kTrebleClef ? kBassClef : kTrebleClef;
+        const int ownMiddle = 2 * Stave::ClefTypeOffset(own) + 35;
+        const int otherMiddle = 2 * Stave::ClefTypeOffset(other) + 35;
+        // A passage starts in a bar where two or more notes lie beyond three ledger lines and
+        // none does under the other clef; it goes on through the bars that the other clef
+        // writes with no more ledger lines than their own. It takes the clef only when more
+        // than a few of its notes lie so far out and the clef spares its notes a ledger line
+        // each or more.
+        const ModelServices services{stave->GetContext(), m_song, stave->GetNotifier(), stave->GetUndoManager()};
+        std::optional<int> passageStart;
+        int passageEnd = 0;
+        // The passage's notes, those beyond three ledger lines, and the ledger lines the other
+        // clef spares them in all.
+        int passageNotes = 0;
+        int passageBeyond = 0;
+        int passageSpared = 0;
+        const auto close = [&] {
+            const int start = *std::exchange(passageStart, std::nullopt);
+            if (passageBeyond < kNotesForAClefPassage || passageSpared < passageNotes) return;
+            CreateClef(services, self, m_meter->BarToTime(start), other)->AddToSongList(0);
+            // Back to the stave's own clef where the music returns.
+            if (bars.upper_bound(passageEnd) != bars.end())
+                CreateClef(services, self, m_meter->BarToTime(passageEnd + 1), own)->AddToSongList(0);
+            added = true;
+        };
+        for (const auto& [bar, tones] : bars) {
+            const bool fits = NotesBeyondLedgerLines(tones, otherMiddle) == 0;
+            const int beyond = NotesBeyondLedgerLines(tones, ownMiddle);
+            const bool over = fits && beyond >= 2;
+            const bool goesOn = fits && LedgerLines(tones, otherMiddle) <= LedgerLines(tones, ownMiddle);
+            const int spared = LedgerLines(tones, ownMiddle) - LedgerLines(tones, otherMiddle);
+            if (passageStart && bar == passageEnd + 1 && (over || goesOn)) {
+                passageEnd = bar;
+                passageNotes += static_cast<int>(tones.size());
+                passageBeyond += beyond;
+                passageSpared += spared;
+                continue;
+            }
+            if (passageStart) close();
+            if (over) {
+                passageStart = passageEnd = bar;
+                passageNotes = static_cast<int>(tones.size());
+                passageBeyond = beyond;
+                passageSpared = spared;
+            }
+        }
+        if (passageStart) close();
+    }
+    if (!added) return;
+    // The middle lines asked so far knew none of the new clefs.
+    m_clefChanges.clear();
+    m_middleLines.clear();
+}
+
 void AutoLayout::SetStemOrientations() {
     const auto song = LockSong(zt::ThisLine());
     if (!song) return;
+    DecideVoiceStems(*song);
     ForEachChord(*song, [this](const NoteGroup& chord) { OrientChord(chord); });
     for (const auto& entry : FetchingWorking(Working(*song))) {
         if (auto* tie = OfKind<Tie>(entry)) {
             const auto start = tie->GetFromNote();
             const auto stave = start ? start->GetStave() : nullptr;
             if (!stave) continue;
-            tie->SetFlip(start->GetTone() > MiddleLine(*stave, start->GetTick()) ? 1 : 0);
+            // A voice's ties bow to its stems' side, away from the other voice.
+            const auto voice = m_voiceStems.find(dynamic_cast<const Note*>(start.get()));
+            if (voice != m_voiceStems.end())
+                tie->SetFlip(voice->second == Note::kStemUp ? 1 : 0);
+            else
+                tie->SetFlip(start->GetTone() > MiddleLine(*stave, start->GetTick()) ? 1 : 0);
+        }
+    }
+}
+
+void AutoLayout::DecideVoiceStems(ISong& song) {
+    m_voiceStems.clear();
+    if (!m_meter) return;
+    using Place = std::pair<const Stave*, int>;
+    // Each track's notes in each bar of each stave.
+    std::map<Place, std::map<const Track*, std::vector<const Note*>>> places;
+    ForEachWalk(song, [&](Walk notes) {
+        for (const Note* note : notes) {
+            places[{note->GetStave().get(), m_meter->TimeToBar(note->GetTick())}][note->GetTrackLink().lock().get()]
+                .push_back(note);
+        }
+    });
+    // Equal claims go to the track listed first, whatever the tracks' places in memory.
+    std::unordered_map<const Track*, int> listed;
+    if (const TrackList* list = song.GetTrackList()) {
+        for (const auto& track : *list) listed.emplace(track.get(), static_cast<int>(listed.size()));
+    }
+    const auto order = [&listed](const Track* track) {
+        const auto found = listed.find(track);
+        return found == listed.end() ? std::numeric_limits<int>::max() : found->second;
+    };
+    for (const auto& [place, tracks] : places) {
+        if (tracks.size() < 2) continue;
+        // The upper voice is the track whose notes stand above the others' while both sound;
+        // where they never sound together, the one higher on average.
+        const Track* upper = nullptr;
+        long best = std::numeric_limits<long>::min();
+        double bestAverage = 0;
+        for (const auto& [track, notes] : tracks) {
+            long above = 0;
+            long steps = 0;
+            for (const Note* note : notes) {
+                steps += note->GetTone();
+                for (const auto& [other, others] : tracks) {
+                    if (other == track) continue;
+                    for (const Note* against : others) {
+                        if (against->GetTick() < WrittenEnd(*note) && note->GetTick() < WrittenEnd(*against))
+                            above += (note->GetTone() > against->GetTone()) - (note->GetTone() < against->GetTone());
+                    }
+                }
+            }
+            const double average = static_cast<double>(steps) / static_cast<double>(notes.size());
+            const bool tied = above == best && average == bestAverage;
+            if (!upper || above > best || (above == best && average > bestAverage) ||
+                (tied && order(track) < order(upper))) {
+                upper = track;
+                best = above;
+                bestAverage = average;
+            }
+        }
+        for (const auto& [track, notes] : tracks) {
+            for (const Note* note : notes) m_voiceStems.emplace(note, track == upper ? Note::kStemUp : Note::kStemDown);
         }
     }
 }
@@ -958,6 +1427,10 @@ void AutoLayout::SetStemOrientations() {
 // strikes together on a stave share one stem, which goes the way the note farthest from the
 // middle line wants: stems both ways would run through the chord's own heads.
 void AutoLayout::OrientChord(const NoteGroup& chord) {
+    if (const auto voice = m_voiceStems.find(chord.front()); voice != m_voiceStems.end()) {
+        for (Note* note : chord) note->SetStemDirection(voice->second);
+        return;
+    }
     const auto stave = chord.front()->GetStave();
     if (!stave) return;
     const int middle = MiddleLine(*stave, chord.front()->GetTick());
@@ -1100,6 +1573,12 @@ void AutoLayout::SetBeamOrientations() {
         if (!stave) continue;
         auto reference = beam->FindNote();
         if (!reference) reference = beam->GetFirstNote();
+        // A voice's beam stays on its stems' side.
+        if (const auto voice = m_voiceStems.find(dynamic_cast<const Note*>(reference.get()));
+            voice != m_voiceStems.end()) {
+            if (beam->GetStemDirection() != voice->second) beam->SetStemDirection(voice->second);
+            continue;
+        }
         const int mid = MiddleLine(*stave, reference ? reference->GetTick() : 0);
         const int current = beam->GetStemDirection() == Note::kStemUp ? Note::kStemUp : Note::kStemDown;
         const std::pair<int, int> ends{beam->GetLeftEnd(), beam->GetRightEnd()};

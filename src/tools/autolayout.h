@@ -15,6 +15,7 @@
 #include <span>
 #include <string>
 #include <unordered_map>
+#include <unordered_set>
 #include <vector>
 
 class DurationNameTable;
@@ -122,6 +123,19 @@ private:
     // Writes the beat's notes as a tuplet when they fit one better than the straight grid.
     bool WriteTripletsInBeat(const NoteGroup& beat, int beatStart, const SmartQuantiseRequest& request);
     void ConcatenateTiedNotes();
+    // Whether a tie joins two notes written on the grid as a musician writes a held note: over
+    // a bar line, or where no one value writes the two. Such a tie stays.
+    [[nodiscard]] bool IsWrittenTie(const Note& first, const Note& next) const;
+    // Where a note of a walk is held while others of it start and end (a bass minim under
+    // semiquavers, a melody note over repeated chords), the two are independent lines: the
+    // lower goes to a track of its own on the same stave, so that each line is written whole.
+    void SeparateVoices();
+    void KeepVoicesWhereLinesAreClear(std::unordered_set<const Note*>& lower, Walk notes);
+    // Whether the rests the line needs in the bar start where a note of its walk starts, or on
+    // a beat: a rest elsewhere in a bar is a column of its own, which widens the bar.
+    bool RestsOnTheBeat(const std::vector<const Note*>& line, const std::unordered_map<const Note*, int>& ends,
+                        const std::unordered_set<int>& onsets, int bar);
+    std::shared_ptr<Track> VoiceTrackFor(ISong& song, const Note& note);
     void SplitOverlappingNotes();
     void SplitGroupAt(NoteGroup& group, int limit);
     void ClearOldRests();
@@ -129,9 +143,18 @@ private:
     // Where the group's longest note ends.
     [[nodiscard]] static int GroupEnd(const NoteGroup& group, bool inTuplet);
     void FillGapWithRests(int start, int end, const std::shared_ptr<Track>& track, const std::shared_ptr<Stave>& stave);
+    // A further voice of a stave is silent in the bars where it has no note: rests fill only
+    // its own bars.
+    void FillVoiceGap(int start, int end, const Note& next);
     // The notes each walk strikes together, tick by tick, in order.
     void ForEachChord(ISong& song, const std::function<void(const NoteGroup& chord)>& visit);
+    // A passage of a bar or more whose notes stand beyond three ledger lines of a treble or
+    // bass stave takes the other of the two clefs, and the stave's own clef again after it.
+    void ChangeClefsForPassages();
     void SetStemOrientations();
+    // Where several tracks have notes in one bar of a stave, the stem direction of each
+    // track's notes there: up for the highest line, down for the others.
+    void DecideVoiceStems(ISong& song);
     // Every note of one track's chord takes one stem direction.
     void OrientChord(const NoteGroup& chord);
     void FlipNoteHeads();
@@ -162,6 +185,12 @@ private:
     std::optional<std::vector<WorkingEntry>> m_working;
     std::optional<Walks> m_walks;
     std::unordered_map<const Note*, std::shared_ptr<Note>> m_written;
+    // The tracks made for the lower voices, by the stave and track they came from.
+    std::map<std::pair<const Stave*, const Track*>, std::shared_ptr<Track>> m_voiceTracks;
+    // The stem direction of the notes in bars that several voices share.
+    std::unordered_map<const Note*, int> m_voiceStems;
+    // The bars of the walk being filled with rests, when it is a further voice of its stave.
+    const std::unordered_set<int>* m_voiceBars = nullptr;
     // Objects that left the selection during the step.
     std::unordered_map<const ISelectable*, std::shared_ptr<MusicObjectImpl>> m_leavingSelection;
 };

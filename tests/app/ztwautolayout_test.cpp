@@ -166,10 +166,11 @@ TEST_F(FrameAutoLayout, OptionsComeFromTheDefaultsAndTheRunIsOneUndoableOperatio
     EXPECT_EQ(Context().GetEditMode(), 0);
     EXPECT_EQ(song->GetLastOperationText(), "Auto Layout");
 
-    // Quavers beamed by the beat, the held note tied over the chord, rests in the gap.
+    // Quavers beamed by the beat; the minim held over a crotchet is the upper voice, the
+    // crotchet a lower one with its own rests; rests in the gap.
     EXPECT_EQ(Notes(),
-              "n0:37/120u= n120:38/120u= n240:39/120u= n360:40/120u= n480:37/240u= n480:41/240u~= "
-              "n720:41/240u r960:114 n1440:39/240u n1680:38/120u= n1800:37/120u= ");
+              "r0:114 n0:37/120u= n120:38/120u= n240:39/120u= n360:40/120u= n480:37/240d n480:41/480u r720:116 "
+              "r960:114 n1440:39/240u n1680:38/120u= n1800:37/120u= ");
 
     // The page as the musician reads it: nothing selected, close enough to read.
     song->DeselectAll();
@@ -244,8 +245,8 @@ TEST_F(FrameAutoLayout, CommandsAndClicksDuringTheRunAreRefused) {
     EXPECT_EQ(greyed.size(), 7u);
     EXPECT_EQ(tool->presses, 0);
     EXPECT_EQ(Notes(),
-              "n0:37/120u= n120:38/120u= n240:39/120u= n360:40/120u= n480:37/240u= n480:41/240u~= "
-              "n720:41/240u r960:114 n1440:39/240u n1680:38/120u= n1800:37/120u= n2400:35/240u ");
+              "r0:114 n0:37/120u= n120:38/120u= n240:39/120u= n360:40/120u= n480:37/240d n480:41/480u r720:116 "
+              "r960:114 n1440:39/240u n1680:38/120u= n1800:37/120u= n2400:35/240u ");
     EXPECT_FALSE(apart->IsSelected());
     EXPECT_EQ(song->GetLastOperationText(), "Auto Layout");
 
@@ -301,11 +302,12 @@ TEST_F(FrameAutoLayout, PalettesPlayerBarAndDroppedFilesDuringTheRunAreRefused) 
     EXPECT_EQ(boxes.Count(), boxesBefore);
     EXPECT_EQ(Context().GetSong(), song);  // the dropped song was not opened
     EXPECT_EQ(song->GetStaveList()->size(), staveCount);
-    EXPECT_EQ(song->GetTrackList()->size(), trackCount);
+    // None deleted: the one more is the lower voice the run wrote.
+    EXPECT_EQ(song->GetTrackList()->size(), trackCount + 1);
     EXPECT_FALSE(Context().IsPlayBusy());
     EXPECT_EQ(Notes(),
-              "n0:37/120u= n120:38/120u= n240:39/120u= n360:40/120u= n480:37/240u= n480:41/240u~= "
-              "n720:41/240u r960:114 n1440:39/240u n1680:38/120u= n1800:37/120u= ");
+              "r0:114 n0:37/120u= n120:38/120u= n240:39/120u= n360:40/120u= n480:37/240d n480:41/480u r720:116 "
+              "r960:114 n1440:39/240u n1680:38/120u= n1800:37/120u= ");
 
     // Afterwards the window takes input again, the page the keys.
     EXPECT_TRUE(frame->IsWindowEnabled());

@@ -46,6 +46,22 @@ TEST_F(TrackListTest, AddingGivesAFreshIdOnceAndAppendsInOrder) {
     EXPECT_THAT(notifier.events, ElementsAre(zt::TrackListChanged, zt::TrackListChanged));
 }
 
+// A worker's changes reach the windows once, from the thread that ends the hold.
+TEST_F(TrackListTest, ChangesWhileHeldAreAnnouncedOnceWhenTheLastHoldEnds) {
+    {
+        const TrackList::ChangeHold outer(list);
+        {
+            const TrackList::ChangeHold inner(list);
+            list.AddTrack(world.Make("Piano"));
+            list.AddTrack(world.Make("Piano 0"));
+        }
+        EXPECT_THAT(notifier.events, IsEmpty());
+    }
+    EXPECT_THAT(notifier.events, ElementsAre(zt::TrackListChanged));
+    { const TrackList::ChangeHold quiet(list); }
+    EXPECT_THAT(notifier.events, ElementsAre(zt::TrackListChanged)) << "a hold without a change announces none";
+}
+
 TEST_F(TrackListTest, AnAddedRecordOnlyWhileRecordingAndNotForATrackChangedInThisOperation) {
     auto recorded = world.Make("A");
     list.AddTrack(recorded);

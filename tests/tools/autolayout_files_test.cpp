@@ -1,6 +1,6 @@
 // The automatic layout on small real files: a minuet typeset and written out as a MIDI file
 // (every note on the grid), a piece in triplets, and the same files with each note moved a
-// few milliseconds at random, as a person plays them.
+// few milliseconds at random, as a person plays them; a piece in 6/8 written by hand.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -16,6 +16,7 @@
 #include "core/iselectlist.h"
 #include "dlg/autolayoutdlg.h"
 #include "io/midifile.h"
+#include "io/zt2file.h"
 #include "notation/ornament.h"
 #include "notes/note.h"
 #include "notes/triplet.h"
@@ -34,6 +35,11 @@ struct ImportedFile {
     explicit ImportedFile(const std::string& name) {
         std::ifstream in(SourceTree() / "tests/tools/data" / name, std::ios::binary);
         const std::vector<std::uint8_t> bytes{std::istreambuf_iterator<char>(in), {}};
+        if (name.ends_with(".ztw")) {
+            io::ZT2File file(&world.context, "Zentavo");
+            file.LoadBytes(bytes, 0, 0, false, false, nullptr);
+            return;
+        }
         io::MidiFile file(&world.context, "Zentavo");
         file.LoadBytes(bytes, name, 0, false, nullptr);
     }
@@ -100,6 +106,15 @@ TEST(AutoLayoutFile, PlayedMusicIsWrittenAsItWasTypeset) {
         EXPECT_EQ(person.Rhythm(), exact.Rhythm()) << played;
         EXPECT_EQ(person.Tuplets(), exact.Tuplets()) << played;
     }
+}
+
+// Written by hand note by note: its dotted crotchets tied over bar lines stay as written, not
+// spelt again as a quaver tied to a crotchet.
+TEST(AutoLayoutFile, MusicWrittenByHandStaysAsWritten) {
+    ImportedFile piece("piano-6-8.ztw");
+    const auto written = piece.Rhythm();
+    piece.LayOut();
+    EXPECT_EQ(piece.Rhythm(), written);
 }
 
 TEST(AutoLayoutFile, TripletsOfAFileAreWrittenAsTuplets) {

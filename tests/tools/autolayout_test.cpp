@@ -56,12 +56,13 @@ protected:
         engine->ConnectProgress([this](const std::string& text) { texts.push_back(text); });
         EXPECT_EQ(engine->Run(), 0);
     }
-    // The notation of one stave, or of all when none is given.
-    std::string Notation(const Stave* only = nullptr) const {
+    // The notation of one stave (and track), or of all when none is given.
+    std::string Notation(const Stave* only = nullptr, const Track* track = nullptr) const {
         std::ostringstream out;
         for (const auto& [key, entry] : *world.song->GetNoteList()) {
             const auto* object = dynamic_cast<const MusicObjectImpl*>(entry.get());
             if (only && (!object || object->GetStave().get() != only)) continue;
+            if (track && (!object || object->GetTrack().get() != track)) continue;
             if (const auto* note = dynamic_cast<const Note*>(entry.get())) {
                 out << "n" << note->GetTick() << ":" << note->GetTone() << "/" << note->GetDuration()
                     << (note->GetStemDirection() == Note::kStemUp ? "u" : "d") << (note->IsHeadFlipped() ? "f" : "")
@@ -73,6 +74,15 @@ protected:
         }
         std::string text = out.str();
         if (!text.empty()) text.pop_back();
+        return text;
+    }
+    // Each track's notation on the stave, "track: notation", one track after another.
+    std::string Voices() const {
+        std::string text;
+        for (const auto& track : *world.song->GetTrackList()) {
+            if (!text.empty()) text += " | ";
+            text += track->GetName() + ": " + Notation(world.stave.get(), track.get());
+        }
         return text;
     }
     int CountBeams() const {
@@ -141,13 +151,15 @@ const StepCase kStepCases[] = {
       {.tick = 720, .tone = 38, .sharpOrFlat = 3},
       {.tick = 960, .tone = 38, .sharpOrFlat = 3}},
      "n0:38/240u# n240:38/240u n480:38/240u# n720:38/240u# n960:38/240u#"},
+    // Let go a little after the note struck with it and into the next: one line, whose chord
+    // is cut at its shorter note's end and tied on (a note held under whole notes of others
+    // is a voice of its own instead: see AutoLayoutVoices).
     {"OverlappingNotesBecomeTiedChords",
      [](AutoLayoutArgs& a) { a.AutoSplit = true; },
-     // Held as played, not as one written value.
-     {{.tick = 0, .tone = 35, .duration = 700},
+     {{.tick = 0, .tone = 35, .duration = 300},
       {.tick = 0, .tone = 39, .duration = 240},
       {.tick = 240, .tone = 37, .duration = 240}},
-     "n0:35/240u~ n0:39/240u n240:35/460u n240:37/240u"},
+     "n0:35/240u~ n0:39/240u n240:35/60u n240:37/240u"},
     {"QuaversAreBeamedBeatByBeat",
      [](AutoLayoutArgs& a) { a.AutoBeam = true; },
      {{.tick = 0, .duration = 120},
@@ -437,10 +449,11 @@ TEST_F(AutoLayoutTest, APlayedPhraseIsLaidOutInOneUndoableOperation) {
                                                "Generating new rests...", "Setting stem orientations...",
                                                "Flipping note heads...", "Setting note accidentals...",
                                                "Beaming notes...", "Setting beam orientations..."}));
-    // Quavers beamed in the first beat; the held E tied across the chord on beat three and
-    // on to beat four; a minim rest fills the gap before the D, and a crotchet rest its bar.
+    // Quavers beamed in the first beat; the E held under the G is a lower voice, written
+    // whole with its stem down and a crotchet rest before it, the upper one resting while
+    // the G waits; a minim rest fills the gap before the D, and a crotchet rest its bar.
     EXPECT_EQ(Notation(),
-              "n0:35/120u= n120:36/120u= n240:37/240u~ n480:37/240u~= n480:39/240u= n720:37/240u r960:114 "
+              "r0:116 n0:35/120u= n120:36/120u= r240:116 n240:37/720d n480:39/240u r720:116 r960:114 "
               "n1440:38/240u r1680:116 n1920:40/30u");
     // Only what was selected is laid out; the passage stays selected with its new rests, ties
     // and beams, the selection list and the objects' flags agree, and no mark stays.
@@ -711,6 +724,73 @@ TEST_F(AutoLayoutTest, AnAccidentalTiedOverTheBarLineIsNotRepeated) {
     EXPECT_EQ(Notation(), "n0:28/720u n720:38/240u#~ n960:38/480u~ n1440:38/120u= n1560:36/120u= n1680:38/120u#= n1800:38/120u=");
 }
 
+// Two lines in one hand: a note held while others of its track start and end under or over
+// it is a voice of its own on the stave, written whole with its stems down (the lower) or up
+// (the upper), its bars filled with its own rests only where it sounds.
+struct VoiceCase {
+    const char* name;
+    std::vector<NoteSpec> played;
+    const char* expected;
+};
+
+const VoiceCase kVoiceCases[] = {
+    {"ABassMinimUnderQuaversIsAVoiceBelowKeptWhole",
+     {{.tick = 0, .tone = 28, .duration = 480},
+      {.tick = 0, .tone = 35, .duration = 120},
+      {.tick = 120, .tone = 36, .duration = 120},
+      {.tick = 240, .tone = 37, .duration = 240},
+      {.tick = 480, .tone = 38, .duration = 480},
+      {.tick = 960, .tone = 39, .duration = 960}},
+     "Piano: n0:35/120u= n120:36/120u= n240:37/240u n480:38/480u n960:39/960u | "
+     "Piano 0: n0:28/480d r480:114"},
+    {"AMelodyHeldOverRepeatedChordsIsTheUpperVoice",
+     {{.tick = 0, .tone = 44, .duration = 960},
+      {.tick = 0, .tone = 35, .duration = 240},
+      {.tick = 0, .tone = 37, .duration = 240},
+      {.tick = 240, .tone = 35, .duration = 240},
+      {.tick = 240, .tone = 37, .duration = 240},
+      {.tick = 480, .tone = 35, .duration = 240},
+      {.tick = 480, .tone = 37, .duration = 240},
+      {.tick = 720, .tone = 35, .duration = 240},
+      {.tick = 720, .tone = 37, .duration = 240}},
+     "Piano: n0:44/960u | Piano 0: n0:35/240d= n0:37/240d= n240:35/240d= n240:37/240d= n480:35/240d= n480:37/240d= "
+     "n720:35/240d= n720:37/240d="},
+    {"AHeldNoteOverABarLineMovesWithItsTie",
+     {{.tick = 720, .tone = 30, .duration = 480},
+      {.tick = 0, .tone = 38, .duration = 720},
+      {.tick = 720, .tone = 38, .duration = 120},
+      {.tick = 840, .tone = 39, .duration = 120},
+      {.tick = 960, .tone = 40, .duration = 960}},
+     "Piano: n0:38/720u n720:38/120u= n840:39/120u= n960:40/960u | "
+     "Piano 0: r0:114 r480:116 n720:30/240d~ n960:30/240d r1200:116 r1440:114"},
+    {"AChordHeldTogetherStaysOneChord",
+     {{.tick = 0, .tone = 35, .duration = 480}, {.tick = 0, .tone = 37, .duration = 480}, {.tick = 0, .tone = 39, .duration = 480},
+      {.tick = 480, .tone = 36, .duration = 480}},
+     "Piano: n0:35/480u= n0:37/480u= n0:39/480u= n480:36/480u"},
+    // Two voices only where each is a line there: lengths that overlap each other under the
+    // held note would leave both voices' bars not adding up.
+    {"OverlappingLengthsUnderAHeldNoteStayWithIt",
+     {{.tick = 0, .tone = 44, .duration = 960},
+      {.tick = 0, .tone = 35, .duration = 480},
+      {.tick = 240, .tone = 37, .duration = 240},
+      {.tick = 480, .tone = 36, .duration = 480}},
+     "Piano: n0:35/240u~= n0:44/240u~= n240:35/240u= n240:37/240u= n240:44/240u~= n480:36/480u= n480:44/480u="},
+    {"NotesPlayedLegatoAreOneLine",
+     {{.tick = 0, .tone = 35, .duration = 265}, {.tick = 240, .tone = 36, .duration = 260}, {.tick = 480, .tone = 37, .duration = 470}},
+     "Piano: n0:35/240u n240:36/240u n480:37/480u"},
+};
+
+class AutoLayoutVoices : public AutoLayoutTest, public ::testing::WithParamInterface<VoiceCase> {};
+
+TEST_P(AutoLayoutVoices, AreWrittenAsLinesOfTheirOwn) {
+    for (const auto& spec : GetParam().played) Played(spec);
+    Run(AutoLayoutArgs{});
+    EXPECT_EQ(Voices(), GetParam().expected);
+}
+
+INSTANTIATE_TEST_SUITE_P(Hands, AutoLayoutVoices, ::testing::ValuesIn(kVoiceCases),
+                         [](const auto& info) { return std::string(info.param.name); });
+
 // One rule for the signs: a sign only where the key and the signs shown before it in the bar on
 // its stave step do not give the pitch, whichever track wrote them.
 TEST_F(AutoLayoutTest, ASignShowsOnlyWhereTheKeyAndTheBarDoNotGiveThePitch) {
@@ -765,22 +845,73 @@ TEST_F(AutoLayoutTest, RestsFillOnlyTheSilenceOfTheWholePart) {
     EXPECT_EQ(Notation(), "n0:35/240u n240:35/240u n480:35/240u n720:35/240u n960:35/480u");
 }
 
-// A chord stands on one stem with one value: a minim struck with a quaver is cut with it and
-// tied on, as each following note is struck, rather than drawn as a minim head on a quaver's
-// stem.
-TEST_F(AutoLayoutTest, AWrittenNoteStruckWithShorterOnesIsTiedOnWithThem) {
+// The voice's track plays as the line it came from, and undo takes it away with the layout.
+TEST_F(AutoLayoutTest, AVoiceTrackSoundsAsItsLineAndGoesWithUndo) {
     Played({.tick = 0, .tone = 28, .duration = 480});
-    Played({.tick = 0, .tone = 35, .duration = 120});
-    Played({.tick = 120, .tone = 36, .duration = 120});
-    Played({.tick = 240, .tone = 37, .duration = 240});
+    Played({.tick = 0, .tone = 35, .duration = 240});
+    Played({.tick = 240, .tone = 36, .duration = 240});
+    const std::string before = DumpSongState(*world.song);
     Run(AutoLayoutArgs{});
-    std::ostringstream rhythm;
-    for (const auto& [key, entry] : *world.song->GetNoteList()) {
-        if (const auto* note = dynamic_cast<const Note*>(entry.get()))
-            rhythm << note->GetTick() << ":" << note->GetTone() << "/" << note->GetDuration()
-                   << (note->GetTieRight() ? "~" : "") << " ";
+    ASSERT_EQ(world.song->GetTrackList()->size(), 2);
+    const auto& voice = *world.song->GetTrackList()->GetTracks().back();
+    EXPECT_EQ(voice.GetChannel(), world.track->GetChannel());
+    EXPECT_EQ(voice.GetPatch(), world.track->GetPatch());
+    EXPECT_EQ(voice.GetVolume(), world.track->GetVolume());
+    world.song->Undo();
+    EXPECT_EQ(world.song->GetTrackList()->size(), 1);
+    EXPECT_EQ(DumpSongState(*world.song), before);
+}
+
+// A passage far below a treble stave is written in the bass clef, and the treble comes back
+// where the music returns; one low note keeps its ledger lines.
+TEST_F(AutoLayoutTest, APassageBeyondThreeLedgerLinesTakesTheOtherClef) {
+    for (int tick = 0; tick < 960; tick += 240) Played({.tick = tick, .tone = 38});
+    for (int tick = 960; tick < 2880; tick += 240) Played({.tick = tick, .tone = tick < 1920 ? 24 + tick / 240 % 2 : 30});
+    Played({.tick = 2880, .tone = 38, .duration = 960});
+    Played({.tick = 3840, .tone = 26});
+    Played({.tick = 4080, .tone = 38, .duration = 720});
+    AutoLayoutArgs args = NothingOn();
+    args.AutoOrient = true;
+    Run(args);
+    std::ostringstream clefs;
+    for (const auto& [key, entry] : *world.song->GetKeySigList()) {
+        if (const auto* clef = dynamic_cast<const CClef*>(entry.get()))
+            clefs << clef->GetTick() << ":" << clef->GetClefType() << " ";
     }
-    EXPECT_EQ(rhythm.str(), "0:28/120~ 0:35/120 120:28/120~ 120:36/120 240:28/240 240:37/240 ");
+    EXPECT_EQ(clefs.str(), "960:1 2880:0 ");
+    // Under the bass clef the low notes stand below its middle line: stems up.
+    EXPECT_EQ(Notation().substr(Notation().find("n960"), 12), "n960:24/240u");
+    world.song->Undo();
+    EXPECT_EQ(world.song->GetKeySigList()->size(), 0);
+}
+
+// Two or three notes beyond three ledger lines read better on them than between two clef
+// changes.
+TEST_F(AutoLayoutTest, AFewNotesBeyondThreeLedgerLinesKeepTheStavesClef) {
+    for (int tick = 0; tick < 960; tick += 240) Played({.tick = tick, .tone = tick < 480 ? 24 : 33});
+    for (int tick = 960; tick < 1920; tick += 240) Played({.tick = tick, .tone = 38});
+    AutoLayoutArgs args = NothingOn();
+    args.AutoOrient = true;
+    Run(args);
+    EXPECT_EQ(world.song->GetKeySigList()->size(), 0);
+}
+
+// A second track's notes in a bar of the stave (two voices of a hymn): the higher line's
+// stems go up, the other's down, whichever side of the middle line they stand.
+TEST_F(AutoLayoutTest, TwoTracksOnAStaveTakeTheirStemsApart) {
+    const auto alto = MakeTrack(zt::ModelServices{&world.context, {}, &world.notifier, &world.Manager()}, "Alto", 3, 0,
+                                "", 0, 0, 100, 0, TrackFlags(1, true, true, true));
+    world.song->GetTrackList()->AddTrack(alto);
+    Played({.tick = 0, .tone = 44});
+    Played({.tick = 240, .tone = 43});
+    world.Selected({.tick = 0, .tone = 42})->SetTrack(alto);
+    world.Selected({.tick = 240, .tone = 38})->SetTrack(alto);
+    // The next bar holds the upper line alone: the middle line decides again.
+    Played({.tick = 960, .tone = 44, .duration = 960});
+    AutoLayoutArgs args = NothingOn();
+    args.AutoOrient = true;
+    Run(args);
+    EXPECT_EQ(Voices(), "Piano: n0:44/240u n240:43/240u n960:44/960d | Alto: n0:42/240d n240:38/240d");
 }
 
 TEST_F(AutoLayoutTest, APlayedNoteMovesToTheNearestLineOfItsGridOnly) {
@@ -876,7 +1007,8 @@ TEST_F(AutoLayoutTriplets, APlayedArpeggioInTripletsIsWrittenAsTriplets) {
     Played({.tick = 484, .tone = 37, .duration = 230});
     const std::string heard = Heard();
     Run(AutoLayoutArgs{});
-    // Quavers in the time of two, one tuplet a beat, none cut, tied or made a chord.
+    // Quavers in the time of two, one tuplet a beat, none cut, tied or made a chord; two notes
+    // on four ledger lines keep them, under the treble's upward stems.
     EXPECT_EQ(Notation(),
               "n0:28/120u= n80:32/120u= n160:35/120u= n240:28/120u= n320:32/120u= n400:35/120u= n480:37/240u r720:116");
     EXPECT_EQ(Tuplets(), "0-160/3 240-400/3 ");
@@ -943,7 +1075,7 @@ TEST_P(AutoLayoutTupletSides, FollowTheStems) {
 
 INSTANTIATE_TEST_SUITE_P(Played, AutoLayoutTupletSides,
                          ::testing::Values(TupletSide{"HighWithStemsUp", 43, Note::kStemUp, 0},
-                                           TupletSide{"LowWithStemsDown", 28, Note::kStemDown, 1}),
+                                           TupletSide{"LowWithStemsDown", 31, Note::kStemDown, 1}),
                          [](const auto& info) { return std::string(info.param.name); });
 
 // A slur made before the stems were set goes under the heads when both its ends' stems go up,
