@@ -575,7 +575,9 @@ constexpr Ceiling kCeilings[] = {
 // a drum track, two tracks of one name, many metres), apart so that it runs beside the others.
 constexpr Ceiling kExportCeilings[] = {
     {"orchestral-export.mid", false, 242, 24, {21184, 0, 0, 4570, 11579, 0, 0, 0, 0, 0, 6843, 37}},
-    {"orchestral-export.mid", true, 197, 24, {7309, 23, 0, 66, 6469, 0, 0, 0, 0, 6347, 6326}},
+    // Clef changes for long passages beyond three ledger lines (179 of them fell to 142) cost
+    // this song's crowded tremolo bars about 1 % more collisions.
+    {"orchestral-export.mid", true, 197, 24, {7378, 23, 0, 66, 6573, 0, 0, 0, 0, 6396, 6389}},
 };
 
 void ExpectWithin(const Ceiling& ceiling, const FileReport& report) {
