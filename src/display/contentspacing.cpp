@@ -63,7 +63,19 @@ bool Meets(int low, int high, int otherLow, int otherHigh) {
     return low <= high && otherLow <= otherHigh && low <= otherHigh && otherLow <= high;
 }
 
-// The step of the dot beside a head: lines fall on odd steps, the middle line on 35.
+// The step of a treble stave's middle line; a clef moves it two steps for each step of its
+// offset.
+constexpr int kMiddleLineStep = 35;
+
+// Whether the start's ledger lines meet a head between the steps: a head touches the lines
+// a step over and under it.
+bool LedgersMeetHeads(const ContentSpacing::StartInk& ink, int headLow, int headHigh) {
+    if (headLow > headHigh) return false;
+    return Meets(ink.ledgersOverLow, ink.ledgersOverHigh, headLow - kHeadSteps, headHigh + kHeadSteps) ||
+           Meets(ink.ledgersUnderLow, ink.ledgersUnderHigh, headLow - kHeadSteps, headHigh + kHeadSteps);
+}
+
+// The step of the dot beside a head: lines fall on odd steps.
 int DotStep(int step) {
     return ((step % 2) + 2) % 2 == 1 ? step + 1 : step;
 }
@@ -202,6 +214,7 @@ void ContentSpacing::Gather(int start, int end) {
         bool stemUp = false;
         bool stemDown = false;
         bool tailUp = false;
+        bool tied = false;
         int stemSteps = 0;
         std::vector<int> steps;
         std::vector<int> downSteps;
@@ -246,6 +259,7 @@ void ContentSpacing::Gather(int start, int end) {
         chord.stemUp = chord.stemUp || (ink.stem && note->HasTail());
         chord.stemDown = chord.stemDown || (ink.stem && !note->HasTail());
         chord.tailUp = chord.tailUp || note->HasTail();
+        chord.tied = chord.tied || note->GetTieRight() != nullptr;
         if (!note->HasTail()) chord.downSteps.push_back(object->GetTone());
         chord.stemSteps = std::max(chord.stemSteps, ink.stemSteps);
         chord.steps.push_back(object->GetTone());
@@ -283,6 +297,20 @@ void ContentSpacing::Gather(int start, int end) {
             if (chord.stemUp) {
                 ink.stemLow = low;
                 ink.stemHigh = high + chord.stemSteps;
+            }
+            ink.headLow = low;
+            ink.headHigh = high;
+            ink.tiedBetween = chord.tied && (chord.steps.size() > 1 || chord.stemDown);
+            // Ledger lines from the stave's outer lines (two steps from its middle line's
+            // fourth) to the farthest head.
+            const int middle = 2 * where.second->GetClefOffsetAt(where.first) + kMiddleLineStep;
+            if (high > middle + 4) {
+                ink.ledgersOverLow = middle + 6;
+                ink.ledgersOverHigh = high;
+            }
+            if (low < middle - 4) {
+                ink.ledgersUnderLow = low;
+                ink.ledgersUnderHigh = middle - 6;
             }
         }
         AddStart(where.first, ink);
@@ -465,6 +493,19 @@ double ContentSpacing::ClearDistance(const StartInk& ink, int reach, const Start
     // dots or a flag beside a lower head of the next start must end short of it.
     if (Meets(ink.reachLow, ink.reachHigh, next.ink.stemLow, next.ink.stemHigh))
         distance = std::max(distance, static_cast<double>(reach + air - (w / 2 - w / 16)));
+    // A ledger line reaches a spacing from its head's middle, past the head: neither start's
+    // ledger lines may run into the other's heads or signs, an eighth of a spacing apart
+    // (less than the stretches give anyway, so that only a squeezed bar widens). The signs
+    // stand in their room before the heads, from its left side.
+    const int ledgerReach = m_metrics.staveSpacing;
+    const int ledgerAir = m_metrics.staveSpacing / 8;
+    if (LedgersMeetHeads(ink, next.ink.headLow, next.ink.headHigh))
+        distance = std::max(distance, static_cast<double>(ledgerReach + ledgerAir + w / 2));
+    if (next.ink.accidentalColumns > 0 &&
+        LedgersMeetHeads(ink, next.ink.headLow - kAccidentalSteps, next.ink.headHigh + kAccidentalSteps))
+        distance = std::max(distance, static_cast<double>(ledgerReach + ledgerAir + RoomBefore(next)));
+    if (LedgersMeetHeads(next.ink, ink.headLow, ink.headHigh))
+        distance = std::max(distance, static_cast<double>(w / 2 + (ink.second ? w : 0) + ledgerAir + ledgerReach));
     return distance;
 }
 
@@ -499,6 +540,12 @@ void ContentSpacing::MakeRoomForInk(std::vector<double>& widths, const std::vect
             if (Meets(ink.leftLow, ink.leftHigh, next.leftLow, next.leftHigh) ||
                 Meets(ink.stemLow, ink.stemHigh, next.leftLow, next.leftHigh)) {
                 distance = std::max(distance, AccidentalClearDistance(own[i], own[j]));
+            }
+            // Ties between chords run from past the heads and stem of one to before the next,
+            // three quarters of a spacing long at the least.
+            if (ink.tiedBetween && j == i + 1) {
+                distance = std::max(distance, static_cast<double>(m_metrics.headWidth + m_metrics.staveSpacing / 2 +
+                                                                  3 * m_metrics.staveSpacing / 4));
             }
             if (distance > 0) Widen(widths, from, to, distance);
         }

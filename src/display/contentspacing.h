@@ -68,6 +68,17 @@ public:
         // No upward stem unless set: the range is empty.
         int stemLow = 0;
         int stemHigh = -1;
+        // The heads' steps, and those of the ledger lines over and under the stave, which
+        // reach a spacing either side of their heads' middle (empty unless set).
+        int headLow = 0;
+        int headHigh = -1;
+        int ledgersOverLow = 0;
+        int ledgersOverHigh = -1;
+        int ledgersUnderLow = 0;
+        int ledgersUnderHigh = -1;
+        // Tied to the next start where the ties run between the chords, clear of their stems
+        // (a chord of several heads, or a downward stem).
+        bool tiedBetween = false;
     };
     // Without a song, the bar is filled by hand.
     void BeginBar(int start, int end);

@@ -15,17 +15,48 @@ owl::TPoint CurveEndAtHead(const zt::ITieable& note, int flip, int width, int ho
     return {x, flip == 1 ? y - width / 2 : y + width / 2};
 }
 
+namespace {
+
+// Whether a curve whose end stands at that height runs into the stem, its ink a fifth of a
+// spacing thick there.
+bool MeetsStem(const Note::StemInk& stem, int y, int spacing) {
+    const int thickness = spacing / 5;
+    return y + thickness >= stem.top && y - thickness <= stem.bottom;
+}
+
+}  // namespace
+
 std::pair<owl::TPoint, owl::TPoint> CurveEndsClearOfInk(owl::TPoint start, const zt::ITieable& from, owl::TPoint end,
-                                                        const zt::ITieable& to, int spacing) {
+                                                        const zt::ITieable& to, int spacing, bool clearStems) {
     const auto* first = dynamic_cast<const Note*>(&from);
     const auto* last = dynamic_cast<const Note*>(&to);
-    if (!first || !last) return {start, end};
+    if (!first || !last || end.x <= start.x) return {start, end};
+    const auto firstInk = first->GetSideInk();
+    const auto lastInk = last->GetSideInk();
     owl::TPoint clearStart = start;
     owl::TPoint clearEnd = end;
     const int gap = spacing / 4;
-    if (const auto dots = first->GetSideInk().dotsRight; dots && end.x > start.x) clearStart.x = std::max(start.x, *dots + gap);
-    if (const auto sign = last->GetSideInk().signLeft; sign && end.x > start.x) clearEnd.x = std::min(end.x, *sign - gap);
-    if (clearEnd.x - clearStart.x < spacing) return {start, end};
+    if (const auto dots = firstInk.dotsRight) clearStart.x = std::max(start.x, *dots + gap);
+    if (const auto sign = lastInk.signLeft) clearEnd.x = std::min(end.x, *sign - gap);
+    // A tie whose end would cross the stem of its chord (an up stem at the right of the first
+    // heads, a down stem at the left of the last) runs between the chords instead, from past
+    // the first chord's heads and stem to before the last's, as engravers tie chords.
+    bool betweenChords = false;
+    if (const auto stem = firstInk.stem; clearStems && stem && stem->x > start.x && MeetsStem(*stem, start.y, spacing)) {
+        clearStart.x = std::max(clearStart.x, stem->x + gap);
+        betweenChords = true;
+    }
+    if (const auto stem = lastInk.stem; clearStems && stem && stem->x < end.x && MeetsStem(*stem, end.y, spacing)) {
+        clearEnd.x = std::min(clearEnd.x, stem->x - gap);
+        betweenChords = true;
+    }
+    if (betweenChords) {
+        clearStart.x = std::max(clearStart.x, firstInk.headRight + gap);
+        clearEnd.x = std::min(clearEnd.x, lastInk.headLeft - gap);
+    }
+    // A tie between two chords close together may be as short as half a spacing; a curve
+    // shorter than that would read as a dash, and runs from head to head instead.
+    if (clearEnd.x - clearStart.x < (betweenChords ? spacing / 2 : spacing)) return {start, end};
     return {clearStart, clearEnd};
 }
 

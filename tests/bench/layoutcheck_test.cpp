@@ -520,11 +520,13 @@ constexpr Ceiling kCeilings[] = {
     {"evening-song.ztw", true, 1, 2, {}},
     {"little-waltz.ztw", true, 1, 2, {}},
     {"orchestral.mid", false, 247, 15, {}},
-    {"piano.mid", false, 41, 1, {18, 0, 0, 0, 0, 0, 0, 0, 0, 0, 18}},
+    {"piano.mid", false, 41, 1, {}},
     {"type0.mid", false, 29, 16, {}},
-    {"orchestral.mid", true, 349, 15, {2048, 35, 0, 0, 9617, 0, 0, 0, 0, 7604}},
-    {"piano.mid", true, 18, 1, {1702, 0, 0, 6, 4049, 0, 0, 0, 0, 4055, 1702}},
-    {"type0.mid", true, 41, 16, {120, 1, 0, 0, 428, 0, 0, 0, 0, 309}},
+    // Ties between chords and ledger lines clear of the next heads take room: the piano song,
+    // set by Auto Layout on one stave with its left hand on ledger lines, takes more pages.
+    {"orchestral.mid", true, 351, 15, {2048, 35, 0, 0, 2765, 0, 0, 0, 0, 752}},
+    {"piano.mid", true, 24, 1, {8, 0, 0, 0, 0, 0, 0, 0, 0, 0, 8}},
+    {"type0.mid", true, 41, 16, {120, 1, 0, 0, 153, 0, 0, 0, 0, 34}},
 };
 
 TEST_F(LayoutCheckSongs, ExampleAndRealisticSongsCollideNoMoreThanTheyDid) {
