@@ -221,10 +221,15 @@ NoteLengthEntry Note::GetNoteValue(int duration, int allowDoubleDots) const {
 }
 
 int Note::GetStemLength(int allowDoubleDots) const {
+    const int value = GetNoteValue(m_duration, allowDoubleDots).value;
+    return StemLengthOf(value) + FlagLift(value);
+}
+
+int Note::StemLengthOf(int value) const {
     const int u = m_services->context ? m_services->context->GetWidth() : 0;
     const bool up = HasTail();
     // Not symmetric: a quaver's stem is longer down than up, the shortest value's too.
-    switch (GetNoteValue(m_duration, allowDoubleDots).value) {
+    switch (value) {
     case 1:
         return up ? 9 * u / 2 : -9 * u / 2;
     case 2:
@@ -562,6 +567,22 @@ bool Note::StartLayout(Layout& layout) const {
     return true;
 }
 
+int Note::FlagLift(int value) const {
+    // The head of a second set right of an up stem stands where the flag hangs from the stem's
+    // end: the stem goes a spacing further and the flag with it.
+    if (!HasTail() || value < 0 || value > 3 || !m_services->context) return 0;
+    // Only a head a step over another of its stem can stand right of it: a quick look first.
+    const int x = GetX();
+    const int below = GetTone() - 1;
+    if (!IsHeadFlipped() && !StruckWithAny([&](const Note& other) {
+            return other.GetX() == x && other.HasTail() && other.GetTone() == below;
+        }))
+        return 0;
+    Layout l;
+    if (!StartLayout(l) || l.xh <= l.x) return 0;
+    return m_services->context->GetWidth();
+}
+
 zt::DisplayObjectList Note::CreateDisplayObjects() {
     BOOST_LOG_TRIVIAL(info) << zt::LogAt("note", 644) << " CreateDisplayObjects id " << GetId();
     auto* view = PageView();
@@ -690,7 +711,7 @@ void Note::AddStemAndTail(Layout& l) {
         return other.GetX() == x && other.HasTail() == l.up && (l.up ? other.GetY() < l.y : other.GetY() > l.y);
     });
     if (value >= 0 && value <= 3 && !IsTailHidden() && !outdone) {
-        AddPiece(l, Kind::NoteTail, {l.x - l.h / 2, l.y + l.u / 2 + 1},
+        AddPiece(l, Kind::NoteTail, {l.x - l.h / 2, l.y + l.u / 2 + 1 - FlagLift(value)},
                  {sx - l.u0 / 2, stemTop, sx + 2 * l.u, stemBottom});
     }
 }

@@ -161,6 +161,9 @@ public:
     NoteLengthEntry GetNoteValue(int duration, int allowDoubleDots) const;
     // Signed, positive for a stem going up; 0 for a semibreve or breve.
     int GetStemLength(int allowDoubleDots) const;
+    // How much further up an up stem's flag hangs for its head set right of the stem (the
+    // upper head of a second): a spacing, else 0.
+    [[nodiscard]] int FlagLift(int value) const;
     using MusicObjectImpl::GetStemEndY;
     // A beamed note's stem ends at the beam line.
     int GetStemEndY(bool allowDoubleDots) const override;
@@ -267,6 +270,8 @@ private:
     // How far right of the chord's x its up-stem heads stand: a head's width `h` when they would
     // meet a down-stem head, else 0.
     [[nodiscard]] int VoiceShift(const std::vector<std::shared_ptr<Note>>& chord, int h) const;
+    // The stem's length for the written value, before a flag's lift.
+    [[nodiscard]] int StemLengthOf(int value) const;
     // Where the note's drawn sign begins; none when it shows none.
     [[nodiscard]] std::optional<int> SignLeft(const Layout& layout) const;
     void AddPiece(Layout& layout, int kind, const owl::TPoint& anchor, const owl::TRect& rect);

@@ -278,5 +278,38 @@ TEST_F(InkClearance, LedgerLinesKeepClearOfTheNeighbouringHeads) {
     }
 }
 
+// Chords of E4, G4 and A4 with their stems up: the A stands right of the stem, under the
+// flag that hangs from the stem's end. The flag, of a chord's own notes or of a beam that
+// joins the one chord, goes up with its stem clear of that head.
+TEST_F(InkClearance, AFlagStandsClearOfTheHeadRightOfItsStem) {
+    songs::SongWorld world;
+    auto& context = *world.context;
+    songs::SongBuilder song(context);
+    auto stave = song.AddStave("Piano", 0);
+    auto track = song.AddTrack("Piano", 0, 0, "Piano");
+    song.AddTimeSignature(0, 4, 4);
+    for (int beat = 0; beat < 4; ++beat) {
+        const int length = beat < 2 ? 120 : 60;
+        std::vector<std::shared_ptr<Note>> chord;
+        for (const int step : {2, 4, 5}) chord.push_back(song.AddNote(track, stave, beat * 240, songs::Tone(step, 4), length, true));
+        if (beat % 2 == 0) song.Beam(chord);
+    }
+    const auto path = home / "flags.ztw";
+    ASSERT_TRUE(songs::SaveSong(context, path));
+    const auto symbols = FirstPage(path);
+    int flags = 0;
+    for (const Symbol& flag : symbols) {
+        if (flag.kind != SymbolKind::StemOrBeam || flag.line) continue;
+        ++flags;
+        for (const Symbol& head : symbols) {
+            if (head.kind != SymbolKind::Head) continue;
+            EXPECT_FALSE(layoutcheck::InksOverlap(flag, head, 0))
+                << "the flag at " << flag.Left() << " reaches down to " << flag.Bottom() << " into the head at tick "
+                << head.tick << " from " << head.Top();
+        }
+    }
+    EXPECT_EQ(flags, 4);
+}
+
 }  // namespace
 }  // namespace zt::test

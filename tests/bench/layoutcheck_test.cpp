@@ -524,9 +524,9 @@ constexpr Ceiling kCeilings[] = {
     {"type0.mid", false, 29, 16, {}},
     // Ties between chords and ledger lines clear of the next heads take room: the piano song,
     // set by Auto Layout on one stave with its left hand on ledger lines, takes more pages.
-    {"orchestral.mid", true, 351, 15, {2048, 35, 0, 0, 2765, 0, 0, 0, 0, 752}},
+    {"orchestral.mid", true, 351, 15, {2041, 35, 0, 0, 2758, 0, 0, 0, 0, 752}},
     {"piano.mid", true, 24, 1, {8, 0, 0, 0, 0, 0, 0, 0, 0, 0, 8}},
-    {"type0.mid", true, 41, 16, {120, 1, 0, 0, 153, 0, 0, 0, 0, 34}},
+    {"type0.mid", true, 41, 16, {119, 1, 0, 0, 152, 0, 0, 0, 0, 34}},
 };
 
 TEST_F(LayoutCheckSongs, ExampleAndRealisticSongsCollideNoMoreThanTheyDid) {
