@@ -109,6 +109,10 @@ public:
     virtual int CountNotesAndEventsOnTrack(const std::shared_ptr<Track>& track) const = 0;
     virtual int GetSelectionCount() const = 0;
     virtual int GetSongEndTime() const = 0;
+    // Where the page layout ends: the End of Song mark, or, when objects were left after it,
+    // the bar line after the last of them, so that each stays where a person can see and
+    // delete it. -1 without a mark.
+    virtual int GetLayoutEndTime() const = 0;
     virtual int GetLastEndTime() const = 0;
     virtual int GetLastTime() const = 0;
     virtual int GetFirstObjectTime() const = 0;
@@ -156,6 +160,10 @@ public:
     // The same for the selected notes and one more note, which need not be selected (a note
     // edited on its own).
     virtual void FixAttachmentsWith(const std::shared_ptr<MusicObjectImpl>& note) = 0;
+    // After an edit that moved or lengthened the selected notes (and one more note, which need
+    // not be selected): each that now lasts past a bar line is cut there and tied over it, in
+    // the edit's own undo step.
+    virtual void TieOverBarLinesWith(const std::shared_ptr<MusicObjectImpl>& note = nullptr) = 0;
     // "Transpose": the selected notes by notes (stave steps when not chromatic), then, when asked,
     // the selected key signatures by keys (always semitones).
     virtual void TransposeSelection(const TransposeRequest& notes, const TransposeRequest& keys,

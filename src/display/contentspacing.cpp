@@ -5,6 +5,7 @@
 #include <cstdlib>
 #include <limits>
 #include <map>
+#include <tuple>
 
 #include "core/icontext.h"
 #include "core/isong.h"
@@ -214,12 +215,13 @@ void ContentSpacing::Gather(int start, int end) {
         bool stemUp = false;
         bool stemDown = false;
         bool tailUp = false;
-        bool tied = false;
         int stemSteps = 0;
         std::vector<int> steps;
         std::vector<int> downSteps;
     };
-    std::map<std::pair<int, const Stave*>, Chord> chords;
+    // Keyed by the stave's number, not its address: the order starts are added in widens the
+    // stretches differently, and an address orders staves differently in every process.
+    std::map<std::tuple<int, int, const Stave*>, Chord> chords;
     const auto last = zt::MakeSortKey(static_cast<std::int64_t>(end) + kKeySpreadTicks, 0);
     for (auto it = notes->FromTick(start); it != notes->end() && it->first < last; ++it) {
         const auto& entry = it->second;
@@ -237,7 +239,7 @@ void ContentSpacing::Gather(int start, int end) {
         if (tick < start || tick >= end) continue;
         const auto stave = object->GetStave();
         if (!stave || !staves->IsShown(*stave)) continue;
-        Chord& chord = chords[{tick, stave.get()}];
+        Chord& chord = chords[{tick, stave->GetNumber(), stave.get()}];
         const auto* note = type == zt::NoteObjectType ? dynamic_cast<const Note*>(object) : nullptr;
         if (!note) {
             // A rest is placed in height apart from its step: its ink meets anything. Its glyph
@@ -259,7 +261,6 @@ void ContentSpacing::Gather(int start, int end) {
         chord.stemUp = chord.stemUp || (ink.stem && note->HasTail());
         chord.stemDown = chord.stemDown || (ink.stem && !note->HasTail());
         chord.tailUp = chord.tailUp || note->HasTail();
-        chord.tied = chord.tied || note->GetTieRight() != nullptr;
         if (!note->HasTail()) chord.downSteps.push_back(object->GetTone());
         chord.stemSteps = std::max(chord.stemSteps, ink.stemSteps);
         chord.steps.push_back(object->GetTone());
@@ -278,7 +279,7 @@ void ContentSpacing::Gather(int start, int end) {
         ink.second = second && (chord.tailUp || !ink.secondLeft);
         // Every dot of a chord stands past the chord's upward flag, whichever note bears it.
         ink.reach = std::max(chord.reach, NoteReach(m_metrics, chord.flagUp, chord.mostDots, false) + chord.shift);
-        ink.stave = reinterpret_cast<std::uintptr_t>(where.second);
+        ink.stave = std::get<1>(where);
         if (!chord.rest && !chord.steps.empty()) {
             const int low = chord.steps.front();
             const int high = chord.steps.back();
@@ -300,10 +301,9 @@ void ContentSpacing::Gather(int start, int end) {
             }
             ink.headLow = low;
             ink.headHigh = high;
-            ink.tiedBetween = chord.tied && (chord.steps.size() > 1 || chord.stemDown);
             // Ledger lines from the stave's outer lines (two steps from its middle line's
             // fourth) to the farthest head.
-            const int middle = 2 * where.second->GetClefOffsetAt(where.first) + kMiddleLineStep;
+            const int middle = 2 * std::get<2>(where)->GetClefOffsetAt(std::get<0>(where)) + kMiddleLineStep;
             if (high > middle + 4) {
                 ink.ledgersOverLow = middle + 6;
                 ink.ledgersOverHigh = high;
@@ -313,7 +313,7 @@ void ContentSpacing::Gather(int start, int end) {
                 ink.ledgersUnderHigh = middle - 6;
             }
         }
-        AddStart(where.first, ink);
+        AddStart(std::get<0>(where), ink);
     }
 }
 
@@ -326,7 +326,9 @@ void ContentSpacing::GatherSyllable(const Lyric& lyric) {
     const auto box = lyric.GetBoundingRect();
     const int margin = m_metrics.staveSpacing;
     const int offset = lyric.GetXOffset();
-    const auto row = reinterpret_cast<std::uintptr_t>(stave.get()) * 31 + static_cast<std::uintptr_t>(lyric.GetTone());
+    // Rows in page order whatever the staves' addresses: the order they are spaced in counts.
+    const auto row = (static_cast<std::uintptr_t>(stave->GetNumber()) << 16) +
+                     static_cast<std::uint16_t>(lyric.GetTone());
     AddSyllable(lyric.GetTick(), row, box.left + margin + offset, box.right - margin + offset);
 }
 
@@ -540,12 +542,6 @@ void ContentSpacing::MakeRoomForInk(std::vector<double>& widths, const std::vect
             if (Meets(ink.leftLow, ink.leftHigh, next.leftLow, next.leftHigh) ||
                 Meets(ink.stemLow, ink.stemHigh, next.leftLow, next.leftHigh)) {
                 distance = std::max(distance, AccidentalClearDistance(own[i], own[j]));
-            }
-            // Ties between chords run from past the heads and stem of one to before the next,
-            // three quarters of a spacing long at the least.
-            if (ink.tiedBetween && j == i + 1) {
-                distance = std::max(distance, static_cast<double>(m_metrics.headWidth + m_metrics.staveSpacing / 2 +
-                                                                  3 * m_metrics.staveSpacing / 4));
             }
             if (distance > 0) Widen(widths, from, to, distance);
         }

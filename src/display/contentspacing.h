@@ -60,7 +60,8 @@ public:
         // A second in a chord with its stem down: the head across the stem stands left of it.
         bool secondLeft = false;
         int reach = 0;
-        std::uintptr_t stave = 0;
+        // The stave's number: its place in the page order.
+        int stave = 0;
         int reachLow = kAnyStep;
         int reachHigh = -kAnyStep;
         int leftLow = kAnyStep;
@@ -76,9 +77,6 @@ public:
         int ledgersOverHigh = -1;
         int ledgersUnderLow = 0;
         int ledgersUnderHigh = -1;
-        // Tied to the next start where the ties run between the chords, clear of their stems
-        // (a chord of several heads, or a downward stem).
-        bool tiedBetween = false;
     };
     // Without a song, the bar is filled by hand.
     void BeginBar(int start, int end);

@@ -24,6 +24,7 @@
 #include "platform/kit/windefs.h"
 #include "platform/kit/window.h"
 #include "song/displayobjecttype.h"
+#include "song/globallist.h"
 #include "song/musicobjectimpl.h"
 #include "song/stave.h"
 #include "song/track.h"
@@ -55,6 +56,15 @@ bool HasId(const zt::IDisplayable& entry, int id) {
 
 bool IsWholeObject(const zt::IDisplayable& entry) {
     return zt::ToDisplayObjectType(entry.GetKind()) < zt::kFirstPartKind;
+}
+
+// An object after the end-of-song mark carries the page on to its bar: coming or going, it
+// changes where the page ends.
+bool LiesAfterEndOfSong(const zt::IContext* context, const MusicObjectImpl& object) {
+    const auto song = context ? context->GetSong() : nullptr;
+    const auto* globals = song ? song->GetGlobalList() : nullptr;
+    const int end = globals ? globals->GetEndOfSongTime() : -1;
+    return end != -1 && object.GetTick() > end;
 }
 
 }  // namespace
@@ -151,7 +161,7 @@ void DisplayList::AddObjectToDisplay(int id) {
         return;
     }
     BOOST_LOG_TRIVIAL(info) << zt::LogAt("displaylist") << " beat " << object->GetTick();
-    if (notation::MovesClearedSigns(*object)) {
+    if (notation::MovesClearedSigns(*object) || LiesAfterEndOfSong(m_context, *object)) {
         RebuildPage();
         return;
     }
@@ -239,6 +249,10 @@ void DisplayList::ClearObjectFromDisplay(int id) {
     const auto object = first == m_objects.end() ? nullptr : (*first)->GetMusicObject();
     const auto neighbours = object ? NeighboursOf(*object) : std::vector<std::shared_ptr<MusicObjectImpl>>{};
     RemoveEntries([id](const zt::IDisplayable& entry) { return HasId(entry, id); });
+    if (object && LiesAfterEndOfSong(m_context, *object)) {
+        RebuildPage();
+        return;
+    }
     Relayout(neighbours);
 }
 
@@ -251,6 +265,10 @@ void DisplayList::ClearObjectFromDisplay(const MusicObjectImpl& object) {
                             << object.GetId();
     const auto neighbours = NeighboursOf(object);
     RemoveEntries([&object](const zt::IDisplayable& entry) { return entry.GetMusicObject().get() == &object; });
+    if (LiesAfterEndOfSong(m_context, object)) {
+        RebuildPage();
+        return;
+    }
     Relayout(neighbours);
 }
 

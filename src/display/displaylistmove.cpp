@@ -175,4 +175,5 @@ void DisplayList::MoveSelectedObjects(const owl::TPoint& press, const owl::TPoin
                        offsets.NewTone(*object), copy->GetKind());
     }
     song->FixSelectionAttachments();
+    if (offsets.time != 0) song->TieOverBarLinesWith();
 }

@@ -388,7 +388,7 @@ int RulerBuilder::ConstructRuler(const std::shared_ptr<Ruler>& line, int startTi
     const auto song = m_context ? m_context->GetSong() : nullptr;
     const auto* global = song ? song->GetGlobalList() : nullptr;
     if (!global) return -1;
-    return FillRuler(line, startTick, staveStart, staveEnd, global->GetEndOfSongTime());
+    return FillRuler(line, startTick, staveStart, staveEnd, song->GetLayoutEndTime());
 }
 
 int RulerBuilder::FillRuler(const std::shared_ptr<Ruler>& line, int startTick, int staveStart, int staveEnd,
@@ -499,7 +499,7 @@ void RulerBuilder::ConstructRulers(int page, int startTick) {
     int used = 0;
     // No line is lower than its stored spaces make it.
     const int lowest = blocks.blockCount > 1 ? std::max(room.StoredHeight(), blocks.totalHeight) : room.StoredHeight();
-    const int songEnd = global->GetEndOfSongTime();
+    const int songEnd = song->GetLayoutEndTime();
     int tick = startTick;
     while (songEnd == -1 || tick < songEnd) {
         auto line = std::make_shared<Ruler>(m_context, first, last);

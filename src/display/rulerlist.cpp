@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <iterator>
+#include <optional>
 
 #include "core/icontext.h"
 #include "core/isong.h"
@@ -11,6 +12,24 @@
 #include "display/rulerwindow.h"
 #include "song/stave.h"
 #include "song/stavelist.h"
+
+namespace {
+
+// The page y of a line's first stave's top line and of its last stave's bottom line.
+struct StaveSpan {
+    int top;
+    int bottom;
+};
+
+std::optional<StaveSpan> StavesOf(const Ruler& line, int s) {
+    const auto first = line.GetFirstStave();
+    const auto last = line.GetLastStave();
+    if (!first || !last || s <= 0) return std::nullopt;
+    return StaveSpan{line.GetTop() + StaveOffsetOn(line, *first) + s * first->GetSpaceAbove(),
+                     line.GetTop() + StaveOffsetOn(line, *last) + s * (last->GetSpaceAbove() + 4)};
+}
+
+}  // namespace
 
 RulerList::RulerList(zt::IContext* context) : m_context(context) {}
 
@@ -106,12 +125,33 @@ void RulerList::SetCurrentRuler(int y) {
             top -= last->GetSpaceBelow() * s;
             bottom += first->GetSpaceAbove() * s;
         }
-        if (top <= y && y < bottom) return;
+        if (top <= y && y < bottom && NearerNeighbour(m_current, y) == m_current) return;
     }
     const auto found = std::find_if(m_rulers.begin(), m_rulers.end(), [this, y](const auto& line) {
         return BandTop(*line) <= y && y < line->GetBottom();
     });
-    if (found != m_rulers.end()) MakeCurrent(*found);
+    if (found != m_rulers.end()) MakeCurrent(NearerNeighbour(*found, y));
+}
+
+// A mark written under a line's lowest stave is that line's: neither the current line's band,
+// which reaches a stave's buffer space into its neighbours', nor where the page builder ended
+// a line's room gives the point to a line whose staves lie farther away.
+std::shared_ptr<Ruler> RulerList::NearerNeighbour(const std::shared_ptr<Ruler>& line, int y) const {
+    const int s = m_context ? m_context->GetWidth() : 0;
+    const auto at = std::find(m_rulers.begin(), m_rulers.end(), line);
+    const auto own = line ? StavesOf(*line, s) : std::nullopt;
+    if (at == m_rulers.end() || !own) return line;
+    if (y < own->top && at != m_rulers.begin()) {
+        const auto& above = *std::prev(at);
+        const auto theirs = StavesOf(*above, s);
+        if (theirs && theirs->bottom <= y && y - theirs->bottom < own->top - y) return above;
+    }
+    if (y > own->bottom && std::next(at) != m_rulers.end()) {
+        const auto& below = *std::next(at);
+        const auto theirs = StavesOf(*below, s);
+        if (theirs && y <= theirs->top && theirs->top - y < y - own->bottom) return below;
+    }
+    return line;
 }
 
 bool RulerList::SelectRulerAtTick(int tick) {

@@ -44,7 +44,8 @@ public:
     [[nodiscard]] int TickToX(int tick, int kind) const;
     // Puts back a line kept before drawing, without repainting the ruler window.
     void RestoreCurrentRuler(const std::shared_ptr<Ruler>& line);
-    // Makes the line whose band holds the page y current.
+    // Makes the line whose band holds the page y current; in the gap between two lines, the
+    // line whose staves lie nearer.
     void SetCurrentRuler(int y);
     // False for an empty list.
     bool SelectRulerAtTick(int tick);
@@ -65,6 +66,9 @@ private:
     void MakeCurrent(const std::shared_ptr<Ruler>& line);
     void TellStavesOfCurrentLine() const;
     [[nodiscard]] int BandTop(const Ruler& line) const;
+    // The line, or its neighbour when the page y lies outside the line's staves and nearer
+    // the neighbour's.
+    [[nodiscard]] std::shared_ptr<Ruler> NearerNeighbour(const std::shared_ptr<Ruler>& line, int y) const;
 
     Lines m_rulers;
     int m_count = 0;

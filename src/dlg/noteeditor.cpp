@@ -230,12 +230,15 @@ bool EditNote(IContext& context, const std::shared_ptr<Note>& note) {
     }
     if (args.selectAttached) note->SelectAttached();
     song->StartNewOperation(LoadResString(ids::kEditNoteString));
+    const int tick = note->GetTick();
+    const int end = tick + note->GetDuration();
     {
         EditModeScope editing(context, 1);
         note->ApplyEditNote(args, AllowDoubleDots(context));
     }
     // The note is edited whether or not it is selected: its beam and other connectors follow it.
     song->FixAttachmentsWith(note);
+    if (note->GetTick() != tick || note->GetTick() + note->GetDuration() != end) note->TieOverBarLinesAfterEdit();
     return true;
 }
 

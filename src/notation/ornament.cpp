@@ -185,12 +185,12 @@ int Ornament::RestGlyphFor(int noteValue, int dots) {
     return kGlyphs[noteValue][dots];
 }
 
-bool Ornament::IsTurned() const {
-    return CanTurn() && m_tone < kMiddleLineTone;
+bool Ornament::IsTurnedAt(int tone) const {
+    return CanTurn() && tone < kMiddleLineTone;
 }
 
-int Ornament::CentringShift() const {
-    const auto* ink = CentredInkOf(DrawnGlyph());
+int Ornament::CentringShift(int glyph) const {
+    const auto* ink = CentredInkOf(glyph);
     return ink ? ink->width * Spacing() / 200 : 0;
 }
 
@@ -234,7 +234,9 @@ void Ornament::DrawDragImage(owl::TDC& dc, const owl::TPoint& point, int tick, i
     const owl::TTextAlignGuard align(dc, TA_BASELINE | TA_LEFT);
     // A carried rest shows where a click puts it; a placed one is dragged by its origin.
     const bool carried = !GetStave() && StandsAcrossItsOrigin(m_glyph);
-    notation::DrawMusicChar(dc, m_glyph, at->x - CentringShift(),
+    // Carried below the middle line, a fermata shows turned, as it will be drawn there.
+    const int glyph = GlyphAt(DisplayPitchAt(tick, stave, at->y));
+    notation::DrawMusicChar(dc, glyph, at->x - CentringShift(glyph),
                             carried ? at->y + kAcrossRestSteps * Spacing() / 2 : at->y);
 }
 
@@ -359,7 +361,7 @@ int Ornament::WholeBarRestX(int x) const {
 
 std::vector<zt::DisplayPlacement> Ornament::Placements() const {
     const int tickX = GetX();
-    const int x = tickX < 0 ? tickX : WholeBarRestX(tickX) + m_horizontalOffset - CentringShift();
+    const int x = tickX < 0 ? tickX : WholeBarRestX(tickX) + m_horizontalOffset - CentringShift(DrawnGlyph());
     // A dynamic mark is drawn clear of the stave's notes and slurs; the stored tone stays.
     int y = notation::IsDynamicGlyph(m_glyph) ? notation::DynamicBaseline(*this, Spacing()) : GetY();
     if (x < 0 || y < 0) return {};

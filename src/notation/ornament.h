@@ -38,9 +38,9 @@ public:
     // A fermata faces away from the stave: turned over when it stands below the stave's middle
     // line.
     [[nodiscard]] bool CanTurn() const { return m_glyph == kFermataGlyph; }
-    [[nodiscard]] bool IsTurned() const;
+    [[nodiscard]] bool IsTurned() const { return IsTurnedAt(m_tone); }
     // What is drawn: the glyph, or the fermata turned over.
-    [[nodiscard]] int DrawnGlyph() const { return IsTurned() ? kTurnedFermataGlyph : m_glyph; }
+    [[nodiscard]] int DrawnGlyph() const { return GlyphAt(m_tone); }
 
     // Only in dump mode 2, without a final line end: the glyph code follows the tone.
     void Dump(std::ostream& out) const override;
@@ -72,9 +72,13 @@ private:
     // How far a rest at (x, y) moves down (up when negative) to clear the notes, beams and
     // earlier rests of its stave.
     [[nodiscard]] int RestClearance(int x, int y) const;
-    // How far left of the tick's x the glyph starts: half its width for the signs written
-    // over or under a note's head, which centre on it; none for the rest.
-    [[nodiscard]] int CentringShift() const;
+    // Whether the glyph faces down at a tone, and what is drawn there: the glyph as it will be
+    // drawn when the ornament stands at that tone, also while a tool carries it.
+    [[nodiscard]] bool IsTurnedAt(int tone) const;
+    [[nodiscard]] int GlyphAt(int tone) const { return IsTurnedAt(tone) ? kTurnedFermataGlyph : m_glyph; }
+    // How far left of the tick's x the glyph drawn starts: half its width for the signs
+    // written over or under a note's head, which centre on it; none for the rest.
+    [[nodiscard]] int CentringShift(int glyph) const;
     // Where a semibreve rest alone in its bar on its stave is drawn: it stands for the whole
     // bar, whatever the bar's length, and is centred in it. The x given otherwise.
     [[nodiscard]] int WholeBarRestX(int x) const;

@@ -230,7 +230,8 @@ std::vector<InkBox> PageMusicInk(const ISong& song, const zt::IPageView& view, i
     for (int tick = range.start; tick < range.end;) {
         const auto line = view.FindLine(tick);
         if (!line || line->GetEndTick() <= tick) break;
-        std::map<Stave*, std::pair<std::shared_ptr<Stave>, InkBox>> bands;
+        // In page order: the first of two equally near baselines wins, whatever the addresses.
+        std::map<std::pair<int, Stave*>, std::pair<std::shared_ptr<Stave>, InkBox>> bands;
         ForEachOnLine(song, *line, [&](MusicObjectImpl& object) {
             if (!object.IsNoteLike()) return;
             const auto before = ink.size();
@@ -238,7 +239,7 @@ std::vector<InkBox> PageMusicInk(const ISong& song, const zt::IPageView& view, i
             const auto stave = object.GetStave();
             if (ink.size() == before || !stave) return;
             const auto& head = ink.back();
-            auto [band, added] = bands.try_emplace(stave.get(), stave, head);
+            auto [band, added] = bands.try_emplace({stave->GetNumber(), stave.get()}, stave, head);
             if (!added) band->second.second = Unite(band->second.second, head);
         });
         for (const auto& [key, band] : bands) {

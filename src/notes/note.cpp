@@ -569,7 +569,8 @@ bool Note::StartLayout(Layout& layout) const {
 
 int Note::FlagLift(int value) const {
     // The head of a second set right of an up stem stands where the flag hangs from the stem's
-    // end: the stem goes a spacing further and the flag with it.
+    // end: the stem goes a spacing further and the flag with it. Found from the chord's steps
+    // alone, as the spacing asks for it before any line holds the note.
     if (!HasTail() || value < 0 || value > 3 || !m_services->context) return 0;
     // Only a head a step over another of its stem can stand right of it: a quick look first.
     const int x = GetX();
@@ -578,9 +579,21 @@ int Note::FlagLift(int value) const {
             return other.GetX() == x && other.HasTail() && other.GetTone() == below;
         }))
         return 0;
-    Layout l;
-    if (!StartLayout(l) || l.xh <= l.x) return 0;
-    return m_services->context->GetWidth();
+    const int u = m_services->context->GetWidth();
+    std::vector<int> ys;
+    bool flipped = false;
+    int self = -1;
+    for (const auto& note : ChordNotes()) {
+        if (!note->HasTail()) continue;
+        // The flag hangs at the farthest head only.
+        if (note->GetTone() > GetTone()) return 0;
+        if (note.get() == this) self = static_cast<int>(ys.size());
+        ys.push_back(-note->GetTone() * u / 2);
+        flipped = flipped || note->IsHeadFlipped();
+    }
+    if (self < 0) return 0;
+    const bool right = flipped ? IsHeadFlipped() : notes::FarSideHeads(ys, true, u)[static_cast<std::size_t>(self)];
+    return right ? u : 0;
 }
 
 zt::DisplayObjectList Note::CreateDisplayObjects() {

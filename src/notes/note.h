@@ -205,6 +205,7 @@ public:
     // the pieces tied, so that every bar shows what it holds. Grace notes and notes of a
     // tuplet stay whole. The pieces, this note first.
     std::vector<std::shared_ptr<Note>> TieOverBarLines();
+    void TieOverBarLinesAfterEdit() override { TieOverBarLines(); }
     // Snaps start and length to the grid, or the length to the nearest note value.
     void Quantise(const QuantiseRequest& request, bool allowDoubleDots) override;
     // Moves what is heard onto a grid chosen from the note's length.

@@ -27,10 +27,11 @@ bool MeetsStem(const Note::StemInk& stem, int y, int spacing) {
 }  // namespace
 
 std::pair<owl::TPoint, owl::TPoint> CurveEndsClearOfInk(owl::TPoint start, const zt::ITieable& from, owl::TPoint end,
-                                                        const zt::ITieable& to, int spacing, bool clearStems) {
+                                                        const zt::ITieable& to, int spacing, bool clearStems,
+                                                        bool oneLine) {
     const auto* first = dynamic_cast<const Note*>(&from);
     const auto* last = dynamic_cast<const Note*>(&to);
-    if (!first || !last || end.x <= start.x) return {start, end};
+    if (!first || !last || (oneLine && end.x <= start.x)) return {start, end};
     const auto firstInk = first->GetSideInk();
     const auto lastInk = last->GetSideInk();
     owl::TPoint clearStart = start;
@@ -41,19 +42,18 @@ std::pair<owl::TPoint, owl::TPoint> CurveEndsClearOfInk(owl::TPoint start, const
     // A tie whose end would cross the stem of its chord (an up stem at the right of the first
     // heads, a down stem at the left of the last) runs between the chords instead, from past
     // the first chord's heads and stem to before the last's, as engravers tie chords.
-    bool betweenChords = false;
-    if (const auto stem = firstInk.stem; clearStems && stem && stem->x > start.x && MeetsStem(*stem, start.y, spacing)) {
-        clearStart.x = std::max(clearStart.x, stem->x + gap);
-        betweenChords = true;
-    }
-    if (const auto stem = lastInk.stem; clearStems && stem && stem->x < end.x && MeetsStem(*stem, end.y, spacing)) {
-        clearEnd.x = std::min(clearEnd.x, stem->x - gap);
-        betweenChords = true;
-    }
-    if (betweenChords) {
-        clearStart.x = std::max(clearStart.x, firstInk.headRight + gap);
-        clearEnd.x = std::min(clearEnd.x, lastInk.headLeft - gap);
-    }
+    const auto firstStem = firstInk.stem;
+    const auto lastStem = lastInk.stem;
+    const bool pastFirstStem = clearStems && firstStem && firstStem->x > start.x && MeetsStem(*firstStem, start.y, spacing);
+    const bool beforeLastStem = clearStems && lastStem && lastStem->x < end.x && MeetsStem(*lastStem, end.y, spacing);
+    if (pastFirstStem) clearStart.x = std::max(clearStart.x, firstStem->x + gap);
+    if (beforeLastStem) clearEnd.x = std::min(clearEnd.x, lastStem->x - gap);
+    // Across a line break each line's half keeps clear of its own note alone: where the other
+    // half stands depends on which lines are laid out.
+    const bool betweenChords = pastFirstStem || beforeLastStem;
+    if (oneLine ? betweenChords : pastFirstStem) clearStart.x = std::max(clearStart.x, firstInk.headRight + gap);
+    if (oneLine ? betweenChords : beforeLastStem) clearEnd.x = std::min(clearEnd.x, lastInk.headLeft - gap);
+    if (!oneLine) return {clearStart, clearEnd};
     // A tie between two chords close together may be as short as half a spacing; a curve
     // shorter than that would read as a dash, and runs from head to head instead.
     if (clearEnd.x - clearStart.x < (betweenChords ? spacing / 2 : spacing)) return {start, end};

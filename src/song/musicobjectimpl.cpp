@@ -577,6 +577,8 @@ void MusicObjectImpl::MoveTo(const owl::TPoint&, int) {}
 
 void MusicObjectImpl::DropAt(const owl::TPoint&, const owl::TPoint&, const std::shared_ptr<Stave>&, int, int, int) {}
 
+void MusicObjectImpl::TieOverBarLinesAfterEdit() {}
+
 void MusicObjectImpl::Draw(owl::TDC&, int, int, const zt::IDisplayItem&) {}
 
 void MusicObjectImpl::Quantise(const QuantiseRequest&, bool) {}

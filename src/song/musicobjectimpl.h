@@ -167,6 +167,9 @@ public:
     virtual void ApplyEditSelectedKey(const zt::dlg::EditSelectedArgs& args);
     // Moves by bars and ticks, keeping the offset within the bar; never before tick 0.
     virtual void ShiftBy(const PositionDelta& delta);
+    // After an edit moved or lengthened it: a note that now lasts past a bar line is cut there
+    // and tied over it. Other objects have no length to cut.
+    virtual void TieOverBarLinesAfterEdit();
     // Adds a bar, beat and tick offset to the object's musical position.
     virtual void MoveByPosition(const BarBeatTick& delta);
     // Texts counting from 1 ("3", "2:120"); "+" or "-" in front makes them relative.

@@ -562,6 +562,12 @@ int NoteList::GetFirstTime() const {
     return first ? first->GetTick() : 0;
 }
 
+int NoteList::GetLastTime() const {
+    if (m_entries.empty()) return 0;
+    const auto* last = AsNotationObject(m_entries.rbegin()->second.get());
+    return last ? last->GetTick() : 0;
+}
+
 std::unique_ptr<NoteList> CreateNoteList(const zt::ModelServices& services) {
     return std::make_unique<NoteList>(services);
 }

@@ -104,6 +104,8 @@ public:
     int EraseBeams(std::span<const Entry> beams);
     // 0 for an empty list.
     int GetFirstTime() const;
+    // The start of the list's last entry, the latest; 0 for an empty list.
+    int GetLastTime() const;
     // The display objects of the entries up to the end of the page in view (of one track when
     // given), in list order: entries without a stave, and those whose stave is shown and
     // lies on the page's current line. None without a current line.

@@ -524,6 +524,15 @@ int Song::GetSongEndTime() const {
     return std::max(m_globalList->GetEndOfSongTime(), GetLastEndTime());
 }
 
+int Song::GetLayoutEndTime() const {
+    const int end = m_globalList->GetEndOfSongTime();
+    if (end == -1) return -1;
+    // The list is in tick order: its last entry starts last.
+    const int last = m_noteList->GetLastTime();
+    if (last <= end) return end;
+    return m_globalList->BarToTime(m_globalList->TimeToBar(last, m_ticksPerCrotchet) + 1, m_ticksPerCrotchet);
+}
+
 int Song::GetLastTime() const {
     const PlayRangeMarkers& markers = *m_playRangeMarkers;
     return std::max(

@@ -71,6 +71,7 @@ public:
     int CountNotesAndEventsOnTrack(const std::shared_ptr<Track>& track) const override;
     int GetSelectionCount() const override;
     int GetSongEndTime() const override;
+    int GetLayoutEndTime() const override;
     int GetLastEndTime() const override;
     int GetLastTime() const override;
     int GetFirstObjectTime() const override;
@@ -112,6 +113,7 @@ public:
     void EditSelectedPitches(const std::vector<std::shared_ptr<MusicObjectImpl>>& selected,
                              const zt::dlg::EditSelectedArgs& args);
     void FixAttachmentsWith(const std::shared_ptr<MusicObjectImpl>& note) override;
+    void TieOverBarLinesWith(const std::shared_ptr<MusicObjectImpl>& note = nullptr) override;
     using ISong::TransposeSelection;
     void TransposeSelection(const TransposeRequest& notes, const TransposeRequest& keys, bool transposeKeySignatures,
                             bool chromatic) override;

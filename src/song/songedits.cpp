@@ -140,6 +140,8 @@ void Song::EditSelected(const zt::dlg::EditSelectedArgs& args, bool allowDoubleD
     if (!zt::dlg::IsMultiple(args.octaveText) && !zt::dlg::IsMultiple(args.noteText))
         EditSelectedPitches(selected, args);
     FixSelectionAttachments();
+    // Only a new length or position can carry a note over a bar line here.
+    if (!zt::dlg::IsMultiple(args.durationText) || !zt::dlg::IsMultiple(args.positionText)) TieOverBarLinesWith();
 }
 
 void Song::EditSelectedPitches(const Objects& selected, const zt::dlg::EditSelectedArgs& args) {
@@ -172,6 +174,15 @@ void Song::FixAttachmentsWith(const ObjectPtr& note) {
     Objects objects = SelectedObjects();
     if (note && !note->IsSelected()) objects.push_back(note);
     FixAttachments(objects);
+}
+
+void Song::TieOverBarLinesWith(const ObjectPtr& note) {
+    // Taken before any cut: the pieces a cut adds are written within their bars already.
+    Objects objects = SelectedObjects();
+    if (note && !note->IsSelected()) objects.push_back(note);
+    for (const auto& object : objects) {
+        if (IsNoteKind(*object)) object->TieOverBarLinesAfterEdit();
+    }
 }
 
 void Song::FixAttachments(const Objects& objects) {
@@ -255,6 +266,7 @@ void Song::ShiftSelection(int bars, int ticks) {
     for (const auto& object : SelectedObjects()) {
         if (object->GetTick() >= 0) object->ShiftBy({bars, ticks});
     }
+    TieOverBarLinesWith();
 }
 
 std::unique_ptr<zt::ISelectList> Song::CollectForRegion(const std::shared_ptr<Stave>& stave,
@@ -309,6 +321,7 @@ void Song::CompressSelection(const zt::data::CompressArgs& args, bool allowDoubl
     if (auto compressor = zt::MakeInstalledCompressor(shared_from_this(), m_notifier, args, allowDoubleDots)) {
         compressor->Compress();
     }
+    if (args.beatPercent != 100 && (args.adjustStartBeat || args.adjustLength)) TieOverBarLinesWith();
 }
 
 // Joining

@@ -33,6 +33,7 @@
 #include "support/main_frame.h"
 #include "support/null_music_tool.h"
 #include "support/temp_dir.h"
+#include "support/written_notes.h"
 #include "tools/notepalette.h"
 #include "tools/toolproperties.h"
 #include "tools/workwindow.h"
@@ -334,25 +335,6 @@ TEST_F(FrameTools, SpaceClicksTheToolAtTheKeyboardMarker) {
     EXPECT_EQ(tool->presses, (std::vector<std::vector<int>>{{0, 2500, 3100, 0}, {1, 2500, 3100, 0}}))
         << "the button comes up again where it went down";
     frame->GetContext().SetMusicToolFactory(nullptr);
-}
-
-// The notes of a song in list order, each with its start, length and whether a tie leaves it.
-struct Written {
-    int tick;
-    int duration;
-    bool tiedOn;
-    friend bool operator==(const Written&, const Written&) = default;
-    friend std::ostream& operator<<(std::ostream& out, const Written& w) {
-        return out << '{' << w.tick << ", " << w.duration << (w.tiedOn ? ", tied" : "") << '}';
-    }
-};
-
-std::vector<Written> WrittenNotes(ISong& song) {
-    std::vector<Written> notes;
-    for (const auto& [key, object] : *song.GetNoteList())
-        if (const auto note = std::dynamic_pointer_cast<Note>(object))
-            notes.push_back({note->GetTick(), note->GetDuration(), note->GetTieRight() != nullptr});
-    return notes;
 }
 
 // A new song in 6/8, the marker at 1:1, a quaver chosen, then . Space Right 5 . . Space Right 4

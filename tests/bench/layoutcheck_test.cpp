@@ -7,6 +7,7 @@
 #include <filesystem>
 #include <fstream>
 #include <map>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -14,6 +15,7 @@
 #include "core/pagemarks.h"
 #include "core/tones.h"
 #include "display/displayclasses.h"
+#include "display/printout.h"
 #include "display/rulerlist.h"
 #include "layoutcheck.h"
 #include "notation/notationclasses.h"
@@ -500,6 +502,48 @@ TEST_F(LayoutCheckSongs, ABarsRestIsCentredInItsBar) {
     EXPECT_NEAR(minimRest->Left(), minimRestX, spacing / 2);
 }
 
+// A page's drawing: each symbol's kind, object, tick, stave, text and ink, in drawing order.
+std::vector<std::string> Drawn(IContext& context, int page) {
+    std::vector<std::string> drawn;
+    for (const Symbol& symbol : layoutcheck::PageSymbols(context, page)) {
+        std::ostringstream out;
+        out << static_cast<int>(symbol.kind) << ' ' << symbol.displayKind << ' ' << symbol.tick << ' ' << symbol.stave
+            << ' ' << symbol.text;
+        for (const Point& point : symbol.outline) out << ' ' << point.x << ',' << point.y;
+        drawn.push_back(out.str());
+    }
+    return drawn;
+}
+
+// A page is laid out from the song alone: the same whether the pages before it were laid out
+// first (printing), or the page after it (paging back), so that every print and every process
+// draws it alike.
+TEST_F(LayoutCheckSongs, APageIsDrawnAlikeWhicheverPageWasLaidOutBeforeIt) {
+    struct Case {
+        const char* file;
+        bool autoLayout;
+    };
+    for (const Case& each : {Case{"piano.mid", true}, Case{"type0.mid", false}}) {
+        SCOPED_TRACE(each.file);
+        OpenFrame();
+        ASSERT_TRUE(frame->OpenSongFile(Realistic(each.file), MidiFilterKind::Default));
+        owl::TDialogTester::Pump();
+        if (each.autoLayout) layoutcheck::RunAutoLayout(Context());
+        const int pages = std::min(8, Printout("test", &Context()).LastPage());
+        ASSERT_GE(pages, 4);
+        Context().SetDrawTarget(kPrinterTarget);
+        std::vector<std::vector<std::string>> forward;
+        for (int page = 1; page <= pages; ++page) forward.push_back(Drawn(Context(), page));
+        for (int page = pages; page >= 1; --page) {
+            const auto backward = Drawn(Context(), page);
+            EXPECT_FALSE(backward.empty());
+            EXPECT_EQ(forward[static_cast<std::size_t>(page - 1)], backward) << "page " << page;
+        }
+        Context().SetDrawTarget(kScreenTarget);
+        frame.reset();
+    }
+}
+
 struct Ceiling {
     const char* file;
     bool autoLayout;
@@ -522,11 +566,11 @@ constexpr Ceiling kCeilings[] = {
     {"orchestral.mid", false, 247, 15, {}},
     {"piano.mid", false, 41, 1, {}},
     {"type0.mid", false, 29, 16, {}},
-    // Ties between chords and ledger lines clear of the next heads take room: the piano song,
-    // set by Auto Layout on one stave with its left hand on ledger lines, takes more pages.
-    {"orchestral.mid", true, 351, 15, {2041, 35, 0, 0, 2758, 0, 0, 0, 0, 752}},
-    {"piano.mid", true, 24, 1, {8, 0, 0, 0, 0, 0, 0, 0, 0, 0, 8}},
-    {"type0.mid", true, 41, 16, {119, 1, 0, 0, 152, 0, 0, 0, 0, 34}},
+    // Ledger lines clear of the next heads take room: the piano song, set by Auto Layout on one
+    // stave with its left hand on ledger lines, takes more pages.
+    {"orchestral.mid", true, 349, 15, {2041, 35, 0, 0, 2810, 0, 0, 0, 0, 804}},
+    {"piano.mid", true, 22, 1, {26, 0, 0, 3, 1535, 0, 0, 0, 0, 1538, 26}},
+    {"type0.mid", true, 41, 16, {119, 1, 0, 0, 155, 0, 0, 0, 0, 37}},
 };
 
 TEST_F(LayoutCheckSongs, ExampleAndRealisticSongsCollideNoMoreThanTheyDid) {

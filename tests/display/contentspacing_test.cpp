@@ -369,7 +369,7 @@ TEST(ContentSpacing, ABarWiderThanItsRoomGivesUpItsAirBeforeItsInkRoom) {
 }
 
 // A plain head on the stave at the step, with its accidentals.
-ContentSpacing::StartInk PlainInk(std::uintptr_t stave, int step, int accidentals) {
+ContentSpacing::StartInk PlainInk(int stave, int step, int accidentals) {
     ContentSpacing::StartInk ink;
     ink.stave = stave;
     ink.accidentalColumns = accidentals;
@@ -400,7 +400,7 @@ TEST(ContentSpacing, ASharpKeepsClearOfAnEarlierHeadItMeetsNotOnlyTheLastStart) 
 TEST(ContentSpacing, AnAccidentalWidensOnlyTheRoomFromItsOwnStavesHeadBefore) {
     struct Case {
         const char* name;
-        std::uintptr_t staveBefore;
+        int staveBefore;
         int stepBefore;
         bool widened;
     };
@@ -461,6 +461,41 @@ TEST(ContentSpacing, ABarWithoutStartsHasNoContentAndALeadOnlyForItsFirstAcciden
     spacing.AddStart(0, 1, false);  // another stave's chord at the same start
     spacing.FinishBar(390);
     EXPECT_EQ(spacing.Lead(), 2 * 150) << "the widest column count of the start's chords";
+}
+
+// Each stave's flags widen the stretches up to its next head, and the widening of one stave
+// changes what the next one still needs: an upper semiquaver's flag from the beat, a lower one's
+// from a semiquaver later, each meeting a sharpened head a quaver after the beat. The staves
+// are allocated in either order and appended in the same page order: the line is spaced alike,
+// as it must be in every process whatever addresses its staves get.
+TEST(ContentSpacingOrder, TheLineIsSpacedAlikeWhereverItsStavesLieInMemory) {
+    const auto spaced = [](bool lowerAllocatedFirst) {
+        LayoutWorld world;
+        std::shared_ptr<Stave> upper;
+        std::shared_ptr<Stave> lower;
+        if (lowerAllocatedFirst) lower = ::MakeStave(world.Services(), {}, "Lower", 0);
+        upper = ::MakeStave(world.Services(), {}, "Upper", 0);
+        if (!lower) lower = ::MakeStave(world.Services(), {}, "Lower", 0);
+        world.song->GetStaveList()->AppendStave(upper);
+        world.song->GetStaveList()->AppendStave(lower);
+        auto track = MakeTrack(world.Services(), "Piano", 0, 0, "Grand Piano", 0, 0, 100, 0, TrackFlags(1, true, true, true));
+        world.song->GetTrackList()->AddTrack(track);
+        const auto add = [&](const std::shared_ptr<Stave>& stave, int tick, int duration, int tone, int sign, int stem) {
+            world.song->GetNoteList()->Attach(CreateNote(world.Services(), track, stave,
+                                                         {.tick = tick, .tone = tone, .flags = {.m_sharpOrFlat = sign}},
+                                                         {.duration = duration, .stemDirection = stem}));
+        };
+        for (int beat = 0; beat < 1920; beat += kCrotchet) {
+            add(upper, beat, kSemiquaver, 31, 1, Note::kStemUp);
+            add(lower, beat + kSemiquaver, kSemiquaver, 31, 1, Note::kStemUp);
+            for (const auto& stave : {upper, lower}) add(stave, beat + kQuaver, kQuaver, 33, kSharp, Note::kStemDown);
+        }
+        const auto line = world.Line(0);
+        std::vector<std::pair<int, int>> marks;
+        for (const auto& mark : line->GetMarks()) marks.emplace_back(mark.tick, mark.x);
+        return marks;
+    };
+    EXPECT_EQ(spaced(false), spaced(true));
 }
 
 }  // namespace

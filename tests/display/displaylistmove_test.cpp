@@ -19,6 +19,7 @@
 #include "support/message_boxes.h"
 #include "support/page_world.h"
 #include "support/song_state.h"
+#include "support/written_notes.h"
 
 namespace zt::test {
 namespace displaylistmove_test {
@@ -124,6 +125,28 @@ TEST_F(SelectionMoveTest, OneNoteMovesToTheDropAndUndoesAsEditNote) {
     world.song->Undo();
     EXPECT_EQ(State(), before);
     EXPECT_EQ(note->GetStave(), treble);
+}
+
+// Dropped so that it lasts past the bar line (4/4, 960 a bar), a note is written tied over it
+// in the move's one undo step; dropped at another pitch only, one that already crosses stays.
+TEST_F(SelectionMoveTest, ANoteDroppedAcrossTheBarLineIsTiedOverIt) {
+    auto note = NoteAt(240, 35, treble);
+    auto crossing = NoteAt(1800, 35, treble);  // lasts to 2040, past the bar line at 1920
+    note->Select();
+    Before();
+
+    Move(note, 840, 35, treble);
+    const std::vector<Written> written{{840, 120, true}, {960, 120, false}, {1800, 240, false}};
+    EXPECT_EQ(WrittenNotes(*world.song), written);
+    world.song->Undo();
+    EXPECT_EQ(State(), before);
+
+    note->Deselect();
+    crossing->Select();
+    Move(crossing, 1800, 37, treble);
+    EXPECT_EQ(crossing->GetTone(), 37);
+    EXPECT_EQ(crossing->GetDuration(), 240) << "only a move in time writes it anew";
+    EXPECT_FALSE(crossing->GetTieRight());
 }
 
 TEST_F(SelectionMoveTest, SeveralObjectsMoveByTheGrabbedOnesOffsetAsOneOperation) {

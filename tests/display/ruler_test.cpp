@@ -8,6 +8,7 @@
 #include "display/divisionspacing.h"
 #include "display/rulerwindow.h"
 #include "notation/clef.h"
+#include "song/stave.h"
 #include "support/layout_world.h"
 
 using namespace zt::test;
@@ -196,6 +197,39 @@ TEST_F(RulerListTest, TheTopLineBelowTheTitleReachesThePapersTop) {
         ASSERT_EQ(world.Lines().GetCurrentRuler(), second);
         world.Lines().SetCurrentRuler(y);
         EXPECT_EQ(world.Lines().GetCurrentRuler(), first) << "y " << y;
+    }
+}
+
+// Between two lines a point belongs to the line whose staves are nearer, whichever line was
+// current. As in a hymn written by a user: the mouse came up from the lower line to put a fermata
+// two spacings under the upper line's lowest stave, inside the upper line's own band, and the
+// lower line stayed current because its band reached four spacings (its space below) up.
+TEST_F(RulerListTest, BetweenTwoLinesTheNearerStavesTakeThePoint) {
+    const int s = world.context.GetWidth();
+    ASSERT_EQ(s, 100);
+    auto stave = world.AddStave("a", {.spaceAbove = 4, .spaceBelow = 4});
+    // Stave lines from 1400 to 1800 and from 2650 to 3050; the bands meet at 2250.
+    auto upper = Add(0, 960, 1000, 2250, stave, stave);
+    auto lower = Add(960, 1920, 2250, 3500, stave, stave);
+    struct Case {
+        std::shared_ptr<Ruler> current;
+        int y;
+        std::shared_ptr<Ruler> taken;
+    } const cases[] = {
+        {lower, 2000, upper},  // two spacings under the upper stave: the fermata's place
+        {upper, 2000, upper},
+        {lower, 2200, upper},  // 4 spacings from the upper stave, 4½ from the lower
+        {upper, 2300, lower},  // in the lower band and nearer the lower stave
+        {lower, 2300, lower},
+        {upper, 2600, lower},
+        {lower, 1700, upper},  // on the upper stave
+        {upper, 2700, lower},  // on the lower stave
+    };
+    for (const auto& c : cases) {
+        world.Lines().RestoreCurrentRuler(c.current);
+        world.Lines().SetCurrentRuler(c.y);
+        EXPECT_EQ(world.Lines().GetCurrentRuler(), c.taken)
+            << "y " << c.y << " from the " << (c.current == upper ? "upper" : "lower") << " line";
     }
 }
 

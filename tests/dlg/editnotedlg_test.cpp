@@ -22,6 +22,8 @@
 #include "support/layout_world.h"
 #include "support/message_boxes.h"
 #include "support/note_world.h"
+#include "support/song_state.h"
+#include "support/written_notes.h"
 
 namespace editnotedlg_test {
 
@@ -332,6 +334,36 @@ TEST_F(EditNoteDlgTest, AnUnselectedBeamedNoteMovedAnOctaveTakesItsBeamAlong) {
     beam->ComputeGeometry();
     EXPECT_EQ(beam->GetLeftEnd(), left) << "the line clears the raised head";
     EXPECT_EQ(beam->GetRightEnd(), right);
+}
+
+// A crotchet at 1:1 given a later beat or a longer value so that it lasts past the bar line
+// (4/4, 960 a bar) is written tied over it; one Undo takes the edit back whole.
+TEST_F(EditNoteDlgTest, ANoteMovedOrLengthenedPastTheBarLineIsTiedOverIt) {
+    using zt::test::Written;
+    const std::string minim = world.context.GetDurationNames()->GetName(480);
+    struct Case {
+        const char* beat;
+        std::string duration;
+        std::vector<Written> after;
+    };
+    const Case cases[] = {
+        {"1:4:120", "", {{840, 120, true}, {960, 120, false}}},
+        {"1:4:0", minim, {{720, 240, true}, {960, 240, false}}},
+        {"1:3:0", minim, {{480, 480, false}}},
+    };
+    world.song->StartNewOperation("Before");
+    const std::string before = zt::test::DumpSongState(*world.song);
+    for (const Case& c : cases) {
+        auto person = Person([&c](TDialog&, TDialogTester& t) {
+            t.Type(D::kBeatId, c.beat);
+            if (!c.duration.empty()) t.Type(D::kDurationId, c.duration);
+            t.Press(IDOK);
+        });
+        OpenNote();
+        EXPECT_EQ(zt::test::WrittenNotes(*world.song), c.after) << c.beat;
+        world.song->Undo();
+        EXPECT_EQ(zt::test::DumpSongState(*world.song), before) << c.beat;
+    }
 }
 
 TEST_F(EditNoteDlgTest, CancelOrPlayingChangesNothing) {

@@ -14,6 +14,7 @@
 #include "notes/note.h"
 #include "song/displayobject.h"
 #include "song/notelist.h"
+#include "support/notation_canvas.h"
 #include "support/notation_world.h"
 
 namespace zt::test {
@@ -207,6 +208,31 @@ TEST_F(OrnamentsTest, AFermataCentresOnItsHeadAndFacesAwayFromTheStave) {
         ASSERT_EQ(shown.size(), 1u) << c.glyph;
         EXPECT_EQ(shown[0].anchor.x, c.x) << c.glyph << " at " << c.tone;
         EXPECT_EQ(ornament->DrawnGlyph(), c.drawn) << c.glyph << " at " << c.tone;
+    }
+}
+
+// Carried by a tool below the middle line, a fermata shows the turned glyph it will be drawn
+// with once placed there; above it, the upright one. Other signs keep their glyph.
+TEST_F(OrnamentsTest, ACarriedFermataShowsTheGlyphItWillBeDrawnWith) {
+    const struct {
+        int glyph;
+        int tone;
+        int drawn;
+        int shift;
+    } cases[] = {{148, 37, 148, 133}, {148, 27, 157, 133}, {132, 27, 132, 120}};
+    // The test page puts a tone t at y = 1000 - 50 (t + 6): above the paper, so both pictures
+    // look 2500 units higher.
+    const auto raised = [](NotationCanvas& canvas) { canvas.Dc().SetWindowOrg({0, -2500}); };
+    for (const auto& c : cases) {
+        const int y = 1000 - 50 * (c.tone + 6);
+        NotationCanvas carried(1200, 3000, 100);
+        raised(carried);
+        MakeOrnament(c.glyph)->DrawDragImage(carried.Dc(), {480, y}, 480, 0, stave, false);
+        NotationCanvas expected(1200, 3000, 100);
+        raised(expected);
+        expected.Glyph(static_cast<char>(c.drawn), 480 - c.shift, y);
+        EXPECT_GT(expected.Ink(), 0);
+        EXPECT_TRUE(carried.SameAs(expected)) << c.glyph << " carried at " << c.tone;
     }
 }
 

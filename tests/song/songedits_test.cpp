@@ -19,6 +19,7 @@
 #include "support/note_world.h"
 #include "support/song_state.h"
 #include "support/user_dialogs.h"
+#include "support/written_notes.h"
 
 namespace zt::test {
 namespace {
@@ -127,6 +128,58 @@ TEST_F(SongEditsTest, ShiftLeavesObjectsBeforeTheSongAlone) {
     world.song->ShiftSelection(1, 20);
     EXPECT_EQ(early->GetTick(), -1);
     EXPECT_EQ(note->GetTick(), 960 + 120);
+}
+
+// An edit that moves or lengthens a note so that it lasts past a bar line (4/4, a bar of 960)
+// writes it tied over the bar line, in the edit's one undo step; an edit of anything else
+// leaves a note that already crosses one as it is.
+TEST_F(SongEditsTest, ANoteMovedOrLengthenedPastTheBarLineIsTiedOverIt) {
+    const auto editSelected = [](auto fill) {
+        return [fill](Song& s) {
+            dlg::EditSelectedArgs args;
+            fill(args);
+            s.EditSelected(args, false);
+        };
+    };
+    struct Case {
+        const char* name;
+        NoteSpec note;
+        std::function<void(Song&)> run;
+        std::vector<Written> after;
+    };
+    const Case cases[] = {
+        {"Shift by a quaver", {.tick = 720}, [](Song& s) { s.ShiftSelection(0, 120); },
+         {{840, 120, true}, {960, 120, false}}},
+        {"Shift into the next bar", {.tick = 720}, [](Song& s) { s.ShiftSelection(1, 120); },
+         {{1800, 120, true}, {1920, 120, false}}},
+        {"Edit Selected length", {.tick = 720},
+         editSelected([](dlg::EditSelectedArgs& a) { a.durationText = "480"; }),
+         {{720, 240, true}, {960, 240, false}}},
+        {"Edit Selected position", {.tick = 720},
+         editSelected([](dlg::EditSelectedArgs& a) { a.positionText = "+0:0:120"; }),
+         {{840, 120, true}, {960, 120, false}}},
+        {"a semibreve over two bar lines", {.tick = 720},
+         editSelected([](dlg::EditSelectedArgs& a) { a.durationText = "2160"; }),
+         {{720, 240, true}, {960, 960, true}, {1920, 960, false}}},
+        {"Edit Selected velocity", {.tick = 840, .duration = 240},
+         editSelected([](dlg::EditSelectedArgs& a) { a.velocityText = "90"; }), {{840, 240, false}}},
+        {"a move within the bar", {.tick = 0}, [](Song& s) { s.ShiftSelection(0, 120); }, {{120, 240, false}}},
+    };
+    for (const Case& c : cases) {
+        NoteWorld fresh;
+        fresh.Selected(c.note);
+        fresh.song->StartNewOperation("Before");
+        const std::string before = DumpSongState(*fresh.song);
+
+        c.run(*fresh.song);
+        EXPECT_EQ(WrittenNotes(*fresh.song), c.after) << c.name;
+        const std::string edited = DumpSongState(*fresh.song);
+
+        fresh.song->Undo();
+        EXPECT_EQ(DumpSongState(*fresh.song), before) << c.name << ": one undo takes the pieces and ties away";
+        fresh.song->Redo();
+        EXPECT_EQ(DumpSongState(*fresh.song), edited) << c.name;
+    }
 }
 
 TEST_F(SongEditsTest, DeleteRegionRemovesTheBarsAndClosesTheGap) {

@@ -6,6 +6,7 @@
 #include "core/compressargs.h"
 #include "support/note_world.h"
 #include "support/song_state.h"
+#include "support/written_notes.h"
 #include "tools/compressor.h"
 
 namespace zt::test {
@@ -69,6 +70,20 @@ TEST_F(CompressorTest, TheAnchorIsTheFirstSelectedNotTheEarliest) {
     Compress(50, 100, true, false, false);
     EXPECT_EQ(later->GetTick(), 960);
     EXPECT_EQ(earlier->GetTick(), 480);
+}
+
+// Doubled, a crotchet on the bar's last beat lasts past the bar line (4/4, 960 a bar): it is
+// written tied over it, and the command's one undo step takes the piece and the tie away.
+TEST_F(CompressorTest, ANoteStretchedPastTheBarLineIsTiedOverIt) {
+    Selected({.tick = 720});
+    world.song->StartNewOperation("Before");
+    const std::string before = DumpSongState(*world.song);
+    Compress(200, 100, false, true, false);
+    const std::vector<Written> written{{720, 240, true}, {960, 240, false}};
+    EXPECT_EQ(WrittenNotes(*world.song), written);
+
+    world.song->Undo();
+    EXPECT_EQ(DumpSongState(*world.song), before);
 }
 
 TEST_F(CompressorTest, NothingToDoLeavesTheSongAlone) {
