@@ -2,12 +2,13 @@
 // is opened as File > Open opens it, every page laid out and drawn as it prints, and the pairs
 // of overlapping symbols counted by kind (the rules are in layoutcheck.h).
 //
-//   build/bench/layout_check [--auto-layout] [--list] [--pictures DIR [--pages N]] FILE...
+//   build/bench/layout_check [--auto-layout] [--list] [--pictures DIR [--pages N] [--dpi N]] FILE...
 //
 // --auto-layout runs Auto Layout at its default steps on the whole song first, as the command
 // does. --list prints every colliding pair under its file: the page, the kinds, and the two
 // symbols' ticks, staves and ink boxes in page units (1/50 mm). --pictures writes the first N
-// pages (4 unless --pages says) of each file as it prints, DIR/NAME-PAGE.png, to look at.
+// pages (4 unless --pages says) of each file as it prints, DIR/NAME-PAGE.png, to look at, at
+// 80 dots to the inch unless --dpi says.
 //
 // One line per file with its page count and the counts by kind, then the counts of written
 // music a pianist would call wrong (notationcounts.h), one line each; after all files the
@@ -56,6 +57,8 @@ Options ReadOptions(int argc, char** argv) {
             options.pictures.folder = fs::absolute(argv[++i]);
         else if (std::strcmp(argv[i], "--pages") == 0 && i + 1 < argc)
             options.pictures.pages = std::atoi(argv[++i]);
+        else if (std::strcmp(argv[i], "--dpi") == 0 && i + 1 < argc)
+            options.pictures.dotsPerInch = std::atoi(argv[++i]);
         else if (argv[i][0] == '-')
             return {};  // an option it does not know: the usage says which it does
         else
@@ -76,7 +79,7 @@ std::string MakeHome() {
 int main(int argc, char** argv) {
     const Options options = ReadOptions(argc, argv);
     if (options.files.empty()) {
-        std::fprintf(stderr, "usage: layout_check [--auto-layout] [--list] [--pictures DIR [--pages N]] FILE...\n");
+        std::fprintf(stderr, "usage: layout_check [--auto-layout] [--list] [--pictures DIR [--pages N] [--dpi N]] FILE...\n");
         return 2;
     }
     owl::TApplication application(argc, argv, /*offscreen=*/true);

@@ -580,16 +580,16 @@ void WritePagePictures(IContext& context, const std::string& name, const Picture
     PageWindow* window = context.GetPageWindow();
     PageTable* table = context.GetBarLayoutTable();
     if (pictures.folder.empty() || !window || !table) return;
-    constexpr int kDotsPerInch = 80;
-    const int width = kSheetWidthMm * kDotsPerInch * 10 / 254;
-    const int height = kSheetHeightMm * kDotsPerInch * 10 / 254;
+    const int dotsPerInch = std::clamp(pictures.dotsPerInch, 20, 600);
+    const int width = kSheetWidthMm * dotsPerInch * 10 / 254;
+    const int height = kSheetHeightMm * dotsPerInch * 10 / 254;
     const int saved = context.GetPageCount();
     context.SetDrawTarget(kPrinterTarget);
     const int last = std::min(pictures.pages, Printout("layout_check", &context).LastPage());
     for (int page = 1; page <= last; ++page) {
         owl::TBitmap sheet(width, height, owl::TColor::White);
         {
-            owl::TBufferDC dc(sheet, {}, kDotsPerInch, kDotsPerInch);
+            owl::TBufferDC dc(sheet, {}, dotsPerInch, dotsPerInch);
             table->LayoutPages(page);
             window->SetWorld(dc);
             window->DoPage(dc);

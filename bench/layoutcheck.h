@@ -139,10 +139,12 @@ std::vector<Symbol> PageSymbols(IContext& context, int page);
 int StavesShown(IContext& context);
 // Every page of the context's song (its page window must exist).
 FileReport CheckSong(IContext& context, const std::string& name, bool keepPairs);
-// Where pictures of the first pages go, to look at them: NAME-PAGE.png at 80 dots to the inch.
+// Where pictures of the first pages go, to look at them: NAME-PAGE.png at 80 dots to the inch
+// unless told (a closer look at a crowded bar wants 200 or more).
 struct Pictures {
     std::filesystem::path folder;  // none when empty
     int pages = 0;
+    int dotsPerInch = 80;
 };
 // Writes the picture of each of the first pages of the context's song as it prints.
 void WritePagePictures(IContext& context, const std::string& name, const Pictures& pictures);

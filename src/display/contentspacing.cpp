@@ -64,7 +64,19 @@ bool Meets(int low, int high, int otherLow, int otherHigh) {
     return low <= high && otherLow <= otherHigh && low <= otherHigh && otherLow <= high;
 }
 
-// The step of the dot beside a head: lines fall on odd steps, the middle line on 35.
+// The step of a treble stave's middle line; a clef moves it two steps for each step of its
+// offset.
+constexpr int kMiddleLineStep = 35;
+
+// Whether the start's ledger lines meet a head between the steps: a head touches the lines
+// a step over and under it.
+bool LedgersMeetHeads(const ContentSpacing::StartInk& ink, int headLow, int headHigh) {
+    if (headLow > headHigh) return false;
+    return Meets(ink.ledgersOverLow, ink.ledgersOverHigh, headLow - kHeadSteps, headHigh + kHeadSteps) ||
+           Meets(ink.ledgersUnderLow, ink.ledgersUnderHigh, headLow - kHeadSteps, headHigh + kHeadSteps);
+}
+
+// The step of the dot beside a head: lines fall on odd steps.
 int DotStep(int step) {
     return ((step % 2) + 2) % 2 == 1 ? step + 1 : step;
 }
@@ -287,6 +299,19 @@ void ContentSpacing::Gather(int start, int end) {
                 ink.stemLow = low;
                 ink.stemHigh = high + chord.stemSteps;
             }
+            ink.headLow = low;
+            ink.headHigh = high;
+            // Ledger lines from the stave's outer lines (two steps from its middle line's
+            // fourth) to the farthest head.
+            const int middle = 2 * std::get<2>(where)->GetClefOffsetAt(std::get<0>(where)) + kMiddleLineStep;
+            if (high > middle + 4) {
+                ink.ledgersOverLow = middle + 6;
+                ink.ledgersOverHigh = high;
+            }
+            if (low < middle - 4) {
+                ink.ledgersUnderLow = low;
+                ink.ledgersUnderHigh = middle - 6;
+            }
         }
         AddStart(std::get<0>(where), ink);
     }
@@ -470,6 +495,19 @@ double ContentSpacing::ClearDistance(const StartInk& ink, int reach, const Start
     // dots or a flag beside a lower head of the next start must end short of it.
     if (Meets(ink.reachLow, ink.reachHigh, next.ink.stemLow, next.ink.stemHigh))
         distance = std::max(distance, static_cast<double>(reach + air - (w / 2 - w / 16)));
+    // A ledger line reaches a spacing from its head's middle, past the head: neither start's
+    // ledger lines may run into the other's heads or signs, an eighth of a spacing apart
+    // (less than the stretches give anyway, so that only a squeezed bar widens). The signs
+    // stand in their room before the heads, from its left side.
+    const int ledgerReach = m_metrics.staveSpacing;
+    const int ledgerAir = m_metrics.staveSpacing / 8;
+    if (LedgersMeetHeads(ink, next.ink.headLow, next.ink.headHigh))
+        distance = std::max(distance, static_cast<double>(ledgerReach + ledgerAir + w / 2));
+    if (next.ink.accidentalColumns > 0 &&
+        LedgersMeetHeads(ink, next.ink.headLow - kAccidentalSteps, next.ink.headHigh + kAccidentalSteps))
+        distance = std::max(distance, static_cast<double>(ledgerReach + ledgerAir + RoomBefore(next)));
+    if (LedgersMeetHeads(next.ink, ink.headLow, ink.headHigh))
+        distance = std::max(distance, static_cast<double>(w / 2 + (ink.second ? w : 0) + ledgerAir + ledgerReach));
     return distance;
 }
 

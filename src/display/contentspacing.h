@@ -69,6 +69,14 @@ public:
         // No upward stem unless set: the range is empty.
         int stemLow = 0;
         int stemHigh = -1;
+        // The heads' steps, and those of the ledger lines over and under the stave, which
+        // reach a spacing either side of their heads' middle (empty unless set).
+        int headLow = 0;
+        int headHigh = -1;
+        int ledgersOverLow = 0;
+        int ledgersOverHigh = -1;
+        int ledgersUnderLow = 0;
+        int ledgersUnderHigh = -1;
     };
     // Without a song, the bar is filled by hand.
     void BeginBar(int start, int end);

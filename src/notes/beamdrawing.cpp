@@ -141,11 +141,13 @@ void Beam::DrawChordForm(owl::TDC& dc, const BeamExtremes& extremes, int yHigh, 
         return;
     }
     if (up) {
-        notes::DrawNoteStemAndTail(*note, dc, {note->GetX(), yHigh}, 1);
+        // A flag over a head set right of the stem goes up, the stem below it with it.
+        const int lift = note->FlagLift(note->GetNoteValue(note->GetDuration(), note->AllowDoubleDots()).value);
+        notes::DrawNoteStemAndTail(*note, dc, {note->GetX(), yHigh - lift}, 1);
         if (extremes.lowest->IsHeadFlipped()) d = -d;
         const int x = extremes.lowest->GetX() + half;
         dc.MoveTo(x, yLow + d);
-        dc.LineTo(x, yHigh + d);
+        dc.LineTo(x, yHigh - lift + d);
         return;
     }
     notes::DrawNoteStemAndTail(*note, dc, {note->GetX(), yLow}, 1);

@@ -221,10 +221,15 @@ NoteLengthEntry Note::GetNoteValue(int duration, int allowDoubleDots) const {
 }
 
 int Note::GetStemLength(int allowDoubleDots) const {
+    const int value = GetNoteValue(m_duration, allowDoubleDots).value;
+    return StemLengthOf(value) + FlagLift(value);
+}
+
+int Note::StemLengthOf(int value) const {
     const int u = m_services->context ? m_services->context->GetWidth() : 0;
     const bool up = HasTail();
     // Not symmetric: a quaver's stem is longer down than up, the shortest value's too.
-    switch (GetNoteValue(m_duration, allowDoubleDots).value) {
+    switch (value) {
     case 1:
         return up ? 9 * u / 2 : -9 * u / 2;
     case 2:
@@ -543,6 +548,35 @@ bool Note::StartLayout(Layout& layout) const {
     return true;
 }
 
+int Note::FlagLift(int value) const {
+    // The head of a second set right of an up stem stands where the flag hangs from the stem's
+    // end: the stem goes a spacing further and the flag with it. Found from the chord's steps
+    // alone, as the spacing asks for it before any line holds the note.
+    if (!HasTail() || value < 0 || value > 3 || !m_services->context) return 0;
+    // Only a head a step over another of its stem can stand right of it: a quick look first.
+    const int x = GetX();
+    const int below = GetTone() - 1;
+    if (!IsHeadFlipped() && !StruckWithAny([&](const Note& other) {
+            return other.GetX() == x && other.HasTail() && other.GetTone() == below;
+        }))
+        return 0;
+    const int u = m_services->context->GetWidth();
+    std::vector<int> ys;
+    bool flipped = false;
+    int self = -1;
+    for (const auto& note : ChordNotes()) {
+        if (!note->HasTail()) continue;
+        // The flag hangs at the farthest head only.
+        if (note->GetTone() > GetTone()) return 0;
+        if (note.get() == this) self = static_cast<int>(ys.size());
+        ys.push_back(-note->GetTone() * u / 2);
+        flipped = flipped || note->IsHeadFlipped();
+    }
+    if (self < 0) return 0;
+    const bool right = flipped ? IsHeadFlipped() : notes::FarSideHeads(ys, true, u)[static_cast<std::size_t>(self)];
+    return right ? u : 0;
+}
+
 zt::DisplayObjectList Note::CreateDisplayObjects() {
     BOOST_LOG_TRIVIAL(info) << zt::LogAt("note", 644) << " CreateDisplayObjects id " << GetId();
     auto* view = PageView();
@@ -566,16 +600,43 @@ Note::SideInk Note::GetSideInk() const {
     SideInk ink;
     Layout l;
     if (!m_services->context || !StartLayout(l)) return ink;
-    // As AddDots and AddAccidental place them.
+    // As AddDots places them.
     if (l.length.dots == 1) ink.dotsRight = l.dotX + l.u;
     if (l.length.dots == 2) ink.dotsRight = l.dotX + 2 * l.u / 3 + l.u + 5;
-    const int kind = m_flags.m_sharpOrFlat;
-    if (m_showAccidental && kind >= kFlatKind && kind <= kDoubleSharpKind) {
-        const int a = l.accidentalLeft - l.u / 2 + m_accidentalOffset;
-        const bool doubleSharpSign = PreferencesOf(m_services->context).doubleSharpSymbol;
-        ink.signLeft = kind == kDoubleFlatKind || (kind == kDoubleSharpKind && !doubleSharpSign) ? a - l.u : a;
+    // The signs of the chord's notes near this one reach to its height: a tie meeting the head
+    // passes them too.
+    const auto chord = ChordNotes();
+    for (const auto& note : chord) {
+        if (note.get() != this && std::abs(note->GetY() - l.y) > 2 * l.u) continue;
+        Layout other;
+        const auto sign = note.get() == this ? SignLeft(l) : (note->StartLayout(other) ? note->SignLeft(other) : std::nullopt);
+        if (sign) ink.signLeft = std::min(ink.signLeft.value_or(*sign), *sign);
     }
+    const int spread = IsStemlessValue(l.length.value) ? notes::WholeHeadSpread(l.length.value, l.u) : 0;
+    ink.headLeft = l.xh - l.h / 2 - spread;
+    ink.headRight = l.xh + l.h / 2 + spread;
+    if (IsStemlessValue(l.length.value)) return ink;
+    // As AddStemAndTail (or the beam) draws it: from the chord's farthest head on its side to
+    // its end.
+    const int t = DisplaySettingsOf(m_services->context).StemLineThickness;
+    const int reach = l.h / 2 - 5 * t / 2;
+    int farHead = l.y;
+    for (const auto& note : chord) {
+        if (note->HasTail() != l.up) continue;
+        farHead = l.up ? std::max(farHead, note->GetY()) : std::min(farHead, note->GetY());
+    }
+    const int end = GetStemEndY(AllowDoubleDots() != 0);
+    ink.stem = StemInk{l.up ? l.x + reach : l.x - reach, std::min(farHead, end), std::max(farHead, end)};
     return ink;
+}
+
+std::optional<int> Note::SignLeft(const Layout& l) const {
+    // As AddAccidental places it.
+    const int kind = m_flags.m_sharpOrFlat;
+    if (!m_showAccidental || kind < kFlatKind || kind > kDoubleSharpKind) return std::nullopt;
+    const int a = l.accidentalLeft - l.u / 2 + m_accidentalOffset;
+    const bool doubleSharpSign = PreferencesOf(m_services->context).doubleSharpSymbol;
+    return kind == kDoubleFlatKind || (kind == kDoubleSharpKind && !doubleSharpSign) ? a - l.u : a;
 }
 
 void Note::AddLedgerLines(Layout& l) {
@@ -637,8 +698,14 @@ void Note::AddStemAndTail(Layout& l) {
     const int stemTop = std::min(start, end);
     const int stemBottom = std::max(start, end);
     AddPiece(l, Kind::NoteStem, {sx, start}, {sx - l.u0 / 2, stemTop, sx + l.u0 / 2, stemBottom});
-    if (value >= 0 && value <= 3 && !IsTailHidden()) {
-        AddPiece(l, Kind::NoteTail, {l.x - l.h / 2, l.y + l.u / 2 + 1},
+    // A chord's flag hangs from its stem's end, at the farthest head's stem: the nearer heads'
+    // stems run inside it, and a flag of theirs would hang among the heads.
+    const int x = GetX();
+    const bool outdone = StruckWithAny([&](const Note& other) {
+        return other.GetX() == x && other.HasTail() == l.up && (l.up ? other.GetY() < l.y : other.GetY() > l.y);
+    });
+    if (value >= 0 && value <= 3 && !IsTailHidden() && !outdone) {
+        AddPiece(l, Kind::NoteTail, {l.x - l.h / 2, l.y + l.u / 2 + 1 - FlagLift(value)},
                  {sx - l.u0 / 2, stemTop, sx + 2 * l.u, stemBottom});
     }
 }

@@ -126,9 +126,19 @@ public:
     [[nodiscard]] std::shared_ptr<Beam> GetChordBeam() const;
     // Where the note's dots end and its drawn sign begins, in page units, as the page draws
     // them: ties and slurs keep clear of both. Absent when it has none, or no line holds it.
+    // With them the sides of its head's ink and its chord's stem (its x and the heights it
+    // spans, none for a semibreve or breve), which a tie of a chord keeps clear of.
+    struct StemInk {
+        int x = 0;
+        int top = 0;
+        int bottom = 0;
+    };
     struct SideInk {
         std::optional<int> dotsRight;
         std::optional<int> signLeft;
+        int headLeft = 0;
+        int headRight = 0;
+        std::optional<StemInk> stem;
     };
     [[nodiscard]] SideInk GetSideInk() const;
     // This beamed note with the notes of its chord that stand on its stem (see GetChordBeam).
@@ -151,6 +161,9 @@ public:
     NoteLengthEntry GetNoteValue(int duration, int allowDoubleDots) const;
     // Signed, positive for a stem going up; 0 for a semibreve or breve.
     int GetStemLength(int allowDoubleDots) const;
+    // How much further up an up stem's flag hangs for its head set right of the stem (the
+    // upper head of a second): a spacing, else 0.
+    [[nodiscard]] int FlagLift(int value) const;
     using MusicObjectImpl::GetStemEndY;
     // A beamed note's stem ends at the beam line.
     int GetStemEndY(bool allowDoubleDots) const override;
@@ -262,6 +275,10 @@ private:
     // How far right of the chord's x its up-stem heads stand: a head's width `h` when they would
     // meet a down-stem head, else 0.
     [[nodiscard]] int VoiceShift(const std::vector<std::shared_ptr<Note>>& chord, int h) const;
+    // The stem's length for the written value, before a flag's lift.
+    [[nodiscard]] int StemLengthOf(int value) const;
+    // Where the note's drawn sign begins; none when it shows none.
+    [[nodiscard]] std::optional<int> SignLeft(const Layout& layout) const;
     void AddPiece(Layout& layout, int kind, const owl::TPoint& anchor, const owl::TRect& rect);
     void AddLedgerLines(Layout& layout);
     void AddHead(Layout& layout);

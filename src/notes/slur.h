@@ -18,6 +18,8 @@ public:
     static constexpr auto kEndNoteLink = &zt::ITieable::SetSlurLeft;
     static constexpr const char* kSourceName = "slur";
     static constexpr int kFlipLockLine = 107;
+    // It may start at a stem's tip.
+    static constexpr bool kClearsStems = false;
 
     using NoteCurve::NoteCurve;
 

@@ -15,17 +15,48 @@ owl::TPoint CurveEndAtHead(const zt::ITieable& note, int flip, int width, int ho
     return {x, flip == 1 ? y - width / 2 : y + width / 2};
 }
 
+namespace {
+
+// Whether a curve whose end stands at that height runs into the stem, its ink a fifth of a
+// spacing thick there.
+bool MeetsStem(const Note::StemInk& stem, int y, int spacing) {
+    const int thickness = spacing / 5;
+    return y + thickness >= stem.top && y - thickness <= stem.bottom;
+}
+
+}  // namespace
+
 std::pair<owl::TPoint, owl::TPoint> CurveEndsClearOfInk(owl::TPoint start, const zt::ITieable& from, owl::TPoint end,
-                                                        const zt::ITieable& to, int spacing) {
+                                                        const zt::ITieable& to, int spacing, bool clearStems,
+                                                        bool oneLine) {
     const auto* first = dynamic_cast<const Note*>(&from);
     const auto* last = dynamic_cast<const Note*>(&to);
-    if (!first || !last) return {start, end};
+    if (!first || !last || (oneLine && end.x <= start.x)) return {start, end};
+    const auto firstInk = first->GetSideInk();
+    const auto lastInk = last->GetSideInk();
     owl::TPoint clearStart = start;
     owl::TPoint clearEnd = end;
     const int gap = spacing / 4;
-    if (const auto dots = first->GetSideInk().dotsRight; dots && end.x > start.x) clearStart.x = std::max(start.x, *dots + gap);
-    if (const auto sign = last->GetSideInk().signLeft; sign && end.x > start.x) clearEnd.x = std::min(end.x, *sign - gap);
-    if (clearEnd.x - clearStart.x < spacing) return {start, end};
+    if (const auto dots = firstInk.dotsRight) clearStart.x = std::max(start.x, *dots + gap);
+    if (const auto sign = lastInk.signLeft) clearEnd.x = std::min(end.x, *sign - gap);
+    // A tie whose end would cross the stem of its chord (an up stem at the right of the first
+    // heads, a down stem at the left of the last) runs between the chords instead, from past
+    // the first chord's heads and stem to before the last's, as engravers tie chords.
+    const auto firstStem = firstInk.stem;
+    const auto lastStem = lastInk.stem;
+    const bool pastFirstStem = clearStems && firstStem && firstStem->x > start.x && MeetsStem(*firstStem, start.y, spacing);
+    const bool beforeLastStem = clearStems && lastStem && lastStem->x < end.x && MeetsStem(*lastStem, end.y, spacing);
+    if (pastFirstStem) clearStart.x = std::max(clearStart.x, firstStem->x + gap);
+    if (beforeLastStem) clearEnd.x = std::min(clearEnd.x, lastStem->x - gap);
+    // Across a line break each line's half keeps clear of its own note alone: where the other
+    // half stands depends on which lines are laid out.
+    const bool betweenChords = pastFirstStem || beforeLastStem;
+    if (oneLine ? betweenChords : pastFirstStem) clearStart.x = std::max(clearStart.x, firstInk.headRight + gap);
+    if (oneLine ? betweenChords : beforeLastStem) clearEnd.x = std::min(clearEnd.x, lastInk.headLeft - gap);
+    if (!oneLine) return {clearStart, clearEnd};
+    // A tie between two chords close together may be as short as half a spacing; a curve
+    // shorter than that would read as a dash, and runs from head to head instead.
+    if (clearEnd.x - clearStart.x < (betweenChords ? spacing / 2 : spacing)) return {start, end};
     return {clearStart, clearEnd};
 }
 

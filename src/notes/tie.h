@@ -17,6 +17,8 @@ public:
     static constexpr auto kEndNoteLink = &zt::ITieable::SetTieLeft;
     static constexpr const char* kSourceName = "tie";
     static constexpr int kFlipLockLine = 103;
+    // Its ends keep clear of its chords' stems; a slur may start at a stem's tip.
+    static constexpr bool kClearsStems = true;
 
     using NoteCurve::NoteCurve;
 

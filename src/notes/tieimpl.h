@@ -154,10 +154,13 @@ private:
 };
 
 // The ends of a curve from one note to another moved clear of the first note's dots and the
-// last note's drawn sign, by a quarter of a spacing; as they were when the moved ends would
-// stand closer than a spacing (no room between the notes).
+// last note's drawn sign, by a quarter of a spacing, and when asked (a tie) clear of the stems
+// of its two chords; on one line, as they were when the moved ends would stand closer than a
+// spacing (half a spacing for a tie between chords): no room between the notes. Across a line
+// break each end is moved on its own.
 std::pair<owl::TPoint, owl::TPoint> CurveEndsClearOfInk(owl::TPoint start, const zt::ITieable& from, owl::TPoint end,
-                                                        const zt::ITieable& to, int spacing);
+                                                        const zt::ITieable& to, int spacing, bool clearStems,
+                                                        bool oneLine);
 
 // What ties and slurs share beyond TieImpl: their kind, undo copies of their own class, where
 // the curve meets its notes, the links the notes keep back to it, the flip as an undo
@@ -213,6 +216,8 @@ private:
         const owl::TPoint start = EndAt(from, allowDoubleDots);
         const owl::TPoint end = EndAt(to, allowDoubleDots);
         if (!from || !to) return {start, end};
-        return CurveEndsClearOfInk(start, *from, end, *to, Width());
+        const auto* view = PageView();
+        const bool oneLine = !view || view->GetLineTop(from->GetTick()) == view->GetLineTop(to->GetTick());
+        return CurveEndsClearOfInk(start, *from, end, *to, Width(), Derived::kClearsStems, oneLine);
     }
 };

@@ -217,5 +217,99 @@ TEST_F(InkClearance, TiesAndSlursRunClearOfDotsAndSigns) {
     EXPECT_GE(measured, 4 * 3);
 }
 
+// Chords tied to chords, as Auto Layout writes a held chord across a beat: each tie bends
+// below its heads as the tie tool makes it, so the ties of the upper heads would cross the
+// up stem beside the first chord or the down stem before the last. They run between the
+// chords instead, clear of both chords' stems.
+TEST_F(InkClearance, TiesOfChordsRunClearOfTheirStems) {
+    const std::vector<int> chordTones{songs::Tone(2, 4), songs::Tone(4, 4), songs::Tone(0, 5)};
+    songs::SongWorld world;
+    auto& context = *world.context;
+    songs::SongBuilder song(context);
+    auto stave = song.AddStave("Piano", 0);
+    auto track = song.AddTrack("Piano", 0, 0, "Piano");
+    song.AddTimeSignature(0, 4, 4);
+    // Minims tied to minims, with their stems up and then down, with the room a minim takes.
+    int tick = 0;
+    for (const int length : {480}) {
+        for (const bool up : {true, false}) {
+            for (const int tone : chordTones) song.Tie(song.AddNote(track, stave, tick, tone, length, up),
+                                                       song.AddNote(track, stave, tick + length, tone, length, up));
+            tick += 2 * length;
+        }
+    }
+    const auto path = home / "tied-chords.ztw";
+    ASSERT_TRUE(songs::SaveSong(context, path));
+    const auto symbols = FirstPage(path);
+    int ties = 0;
+    for (const Symbol& tie : symbols) {
+        if (tie.kind != SymbolKind::Curve) continue;
+        ++ties;
+        for (const Symbol& stem : symbols) {
+            if (stem.kind != SymbolKind::StemOrBeam) continue;
+            EXPECT_FALSE(layoutcheck::InksOverlap(tie, stem, 0))
+                << "the tie [" << tie.Left() << ", " << tie.Right() << "] at height " << tie.Top()
+                << " crosses the stem [" << stem.Left() << ", " << stem.Right() << "] from " << stem.Top() << " to "
+                << stem.Bottom();
+        }
+    }
+    EXPECT_EQ(ties, 2 * 3);
+}
+
+// Semiquavers going down under the treble stave, many short bars to a line: each head's
+// ledger lines reach past it, and the line's bars are squeezed alike; the heads stand far
+// enough apart that no ledger line runs into its neighbour's head.
+TEST_F(InkClearance, LedgerLinesKeepClearOfTheNeighbouringHeads) {
+    constexpr int kSemiquaver = 60;
+    const ClearanceCase run{"semiquavers C4, A3, B3, F3, C4 and G3 under the stave",
+                            {{0, 0, 4, kSemiquaver, true},
+                             {60, 5, 3, kSemiquaver, true},
+                             {120, 6, 3, kSemiquaver, true},
+                             {180, 3, 3, kSemiquaver, true},
+                             {240, 0, 4, kSemiquaver, true},
+                             {300, 4, 3, kSemiquaver, true}}};
+    const Bars bars{3, 8, 40};
+    const auto symbols = FirstPage(SongOf(run, bars));
+    int ledgers = 0;
+    for (const Symbol& symbol : symbols) ledgers += symbol.kind == SymbolKind::LedgerLine ? 1 : 0;
+    EXPECT_GT(ledgers, 30);
+    for (const auto& pair : layoutcheck::FindCollisions(symbols, 1)) {
+        ADD_FAILURE() << layoutcheck::FormatPair(pair);
+    }
+}
+
+// Chords of E4, G4 and A4 with their stems up: the A stands right of the stem, under the
+// flag that hangs from the stem's end. The flag, of a chord's own notes or of a beam that
+// joins the one chord, goes up with its stem clear of that head.
+TEST_F(InkClearance, AFlagStandsClearOfTheHeadRightOfItsStem) {
+    songs::SongWorld world;
+    auto& context = *world.context;
+    songs::SongBuilder song(context);
+    auto stave = song.AddStave("Piano", 0);
+    auto track = song.AddTrack("Piano", 0, 0, "Piano");
+    song.AddTimeSignature(0, 4, 4);
+    for (int beat = 0; beat < 4; ++beat) {
+        const int length = beat < 2 ? 120 : 60;
+        std::vector<std::shared_ptr<Note>> chord;
+        for (const int step : {2, 4, 5}) chord.push_back(song.AddNote(track, stave, beat * 240, songs::Tone(step, 4), length, true));
+        if (beat % 2 == 0) song.Beam(chord);
+    }
+    const auto path = home / "flags.ztw";
+    ASSERT_TRUE(songs::SaveSong(context, path));
+    const auto symbols = FirstPage(path);
+    int flags = 0;
+    for (const Symbol& flag : symbols) {
+        if (flag.kind != SymbolKind::StemOrBeam || flag.line) continue;
+        ++flags;
+        for (const Symbol& head : symbols) {
+            if (head.kind != SymbolKind::Head) continue;
+            EXPECT_FALSE(layoutcheck::InksOverlap(flag, head, 0))
+                << "the flag at " << flag.Left() << " reaches down to " << flag.Bottom() << " into the head at tick "
+                << head.tick << " from " << head.Top();
+        }
+    }
+    EXPECT_EQ(flags, 4);
+}
+
 }  // namespace
 }  // namespace zt::test

@@ -564,20 +564,22 @@ constexpr Ceiling kCeilings[] = {
     {"evening-song.ztw", true, 1, 2, {}},
     {"little-waltz.ztw", true, 1, 2, {}},
     {"orchestral.mid", false, 201, 15, {}},
-    {"piano.mid", false, 41, 1, {18, 0, 0, 0, 0, 0, 0, 0, 0, 0, 18}},
+    {"piano.mid", false, 41, 1, {}},
     {"type0.mid", false, 23, 16, {}},
-    {"orchestral.mid", true, 349, 15, {2048, 35, 0, 0, 9616, 0, 0, 0, 0, 7603}},
-    {"piano.mid", true, 18, 1, {1702, 0, 0, 6, 4049, 0, 0, 0, 0, 4055, 1702}},
-    {"type0.mid", true, 41, 16, {120, 1, 0, 0, 428, 0, 0, 0, 0, 309}},
+    // Ledger lines clear of the next heads take room: the piano song, set by Auto Layout on one
+    // stave with its left hand on ledger lines, takes more pages.
+    {"orchestral.mid", true, 349, 15, {2041, 35, 0, 0, 2810, 0, 0, 0, 0, 804}},
+    {"piano.mid", true, 22, 1, {26, 0, 0, 3, 1562, 0, 0, 0, 0, 1565, 26}},
+    {"type0.mid", true, 41, 16, {119, 1, 0, 0, 155, 0, 0, 0, 0, 37}},
 };
 
 // The orchestral score shaped like a notation program's export (tremolos and rolls written out,
 // a drum track, two tracks of one name, many metres), apart so that it runs beside the others.
 constexpr Ceiling kExportCeilings[] = {
-    {"orchestral-export.mid", false, 242, 24, {21184, 0, 0, 4570, 11579, 0, 0, 0, 0, 0, 6843, 37}},
-    // Clef changes for long passages beyond three ledger lines (179 of them fell to 142) cost
-    // this song's crowded tremolo bars about 1 % more collisions.
-    {"orchestral-export.mid", true, 197, 24, {7378, 23, 0, 66, 6573, 0, 0, 0, 0, 6396, 6389}},
+    {"orchestral-export.mid", false, 242, 24, {20044, 0, 0, 4108, 9993, 0, 0, 0, 0, 0, 6831, 37}},
+    // Clef passages and ledger lines kept clear of the next heads take room in this song's
+    // crowded tremolo bars: 207 pages where it had 197, for a fifth of the collisions.
+    {"orchestral-export.mid", true, 207, 24, {5453, 24, 1, 50, 896, 0, 0, 0, 0, 642, 4648}},
 };
 
 void ExpectWithin(const Ceiling& ceiling, const FileReport& report) {
