@@ -1,5 +1,6 @@
 #include "dlg/editnotedlg.h"
 
+#include <algorithm>
 #include <cctype>
 #include <cstdint>
 
@@ -32,6 +33,13 @@ constexpr int kLongestInCrotchets = 16;
 constexpr int kKindOfIndex[] = {1, 3, 2, 4, 6, 5};
 constexpr int kAccidentalIds[] = {EditNoteDlg::kNoneId,    EditNoteDlg::kSharpId,       EditNoteDlg::kFlatId,
                                   EditNoteDlg::kNaturalId, EditNoteDlg::kDoubleSharpId, EditNoteDlg::kDoubleFlatId};
+
+// Typed offsets are held to the range, but the note's own offset is accepted as it stands: a
+// tuplet at a fine resolution, or a note of an exported score written at its value, holds more,
+// and the dialog must not refuse OK on a field the user left alone.
+std::shared_ptr<RangeValidator> OffsetValidator(int stored) {
+    return std::make_shared<RangeValidator>(std::min(-kOffsetLimit, stored), std::max(kOffsetLimit, stored));
+}
 
 void TransferListChoice(const owl::TTransferInfo& info, owl::TComboBox& combo, ListChoice& list) {
     if (info.Operation == owl::tdSetData) {
@@ -160,8 +168,9 @@ void EditNoteDlg::AttachValidators() {
         std::make_shared<StringLookupValidator>(MakeSortedStringArray(GetTransferBuffer().durations.items))}));
     const double sideways = SidewaysOffsetLimit(kHorizontalLimit, m_context.GetUnitsFactor());
     m_horizontalOffset.SetValidator(std::make_shared<DoubleRangeValidator>(-sideways, sideways));
-    m_playStartOffset.SetValidator(std::make_shared<RangeValidator>(-kOffsetLimit, kOffsetLimit));
-    m_durationOffset.SetValidator(std::make_shared<RangeValidator>(-kOffsetLimit, kOffsetLimit));
+    const auto& args = GetTransferBuffer();
+    m_playStartOffset.SetValidator(OffsetValidator(args.playStartOffset));
+    m_durationOffset.SetValidator(OffsetValidator(args.durationOffset));
 }
 
 int EditNoteDlg::PitchFromFields() const {

@@ -280,6 +280,27 @@ TEST_F(EditNoteDlgTest, OutOfRangeOffsetsAndUnreadableBeatKeepTheDialogOpen) {
     EXPECT_EQ(note->GetDuration(), 120);
 }
 
+// A note may hold more than the typed range (a tuplet at a fine resolution, a note of an exported
+// score written at its value): OK on the fields as they stand keeps it, a new value is held to
+// the range.
+TEST_F(EditNoteDlgTest, ANotesOwnOffsetBeyondTheTypedRangeIsKeptOnOK) {
+    note->SetDurationOffset(-192);
+    zt::test::MessageBoxRecorder boxes;
+    auto person = Person([&](TDialog& d, TDialogTester& t) {
+        EXPECT_EQ(t.Text(D::kDurationOffsetId), "-192");
+        t.Type(D::kPlayStartOffsetId, "-150");
+        t.Press(IDOK);
+        EXPECT_FALSE(d.IsEnded());
+        t.Type(D::kPlayStartOffsetId, "0");
+        t.Press(IDOK);
+        EXPECT_TRUE(d.IsEnded());
+    });
+    OpenNote();
+    ASSERT_EQ(boxes.Count(), 1u);
+    EXPECT_EQ(boxes.Shown()[0].text, "value must be in range -100 to 100");
+    EXPECT_EQ(note->GetDurationOffset(), -192);
+}
+
 // The song file keeps the sideways offset in 16 bits: in inches the range ends where the page
 // units would no longer fit.
 TEST_F(EditNoteDlgTest, HorizontalOffsetInALargeUnitIsRefusedBeyondWhatTheSongFileKeeps) {
