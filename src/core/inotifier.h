@@ -56,37 +56,27 @@ public:
     virtual void ReleaseEvents() {}
 };
 
-// Holds the object notices for its scope (see INotifier::HoldActions); no notifier holds nothing.
-class ActionHold {
+// Holds a kind of notices for its scope; no notifier holds nothing.
+template <void (INotifier::*Hold)(), void (INotifier::*Release)()>
+class NotifierHold {
 public:
-    explicit ActionHold(INotifier* notifier) : m_notifier(notifier) {
-        if (m_notifier) m_notifier->HoldActions();
+    explicit NotifierHold(INotifier* notifier) : m_notifier(notifier) {
+        if (m_notifier) (m_notifier->*Hold)();
     }
-    ~ActionHold() {
-        if (m_notifier) m_notifier->ReleaseActions();
+    ~NotifierHold() {
+        if (m_notifier) (m_notifier->*Release)();
     }
-    ActionHold(const ActionHold&) = delete;
-    ActionHold& operator=(const ActionHold&) = delete;
+    NotifierHold(const NotifierHold&) = delete;
+    NotifierHold& operator=(const NotifierHold&) = delete;
 
 private:
     INotifier* m_notifier;
 };
 
-// Holds the event channels for its scope (see INotifier::HoldEvents).
-class EventHold {
-public:
-    explicit EventHold(INotifier* notifier) : m_notifier(notifier) {
-        if (m_notifier) m_notifier->HoldEvents();
-    }
-    ~EventHold() {
-        if (m_notifier) m_notifier->ReleaseEvents();
-    }
-    EventHold(const EventHold&) = delete;
-    EventHold& operator=(const EventHold&) = delete;
-
-private:
-    INotifier* m_notifier;
-};
+// The object notices (see INotifier::HoldActions).
+using ActionHold = NotifierHold<&INotifier::HoldActions, &INotifier::ReleaseActions>;
+// The event channels (see INotifier::HoldEvents).
+using EventHold = NotifierHold<&INotifier::HoldEvents, &INotifier::ReleaseEvents>;
 
 // Keys of the event channels.
 enum NotifierEventKey : int {
