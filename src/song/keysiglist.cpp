@@ -83,7 +83,7 @@ KeySigList::Filed KeySigList::Lookup(Query query, int tick, int objectType, cons
     for (int attempt = 0; attempt < 2; ++attempt) {
         const auto bucket = m_index.buckets.find({objectType, stave.get()});
         const Filed found = bucket == m_index.buckets.end() ? Filed{} : query(bucket->second, tick);
-        if (!found.object || !stave || found.object->GetStave() == stave) return found;
+        if (!found.object || !stave || found.object->IsOnStave(stave)) return found;
         BuildIndex();
     }
     return {};
