@@ -133,9 +133,7 @@ void Note::RestoreBaseUndoData(const zt::IPersistable& snapshot) {
 }
 
 bool Note::HasTail() const {
-    if (const auto beam = std::dynamic_pointer_cast<MusicObjectImpl>(GetBeam())) {
-        return beam->GetTailFlag() == kStemUp;
-    }
+    if (const auto* beam = AsNotationObject(LinkAt(LinkSet::BeamLink).get())) return beam->GetTailFlag() == kStemUp;
     return m_stemDirection == kStemUp;
 }
 
