@@ -32,6 +32,7 @@
 #include "song/stavelist.h"
 #include "songbuilder.h"
 #include "support/main_frame.h"
+#include "support/source_tree.h"
 
 namespace zt::test {
 namespace {
@@ -572,6 +573,9 @@ constexpr Ceiling kCeilings[] = {
     {"orchestral.mid", true, 349, 15, {2041, 35, 0, 0, 2810, 0, 0, 0, 0, 804}},
     {"piano.mid", true, 25, 2, {23, 0, 0, 4, 937, 0, 0, 0, 0, 941, 23}},
     {"type0.mid", true, 41, 16, {119, 1, 0, 0, 155, 0, 0, 0, 0, 37}},
+    // A piano piece written by hand with an octave line over high notes, endings and a pedal
+    // mark: the hairpin over two bars crosses their bar line, as it should.
+    {"data/piano-6-8.ztw", false, 1, 2, {6, 0, 0, 0, 1, 0, 0, 0, 0, 7, 0, 2, 0, 2}},
 };
 
 // The orchestral score shaped like a notation program's export (tremolos and rolls written out,
@@ -603,7 +607,9 @@ TEST_F(LayoutCheckSongs, ExampleAndRealisticSongsCollideNoMoreThanTheyDid) {
     for (const Ceiling& ceiling : kCeilings) {
         const std::string name = ceiling.file;
         SCOPED_TRACE(name + (ceiling.autoLayout ? " after Auto Layout" : ""));
-        const auto path = name.ends_with(".ztw") ? Installed(name) : Realistic(name);
+        const auto path = name.starts_with("data/")  ? SourceTree() / "tests" / "bench" / name
+                          : name.ends_with(".ztw") ? Installed(name)
+                                                   : Realistic(name);
         ExpectWithin(ceiling, Check(path, ceiling.autoLayout));
     }
 }
