@@ -594,6 +594,15 @@ zt::DisplayObjectList Note::CreateDisplayObjects() {
     return std::move(layout.pieces);
 }
 
+std::optional<owl::TRect> Note::GetDotsInk() const {
+    Layout l;
+    if (!m_services->context || !StartLayout(l)) return std::nullopt;
+    // As AddDots places them.
+    if (l.length.dots == 1) return owl::TRect{l.dotX, l.dotY - l.u / 2, l.dotX + l.u, l.dotY + l.u / 2};
+    if (l.length.dots == 2) return owl::TRect{l.dotX, l.dotY - (l.u / 2 + 5), l.dotX + 2 * l.u / 3 + l.u + 5, l.dotY + l.u / 2 + 5};
+    return std::nullopt;
+}
+
 Note::SideInk Note::GetSideInk() const {
     SideInk ink;
     Layout l;
