@@ -568,9 +568,9 @@ constexpr Ceiling kCeilings[] = {
     {"type0.mid", false, 23, 16, {}},
     // Ledger lines clear of the next heads take room: the piano song, set by Auto Layout on one
     // stave with its left hand on ledger lines, takes more pages.
-    {"orchestral.mid", true, 349, 15, {2041, 35, 0, 0, 2810, 0, 0, 0, 0, 804}},
-    {"piano.mid", true, 22, 1, {26, 0, 0, 3, 1562, 0, 0, 0, 0, 1565, 26}},
-    {"type0.mid", true, 41, 16, {119, 1, 0, 0, 155, 0, 0, 0, 0, 37}},
+    {"orchestral.mid", true, 345, 15, {73, 35, 0, 0, 128, 0, 0, 0, 0, 90}},
+    {"piano.mid", true, 22, 1, {26, 0, 0, 3, 1559, 0, 0, 0, 0, 1562, 26}},
+    {"type0.mid", true, 41, 16, {11, 1, 0, 0, 14, 0, 0, 0, 0, 4}},
 };
 
 // The orchestral score shaped like a notation program's export (tremolos and rolls written out,
@@ -579,7 +579,7 @@ constexpr Ceiling kExportCeilings[] = {
     {"orchestral-export.mid", false, 242, 24, {20044, 0, 0, 4108, 9993, 0, 0, 0, 0, 0, 6831, 37}},
     // Clef passages and ledger lines kept clear of the next heads take room in this song's
     // crowded tremolo bars: 207 pages where it had 197, for a fifth of the collisions.
-    {"orchestral-export.mid", true, 207, 24, {5453, 24, 1, 50, 896, 0, 0, 0, 0, 642, 4648}},
+    {"orchestral-export.mid", true, 206, 24, {5114, 24, 1, 36, 713, 0, 0, 0, 0, 288, 4550}},
 };
 
 void ExpectWithin(const Ceiling& ceiling, const FileReport& report) {
