@@ -39,6 +39,12 @@ struct AccidentalSign {
 // is placed there, and its glyph keeps the same white from the tail as from a head.
 [[nodiscard]] int TailInkRight(int space);
 
+// Ledger lines between close notes give way to each other, as engravers shorten them: each
+// reaches this far past its head at the least (page units), and this much white parts it from
+// a neighbouring head or ledger line on the same side of the stave.
+[[nodiscard]] constexpr int LeastLedgerOverhang(int space) { return space / 16; }
+[[nodiscard]] constexpr int LedgerAir(int space) { return space / 8; }
+
 // How far a semibreve's or a breve's head reaches past a black head on either side: it
 // is drawn that much further left and is twice that much wider. 0 for other values.
 [[nodiscard]] int WholeHeadSpread(int value, int space);

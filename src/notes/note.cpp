@@ -646,11 +646,81 @@ std::optional<int> Note::SignLeft(const Layout& l) const {
     return kind == kDoubleFlatKind || (kind == kDoubleSharpKind && !doubleSharpSign) ? a - l.u : a;
 }
 
+namespace {
+
+// How far a note's drawn head reaches either side of its x.
+int HeadHalfInk(const Note& note, int value, int h, int space) {
+    const bool wide = IsStemlessValue(value) && note.GetHeadKind() != Note::kDrumHead;
+    return h / 2 + (wide ? notes::WholeHeadSpread(value, space) : 0);
+}
+
+}  // namespace
+
+std::pair<int, int> Note::LedgerSpan(const Layout& l, bool over) const {
+    const int half = HeadHalfInk(*this, l.length.value, l.h, l.u0);
+    int left = l.xh - l.u0;
+    int right = l.xh + l.u0;
+    const auto song = m_services->song.lock();
+    const auto* list = song ? song->GetNoteList() : nullptr;
+    const auto stave = GetStave();
+    if (!list || !stave || IsGraceNote() != 0) return {left, right};
+    const int tick = GetTick();
+    // Only a start within a crotchet can stand close enough to meet the lines.
+    const int near = m_services->context->GetCrotchetDuration();
+    const int air = notes::LedgerAir(l.u0);
+    // A neighbour's head beyond the same outer line meets the lines, or its own ledger lines
+    // do: the lines of both stop either side of the middle between the heads.
+    const auto neighbour = [&](const NoteList::Entry& entry, bool after) {
+        if (!entry || entry->GetObjectType() != zt::NoteObjectType) return;
+        const auto* note = static_cast<const Note*>(static_cast<const MusicObjectImpl*>(entry.get()));
+        if (note->IsGraceNote() != 0 || note->GetStave() != stave) return;
+        const int y = note->GetY();
+        if (y < 0 || (over ? y >= l.top : y <= l.bottom)) return;
+        int x = note->GetX();
+        if (x < 0) return;
+        if (note->IsHeadFlipped()) x = note->HasTail() ? x + l.h : x - l.h;
+        const int value = note->GetNoteValue(note->GetDuration(), note->AllowDoubleDots()).value;
+        const int reach = HeadHalfInk(*note, value, l.h, l.u0);
+        if (after) {
+            right = std::min(right, (l.xh + half + x - reach) / 2 - air / 2);
+        } else {
+            left = std::max(left, (x + reach + l.xh - half + 1) / 2 + air / 2);
+        }
+    };
+    const auto onLine = [&](int t) { return t >= l.line->GetStartTick() && t < l.line->GetEndTick(); };
+    int nextTick = -1;
+    for (auto it = list->FromTick(tick + 1); it != list->end(); ++it) {
+        const auto* object = dynamic_cast<const MusicObjectImpl*>(it->second.get());
+        if (!object || object->GetStave() != stave || object->GetTick() <= tick) continue;
+        const int t = object->GetTick();
+        if (t > tick + near || !onLine(t) || (nextTick >= 0 && t != nextTick)) break;
+        if (object->GetObjectType() != zt::NoteObjectType || object->IsGraceNote() != 0) continue;
+        nextTick = t;
+        neighbour(it->second, true);
+    }
+    int previousTick = -1;
+    for (auto it = list->FromTick(tick); it != list->begin();) {
+        --it;
+        const auto* object = dynamic_cast<const MusicObjectImpl*>(it->second.get());
+        if (!object || object->GetStave() != stave || object->GetTick() >= tick) continue;
+        const int t = object->GetTick();
+        if (t < tick - near || !onLine(t) || (previousTick >= 0 && t != previousTick)) break;
+        if (object->GetObjectType() != zt::NoteObjectType || object->IsGraceNote() != 0) continue;
+        previousTick = t;
+        neighbour(it->second, false);
+    }
+    // The lines never shrink under their head's width and its least overhang.
+    const int least = notes::LeastLedgerOverhang(l.u0);
+    return {std::min(left, l.xh - half - least), std::max(right, l.xh + half + least)};
+}
+
 void Note::AddLedgerLines(Layout& l) {
     if (l.y < l.top) {
-        AddPiece(l, Kind::NoteLedgerLines, {l.x, l.top}, {l.xh - l.u0, l.y - l.u0 / 4, l.xh + l.u0, l.top});
+        const auto [left, right] = LedgerSpan(l, true);
+        AddPiece(l, Kind::NoteLedgerLines, {l.x, l.top}, {left, l.y - l.u0 / 4, right, l.top});
     } else if (l.y > l.bottom) {
-        AddPiece(l, Kind::NoteLedgerLines, {l.xh, l.bottom}, {l.xh - l.u0, l.bottom, l.xh + l.u0, l.y + l.u0 / 4});
+        const auto [left, right] = LedgerSpan(l, false);
+        AddPiece(l, Kind::NoteLedgerLines, {l.xh, l.bottom}, {left, l.bottom, right, l.y + l.u0 / 4});
     }
 }
 

@@ -8,6 +8,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "core/modelservices.h"
@@ -283,6 +284,9 @@ private:
     [[nodiscard]] std::optional<int> SignLeft(const Layout& layout) const;
     void AddPiece(Layout& layout, int kind, const owl::TPoint& anchor, const owl::TRect& rect);
     void AddLedgerLines(Layout& layout);
+    // From where to where the ledger lines over (or under) the stave run: a spacing either side
+    // of the head, short of the heads and ledger lines of the stave's starts before and after.
+    [[nodiscard]] std::pair<int, int> LedgerSpan(const Layout& layout, bool over) const;
     void AddHead(Layout& layout);
     void AddAccidental(Layout& layout);
     void AddDots(Layout& layout);

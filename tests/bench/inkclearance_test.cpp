@@ -283,6 +283,36 @@ TEST_F(InkClearance, LedgerLinesKeepClearOfTheNeighbouringHeads) {
     }
 }
 
+// Forty-four 64ths in a bar, as a timpani roll or a tremolo is written out: the line has no
+// room for ledger lines of their full length between the heads, and they give way to each
+// other and to the neighbouring heads, the heads themselves still apart.
+TEST_F(InkClearance, LedgerLinesOfACrowdedRunGiveWayToTheNeighbouringHeads) {
+    constexpr int kSixtyFourth = 15;
+    struct Case {
+        const char* name;
+        int step;
+        int octave;
+    };
+    const Case cases[] = {{"a roll on C4", 0, 4}, {"a roll on A3", 5, 3}, {"a tremolo on C6, over the stave", 0, 6}};
+    const Bars bars{11, 16, 3};
+    for (const Case& each : cases) {
+        SCOPED_TRACE(each.name);
+        ClearanceCase run{each.name, {}};
+        for (int i = 0; i < 44; ++i) run.notes.push_back({i * kSixtyFourth, each.step, each.octave, kSixtyFourth, true});
+        const auto symbols = FirstPage(SongOf(run, bars));
+        int ledgers = 0;
+        for (const Symbol& symbol : symbols) ledgers += symbol.kind == SymbolKind::LedgerLine ? 1 : 0;
+        EXPECT_GT(ledgers, 100);
+        // Unbeamed, their flags crowd the next heads: only the lines and the heads are asked.
+        const auto asked = [](const Symbol& symbol) { return symbol.kind == SymbolKind::LedgerLine; };
+        for (const auto& pair : layoutcheck::FindCollisions(symbols, 1)) {
+            const bool heads = pair.first.kind == SymbolKind::Head && pair.second.kind == SymbolKind::Head;
+            if (heads || asked(pair.first) || asked(pair.second)) ADD_FAILURE() << layoutcheck::FormatPair(pair);
+        }
+        frame.reset();
+    }
+}
+
 // Chords of E4, G4 and A4 with their stems up: the A stands right of the stem, under the
 // flag that hangs from the stem's end. The flag, of a chord's own notes or of a beam that
 // joins the one chord, goes up with its stem clear of that head.

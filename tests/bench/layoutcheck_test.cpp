@@ -581,10 +581,11 @@ constexpr Ceiling kCeilings[] = {
 // The orchestral score shaped like a notation program's export (tremolos and rolls written out,
 // a drum track, two tracks of one name, many metres), apart so that it runs beside the others.
 constexpr Ceiling kExportCeilings[] = {
-    {"orchestral-export.mid", false, 242, 24, {20044, 0, 0, 4108, 9993, 0, 0, 0, 0, 0, 6831, 37}},
+    {"orchestral-export.mid", false, 242, 24, {16281, 0, 0, 4108, 9993, 0, 0, 0, 0, 0, 3068, 37}},
     // Clef passages and ledger lines kept clear of the next heads take room in this song's
     // crowded tremolo bars: 207 pages where it had 197, for a fifth of the collisions.
-    {"orchestral-export.mid", true, 206, 24, {5114, 24, 1, 36, 713, 0, 0, 0, 0, 288, 4550}},
+    // Ledger lines between the crowded heads of a roll give way to them.
+    {"orchestral-export.mid", true, 206, 24, {1036, 24, 1, 36, 713, 0, 0, 0, 0, 288, 231}},
 };
 
 void ExpectWithin(const Ceiling& ceiling, const FileReport& report) {
