@@ -34,6 +34,7 @@
 #include "song/globallist.h"
 #include "song/keysiglist.h"
 #include "song/iconnector.h"
+#include "song/iendofsong.h"
 #include "song/listtype.h"
 #include "song/notelist.h"
 #include "song/stave.h"
@@ -299,6 +300,7 @@ int AutoLayout::Run() {
         meterHold.emplace(*globals, m_crotchet);
         m_meter = std::make_unique<BarsAndBeats>(*globals, m_crotchet);
     }
+    const int endBefore = EndOfLastBar(*song);
     ClearMarks();
     MarkSelection();
     if (options.ConcatenateNotes) {
@@ -368,6 +370,7 @@ int AutoLayout::Run() {
         SetTupletSides();
         SetSlurSides();
     }
+    EndWithTheLastBar(*song, endBefore);
     m_meter.reset();
     m_written.clear();
     m_voiceTracks.clear();
@@ -375,6 +378,35 @@ int AutoLayout::Run() {
     m_walks.reset();
     m_working.reset();
     return 0;
+}
+
+// The song's end
+
+int AutoLayout::EndOfLastBar(const ISong& song) const {
+    const NoteList* notes = song.GetNoteList();
+    if (!notes || !m_meter) return -1;
+    int lastEnd = 0;
+    for (const auto& [key, entry] : *notes) {
+        if (entry->GetObjectType() != Note::ObjectType) continue;
+        if (const auto* note = dynamic_cast<const Note*>(entry.get())) lastEnd = std::max(lastEnd, note->GetEndTick());
+    }
+    return lastEnd > 0 ? m_meter->BarToTime(m_meter->TimeToBar(lastEnd - 1) + 1) : -1;
+}
+
+void AutoLayout::EndWithTheLastBar(ISong& song, int endBefore) {
+    GlobalList* globals = song.GetGlobalList();
+    if (!globals || endBefore < 0 || globals->GetEndOfSongTime() != endBefore) return;
+    const int endAfter = EndOfLastBar(song);
+    if (endAfter <= 0 || endAfter >= endBefore) return;
+    // The mark that ended the song with the bar of its last note follows that bar: a note
+    // played a little past the bar line and written up to it leaves no empty bar behind.
+    MusicObjectImpl* mark = nullptr;
+    for (const auto& [key, entry] : *globals) {
+        auto* object = dynamic_cast<MusicObjectImpl*>(entry.get());
+        const auto* fields = dynamic_cast<const IEndOfSong*>(entry.get());
+        if (object && fields && fields->IsEndOfSong() && object->GetTick() == endBefore) mark = object;
+    }
+    if (mark) mark->SetTick(endAfter);
 }
 
 // The working set

@@ -299,11 +299,11 @@ constexpr CountCeiling kCountCeilings[] = {
     {"orchestral-export.mid", false, {2378, 220, 0, 0, 0, 0}},
     {"orchestral-export.mid", true, {2, 179, 0, 0, 2495, 0}},
     {"data/chorale.mid", false, {9, 0, 11, 0, 0, 0}},
-    {"data/chorale.mid", true, {0, 0, 11, 0, 9, 0}},
+    {"data/chorale.mid", true, {0, 0, 0, 0, 9, 0}},
     {"data/gymnopedie-played-onetrack.mid", false, {30, 0, 5, 0, 0, 0}},
-    {"data/gymnopedie-played-onetrack.mid", true, {0, 0, 10, 0, 0, 0}},
+    {"data/gymnopedie-played-onetrack.mid", true, {0, 0, 0, 0, 0, 0}},
     {"data/chopin-e-minor-played.mid", false, {26, 0, 11, 0, 0, 0}},
-    {"data/chopin-e-minor-played.mid", true, {0, 0, 3, 18, 0, 0}},
+    {"data/chopin-e-minor-played.mid", true, {0, 0, 0, 18, 0, 0}},
 };
 
 TEST_F(NotationCountSongs, ExampleRealisticAndRealSongsAreWrittenNoWorseThanTheyWere) {
