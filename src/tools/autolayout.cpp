@@ -1108,8 +1108,9 @@ std::vector<AutoLayout::Ringing> AutoLayout::FindRingingNotes(Walk notes) const 
     std::unordered_map<const Note*, int> ends;
     for (const Note* note : notes) ends.emplace(note, ChainEnd(*note));
     int tupletEnd = -1;
-    // Where the notes found ringing so far end.
-    int arpeggioEnd = std::numeric_limits<int>::min();
+    // The onsets that notes found ringing so far are written up to, and the pieces they lose.
+    std::unordered_set<int> rungInto;
+    std::unordered_set<const Note*> gone;
     for (std::size_t i = 0, chordStart = 0; i < notes.size(); ++i) {
         if (notes[i]->GetTick() != notes[chordStart]->GetTick()) chordStart = i;
         Note* note = notes[i];
@@ -1122,31 +1123,30 @@ std::vector<AutoLayout::Ringing> AutoLayout::FindRingingNotes(Walk notes) const 
         int onset = end;
         std::unordered_set<int> onsets;
         bool ringsOn = true;
-        bool endTogether = true;
         for (std::size_t j = chordStart; ringsOn && j < notes.size() && notes[j]->GetTick() < end; ++j) {
             const Note* other = notes[j];
-            if (other == note || own.contains(other)) continue;
+            if (other == note || own.contains(other) || gone.contains(other)) continue;
             if (other->GetTick() == tick) {
                 ringsOn = ends.at(other) == end;
                 continue;
             }
             ringsOn = ends.at(other) >= end && !other->IsGraceNote();
-            endTogether = endTogether && ends.at(other) == end;
             // A piece tied on from an earlier note is no onset.
             if (other->GetTieLeft()) continue;
             onset = std::min(onset, other->GetTick());
             onsets.insert(other->GetTick());
         }
         const int written = onset - tick;
-        // Held over one onset only, a note rings as the last but one of an arpeggio that rings
-        // over it, ending with it; otherwise it is played legato and the splitting writes it.
-        const bool inArpeggio = endTogether && arpeggioEnd >= end;
+        // Held over one onset only, a note rings as the last but one of an arpeggio: the note
+        // before it rang into it. Otherwise it is played legato and the splitting writes it.
+        const bool inArpeggio = rungInto.contains(tick);
         if (!ringsOn || onsets.empty() || (onsets.size() < 2 && !inArpeggio)) continue;
         // One value inside the note's bar, or the splitting writes it.
         if (!IsOneNoteValue(written, m_crotchet, dotted) || m_meter->TimeToBar(onset - 1) != m_meter->TimeToBar(tick))
             continue;
         ringing.push_back({note, written});
-        arpeggioEnd = std::max(arpeggioEnd, end);
+        rungInto.insert(onset);
+        gone.insert(own.begin(), own.end());
     }
     return ringing;
 }

@@ -579,7 +579,7 @@ constexpr Ceiling kExportCeilings[] = {
     {"orchestral-export.mid", false, 242, 24, {20044, 0, 0, 4108, 9993, 0, 0, 0, 0, 0, 6831, 37}},
     // Clef passages and ledger lines kept clear of the next heads take room in this song's
     // crowded tremolo bars: 207 pages where it had 197, for a fifth of the collisions.
-    {"orchestral-export.mid", true, 206, 24, {5114, 24, 1, 36, 713, 0, 0, 0, 0, 288, 4550}},
+    {"orchestral-export.mid", true, 206, 24, {4935, 24, 1, 17, 565, 0, 0, 0, 0, 216, 4515}},
 };
 
 void ExpectWithin(const Ceiling& ceiling, const FileReport& report) {

@@ -297,7 +297,7 @@ constexpr CountCeiling kCountCeilings[] = {
     {"piano.mid", true, {0, 217, 5, 0, 3225, 0}},
     {"type0.mid", true, {0, 62, 3, 0, 16, 0}},
     {"orchestral-export.mid", false, {2378, 220, 0, 0, 0, 0}},
-    {"orchestral-export.mid", true, {2, 179, 0, 0, 2495, 0}},
+    {"orchestral-export.mid", true, {2, 179, 0, 0, 694, 0}},
     {"data/chorale.mid", false, {9, 0, 11, 0, 0, 0}},
     {"data/chorale.mid", true, {0, 0, 0, 0, 9, 0}},
     {"data/gymnopedie-played-onetrack.mid", false, {30, 0, 5, 0, 0, 0}},
