@@ -34,6 +34,7 @@
 #include "song/globallist.h"
 #include "song/keysiglist.h"
 #include "song/iconnector.h"
+#include "song/iendofsong.h"
 #include "song/listtype.h"
 #include "song/notelist.h"
 #include "song/stave.h"
@@ -299,6 +300,7 @@ int AutoLayout::Run() {
         meterHold.emplace(*globals, m_crotchet);
         m_meter = std::make_unique<BarsAndBeats>(*globals, m_crotchet);
     }
+    const int endBefore = EndOfLastBar(*song);
     ClearMarks();
     MarkSelection();
     if (options.ConcatenateNotes) {
@@ -368,6 +370,7 @@ int AutoLayout::Run() {
         SetTupletSides();
         SetSlurSides();
     }
+    EndWithTheLastBar(*song, endBefore);
     m_meter.reset();
     m_written.clear();
     m_voiceTracks.clear();
@@ -375,6 +378,35 @@ int AutoLayout::Run() {
     m_walks.reset();
     m_working.reset();
     return 0;
+}
+
+// The song's end
+
+int AutoLayout::EndOfLastBar(const ISong& song) const {
+    const NoteList* notes = song.GetNoteList();
+    if (!notes || !m_meter) return -1;
+    int lastEnd = 0;
+    for (const auto& [key, entry] : *notes) {
+        if (entry->GetObjectType() != Note::ObjectType) continue;
+        if (const auto* note = dynamic_cast<const Note*>(entry.get())) lastEnd = std::max(lastEnd, note->GetEndTick());
+    }
+    return lastEnd > 0 ? m_meter->BarToTime(m_meter->TimeToBar(lastEnd - 1) + 1) : -1;
+}
+
+void AutoLayout::EndWithTheLastBar(ISong& song, int endBefore) {
+    GlobalList* globals = song.GetGlobalList();
+    if (!globals || endBefore < 0 || globals->GetEndOfSongTime() != endBefore) return;
+    const int endAfter = EndOfLastBar(song);
+    if (endAfter <= 0 || endAfter >= endBefore) return;
+    // The mark that ended the song with the bar of its last note follows that bar: a note
+    // played a little past the bar line and written up to it leaves no empty bar behind.
+    MusicObjectImpl* mark = nullptr;
+    for (const auto& [key, entry] : *globals) {
+        auto* object = dynamic_cast<MusicObjectImpl*>(entry.get());
+        const auto* fields = dynamic_cast<const IEndOfSong*>(entry.get());
+        if (object && fields && fields->IsEndOfSong() && object->GetTick() == endBefore) mark = object;
+    }
+    if (mark) mark->SetTick(endAfter);
 }
 
 // The working set
@@ -1076,8 +1108,9 @@ std::vector<AutoLayout::Ringing> AutoLayout::FindRingingNotes(Walk notes) const 
     std::unordered_map<const Note*, int> ends;
     for (const Note* note : notes) ends.emplace(note, ChainEnd(*note));
     int tupletEnd = -1;
-    // Where the notes found ringing so far end.
-    int arpeggioEnd = std::numeric_limits<int>::min();
+    // The onsets that notes found ringing so far are written up to, and the pieces they lose.
+    std::unordered_set<int> rungInto;
+    std::unordered_set<const Note*> gone;
     for (std::size_t i = 0, chordStart = 0; i < notes.size(); ++i) {
         if (notes[i]->GetTick() != notes[chordStart]->GetTick()) chordStart = i;
         Note* note = notes[i];
@@ -1090,31 +1123,30 @@ std::vector<AutoLayout::Ringing> AutoLayout::FindRingingNotes(Walk notes) const 
         int onset = end;
         std::unordered_set<int> onsets;
         bool ringsOn = true;
-        bool endTogether = true;
         for (std::size_t j = chordStart; ringsOn && j < notes.size() && notes[j]->GetTick() < end; ++j) {
             const Note* other = notes[j];
-            if (other == note || own.contains(other)) continue;
+            if (other == note || own.contains(other) || gone.contains(other)) continue;
             if (other->GetTick() == tick) {
                 ringsOn = ends.at(other) == end;
                 continue;
             }
             ringsOn = ends.at(other) >= end && !other->IsGraceNote();
-            endTogether = endTogether && ends.at(other) == end;
             // A piece tied on from an earlier note is no onset.
             if (other->GetTieLeft()) continue;
             onset = std::min(onset, other->GetTick());
             onsets.insert(other->GetTick());
         }
         const int written = onset - tick;
-        // Held over one onset only, a note rings as the last but one of an arpeggio that rings
-        // over it, ending with it; otherwise it is played legato and the splitting writes it.
-        const bool inArpeggio = endTogether && arpeggioEnd >= end;
+        // Held over one onset only, a note rings as the last but one of an arpeggio: the note
+        // before it rang into it. Otherwise it is played legato and the splitting writes it.
+        const bool inArpeggio = rungInto.contains(tick);
         if (!ringsOn || onsets.empty() || (onsets.size() < 2 && !inArpeggio)) continue;
         // One value inside the note's bar, or the splitting writes it.
         if (!IsOneNoteValue(written, m_crotchet, dotted) || m_meter->TimeToBar(onset - 1) != m_meter->TimeToBar(tick))
             continue;
         ringing.push_back({note, written});
-        arpeggioEnd = std::max(arpeggioEnd, end);
+        rungInto.insert(onset);
+        gone.insert(own.begin(), own.end());
     }
     return ringing;
 }

@@ -94,6 +94,11 @@ private:
     [[nodiscard]] Walks CollectWalks(ISong& song) const;
     [[nodiscard]] int MiddleLine(const Stave& stave, int tick) const;
 
+    // Where the bar that holds the end of the song's last note ends; -1 without notes.
+    [[nodiscard]] int EndOfLastBar(const ISong& song) const;
+    // The song's end mark, where it stood at the end of that bar before the run, moves to the
+    // end of that bar after it.
+    void EndWithTheLastBar(ISong& song, int endBefore);
     void ClearMarks();
     void MarkSelection();
     // The working set is the marked objects, track by track in track-list order, each

@@ -14,6 +14,7 @@
 #include "core/iselectlist.h"
 #include "dlg/autolayoutdlg.h"
 #include "notation/clef.h"
+#include "notation/endofsong.h"
 #include "notation/ornament.h"
 #include "notation/timesig.h"
 #include "notes/beam.h"
@@ -21,6 +22,7 @@
 #include "notes/note.h"
 #include "notes/slur.h"
 #include "notes/triplet.h"
+#include "song/globallist.h"
 #include "song/musicobjectimpl.h"
 #include "song/notelist.h"
 #include "song/selectlist.h"
@@ -882,6 +884,34 @@ TEST_F(AutoLayoutTest, AVoiceTrackSoundsAsItsLineAndGoesWithUndo) {
     EXPECT_EQ(world.song->GetTrackList()->size(), 1);
     EXPECT_EQ(DumpSongState(*world.song), before);
 }
+
+// The song ends with the bar of its last note: a last note played a little past the bar line
+// had the import end the song a bar later; written up to the bar line, it takes the end along.
+// An end the user put anywhere else stays, and undo puts a moved end back.
+struct SongEndCase {
+    const char* name;
+    int playedLength;
+    int endBefore;
+    int endAfter;
+};
+
+class AutoLayoutSongEnd : public AutoLayoutTest, public ::testing::WithParamInterface<SongEndCase> {};
+
+TEST_P(AutoLayoutSongEnd, FollowsTheBarOfTheLastNote) {
+    const SongEndCase& c = GetParam();
+    Played({.tick = 0, .duration = c.playedLength});
+    CreateEndOfSong(world.Services(), c.endBefore)->AddToSongList(0);
+    Run(AutoLayoutArgs{});
+    EXPECT_EQ(world.song->GetGlobalList()->GetEndOfSongTime(), c.endAfter);
+    world.song->Undo();
+    EXPECT_EQ(world.song->GetGlobalList()->GetEndOfSongTime(), c.endBefore);
+}
+
+INSTANTIATE_TEST_SUITE_P(Ends, AutoLayoutSongEnd,
+                         ::testing::Values(SongEndCase{"PlayedPastTheBarLine", 965, 1920, 960},
+                                           SongEndCase{"PutLaterByTheUser", 965, 2880, 2880},
+                                           SongEndCase{"AlreadyAtTheBarLine", 950, 960, 960}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 // A passage far below a treble stave is written in the bass clef, and the treble comes back
 // where the music returns; one low note keeps its ledger lines.
