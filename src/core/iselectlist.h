@@ -2,6 +2,7 @@
 // An ordered list of shared references to selectable song objects: the song's selection,
 // or a short-lived gathering of objects for one operation.
 
+#include <functional>
 #include <memory>
 #include <utility>
 #include <vector>
@@ -51,6 +52,10 @@ public:
     virtual void Reserve(std::size_t count) = 0;
     // Empties the list without touching the marks.
     virtual void Discard() = 0;
+    // Takes out the entries that meet the test, the others keeping their order, without
+    // touching the marks: in place, where a long selection copied out and back would take as
+    // much fresh memory again.
+    virtual void DiscardIf(const std::function<bool(const Entry&)>& test) = 0;
     virtual int size() const = 0;
     virtual bool empty() const = 0;
     // The page that deleting objects and marking many at once update; without one only the

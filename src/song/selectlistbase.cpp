@@ -119,6 +119,10 @@ void SelectListBase::Discard() {
     m_entries.clear();
 }
 
+void SelectListBase::DiscardIf(const std::function<bool(const Entry&)>& test) {
+    std::erase_if(m_entries, test);
+}
+
 int SelectListBase::size() const {
     return static_cast<int>(m_entries.size());
 }

@@ -26,6 +26,7 @@ public:
     void Append(const Entry& entry) override;
     void Reserve(std::size_t count) override;
     void Discard() override;
+    void DiscardIf(const std::function<bool(const Entry&)>& test) override;
     int size() const override;
     bool empty() const override;
     void SetDisplayUpdater(IDisplayUpdater* updater) override;

@@ -535,29 +535,23 @@ void AutoLayout::GatherWorkingSet(bool last) {
 void AutoLayout::RemoveObject(MusicObjectImpl& object) {
     object.MarkDeselected();
     // Held until the step ends, when the selection and the working set let it go.
-    m_leavingSelection.emplace(static_cast<const ISelectable*>(&object), object.GetSelf());
+    m_leavingSelection.push_back(object.GetSelf());
     object.RemoveFromSongList(2);
 }
 
 void AutoLayout::DropLeavingFromSelection() {
     if (m_leavingSelection.empty()) return;
-    const auto leaving = [this](const auto& entry) {
-        return m_leavingSelection.contains(static_cast<const ISelectable*>(entry.get()));
-    };
+    // Asked for each entry of a long selection: one block of slots, not a node for each.
+    AddressSet leaving(m_leavingSelection.size());
+    for (const auto& object : m_leavingSelection) leaving.Insert(static_cast<const ISelectable*>(object.get()));
     if (m_working) {
-        std::erase_if(*m_working, [this](const WorkingEntry& entry) {
-            return m_leavingSelection.contains(static_cast<const ISelectable*>(entry.object));
+        std::erase_if(*m_working, [&leaving](const WorkingEntry& entry) {
+            return leaving.Contains(static_cast<const ISelectable*>(entry.object));
         });
     }
     if (const auto song = LockSong(zt::ThisLine()); song && song->GetSelectList()) {
-        ISelectList& selection = *song->GetSelectList();
-        std::vector<ISelectList::Entry> staying;
-        staying.reserve(static_cast<std::size_t>(selection.size()));
-        for (const auto& entry : selection) {
-            if (!leaving(entry)) staying.push_back(entry);
-        }
-        selection.Discard();
-        for (const auto& entry : staying) selection.Append(entry);
+        song->GetSelectList()->DiscardIf(
+            [&leaving](const ISelectList::Entry& entry) { return leaving.Contains(entry.get()); });
     }
     m_leavingSelection.clear();
 }
@@ -566,6 +560,7 @@ const std::vector<AutoLayout::WorkingEntry>& AutoLayout::Working(ISong& song) {
     if (!m_working) {
         m_working.emplace();
         if (const auto* selection = song.GetSelectList()) {
+            m_working->reserve(static_cast<std::size_t>(selection->size()));
             for (const auto& entry : *selection) {
                 if (auto* object = ::AsNotationObject(entry.get())) m_working->push_back({object, object->GetKind()});
             }

@@ -207,8 +207,8 @@ private:
     std::unordered_map<const Note*, int> m_voiceStems;
     // The bars of the walk being filled with rests, when it is a further voice of its stave.
     const std::unordered_set<int>* m_voiceBars = nullptr;
-    // Objects that left the selection during the step.
-    std::unordered_map<const ISelectable*, std::shared_ptr<MusicObjectImpl>> m_leavingSelection;
+    // Objects that left the selection during the step, held until it ends.
+    std::vector<std::shared_ptr<MusicObjectImpl>> m_leavingSelection;
 };
 
 // The rest maker of the Auto Layout command: an ornament of the rest glyph on the context's
