@@ -54,6 +54,13 @@ protected:
 
     // The person opens the note's dialog from the page.
     void OpenNote() { note->EditPart(0, 0, 0); }
+    // A minim at 1:2 tied from the crotchet at 1:1; none when the tie is refused.
+    std::shared_ptr<Note> TiedMinim() {
+        auto tied = world.Listed({.tick = 240, .duration = 480});
+        if (note->TieTo(tied) != 0) return nullptr;
+        world.Forget();
+        return tied;
+    }
 
     zt::test::NoteWorld world;
     zt::dlg::NoteEditor editor{world.context};
@@ -392,9 +399,8 @@ TEST_F(EditNoteDlgTest, ANoteMovedOrLengthenedPastTheBarLineIsTiedOverIt) {
 // tie, and is itself tied over a bar line it comes to cross; one Undo takes it all back.
 TEST_F(EditNoteDlgTest, ATiedPartnerFollowsTheEndOfTheNoteEditedBeforeIt) {
     using zt::test::Written;
-    auto tied = world.Listed({.tick = 240, .duration = 480});
-    ASSERT_EQ(note->TieTo(tied), 0);
-    world.Forget();
+    const auto tied = TiedMinim();
+    ASSERT_TRUE(tied);
     const auto names = world.context.GetDurationNames();
     struct Case {
         int duration;
@@ -427,9 +433,8 @@ TEST_F(EditNoteDlgTest, ATiedPartnerFollowsTheEndOfTheNoteEditedBeforeIt) {
 // it all back.
 TEST_F(EditNoteDlgTest, ATiedChainStaysWholeWhenANoteOfItIsMovedAndLengthened) {
     using zt::test::Written;
-    auto tied = world.Listed({.tick = 240, .duration = 480});
-    ASSERT_EQ(note->TieTo(tied), 0);
-    world.Forget();
+    const auto tied = TiedMinim();
+    ASSERT_TRUE(tied);
     const auto names = world.context.GetDurationNames();
     struct Case {
         bool first;
