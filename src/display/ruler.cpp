@@ -97,8 +97,8 @@ int Ruler::XToTick(int x, int mode) const {
 }
 
 std::optional<int> Ruler::GetStaveOffset(const Stave& stave) const {
-    for (const auto& [each, offset] : m_staveOffsets) {
-        if (each.lock().get() == &stave) return offset;
+    for (const auto& each : m_staveOffsets) {
+        if (each.address == &stave && !each.stave.expired()) return each.offset;
     }
     return std::nullopt;
 }

@@ -65,7 +65,16 @@ public:
 
     // Where the page's layout put each shown stave below the line's top, after the room its
     // music needs; a stave it does not name stands where its stored spaces put it.
-    using StaveOffsets = std::vector<std::pair<std::weak_ptr<Stave>, int>>;
+    struct StaveOffset {
+        StaveOffset(const std::shared_ptr<Stave>& stave, int offset)
+            : stave(stave), address(stave.get()), offset(offset) {}
+        std::weak_ptr<Stave> stave;
+        // Found by its address, asked for at every head's height; the link tells a stave
+        // gone since from a new one at its address.
+        const Stave* address;
+        int offset;
+    };
+    using StaveOffsets = std::vector<StaveOffset>;
     void SetStaveOffsets(StaveOffsets offsets) { m_staveOffsets = std::move(offsets); }
     [[nodiscard]] std::optional<int> GetStaveOffset(const Stave& stave) const override;
 

@@ -28,7 +28,6 @@
 #include "notes/triplet.h"
 #include "song/displayobjecttype.h"
 #include "song/globallist.h"
-#include "song/iclef.h"
 #include "song/keysiglist.h"
 #include "song/musicobjectimpl.h"
 #include "song/notelist.h"
@@ -49,10 +48,9 @@ constexpr int kBracketOutsideBrace = 2;
 
 // The clef at the line's start: a clef change in force gives its own kind, else the stave's.
 int ClefKindAt(const KeySigList* keys, int tick, const std::shared_ptr<Stave>& stave) {
-    const auto clef = keys ? std::dynamic_pointer_cast<zt::IClef>(keys->GetClefAt(tick, stave)) : nullptr;
-    if (!clef) return Kind::StaveClef;
-    const int type = clef->GetClefType();
-    return zt::kFirstLineClefKind + zt::ClefCode(zt::ClefTypeOf(type));
+    const auto type = keys ? keys->GetClefTypeAt(tick, stave) : std::nullopt;
+    if (!type) return Kind::StaveClef;
+    return zt::kFirstLineClefKind + zt::ClefCode(zt::ClefTypeOf(*type));
 }
 
 // The widest title of the list, one stave spacing included, when the titles stand left of the

@@ -134,6 +134,8 @@ void AddNoteObstacles(const MusicObjectImpl& note, const TickSpan& rest, const o
     const bool doubleDots = DisplaySettingsOf(&context).AllowDoubleDottedNotes != 0;
     if (rest.Meets({note.GetTick(), note.GetTick() + std::max(note.GetDuration(), 1)})) {
         AddHeadAndStem(note, x, y, h, space, doubleDots, out);
+        // A rest of the other voice at the note's tick stands over its dots.
+        if (const auto dots = note.GetDotsInk()) out.push_back({*dots, side, false});
     }
     const auto beamLink = note.GetBeam();
     const auto* beam = dynamic_cast<const MusicObjectImpl*>(beamLink.get());
@@ -307,14 +309,15 @@ int Ornament::RestClearance(int x, int y) const {
     // Anything that can reach the rest's ink starts within a bar or so of it.
     const int reach = 4 * song->GetCrotchetDuration();
     list->ForEachNearTicks(m_tick - reach, m_tick + reach, [&](const NoteList::Entry& entry) {
-        const auto* object = dynamic_cast<const MusicObjectImpl*>(entry.get());
-        if (!object || object == this || object->GetStave() != stave) return;
+        // Every stave's objects near the tick pass by: the cheap tests come first.
+        const auto* object = AsNotationObject(entry.get());
+        if (!object || object == this || !object->IsOnStave(stave)) return;
         if (object->IsNote()) {
             AddNoteObstacles(*object, sounding, *ink, *m_services->context, space, beamsSeen, obstacles);
             return;
         }
         // Of two rests that meet, the one placed later gives way.
-        const auto* rest = dynamic_cast<const Ornament*>(object);
+        const auto* rest = KindAs<Ornament>(object);
         if (!rest || rest->GetId() > GetId() || !zt::IsRestGlyph(rest->m_glyph)) return;
         const TickSpan other{rest->m_tick, rest->m_tick + std::max(RestLength(rest->m_glyph, crotchet), 1)};
         if (!sounding.Meets(other)) return;
@@ -343,10 +346,10 @@ int Ornament::WholeBarRestX(int x) const {
     if (start != m_tick || end <= start) return x;
     bool alone = true;
     list->ForEachNearTicks(start, end - 1, [&](const NoteList::Entry& entry) {
-        const auto* object = dynamic_cast<const MusicObjectImpl*>(entry.get());
-        if (!alone || !object || object == this || object->GetStave() != stave) return;
+        const auto* object = AsNotationObject(entry.get());
+        if (!alone || !object || object == this || !object->IsOnStave(stave)) return;
         if (object->GetTick() < start || object->GetTick() >= end) return;
-        const auto* rest = dynamic_cast<const Ornament*>(object);
+        const auto* rest = KindAs<Ornament>(object);
         alone = !object->IsNote() && !(rest && zt::IsRestGlyph(rest->m_glyph));
     });
     const auto line = view->FindLine(m_tick);

@@ -39,9 +39,9 @@ void ForEachOnStave(const ISong& song, const zt::IPageLine& line, const std::sha
     const int first = line.GetStartTick();
     const int end = line.GetEndTick();
     list->ForEachNearTicks(first, end - 1, [&](const NoteList::Entry& entry) {
-        auto* object = dynamic_cast<MusicObjectImpl*>(entry.get());
+        auto* object = AsNotationObject(entry.get());
         if (!object || object->GetTick() < first || object->GetTick() >= end) return;
-        if (object->GetStave() != stave) return;
+        if (!object->IsOnStave(stave)) return;
         if (const auto track = object->GetTrack(); track && !track->IsShownInOutput()) return;
         visit(*object);
     });
@@ -55,7 +55,7 @@ void ForEachOnLine(const ISong& song, const zt::IPageLine& line, Visit visit) {
     const int first = line.GetStartTick();
     const int end = line.GetEndTick();
     list->ForEachNearTicks(first, end - 1, [&](const NoteList::Entry& entry) {
-        auto* object = dynamic_cast<MusicObjectImpl*>(entry.get());
+        auto* object = AsNotationObject(entry.get());
         if (!object || object->GetTick() < first || object->GetTick() >= end) return;
         if (const auto track = object->GetTrack(); track && !track->IsShownInOutput()) return;
         visit(*object);
@@ -339,13 +339,12 @@ void AddObjectInk(MusicObjectImpl& object, const zt::IPageLine& line, int s, std
     if (object.IsNoteLike()) {
         AddNoteInk(object, s, ink);
         AddCurvesInk(object, line, s, ink);
-    } else if (const auto* rest = dynamic_cast<const Ornament*>(&object); rest && zt::IsRestGlyph(rest->GetGlyph())) {
+    } else if (const auto* rest = KindAs<Ornament>(&object); rest && zt::IsRestGlyph(rest->GetGlyph())) {
         AddRestInk(*rest, s, ink);
-    } else if (const auto* dynamic = dynamic_cast<const Ornament*>(&object);
-               dynamic && IsDynamicGlyph(dynamic->GetGlyph())) {
+    } else if (const auto* dynamic = KindAs<Ornament>(&object); dynamic && IsDynamicGlyph(dynamic->GetGlyph())) {
         const auto sign = DynamicExtent(*dynamic, s);
         if (sign.y >= 0) ink.push_back(BoxAt(sign, DynamicBaseline(*dynamic, s)));
-    } else if (const auto* lyric = dynamic_cast<const Lyric*>(&object)) {
+    } else if (const auto* lyric = KindAs<Lyric>(&object)) {
         const auto sign = LyricExtent(*lyric, s);
         if (sign.y >= 0) ink.push_back(BoxAt(sign, LyricBaseline(*lyric, s)));
     } else if (const auto* region = dynamic_cast<const RegionImpl*>(&object)) {

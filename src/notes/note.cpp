@@ -133,9 +133,7 @@ void Note::RestoreBaseUndoData(const zt::IPersistable& snapshot) {
 }
 
 bool Note::HasTail() const {
-    if (const auto beam = std::dynamic_pointer_cast<MusicObjectImpl>(GetBeam())) {
-        return beam->GetTailFlag() == kStemUp;
-    }
+    if (const auto* beam = AsNotationObject(LinkAt(LinkSet::BeamLink).get())) return beam->GetTailFlag() == kStemUp;
     return m_stemDirection == kStemUp;
 }
 
@@ -594,6 +592,15 @@ zt::DisplayObjectList Note::CreateDisplayObjects() {
     AddStemAndTail(layout);
     AddArticulation(layout);
     return std::move(layout.pieces);
+}
+
+std::optional<owl::TRect> Note::GetDotsInk() const {
+    Layout l;
+    if (!m_services->context || !StartLayout(l)) return std::nullopt;
+    // As AddDots places them.
+    if (l.length.dots == 1) return owl::TRect{l.dotX, l.dotY - l.u / 2, l.dotX + l.u, l.dotY + l.u / 2};
+    if (l.length.dots == 2) return owl::TRect{l.dotX, l.dotY - (l.u / 2 + 5), l.dotX + 2 * l.u / 3 + l.u + 5, l.dotY + l.u / 2 + 5};
+    return std::nullopt;
 }
 
 Note::SideInk Note::GetSideInk() const {

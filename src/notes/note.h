@@ -141,6 +141,7 @@ public:
         std::optional<StemInk> stem;
     };
     [[nodiscard]] SideInk GetSideInk() const;
+    [[nodiscard]] std::optional<owl::TRect> GetDotsInk() const override;
     std::optional<owl::TRect> GetArticulationInk() const override;
     // This beamed note with the notes of its chord that stand on its stem (see GetChordBeam).
     [[nodiscard]] std::vector<std::shared_ptr<Note>> NotesOnStem() const;

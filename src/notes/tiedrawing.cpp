@@ -25,8 +25,7 @@ std::optional<CurveStretch> TieImpl::StretchFor(const zt::IDisplayItem& item) co
     const auto to = GetToNote();
     auto* view = PageView();
     if (!from || !to || !view) return std::nullopt;
-    const auto p = GetStartControlPoint();
-    const auto q = GetEndControlPoint();
+    const auto [p, q] = GetControlPoints();
     if (view->GetLineTop(from->GetTick()) == view->GetLineTop(to->GetTick())) return CurveStretch{p, q};
     // Across a line break each line's object draws its own half: the first runs to the
     // printable edge, the second comes in from just before the line's first note. Its

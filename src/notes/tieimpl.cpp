@@ -247,24 +247,32 @@ void TieImpl::FlipAsOperation(const std::string& name, const char* source, int l
 
 // Points
 
-owl::TPoint TieImpl::GetStartControlPoint() const {
-    const auto start = GetStartPoint(AllowDoubleDots());
-    const int dy = static_cast<int>(CurveUnit() * m_startExtension);
-    const int dx = static_cast<int>(CurveUnit() * m_startOffset);
-    return {start.x + dx, m_flip == 1 ? start.y - dy : start.y + dy};
-}
-
-owl::TPoint TieImpl::GetEndControlPoint() const {
-    const auto end = GetEndPoint(AllowDoubleDots());
-    const int dy = static_cast<int>(CurveUnit() * m_endExtension);
-    const int dx = static_cast<int>(CurveUnit() * m_endOffset);
+owl::TPoint TieImpl::ControlPointAt(owl::TPoint end, int extension, int offset) const {
+    const int dy = static_cast<int>(CurveUnit() * extension);
+    const int dx = static_cast<int>(CurveUnit() * offset);
     return {end.x + dx, m_flip == 1 ? end.y - dy : end.y + dy};
 }
 
+owl::TPoint TieImpl::GetStartControlPoint() const {
+    return ControlPointAt(GetStartPoint(AllowDoubleDots()), m_startExtension, m_startOffset);
+}
+
+owl::TPoint TieImpl::GetEndControlPoint() const {
+    return ControlPointAt(GetEndPoint(AllowDoubleDots()), m_endExtension, m_endOffset);
+}
+
+std::pair<owl::TPoint, owl::TPoint> TieImpl::GetControlPoints() const {
+    const auto [start, end] = GetEndPoints(AllowDoubleDots());
+    return {ControlPointAt(start, m_startExtension, m_startOffset), ControlPointAt(end, m_endExtension, m_endOffset)};
+}
+
+owl::TPoint TieImpl::MidPointOf(owl::TPoint startControl, owl::TPoint endControl) const {
+    return {Midway(startControl.x, endControl.x), Midway(startControl.y, endControl.y)};
+}
+
 owl::TPoint TieImpl::GetMidPoint() const {
-    const auto start = GetStartControlPoint();
-    const auto end = GetEndControlPoint();
-    return {Midway(start.x, end.x), Midway(start.y, end.y)};
+    const auto [start, end] = GetControlPoints();
+    return MidPointOf(start, end);
 }
 
 int TieImpl::GetCurveHeight() const {
@@ -272,9 +280,14 @@ int TieImpl::GetCurveHeight() const {
     return m_flip == 1 ? -height : height;
 }
 
-owl::TPoint TieImpl::GetCurveTop() const {
-    const auto mid = GetMidPoint();
+owl::TPoint TieImpl::CurveTopOf(owl::TPoint startControl, owl::TPoint endControl) const {
+    const auto mid = MidPointOf(startControl, endControl);
     return {mid.x, mid.y + GetCurveHeight()};
+}
+
+owl::TPoint TieImpl::GetCurveTop() const {
+    const auto [start, end] = GetControlPoints();
+    return CurveTopOf(start, end);
 }
 
 int TieImpl::GetHandleRadius() const {
@@ -299,12 +312,11 @@ CurveShape TieImpl::ComputeCurve(int x, int y, int partKind, bool preview) {
     const bool crossesLines = view && view->GetLineTop(from->GetTick()) != view->GetLineTop(to->GetTick());
     const int rightEdge = RightEdge();
 
-    const auto start = GetStartPoint(dots);
-    const auto end = GetEndPoint(dots);
-    auto mid = GetMidPoint();
-    auto startControl = GetStartControlPoint();
-    auto endControl = GetEndControlPoint();
-    auto top = GetCurveTop();
+    const auto [start, end] = GetEndPoints(dots);
+    auto startControl = ControlPointAt(start, m_startExtension, m_startOffset);
+    auto endControl = ControlPointAt(end, m_endExtension, m_endOffset);
+    auto mid = MidPointOf(startControl, endControl);
+    auto top = CurveTopOf(startControl, endControl);
 
     // How far the point pulls away from a height, toward the curve's bend.
     const auto pull = [&](int height) { return m_flip != 0 ? height - y : y - height; };
@@ -380,9 +392,8 @@ zt::DisplayObjectList TieImpl::CreateDisplayObjects() {
     if (!current || !stave || !zt::LineHoldsStave(*current, *stave)) return {};
     if (!zt::IsStaveShownOnTarget(*m_services->context, *stave, true)) return {};
 
-    const auto startControl = GetStartControlPoint();
-    const auto endControl = GetEndControlPoint();
-    const auto top = GetCurveTop();
+    const auto [startControl, endControl] = GetControlPoints();
+    const auto top = CurveTopOf(startControl, endControl);
     const int h = GetCurveHeight();
     const int bulge = std::abs(h);
     const int w = Width();

@@ -92,8 +92,14 @@ public:
     // Where the curve leaves the start note and reaches the end note, in page units.
     virtual owl::TPoint GetStartPoint(bool allowDoubleDots) const = 0;
     virtual owl::TPoint GetEndPoint(bool allowDoubleDots) const = 0;
+    // Both at once, for a curve whose one end is found only by measuring both notes.
+    virtual std::pair<owl::TPoint, owl::TPoint> GetEndPoints(bool allowDoubleDots) const {
+        return {GetStartPoint(allowDoubleDots), GetEndPoint(allowDoubleDots)};
+    }
     owl::TPoint GetStartControlPoint() const;
     owl::TPoint GetEndControlPoint() const;
+    // The two control points at once: the notes measured once for both.
+    std::pair<owl::TPoint, owl::TPoint> GetControlPoints() const;
     owl::TPoint GetCurveTop() const;
     // Distance of the top from the control points' midpoint; negative when bending upward.
     virtual int GetCurveHeight() const;
@@ -146,6 +152,10 @@ protected:
 private:
     // The right edge of the paper's printable area.
     int RightEdge() const;
+    // A control point: an end moved by its extension toward the bend and by its offset.
+    owl::TPoint ControlPointAt(owl::TPoint end, int extension, int offset) const;
+    owl::TPoint MidPointOf(owl::TPoint startControl, owl::TPoint endControl) const;
+    owl::TPoint CurveTopOf(owl::TPoint startControl, owl::TPoint endControl) const;
     // The setters' limits: extensions 0..max, offsets within plus or minus the max.
     int ClampExtension(int value) const;
     int ClampOffset(int value) const;
@@ -194,6 +204,9 @@ public:
     }
     owl::TPoint GetEndPoint(bool allowDoubleDots) const override {
         return ClearOfSideInks(GetFromNote(), GetToNote(), allowDoubleDots).second;
+    }
+    std::pair<owl::TPoint, owl::TPoint> GetEndPoints(bool allowDoubleDots) const override {
+        return ClearOfSideInks(GetFromNote(), GetToNote(), allowDoubleDots);
     }
 
     // In no list and linked to by neither note.

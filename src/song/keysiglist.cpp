@@ -6,6 +6,7 @@
 
 #include "core/displaysettings.h"
 #include "core/icontext.h"
+#include "song/iclef.h"
 #include "song/ikeysig.h"
 #include "song/musicobjectimpl.h"
 #include "song/objectkinds.h"
@@ -56,7 +57,8 @@ void KeySigList::BuildIndex() const {
     for (const auto& [key, entry] : m_entries) {
         auto* object = dynamic_cast<MusicObjectImpl*>(entry.get());
         if (!object) continue;
-        const Filed filed{object->GetTick(), &entry, object, dynamic_cast<const zt::IKeySig*>(object)};
+        const Filed filed{object->GetTick(), &entry, object, dynamic_cast<const zt::IKeySig*>(object),
+                          dynamic_cast<const zt::IClef*>(object)};
         const int type = object->GetObjectType();
         const Stave* stave = object->GetStave().get();
         for (const Stave* filedUnder : {static_cast<const Stave*>(nullptr), stave}) {
@@ -81,7 +83,7 @@ KeySigList::Filed KeySigList::Lookup(Query query, int tick, int objectType, cons
     for (int attempt = 0; attempt < 2; ++attempt) {
         const auto bucket = m_index.buckets.find({objectType, stave.get()});
         const Filed found = bucket == m_index.buckets.end() ? Filed{} : query(bucket->second, tick);
-        if (!found.object || !stave || found.object->GetStave() == stave) return found;
+        if (!found.object || !stave || found.object->IsOnStave(stave)) return found;
         BuildIndex();
     }
     return {};
@@ -139,6 +141,11 @@ KeyRecord KeySigList::GetKeyAt(int tick, const std::shared_ptr<Stave>& stave) co
 
 std::shared_ptr<MusicObjectImpl> KeySigList::GetClefAt(int tick, const std::shared_ptr<Stave>& stave) const {
     return Share(FindInForce(tick, ClefObjectType, zt::kCClefKind, stave));
+}
+
+std::optional<int> KeySigList::GetClefTypeAt(int tick, const std::shared_ptr<Stave>& stave) const {
+    const auto* clef = FindInForce(tick, ClefObjectType, zt::kCClefKind, stave).clef;
+    return clef ? std::optional<int>(clef->GetClefType()) : std::nullopt;
 }
 
 KeySigInfo KeySigList::GetKeySigInfoAt(int tick, const std::shared_ptr<Stave>& stave) const {

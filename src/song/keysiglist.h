@@ -6,6 +6,7 @@
 #include <map>
 #include <memory>
 #include <mutex>
+#include <optional>
 #include <utility>
 #include <vector>
 
@@ -16,6 +17,7 @@
 class MusicObjectImpl;
 
 namespace zt {
+class IClef;
 class IKeySig;
 }
 
@@ -44,6 +46,9 @@ public:
     // The key of the key signature in force, as pitch spelling reads it; all zero when none is.
     KeyRecord GetKeyAt(int tick, const std::shared_ptr<Stave>& stave) const;
     std::shared_ptr<MusicObjectImpl> GetClefAt(int tick, const std::shared_ptr<Stave>& stave) const;
+    // The code (ClefType) of that clef, none when none is in force: for the many lookups that
+    // only read it.
+    std::optional<int> GetClefTypeAt(int tick, const std::shared_ptr<Stave>& stave) const;
     KeySigInfo GetKeySigInfoAt(int tick, const std::shared_ptr<Stave>& stave) const;
     // The first key signature after the tick, with room for the naturals that cancel the key in
     // force when "Display.CancelKeySignatures" is on.
@@ -63,6 +68,8 @@ private:
         MusicObjectImpl* object = nullptr;
         // The key signature's fields; null for a clef.
         const zt::IKeySig* key = nullptr;
+        // The clef's; null for a key signature.
+        const zt::IClef* clef = nullptr;
     };
     // The objects of one type on one stave, in list order.
     struct Bucket {

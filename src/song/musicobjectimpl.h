@@ -139,6 +139,8 @@ public:
     // -1 when no page line holds the tick.
     virtual int GetXPosition(int tick) const;
     virtual owl::TRect GetBoundingRect() const;
+    // The ink of a note's dots where the page draws them; none for an object without dots.
+    [[nodiscard]] virtual std::optional<owl::TRect> GetDotsInk() const { return std::nullopt; }
     // The ink of the articulation (staccato, accent, ...) a note carries, where it is drawn;
     // none for other objects, which carry none.
     [[nodiscard]] virtual std::optional<owl::TRect> GetArticulationInk() const { return std::nullopt; }
@@ -322,6 +324,11 @@ public:
     // lock or a count taken for each.
     const std::weak_ptr<Track>& GetTrackLink() const { return m_track; }
     const std::weak_ptr<Stave>& GetStaveLink() const { return m_stave; }
+    // Whether the object stands on this very stave (never on none): GetStave() == stave
+    // without a count taken, for the walks that test every object near a tick.
+    bool IsOnStave(const std::shared_ptr<Stave>& stave) const {
+        return stave && !m_stave.owner_before(stave) && !stave.owner_before(m_stave);
+    }
     const std::shared_ptr<zt::ITieable>& LinkAt(LinkIndex index) const { return m_links[index]; }
     // False when every link but the beam is empty.
     bool HasCurvedLinks() const { return m_links.HasCurves(); }
@@ -437,6 +444,13 @@ template <class T>
 T* ObjectAs(MusicObjectImpl* object) {
     if (object && typeid(*object) == typeid(T)) return static_cast<T*>(object);
     return dynamic_cast<T*>(object);
+}
+// The object as a T by its kind number alone, for a class T::kKind names and no class
+// derives from: for walks that meet every kind of object, where a search through the
+// hierarchy for each would cost more than the walk.
+template <class T>
+const T* KindAs(const MusicObjectImpl* object) {
+    return object && object->GetKind() == T::kKind ? static_cast<const T*>(object) : nullptr;
 }
 template <class T>
 std::shared_ptr<T> ObjectAs(const std::shared_ptr<MusicObjectImpl>& object) {

@@ -23,7 +23,6 @@
 #include "platform/gdi/dcguards.h"
 #include "song/displayobjecttype.h"
 #include "song/globallist.h"
-#include "song/iclef.h"
 #include "song/istaveeditor.h"
 #include "song/keysiglist.h"
 #include "song/stavelist.h"
@@ -150,8 +149,8 @@ int Stave::GetClefOffsetAt(int tick) const {
     // An empty stave would match the clefs of every stave.
     const auto self =
         std::static_pointer_cast<Stave>(std::const_pointer_cast<MusicObjectImpl>(weak_from_this().lock()));
-    const auto clef = keys && self ? std::dynamic_pointer_cast<zt::IClef>(keys->GetClefAt(tick, self)) : nullptr;
-    return ClefTypeOffset(clef ? clef->GetClefType() : m_layout.staveType);
+    const auto clef = keys && self ? keys->GetClefTypeAt(tick, self) : std::nullopt;
+    return ClefTypeOffset(clef.value_or(m_layout.staveType));
 }
 
 // Undo

@@ -565,12 +565,13 @@ constexpr Ceiling kCeilings[] = {
     {"evening-song.ztw", true, 1, 2, {}},
     {"little-waltz.ztw", true, 1, 2, {}},
     {"orchestral.mid", false, 201, 15, {}},
-    {"piano.mid", false, 41, 1, {}},
+    // The piano song's two hands stand on a treble and a bass stave.
+    {"piano.mid", false, 56, 2, {}},
     {"type0.mid", false, 23, 16, {}},
-    // Ledger lines clear of the next heads take room: the piano song, set by Auto Layout on one
-    // stave with its left hand on ledger lines, takes more pages.
+    // Ledger lines clear of the next heads take room, and the piano song's two staves more than
+    // its one did.
     {"orchestral.mid", true, 349, 15, {2041, 35, 0, 0, 2810, 0, 0, 0, 0, 804}},
-    {"piano.mid", true, 22, 1, {26, 0, 0, 3, 1562, 0, 0, 0, 0, 1565, 26}},
+    {"piano.mid", true, 25, 2, {23, 0, 0, 4, 937, 0, 0, 0, 0, 941, 23}},
     {"type0.mid", true, 41, 16, {119, 1, 0, 0, 155, 0, 0, 0, 0, 37}},
     // A piano piece written by hand with an octave line over high notes, endings and a pedal
     // mark: the hairpin over two bars crosses their bar line, as it should.

@@ -10,6 +10,7 @@
 #include "notation/clef.h"
 #include "song/stave.h"
 #include "support/layout_world.h"
+#include "support/model_fakes.h"
 
 using namespace zt::test;
 
@@ -42,6 +43,18 @@ TEST_F(RulerTest, TickToXInterpolatesBetweenMarksOnly) {
         EXPECT_EQ(line->TickToX(tick, kind), x) << tick << " kind " << kind;
     }
     EXPECT_EQ(Ruler(&world.context, nullptr, nullptr).TickToX(0, 0), -1);
+}
+
+TEST_F(RulerTest, StaveOffsetsAnswerForTheStavesNamedOnly) {
+    const auto upper = MakeStaveToken(), lower = MakeStaveToken(), other = MakeStaveToken();
+    Ruler line(&world.context, upper, lower);
+    Ruler::StaveOffsets offsets;
+    offsets.emplace_back(upper, 40);
+    offsets.emplace_back(lower, 400);
+    line.SetStaveOffsets(std::move(offsets));
+    EXPECT_EQ(line.GetStaveOffset(*upper), 40);
+    EXPECT_EQ(line.GetStaveOffset(*lower), 400);
+    EXPECT_EQ(line.GetStaveOffset(*other), std::nullopt);
 }
 
 TEST_F(RulerTest, MarksAtOneTickAnswerTheRightMostX) {

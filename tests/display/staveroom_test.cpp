@@ -165,8 +165,8 @@ TEST_F(StaveRoomTest, ALineTooTallForThePageKeepsTheInkOfItsStavesApart) {
     const int most = room.StoredHeight() + between + under;
     const auto offsets = room.Offsets(needs, most);
     ASSERT_EQ(offsets.size(), 2u);
-    const int upperBottom = offsets[0].second + s * (upper->GetSpaceAbove() + 4);
-    const int lowerTop = offsets[1].second + s * lower->GetSpaceAbove();
+    const int upperBottom = offsets[0].offset + s * (upper->GetSpaceAbove() + 4);
+    const int lowerTop = offsets[1].offset + s * lower->GetSpaceAbove();
     EXPECT_GE(lowerTop - upperBottom, 8 * s) << "the two staves' ink does not meet";
 }
 
@@ -184,7 +184,7 @@ TEST_F(StaveRoomTest, ALineTooTallForItsInkKeepsEachStavesInkOutOfTheOthersLines
     const int most = room.StoredHeight() + (6 * s - stored(*upper, *lower)) + (4 * s - stored(*lower, *third));
     const auto offsets = room.Offsets(needs, most);
     ASSERT_EQ(offsets.size(), 3u);
-    const auto top = [&](std::size_t i, const Stave& stave) { return offsets[i].second + s * stave.GetSpaceAbove(); };
+    const auto top = [&](std::size_t i, const Stave& stave) { return offsets[i].offset + s * stave.GetSpaceAbove(); };
     EXPECT_GE(top(1, *lower) - (top(0, *upper) + 4 * s), 6 * s) << "the upper stave's stems end over the lower stave";
     const int second = top(2, *third) - (top(1, *lower) + 4 * s);
     EXPECT_GE(second, 3 * s) << "neither stave's ink runs into the other's lines";

@@ -101,6 +101,20 @@ TEST_F(KeySigListTest, ClefsAreFoundBesideKeysAndTheLaterKeyWinsAtOneTick) {
     EXPECT_NE(first, nullptr);
 }
 
+// The clef's code alone answers as the clef itself does: by stave, and none before it.
+TEST_F(KeySigListTest, TheClefTypeInForceIsTheClefsOwn) {
+    AddKey(upper, 0, 1);
+    AddClef(upper, 480, 1);
+    AddClef(upper, 480, 2);
+    AddClef(lower, 960, 3);
+    EXPECT_EQ(List().GetClefTypeAt(479, upper), std::nullopt);
+    EXPECT_EQ(List().GetClefTypeAt(480, upper), 2);
+    EXPECT_EQ(List().GetClefTypeAt(5000, upper), 2);
+    EXPECT_EQ(List().GetClefTypeAt(900, lower), std::nullopt);
+    EXPECT_EQ(List().GetClefTypeAt(960, lower), 3);
+    EXPECT_EQ(List().GetClefTypeAt(5000, nullptr), 3);
+}
+
 // The answers are kept by stave between lookups: each change to the list or to a listed
 // object's stave or tick must show in the next answer.
 TEST_F(KeySigListTest, AnswersFollowEachChangeOfTheListAndItsObjects) {

@@ -52,6 +52,16 @@ TEST_F(MusicObjectImplTest, IsBeforeComparesSoundingPositionThenStoredType) {
     }
 }
 
+TEST_F(MusicObjectImplTest, IsOnStaveAnswersAsComparingItsStaveDoes) {
+    const auto stave = MakeStaveToken(), other = MakeStaveToken();
+    auto placed = world.Make({.stave = stave}), loose = world.Make({});
+    EXPECT_TRUE(placed->IsOnStave(stave));
+    EXPECT_FALSE(placed->IsOnStave(other));
+    EXPECT_FALSE(placed->IsOnStave(nullptr));
+    EXPECT_FALSE(loose->IsOnStave(stave));
+    EXPECT_FALSE(loose->IsOnStave(nullptr)) << "no stave is none to stand on";
+}
+
 TEST_F(MusicObjectImplTest, IsBeforeOrSameHoldsForTheObjectItself) {
     auto a = world.Make({.tick = 5}), b = world.Make({.tick = 5});
     world.song->GetNoteList()->Attach(a);
