@@ -164,6 +164,14 @@ public:
     // not be selected): each that now lasts past a bar line is cut there and tied over it, in
     // the edit's own undo step.
     virtual void TieOverBarLinesWith(const std::shared_ptr<MusicObjectImpl>& note = nullptr) = 0;
+    // The notes that end after the tick and lie within their bars as the bar lines stand now,
+    // taken before a time signature change moves the bar lines from the tick on; after it,
+    // TieOverBarLinesOf ties those that the change carried over a bar line. A note written
+    // across a bar line before is left as it was.
+    [[nodiscard]] virtual std::vector<std::shared_ptr<MusicObjectImpl>> NotesWithinBarsFrom(int tick) const = 0;
+    // Each note given that lasts past a bar line is cut there and tied over it, in the current
+    // undo step.
+    virtual void TieOverBarLinesOf(const std::vector<std::shared_ptr<MusicObjectImpl>>& notes) = 0;
     // "Transpose": the selected notes by notes (stave steps when not chromatic), then, when asked,
     // the selected key signatures by keys (always semitones).
     virtual void TransposeSelection(const TransposeRequest& notes, const TransposeRequest& keys,

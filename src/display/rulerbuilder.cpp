@@ -38,6 +38,15 @@ constexpr double kAirKeptForSongsLastBar = 0.1;
 // The song's last line holding no more bars than this is not stretched to the page's width.
 constexpr int kMostBarsOfARaggedLastLine = 2;
 
+// A system too tall for a page is split into blocks of staves, one line a page: each block's
+// staves spread over the whole page, as engravers fill a page, where they would otherwise
+// stand at the top of a page left a third or more blank.
+int BlockFill(const StaveRoom& room, const StaveRoom::Needs& needs, const StaveRoom::TitleRoom& titles,
+              const StaveBlocks& blocks, int available) {
+    if (blocks.blockCount <= 1) return 0;
+    return std::max(0, available - room.HeightWith(needs, available) - titles.Total());
+}
+
 int PixelsPerDivision(double beatWidth, double divisionsPerBeat) {
     return std::max(1, static_cast<int>(beatWidth / divisionsPerBeat));
 }
@@ -561,7 +570,7 @@ void RulerBuilder::ConstructRulers(int page, int startTick) {
         y += height + titles.between;
         line->SetBottom(y);
         y += titles.below;
-        line->SetStaveOffsets(room.Offsets(needs, available));
+        line->SetStaveOffsets(room.Offsets(needs, available, BlockFill(room, needs, titles, blocks, available)));
     }
     if (auto* table = m_context->GetBarLayoutTable()) table->Store(page, startTick, tick);
 }

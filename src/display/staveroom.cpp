@@ -149,13 +149,15 @@ int StaveRoom::HeightWith(const Needs& needs, int most) const {
     return m_storedHeight + std::accumulate(extras.begin(), extras.end(), 0);
 }
 
-Ruler::StaveOffsets StaveRoom::Offsets(const Needs& needs, int most) const {
+Ruler::StaveOffsets StaveRoom::Offsets(const Needs& needs, int most, int fill) const {
     const auto extras = Extras(needs, most, true);
+    const long long gaps = m_staves.size() > 1 ? static_cast<long long>(m_staves.size()) - 1 : 1;
     Ruler::StaveOffsets offsets;
     int grown = 0;
     for (std::size_t i = 0; i < m_staves.size(); ++i) {
         grown += extras[i];
-        offsets.emplace_back(m_staves[i], m_storedOffsets[i] + grown);
+        const int spread = static_cast<int>(std::max(0, fill) * static_cast<long long>(i) / gaps);
+        offsets.emplace_back(m_staves[i], m_storedOffsets[i] + grown + spread);
     }
     return offsets;
 }

@@ -59,8 +59,8 @@ public:
     };
     [[nodiscard]] TitleRoom TitleRoomWith(const Needs& needs, int most) const;
     // Where each stave stands below the top of a line with these needs, with the page's most
-    // as in HeightWith.
-    [[nodiscard]] Ruler::StaveOffsets Offsets(const Needs& needs, int most) const;
+    // as in HeightWith; `fill` more room shared evenly among the gaps between the staves.
+    [[nodiscard]] Ruler::StaveOffsets Offsets(const Needs& needs, int most, int fill = 0) const;
 
 private:
     // How far the bar numbers of the line reach over its first stave's top line; 0 without any.

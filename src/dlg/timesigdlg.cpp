@@ -31,8 +31,10 @@ bool EditTimeSig(IContext& context, const std::shared_ptr<TimeSig>& timeSig) {
     if (TimeSigDlg(context.GetMainWindowHandle(), args).Execute() != IDOK) return false;
     const EditModeScope applying(context, 1);
     song->StartNewOperation(LoadResString(ids::kEditTimeSigString));
-    timeSig->SetNumerator(std::clamp(args.numerator, kSmallest, kLargest));
-    timeSig->SetDenominator(std::clamp(args.denominator, kSmallest, kLargest));
+    ChangeBarLinesFrom(*song, timeSig->GetTick(), [&] {
+        timeSig->SetNumerator(std::clamp(args.numerator, kSmallest, kLargest));
+        timeSig->SetDenominator(std::clamp(args.denominator, kSmallest, kLargest));
+    });
     return true;
 }
 

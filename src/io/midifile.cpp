@@ -36,6 +36,7 @@
 #include "core/undorecordingpause.h"
 #include "display/staveroom.h"
 #include "io/filetype.h"
+#include "io/handsplit.h"
 #include "io/notebuilder.h"
 #include "io/smffile.h"
 #include "io/smftrack.h"
@@ -847,8 +848,10 @@ void MidiFile::HandleChannelMessage(const SmfEvent& event, TrackImport& state) {
 void MidiFile::HandleNote(std::uint8_t status, std::uint8_t key, std::uint8_t value, TrackImport& state) {
     const auto staveSlot = static_cast<std::size_t>(state.staveIndex);
     const int slot = m_format == 0 ? status & 0x0F : 0;
-    // Each track slot's notes judge whether its track is a bass one.
-    m_bassCounters[static_cast<std::size_t>(slot)] += key > m_bassBreak ? 1 : -1;
+    // Each track slot's notes judge whether its track is a bass one, by their average pitch: a
+    // left hand whose chords reach just over the break and whose bass lies far below it is
+    // read in the bass clef. A note at the break counts as below it.
+    m_bassCounters[static_cast<std::size_t>(slot)] += 2 * (key - m_bassBreak) - 1;
     const ToneAndSharpOrFlat spelling = SpellingIn(KeyInForce(state, staveSlot))[key];
     int& noteCounter = Counter(Counted::Note);
     if ((status & 0xF0) == 0xA0) {
@@ -1225,17 +1228,29 @@ void MidiFile::FinishTrack(TrackImport& state) {
         m_trackNames->Add(track->GetName());
         if (stave && !state.givenName.empty()) stave->SetTitle(track->GetName());
         Count("Track");
+        // A part played by two hands on one track gets a stave for each hand, or, on the shared
+        // staves, the bass stave for its left hand.
+        const bool twoHands = holdsNotes[slot] && NeedsTwoStaves(*track);
         if (stave && !holdsNotes[slot]) {
             m_staveless.push_back({stave, track});
         } else if (stave) {
-            if (isBass(*track, k)) stave->SetStaveType(zt::ClefCode(zt::ClefType::Bass));
+            if (!twoHands && isBass(*track, k)) stave->SetStaveType(zt::ClefCode(zt::ClefType::Bass));
             staveList->AppendStave(stave);
             m_noteStaves.emplace_back(stave, track->GetChannel());
             Count("Stave");
+            if (auto lower = twoHands ? MakeLowerHandStave(*stave) : nullptr) {
+                staveList->AppendStave(lower);
+                m_noteStaves.emplace_back(lower, track->GetChannel());
+                Count("Stave");
+                MoveLowerHand(*track, lower);
+            }
         } else {
             Count("Stave");
         }
-        if (!multiple && isBass(*track, k)) {
+        if (!multiple && twoHands) {
+            CopyKeySigs(*state.staves[0], state.staves[1]);
+            MoveLowerHand(*track, state.staves[1]);
+        } else if (!multiple && isBass(*track, k)) {
             AttachWaiting();
             std::vector<MusicObjectImpl*> moving;
             for (NoteList* list : {m_song->GetNoteList(), m_song->GetExtrasList()})
@@ -1253,6 +1268,72 @@ void MidiFile::FinishTrack(TrackImport& state) {
     if (multiple) {
         WriteHeldValues();
         DecideDrawnSigns(false);
+    }
+}
+
+std::vector<MadeNote*> MidiFile::MadeNotesOf(const Track& track) {
+    std::vector<MadeNote*> notes;
+    for (MadeNote& made : m_madeNotes)
+        if (made.track == &track) notes.push_back(&made);
+    return notes;
+}
+
+std::vector<HandNote> MidiFile::PlayedNotes(std::span<MadeNote* const> made) {
+    std::vector<HandNote> notes;
+    notes.reserve(made.size());
+    for (const MadeNote* note : made) notes.push_back({note->tick, note->tick + note->note->GetDuration(), note->pitch});
+    return notes;
+}
+
+bool MidiFile::NeedsTwoStaves(const Track& track) {
+    const auto made = MadeNotesOf(track);
+    // A drum kit's keys name its instruments: its stave is one, however far apart they lie.
+    if (std::any_of(made.begin(), made.end(), [](const MadeNote* note) { return note->note->GetHeadKind() == Note::kDrumHead; }))
+        return false;
+    return zt::io::NeedsTwoStaves(PlayedNotes(made));
+}
+
+std::shared_ptr<Stave> MidiFile::MakeLowerHandStave(const Stave& upper) {
+    Stave::Layout layout;
+    layout.staveType = zt::ClefCode(zt::ClefType::Bass);
+    layout.spaceAbove = upper.GetSpaceAbove();
+    layout.spaceBelow = upper.GetSpaceBelow();
+    layout.joinToLast = true;
+    layout.braceToLast = true;
+    layout.braceType = 0;
+    // Untitled: a piano's name stands once, by its upper stave.
+    auto lower = MakeStave(zt::ModelServices{m_context, m_song, m_context->GetNotifier(), m_context->GetUndoManager()},
+                           layout, "", 0);
+    if (!lower) return nullptr;
+    CopyKeySigs(upper, lower);
+    return lower;
+}
+
+void MidiFile::CopyKeySigs(const Stave& upper, const std::shared_ptr<Stave>& lower) {
+    // The key signatures of the part's stave hold on the other hand's, where it has none.
+    std::vector<std::pair<int, KeyRecord>> keys;
+    std::set<int> lowerTicks;
+    for (const auto& [key, entry] : *m_song->GetKeySigList()) {
+        const auto* keySig = dynamic_cast<const KeySig*>(entry.get());
+        if (keySig && keySig->GetStave().get() == &upper) keys.emplace_back(keySig->GetTick(), keySig->GetKeyRecord());
+        if (keySig && keySig->GetStave() == lower) lowerTicks.insert(keySig->GetTick());
+    }
+    for (const auto& [tick, record] : keys)
+        if (!lowerTicks.contains(tick))
+            m_song->GetKeySigList()->Add(
+                CreateKeySig(zt::ModelServices{m_context, m_song, m_context->GetNotifier(), m_context->GetUndoManager()},
+                             lower, tick, record),
+                2);
+}
+
+void MidiFile::MoveLowerHand(const Track& track, const std::shared_ptr<Stave>& lower) {
+    AttachWaiting();
+    const auto made = MadeNotesOf(track);
+    const auto low = SplitBetweenHands(PlayedNotes(made), m_crotchet);
+    for (std::size_t i = 0; i < made.size(); ++i) {
+        if (!low[i]) continue;
+        made[i]->note->SetStave(lower);
+        made[i]->stave = lower.get();
     }
 }
 

@@ -22,6 +22,7 @@
 #include "core/settingkeys.h"
 #include "core/tones.h"
 #include "io/ifileloader.h"
+#include "io/handsplit.h"
 #include "io/ifilesaver.h"
 #include "io/loadcounts.h"
 #include "io/notebuilder.h"
@@ -155,6 +156,15 @@ private:
     // the reach of its music, whichever is more, and clear paper between the ink of two staves.
     [[nodiscard]] int TallestStretchHalves(const StaveStretches& stretches) const;
     void MakeTracks(TrackImport& state);
+    // A track whose two hands need a treble and a bass stave (handsplit.h).
+    [[nodiscard]] std::vector<MadeNote*> MadeNotesOf(const Track& track);
+    [[nodiscard]] static std::vector<HandNote> PlayedNotes(std::span<MadeNote* const> made);
+    [[nodiscard]] bool NeedsTwoStaves(const Track& track);
+    // A bass stave braced to the upper, with its key signatures.
+    std::shared_ptr<Stave> MakeLowerHandStave(const Stave& upper);
+    void CopyKeySigs(const Stave& upper, const std::shared_ptr<Stave>& lower);
+    // Puts the track's lower hand on the stave.
+    void MoveLowerHand(const Track& track, const std::shared_ptr<Stave>& lower);
     void HandleEvent(const SmfEvent& event, TrackImport& state);
     void HandleChannelMessage(const SmfEvent& event, TrackImport& state);
     void HandleNote(std::uint8_t status, std::uint8_t key, std::uint8_t value, TrackImport& state);
@@ -214,7 +224,7 @@ private:
     // Why the import was refused, for the caller's message.
     std::string m_error;
     std::unique_ptr<SharedFont> m_fileFont;
-    std::array<int, 16> m_bassCounters{};
+    std::array<std::int64_t, 16> m_bassCounters{};
     int m_bassBreak = setting::kMidiFileChangeToBassBreak.fallback;
     int m_staveFlags = kDefaultStaveFlags;
     std::unique_ptr<KeySigList> m_firstTrackKeySigs;

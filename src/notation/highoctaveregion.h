@@ -17,6 +17,8 @@ public:
     using Region::Region;
 
     void Draw(owl::TDC& dc, int x, int y, const zt::IDisplayItem& item) override;
+    // Over the music: the line a spacing above the anchor, the mark's baseline a spacing under it.
+    std::optional<Reach> MarkReach() const override { return Reach{false, 9, 8}; }
 };
 
 std::shared_ptr<HighOctaveRegion> CreateHighOctaveRegion(const zt::ModelServices& services,

@@ -134,6 +134,8 @@ void AddNoteObstacles(const MusicObjectImpl& note, const TickSpan& rest, const o
     const bool doubleDots = DisplaySettingsOf(&context).AllowDoubleDottedNotes != 0;
     if (rest.Meets({note.GetTick(), note.GetTick() + std::max(note.GetDuration(), 1)})) {
         AddHeadAndStem(note, x, y, h, space, doubleDots, out);
+        // A rest of the other voice at the note's tick stands over its dots.
+        if (const auto dots = note.GetDotsInk()) out.push_back({*dots, side, false});
     }
     const auto beamLink = note.GetBeam();
     const auto* beam = dynamic_cast<const MusicObjectImpl*>(beamLink.get());

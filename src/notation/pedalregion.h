@@ -17,6 +17,9 @@ public:
     using Region::Region;
 
     void Draw(owl::TDC& dc, int x, int y, const zt::IDisplayItem& item) override;
+    // Under the music: the hook half a spacing above the anchor, the mark on the line a spacing
+    // under it.
+    std::optional<Reach> MarkReach() const override { return Reach{true, 4, 9}; }
 };
 
 std::shared_ptr<PedalRegion> CreatePedalRegion(const zt::ModelServices& services, const std::weak_ptr<Track>& track,

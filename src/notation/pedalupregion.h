@@ -16,6 +16,8 @@ public:
     using Region::Region;
 
     void Draw(owl::TDC& dc, int x, int y, const zt::IDisplayItem& item) override;
+    // Under the music: the line a spacing above the anchor, the mark's baseline half one under it.
+    std::optional<Reach> MarkReach() const override { return Reach{true, 9, 4}; }
 };
 
 std::shared_ptr<PedalUpRegion> CreatePedalUpRegion(const zt::ModelServices& services, const std::weak_ptr<Track>& track,

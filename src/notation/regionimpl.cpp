@@ -12,6 +12,7 @@
 #include "core/undorecordingpause.h"
 #include "notation/notationdrawing.h"
 #include "notation/operationnames.h"
+#include "notation/verticalclearance.h"
 #include "platform/gdi/dc.h"
 #include "platform/gdi/dcguards.h"
 #include "song/notelist.h"
@@ -207,16 +208,31 @@ std::vector<RegionImpl::Part> RegionImpl::Parts() const {
         // In a narrow bar the end would stand on the start: its handle could not be taken
         // alone, and a bracket would have no line to show.
         xE = std::max(xE, xS + kShortestDrawnHalfSpaces * s / 2);
-        return {{{{xS, yS}, {xS - s, yS - 2 * s, xE + s, yS + 2 * s}, kWholeKind, -1}, startLine},
-                {{{xE, yE}, {xE, yE, xE, yE}, kEndPointKind, -1}, endLine}};
+        const int y = ClearOfMusicY(*startLine, xS, xE, yS);
+        return {{{{xS, y}, {xS - s, y - 2 * s, xE + s, y + 2 * s}, kWholeKind, -1}, startLine},
+                {{{xE, y}, {xE, y, xE, y}, kEndPointKind, -1}, endLine}};
     }
     // A part whose end is not on this page is left out.
     std::vector<Part> parts;
     const int right = PrintableRight();
-    if (startLine)
+    if (startLine) {
+        yS = ClearOfMusicY(*startLine, xS, right, yS);
         parts.push_back({{{xS, yS}, {xS - s, yS - 2 * s, right + s, yS + 2 * s}, kStartKind, -1}, startLine});
-    if (endLine) parts.push_back({{{xE, yE}, {xL - s, yE - 2 * s, xE + s, yE + 2 * s}, kEndKind, -1}, endLine});
+    }
+    if (endLine) {
+        yE = ClearOfMusicY(*endLine, xL, xE, yE);
+        parts.push_back({{{xE, yE}, {xL - s, yE - 2 * s, xE + s, yE + 2 * s}, kEndKind, -1}, endLine});
+    }
     return parts;
+}
+
+int RegionImpl::ClearOfMusicY(const zt::IPageLine& line, int left, int right, int y) const {
+    const int s = Spacing();
+    const auto reach = MarkReach();
+    const auto song = m_services->song.lock();
+    if (!reach || !song || y < 0) return y;
+    const notation::SignExtent mark{left, right, reach->ascent * s / 8, reach->descent * s / 8, y};
+    return notation::MarkBaseline(*song, line, GetStave(), mark, reach->below, s);
 }
 
 zt::DisplayObjectList RegionImpl::CreateDisplayObjects() {

@@ -91,6 +91,21 @@ public:
     // Where a region starting at the tick starts on the line that holds the tick.
     [[nodiscard]] static int StartX(const zt::IPageLine& line, int tick);
 
+    // How a mark that keeps clear of the music reaches from its anchor, in eighths of a stave
+    // spacing: whether it stands below the music (else above it), and how far its ink reaches
+    // over and under the anchor.
+    struct Reach {
+        bool below;
+        int ascent;
+        int descent;
+    };
+    // None for a region drawn where it was placed (hairpins, multi-bar rests, scales).
+    [[nodiscard]] virtual std::optional<Reach> MarkReach() const { return std::nullopt; }
+    // The anchor's y of a part on the line spanning left to right: the y given, or where that
+    // would put the mark on the notes, stems, beams, ledger lines, articulations or lines of
+    // its stave, just beyond them, on the mark's side. The stored height stays.
+    [[nodiscard]] int ClearOfMusicY(const zt::IPageLine& line, int left, int right, int y) const;
+
     // Adds a one-crotchet region of this class at the tick, at the display pitch clicked, on
     // the stave and track given, under the class's Add operation. Classes with a number ask
     // for it first.

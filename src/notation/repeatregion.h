@@ -23,6 +23,9 @@ public:
     using NumberedRegion<Derived>::NumberedRegion;
 
     static std::optional<int> AskNumber(zt::IContext* context, int number) { return AskRepeatEnding(context, number); }
+    // Over the music: the line a spacing above the anchor, the number and the strokes down to
+    // a spacing under it.
+    std::optional<typename RegionImpl::Reach> MarkReach() const override { return typename RegionImpl::Reach{false, 9, 8}; }
 
 protected:
     std::optional<int> AskNumberForAdding() override {

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "core/ipageview.h"
+#include "core/isong.h"
 #include "core/logsource.h"
 #include "notation/inotationeditor.h"
 #include "platform/gdi/dc.h"
@@ -57,7 +58,11 @@ void TimeSig::Activate(int, int, int) {
 
 void TimeSig::DropAt(const owl::TPoint&, const owl::TPoint&, const std::shared_ptr<Stave>&, int tick, int, int) {
     if (IsSongPlaying()) return;
-    SetTick(tick);
+    if (const auto song = LockSongAt(zt::ThisLine())) {
+        ChangeBarLinesFrom(*song, std::min(tick, m_tick), [&] { SetTick(tick); });
+    } else {
+        SetTick(tick);
+    }
     RefreshPage();
 }
 
@@ -84,7 +89,7 @@ void TimeSig::Incorporate(int, const std::shared_ptr<Stave>&, const std::shared_
         if (!editor || !editor->EditTimeSig(timeSig)) return;
     }
     song->StartNewOperation(OperationName(zt::NotationOperation::Add));
-    timeSig->AddToSongList(2);
+    ChangeBarLinesFrom(*song, tick, [&] { timeSig->AddToSongList(2); });
     RefreshPage();
 }
 
@@ -119,6 +124,12 @@ zt::DisplayObjectList TimeSig::CreateDisplayObjects() {
     int x = line->TickToX(m_tick, zt::kTimeSigMark);
     if (x < 0) x = line->TickToX(m_tick, zt::kInterpolatedMark);
     return PlaceOnEveryStave(line, x);
+}
+
+void ChangeBarLinesFrom(ISong& song, int tick, const std::function<void()>& change) {
+    const auto notes = song.NotesWithinBarsFrom(tick);
+    change();
+    song.TieOverBarLinesOf(notes);
 }
 
 std::shared_ptr<TimeSig> CreateTimeSig(const zt::ModelServices& services, int tick, int numerator, int denominator,

@@ -3,6 +3,7 @@
 // reads its numerator and denominator. It is drawn on every stave of its line.
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -57,6 +58,11 @@ private:
     std::int32_t m_denominator;
     std::uint8_t m_alternateDisplay;
 };
+
+// Runs a change of the bar lines from the tick on (a time signature added, moved or edited),
+// then ties over the new bar lines the notes that it carried across one, in the change's undo
+// step: a note is never drawn across a bar line.
+void ChangeBarLinesFrom(ISong& song, int tick, const std::function<void()>& change);
 
 std::shared_ptr<TimeSig> CreateTimeSig(const zt::ModelServices& services, int tick, int numerator, int denominator,
                                        bool alternateDisplay);

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 #include <cstdlib>
+#include <limits>
 #include <map>
 #include <optional>
 
@@ -19,6 +20,7 @@
 #include "song/displayobjecttype.h"
 #include "song/musicobjectimpl.h"
 #include "song/notelist.h"
+#include "song/stave.h"
 #include "song/track.h"
 
 namespace notation {
@@ -58,6 +60,11 @@ void ForEachOnLine(const ISong& song, const zt::IPageLine& line, Visit visit) {
         if (const auto track = object->GetTrack(); track && !track->IsShownInOutput()) return;
         visit(*object);
     });
+}
+
+// The y of the stave's middle line on the line.
+int StaveMiddleY(const zt::IPageLine& line, const Stave& stave, int s) {
+    return line.GetTop() + StaveOffsetOn(line, stave) + s * (stave.GetSpaceAbove() + 2);
 }
 
 InkBox Unite(const InkBox& a, const InkBox& b) {
@@ -253,6 +260,61 @@ std::vector<InkBox> PageMusicInk(const ISong& song, const zt::IPageView& view, i
     return ink;
 }
 
+namespace {
+
+// The room between a mark over a span and the music: wider than a dynamic's, as its line runs
+// along the whole span.
+int MarkGapOf(int s) {
+    return s / 2;
+}
+
+// An ornament other than a rest or a dynamic (a fermata, a trill) where it is drawn: the music
+// font sets these glyphs on their baseline, none taller than a spacing and a half.
+void AddOrnamentInk(const Ornament& ornament, int s, std::vector<InkBox>& ink) {
+    for (const auto& placed : ornament.Placements()) {
+        const auto& at = placed.anchor;
+        ink.push_back({at.x, at.y - 3 * s / 2, std::max(at.x, placed.rect.right - s / 2), at.y});
+    }
+}
+
+// What a mark over a span of the stave keeps clear of (see MarkBaseline).
+std::vector<InkBox> MarkObstacles(const ISong& song, const zt::IPageLine& line, const std::shared_ptr<Stave>& stave,
+                                  int s) {
+    std::vector<InkBox> ink;
+    ForEachOnStave(song, line, stave, [&](MusicObjectImpl& object) {
+        if (object.IsNoteLike()) {
+            AddNoteInk(object, s, ink);
+            AddCurvesInk(object, line, s, ink);
+            if (const auto box = object.GetArticulationInk()) ink.push_back({box->left, box->top, box->right, box->bottom});
+            return;
+        }
+        const auto* ornament = dynamic_cast<const Ornament*>(&object);
+        if (!ornament) return;
+        if (zt::IsRestGlyph(ornament->GetGlyph())) {
+            AddRestInk(*ornament, s, ink);
+        } else if (IsDynamicGlyph(ornament->GetGlyph())) {
+            const auto sign = DynamicExtent(*ornament, s);
+            if (sign.y >= 0) ink.push_back(BoxAt(sign, DynamicBaseline(*ornament, s)));
+        } else {
+            AddOrnamentInk(*ornament, s, ink);
+        }
+    });
+    // The stave's lines, two spacings each side of its middle line: a mark never stands among
+    // them.
+    const int middle = StaveMiddleY(line, *stave, s);
+    ink.push_back({std::numeric_limits<int>::min() / 2, middle - 2 * s, std::numeric_limits<int>::max() / 2,
+                   middle + 2 * s});
+    return ink;
+}
+
+}  // namespace
+
+int MarkBaseline(const ISong& song, const zt::IPageLine& line, const std::shared_ptr<Stave>& stave,
+                 const SignExtent& mark, bool below, int spacing) {
+    if (!stave) return mark.y;
+    return ClearedBaseline(MarkObstacles(song, line, stave, spacing), mark, below, MarkGapOf(spacing));
+}
+
 int PageTextBaseline(const Text& text, int spacing) {
     const auto [x, y] = text.GetPosition();
     const auto song = text.Services().song.lock();
@@ -288,11 +350,12 @@ void AddObjectInk(MusicObjectImpl& object, const zt::IPageLine& line, int s, std
     } else if (const auto* region = dynamic_cast<const RegionImpl*>(&object)) {
         // A pedal mark, hairpin or octave line: its sign stands up to two spacings over its
         // place, its line a spacing and a half under it, all along its length on this line,
-        // so that a bar number under an octave line moves over it.
-        const int y = object.GetY();
-        if (y < 0) return;
+        // where it is drawn clear of the music, so that a bar number under an octave line
+        // moves over it.
+        if (object.GetY() < 0) return;
         const int left = RegionImpl::StartX(line, object.GetTick());
         const int right = line.TickToX(std::min(region->GetEnd(), line.GetEndTick()), zt::kInterpolatedMark);
+        const int y = region->ClearOfMusicY(line, left, std::max(left, right), object.GetY());
         ink.push_back({left, y - 2 * s, std::max(left, right), y + 3 * s / 2});
     }
 }
@@ -309,7 +372,7 @@ std::map<const Stave*, StaveReach> LineReach(const ISong& song, const zt::IPageL
         ink.clear();
         AddObjectInk(object, line, s, ink);
         if (ink.empty()) return;
-        const int middle = line.GetTop() + StaveOffsetOn(line, *stave) + s * (stave->GetSpaceAbove() + 2);
+        const int middle = StaveMiddleY(line, *stave, s);
         auto& staveReach = reach[stave.get()];
         for (const auto& box : ink) {
             staveReach.above = std::max(staveReach.above, middle - 2 * s - box.top);
@@ -405,6 +468,7 @@ int LyricBaseline(const Lyric& lyric, int spacing) {
 bool MovesClearedSigns(const MusicObjectImpl& object) {
     const auto isClearedSign = [](const MusicObjectImpl& sign) {
         if (dynamic_cast<const Lyric*>(&sign)) return true;
+        if (const auto* region = dynamic_cast<const RegionImpl*>(&sign); region && region->MarkReach()) return true;
         const auto* ornament = dynamic_cast<const Ornament*>(&sign);
         return ornament && IsDynamicGlyph(ornament->GetGlyph());
     };

@@ -58,6 +58,14 @@ struct SignExtent {
 // them when below, else above them; never closer to the stave than the sign's own y.
 [[nodiscard]] int ClearedBaseline(std::span<const InkBox> ink, const SignExtent& sign, bool below, int gap);
 
+// The baseline of a mark over a span of the stave (an octave line, a pedal mark, an ending's
+// bracket) that keeps it clear of what the stave's music inks there: notes with their ledger
+// lines, stems, beams and articulations, slurs, ties and tuplet marks, rests, ornaments and
+// dynamics, and the stave's own lines. Below them when below, else above them; never closer to
+// the stave than the mark's own y.
+[[nodiscard]] int MarkBaseline(const ISong& song, const zt::IPageLine& line, const std::shared_ptr<Stave>& stave,
+                               const SignExtent& mark, bool below, int spacing);
+
 // Where a dynamic mark is drawn: its own y, moved clear of its stave's music.
 [[nodiscard]] int DynamicBaseline(const Ornament& dynamic, int spacing);
 // Whether the glyph is a dynamic mark (p to fp).
@@ -103,9 +111,9 @@ struct StaveReach {
 [[nodiscard]] int PageTextBaseline(const Text& text, int spacing);
 
 // Whether showing a change of the object alone could leave a sign kept clear of the music
-// at its old place: the object is a lyric or a dynamic, or a note on a line where its stave
-// carries one, or a note of a line that a text at a page point stands near. The page is
-// then built again instead.
+// at its old place: the object is a lyric, a dynamic or a region mark kept clear of the music,
+// or a note on a line where its stave carries one, or a note of a line that a text at a page
+// point stands near. The page is then built again instead.
 [[nodiscard]] bool MovesClearedSigns(const MusicObjectImpl& object);
 
 }  // namespace notation

@@ -594,6 +594,15 @@ zt::DisplayObjectList Note::CreateDisplayObjects() {
     return std::move(layout.pieces);
 }
 
+std::optional<owl::TRect> Note::GetDotsInk() const {
+    Layout l;
+    if (!m_services->context || !StartLayout(l)) return std::nullopt;
+    // As AddDots places them.
+    if (l.length.dots == 1) return owl::TRect{l.dotX, l.dotY - l.u / 2, l.dotX + l.u, l.dotY + l.u / 2};
+    if (l.length.dots == 2) return owl::TRect{l.dotX, l.dotY - (l.u / 2 + 5), l.dotX + 2 * l.u / 3 + l.u + 5, l.dotY + l.u / 2 + 5};
+    return std::nullopt;
+}
+
 Note::SideInk Note::GetSideInk() const {
     SideInk ink;
     Layout l;
@@ -708,8 +717,8 @@ void Note::AddStemAndTail(Layout& l) {
     }
 }
 
-void Note::AddArticulation(Layout& l) {
-    if (m_articulation == kNone) return;
+std::optional<owl::TPoint> Note::ArticulationCentre(const Layout& l) const {
+    if (m_articulation == kNone) return std::nullopt;
     const int u = l.u;
     // Measured down from a line, so that a head in a space over the stave counts as in a space.
     const int r = ((l.y - l.top) % u + u) % u;
@@ -734,7 +743,26 @@ void Note::AddArticulation(Layout& l) {
     default:
         break;
     }
+    return owl::TPoint{ax, ay};
+}
+
+void Note::AddArticulation(Layout& l) {
+    const auto centre = ArticulationCentre(l);
+    if (!centre) return;
+    const int u = l.u;
+    const auto [ax, ay] = *centre;
     AddPiece(l, Kind::NoteAccent, {ax - l.h / 2, ay + u / 2}, {ax - u, ay - u, ax + u, ay + u});
+}
+
+std::optional<owl::TRect> Note::GetArticulationInk() const {
+    Layout l;
+    if (m_articulation == kNone || !m_services->context || !StartLayout(l)) return std::nullopt;
+    const auto centre = ArticulationCentre(l);
+    if (!centre) return std::nullopt;
+    // The glyphs stand about their centre, the marcato, the tallest, two thirds of a spacing
+    // each way.
+    const int u = l.u;
+    return owl::TRect{centre->x - u, centre->y - 2 * u / 3, centre->x + u, centre->y + 2 * u / 3};
 }
 
 // Editing

@@ -141,6 +141,8 @@ public:
         std::optional<StemInk> stem;
     };
     [[nodiscard]] SideInk GetSideInk() const;
+    [[nodiscard]] std::optional<owl::TRect> GetDotsInk() const override;
+    std::optional<owl::TRect> GetArticulationInk() const override;
     // This beamed note with the notes of its chord that stand on its stem (see GetChordBeam).
     [[nodiscard]] std::vector<std::shared_ptr<Note>> NotesOnStem() const;
     bool IsHeadFlipped() const override { return m_headFlipped; }
@@ -286,6 +288,8 @@ private:
     void AddDots(Layout& layout);
     void AddStemAndTail(Layout& layout);
     void AddArticulation(Layout& layout);
+    // The centre of the articulation's glyph; none without one.
+    [[nodiscard]] std::optional<owl::TPoint> ArticulationCentre(const Layout& layout) const;
 
     // Packed by size: a long song holds tens of thousands of notes and their snapshots.
     std::int32_t m_duration;

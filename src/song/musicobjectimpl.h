@@ -139,6 +139,11 @@ public:
     // -1 when no page line holds the tick.
     virtual int GetXPosition(int tick) const;
     virtual owl::TRect GetBoundingRect() const;
+    // The ink of a note's dots where the page draws them; none for an object without dots.
+    [[nodiscard]] virtual std::optional<owl::TRect> GetDotsInk() const { return std::nullopt; }
+    // The ink of the articulation (staccato, accent, ...) a note carries, where it is drawn;
+    // none for other objects, which carry none.
+    [[nodiscard]] virtual std::optional<owl::TRect> GetArticulationInk() const { return std::nullopt; }
     // Whether a point away from the handle at the anchor still takes the object: a glyph
     // is taken wherever it is drawn. None in the base.
     [[nodiscard]] virtual bool InkHolds(const owl::TPoint& /*anchor*/, const owl::TPoint& /*point*/) const {

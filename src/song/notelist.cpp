@@ -51,19 +51,6 @@ std::shared_ptr<zt::IUndoable> AsUndoable(const NoteList::Entry& entry) {
 // Runs shorter than this are walked: keeping them would cost every filing more than their walk.
 constexpr int kLongRun = 32;
 
-// Where the entry stands in the run: looked for from both ends at once, as a run is mostly
-// cleared or undone from one end or the other.
-std::size_t PlaceInRun(const std::vector<NoteList::Entries::iterator>& run, NoteList::Entries::const_iterator it) {
-    const std::size_t size = run.size();
-    for (std::size_t front = 0; front < size; ++front) {
-        const std::size_t back = size - 1 - front;
-        if (back < front) break;
-        if (run[front] == it) return front;
-        if (run[back] == it) return back;
-    }
-    return size;
-}
-
 }  // namespace
 
 void NoteList::FireAction(int actionType, const Entry& object) const {
@@ -208,14 +195,11 @@ NoteList::Entries::iterator NoteList::EmplaceEntry(Entries::const_iterator hint,
     IndexNote(it);
     ++m_filings;
     if (const auto found = m_runs.empty() ? m_runs.end() : m_runs.find(key); found != m_runs.end()) {
-        // After the entry before it, which is mostly the run's last.
         auto& run = found->second;
-        auto at = run.begin();
-        if (it != m_entries.begin() && std::prev(it)->first == key) {
-            const auto before = std::find(run.rbegin(), run.rend(), std::prev(it));
-            at = before.base();
-        }
-        run.insert(at, it);
+        if (it != m_entries.begin() && std::prev(it)->first == key)
+            run.InsertAfter(std::prev(it), it);
+        else
+            run.PushFront(it);
     }
     return it;
 }
@@ -306,8 +290,7 @@ NoteList::Entries::iterator NoteList::EraseEntry(Entries::iterator it) {
     ++m_filings;
     if (const auto found = m_runs.empty() ? m_runs.end() : m_runs.find(it->first); found != m_runs.end()) {
         auto& run = found->second;
-        if (const std::size_t at = PlaceInRun(run, it); at < run.size())
-            run.erase(run.begin() + static_cast<std::ptrdiff_t>(at));
+        run.Erase(it);
         if (run.empty()) m_runs.erase(found);
     }
     return m_entries.erase(it);
@@ -459,17 +442,17 @@ int NoteList::Detach(const Entry& object, int deleteMode) {
     return 1;
 }
 
-const std::vector<NoteList::Entries::iterator>& NoteList::LongRun(zt::SortKey key) const {
+const NoteList::LongRunOrder& NoteList::LongRun(zt::SortKey key) const {
     if (const auto found = m_runs.find(key); found != m_runs.end()) return found->second;
     auto& entries = const_cast<NoteList*>(this)->m_entries;
     auto& run = m_runs[key];
-    for (auto it = entries.lower_bound(key); it != entries.end() && it->first == key; ++it) run.push_back(it);
+    for (auto it = entries.lower_bound(key); it != entries.end() && it->first == key; ++it) run.PushBack(it);
     return run;
 }
 
 int NoteList::RankOf(const Entry& object) const {
     if (!object) return -1;
-    const auto it = Find(object);
+    const auto it = const_cast<NoteList*>(this)->Find(object);
     if (it == m_entries.end()) return -1;
     const zt::SortKey key = it->first;
     if (m_runs.empty() || !m_runs.contains(key)) {
@@ -477,7 +460,7 @@ int NoteList::RankOf(const Entry& object) const {
         for (auto at = m_entries.lower_bound(key); at != it && rank < kLongRun; ++at) ++rank;
         if (rank < kLongRun) return rank;
     }
-    return static_cast<int>(PlaceInRun(LongRun(key), it));
+    return static_cast<int>(LongRun(key).RankOf(it));
 }
 
 void NoteList::MoveToRank(const Entry& object, int rank) {
@@ -491,7 +474,7 @@ void NoteList::MoveToRank(const Entry& object, int rank) {
     if (rank >= kLongRun || (!m_runs.empty() && m_runs.contains(key))) {
         const auto& run = LongRun(key);
         const auto at = static_cast<std::size_t>(rank);
-        if (!run.empty()) place = at < run.size() ? run[at] : std::next(run.back());
+        if (!run.empty()) place = at < run.size() ? run.At(at) : std::next(run.Back());
     } else {
         for (int step = 0; step < rank && place != m_entries.end() && place->first == key; ++step) ++place;
     }

@@ -17,6 +17,7 @@
 #include "core/resourceids.h"
 #include "core/sortkey.h"
 #include "song/idindex.h"
+#include "song/runorder.h"
 #include "song/displayobject.h"
 
 class MusicObjectImpl;
@@ -178,7 +179,11 @@ private:
     // The entries of a run of one key in list order, kept from the first ask on as the run
     // changes, so that a rank is no walk of a long run (Auto Layout files every beam under one
     // key).
-    const std::vector<Entries::iterator>& LongRun(zt::SortKey key) const;
+    struct EntryHash {
+        std::size_t operator()(Entries::iterator it) const noexcept { return std::hash<const void*>()(&*it); }
+    };
+    using LongRunOrder = RunOrder<Entries::iterator, EntryHash>;
+    const LongRunOrder& LongRun(zt::SortKey key) const;
     void FireAction(int actionType, const Entry& object) const;
     void ShowMessage(int stringId) const;
 
@@ -190,7 +195,7 @@ private:
     IdIndex<Entries::iterator> m_ids;
     std::uint64_t m_filings = 0;
     // The long runs asked for a rank, by key (see LongRun).
-    mutable std::unordered_map<zt::SortKey, std::vector<Entries::iterator>> m_runs;
+    mutable std::unordered_map<zt::SortKey, LongRunOrder> m_runs;
     // The listed notes by their tick and stave, in list order: a chord's few entries, where a
     // score's staves share their ticks and steps. Kept as entries are filed and erased; built
     // again after a listed note changed its stave.

@@ -114,6 +114,8 @@ public:
                              const zt::dlg::EditSelectedArgs& args);
     void FixAttachmentsWith(const std::shared_ptr<MusicObjectImpl>& note) override;
     void TieOverBarLinesWith(const std::shared_ptr<MusicObjectImpl>& note = nullptr) override;
+    [[nodiscard]] std::vector<std::shared_ptr<MusicObjectImpl>> NotesWithinBarsFrom(int tick) const override;
+    void TieOverBarLinesOf(const std::vector<std::shared_ptr<MusicObjectImpl>>& notes) override;
     using ISong::TransposeSelection;
     void TransposeSelection(const TransposeRequest& notes, const TransposeRequest& keys, bool transposeKeySignatures,
                             bool chromatic) override;

@@ -180,7 +180,28 @@ void Song::TieOverBarLinesWith(const ObjectPtr& note) {
     // Taken before any cut: the pieces a cut adds are written within their bars already.
     Objects objects = SelectedObjects();
     if (note && !note->IsSelected()) objects.push_back(note);
-    for (const auto& object : objects) {
+    TieOverBarLinesOf(objects);
+}
+
+Objects Song::NotesWithinBarsFrom(int tick) const {
+    Objects notes;
+    if (!m_noteList || !m_globalList) return notes;
+    const int crotchet = GetCrotchetDuration();
+    for (const auto& [key, entry] : *m_noteList) {
+        auto object = std::dynamic_pointer_cast<MusicObjectImpl>(entry);
+        if (!object || !IsNoteKind(*object)) continue;
+        const int start = object->GetTick();
+        const int end = start + object->GetDuration();
+        if (end <= tick || end <= start) continue;
+        if (m_globalList->TimeToBar(start, crotchet) == m_globalList->TimeToBar(end - 1, crotchet)) {
+            notes.push_back(std::move(object));
+        }
+    }
+    return notes;
+}
+
+void Song::TieOverBarLinesOf(const Objects& notes) {
+    for (const auto& object : notes) {
         if (IsNoteKind(*object)) object->TieOverBarLinesAfterEdit();
     }
 }

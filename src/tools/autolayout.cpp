@@ -327,6 +327,8 @@ int AutoLayout::Run() {
         Announce("Splitting overlapping notes...");
         SeparateVoices();
         GatherWorkingSet(false);
+        WriteRingingNotes();
+        GatherWorkingSet(false);
         SplitOverlappingNotes();
         GatherWorkingSet(false);
     }
@@ -609,23 +611,29 @@ void AutoLayout::ConcatenateTiedNotes() {
             if (IsWrittenTie(*first, *next)) break;
             first->SetDuration(first->GetDuration() + next->GetDuration() + next->GetDurationOffset(),
                                m_allowDoubleDots ? 1 : 0);
-            const auto onward = next->GetTieRight();
-            // The absorbed note and the tie that led to it leave the song; the note would
-            // otherwise sound and show twice.
-            first->SetTieRight(nullptr);
-            next->SetTieLeft(nullptr);
-            join->SetFromNote(nullptr);
-            join->SetToNote(nullptr);
-            RemoveObject(*tie);
-            next->SetTieRight(nullptr);
-            if (auto* onwardJoin = dynamic_cast<IConnector*>(onward.get())) {
-                onwardJoin->SetFromNote(first);
-                first->SetTieRight(onward);
-            }
-            RemoveObject(*next);
+            AbsorbTiedNote(*first, *tie, *next);
         }
     }
     DropLeavingFromSelection();
+}
+
+void AutoLayout::AbsorbTiedNote(Note& first, MusicObjectImpl& tie, Note& next) {
+    const auto onward = next.GetTieRight();
+    // The absorbed note and the tie that led to it leave the song; the note would otherwise
+    // sound and show twice.
+    first.SetTieRight(nullptr);
+    next.SetTieLeft(nullptr);
+    if (auto* join = dynamic_cast<IConnector*>(&tie)) {
+        join->SetFromNote(nullptr);
+        join->SetToNote(nullptr);
+    }
+    RemoveObject(tie);
+    next.SetTieRight(nullptr);
+    if (auto* onwardJoin = dynamic_cast<IConnector*>(onward.get())) {
+        onwardJoin->SetFromNote(first.GetSelf());
+        first.SetTieRight(onward);
+    }
+    RemoveObject(next);
 }
 
 // Notes written on the grid
@@ -1039,6 +1047,103 @@ std::shared_ptr<Track> AutoLayout::VoiceTrackFor(ISong& song, const Note& note) 
 }
 
 // Splitting overlapping notes
+
+namespace {
+
+Note* TiedOn(const Note& note) {
+    const auto* tie = dynamic_cast<const IConnector*>(note.GetTieRight().get());
+    return tie ? dynamic_cast<Note*>(tie->GetToNote().get()) : nullptr;
+}
+
+// Where the note's chain of tied pieces ends as written.
+int ChainEnd(const Note& note) {
+    const Note* last = &note;
+    // A chain is a few pieces; the bound guards against a tie that leads back.
+    for (int pieces = 0; pieces < 64; ++pieces) {
+        const Note* next = TiedOn(*last);
+        if (!next || next->GetTick() <= last->GetTick()) break;
+        last = next;
+    }
+    return WrittenEnd(*last);
+}
+
+}  // namespace
+
+std::vector<AutoLayout::Ringing> AutoLayout::FindRingingNotes(Walk notes) const {
+    std::vector<Ringing> ringing;
+    if (!m_meter) return ringing;
+    const bool dotted = m_options && m_options->DotsOrTiesIndex == 0;
+    std::unordered_map<const Note*, int> ends;
+    for (const Note* note : notes) ends.emplace(note, ChainEnd(*note));
+    int tupletEnd = -1;
+    // Where the notes found ringing so far end.
+    int arpeggioEnd = std::numeric_limits<int>::min();
+    for (std::size_t i = 0, chordStart = 0; i < notes.size(); ++i) {
+        if (notes[i]->GetTick() != notes[chordStart]->GetTick()) chordStart = i;
+        Note* note = notes[i];
+        tupletEnd = std::max(tupletEnd, TupletEndTick(*note));
+        const int tick = note->GetTick();
+        if (tick <= tupletEnd || note->GetTieLeft() || note->IsGraceNote()) continue;
+        const int end = ends.at(note);
+        std::unordered_set<const Note*> own;
+        for (const Note* piece = TiedOn(*note); piece && own.insert(piece).second;) piece = TiedOn(*piece);
+        int onset = end;
+        std::unordered_set<int> onsets;
+        bool ringsOn = true;
+        bool endTogether = true;
+        for (std::size_t j = chordStart; ringsOn && j < notes.size() && notes[j]->GetTick() < end; ++j) {
+            const Note* other = notes[j];
+            if (other == note || own.contains(other)) continue;
+            if (other->GetTick() == tick) {
+                ringsOn = ends.at(other) == end;
+                continue;
+            }
+            ringsOn = ends.at(other) >= end && !other->IsGraceNote();
+            endTogether = endTogether && ends.at(other) == end;
+            // A piece tied on from an earlier note is no onset.
+            if (other->GetTieLeft()) continue;
+            onset = std::min(onset, other->GetTick());
+            onsets.insert(other->GetTick());
+        }
+        const int written = onset - tick;
+        // Held over one onset only, a note rings as the last but one of an arpeggio that rings
+        // over it, ending with it; otherwise it is played legato and the splitting writes it.
+        const bool inArpeggio = endTogether && arpeggioEnd >= end;
+        if (!ringsOn || onsets.empty() || (onsets.size() < 2 && !inArpeggio)) continue;
+        // One value inside the note's bar, or the splitting writes it.
+        if (!IsOneNoteValue(written, m_crotchet, dotted) || m_meter->TimeToBar(onset - 1) != m_meter->TimeToBar(tick))
+            continue;
+        ringing.push_back({note, written});
+        arpeggioEnd = std::max(arpeggioEnd, end);
+    }
+    return ringing;
+}
+
+void AutoLayout::WriteRingingNotes() {
+    const auto song = LockSong(zt::ThisLine());
+    if (!song) return;
+    // Decided walk by walk first: the pieces that leave the song are notes of the walks.
+    std::vector<Ringing> ringing;
+    ForEachWalk(*song, [this, &ringing](Walk notes) {
+        // A part the user locked keeps its notes as they stand.
+        if (notes.empty()) return;
+        if (const auto track = notes.front()->GetTrack(); !track || !track->IsEditable()) return;
+        std::ranges::move(FindRingingNotes(notes), std::back_inserter(ringing));
+    });
+    for (const auto& [note, written] : ringing) {
+        // The chain's pieces leave the song one by one, each giving its tie on to the note.
+        int heardEnd = note->GetTick() + note->GetPlayStartOffset() + note->GetDuration() + note->GetDurationOffset();
+        while (Note* piece = TiedOn(*note)) {
+            heardEnd =
+                piece->GetTick() + piece->GetPlayStartOffset() + piece->GetDuration() + piece->GetDurationOffset();
+            AbsorbTiedNote(*note, *AsObject(note->GetTieRight()), *piece);
+        }
+        note->SetDuration(written, m_allowDoubleDots ? 1 : 0);
+        // Heard as played: the offset keeps what the written value gives up.
+        note->SetDurationOffset(heardEnd - (note->GetTick() + note->GetPlayStartOffset() + note->GetDuration()));
+    }
+    DropLeavingFromSelection();
+}
 
 void AutoLayout::SplitOverlappingNotes() {
     const auto song = LockSong(zt::ThisLine());

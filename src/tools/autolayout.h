@@ -136,6 +136,17 @@ private:
     bool RestsOnTheBeat(const std::vector<const Note*>& line, const std::unordered_map<const Note*, int>& ends,
                         const std::unordered_set<int>& onsets, int bar);
     std::shared_ptr<Track> VoiceTrackFor(ISong& song, const Note& note);
+    // A note left to ring (a harp's or a pedalled arpeggio's notes: each held on while the next
+    // ones start and sound at least as long, so that no line moves against it) is written up
+    // to the next onset and heard as played, not drawn as a growing chord of tied pieces.
+    struct Ringing {
+        Note* note;
+        int written;
+    };
+    [[nodiscard]] std::vector<Ringing> FindRingingNotes(Walk notes) const;
+    void WriteRingingNotes();
+    // Takes the note tied on from first out of the song, with the tie; first takes its tie on.
+    void AbsorbTiedNote(Note& first, MusicObjectImpl& tie, Note& next);
     void SplitOverlappingNotes();
     void SplitGroupAt(NoteGroup& group, int limit);
     void ClearOldRests();

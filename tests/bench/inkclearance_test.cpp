@@ -10,8 +10,13 @@
 
 #include "display/displayclasses.h"
 #include "layoutcheck.h"
+#include "notation/highoctaveregion.h"
+#include "notation/lowoctaveregion.h"
 #include "notation/notationclasses.h"
+#include "notation/pedalregion.h"
+#include "notation/repeatregion.h"
 #include "notes/connectorclasses.h"
+#include "core/ipageview.h"
 #include "core/tones.h"
 #include "notes/note.h"
 #include "song/notelist.h"
@@ -309,6 +314,90 @@ TEST_F(InkClearance, AFlagStandsClearOfTheHeadRightOfItsStem) {
         }
     }
     EXPECT_EQ(flags, 4);
+}
+
+// Octave lines, an ending's bracket and a pedal mark placed on the stave's outer line, over and
+// under high and low notes with ledger lines, stems, beams, articulations and a slur: each is
+// drawn beyond that ink, on its side of the stave, and one placed clear already stays put.
+TEST_F(InkClearance, RegionMarksStandClearOfTheMusicUnderThem) {
+    songs::SongWorld world;
+    auto& context = *world.context;
+    songs::SongBuilder song(context);
+    auto treble = song.AddStave("Right", 0);
+    auto bass = song.AddStave("Left", 1, true);
+    auto track = song.AddTrack("Piano", 0, 0, "Piano");
+    song.AddTimeSignature(0, 4, 4);
+    const ModelServices services{&context, song.GetSong(), context.GetNotifier(), context.GetUndoManager()};
+    const int bar = 960;
+    // Bar 1: beamed quavers on ledger lines, stems down, the highest with a staccato over it.
+    std::vector<std::shared_ptr<Note>> beamed;
+    for (int i = 0; i < 4; ++i) beamed.push_back(song.AddNote(track, treble, i * 120, songs::Tone(5 + i % 2 * 2, 5), 120, false));
+    song.Beam(beamed);
+    beamed[1]->SetArticulation(Note::kStaccato);
+    // Bar 2: a stem up from a high E, a marcato over a stem down, slurred.
+    const auto high = song.AddNote(track, treble, bar, songs::Tone(2, 6), 480, true);
+    const auto accented = song.AddNote(track, treble, bar + 480, songs::Tone(0, 6), 480, false);
+    accented->SetArticulation(Note::kMarcato);
+    song.Slur(high, accented);
+    // Under the bass stave: a staccato under a low C, stems going down from low Es.
+    song.AddNote(track, bass, 0, songs::Tone(0, 2), 480, true)->SetArticulation(Note::kStaccato);
+    song.AddNote(track, bass, 480, songs::Tone(2, 2), 480, false);
+    song.AddNote(track, bass, bar, songs::Tone(2, 2), bar, false);
+    // Bar 3 holds middle notes under an octave line placed high.
+    song.AddNote(track, treble, 2 * bar, songs::Tone(6, 4), bar, false);
+    song.AddNote(track, bass, 2 * bar, songs::Tone(1, 3), bar, true);
+
+    // A region's place is a display pitch, read as on a treble stave whatever the clef.
+    const int topLine = songs::Tone(3, 5);
+    const int bottomLine = songs::Tone(2, 4);
+    const int placedHigh = songs::Tone(0, 7);
+    CreateHighOctaveRegion(services, track, treble, 0, bar - 1, topLine)->AddToSongList(0);
+    CreateRepeatRegion(services, track, treble, bar, 2 * bar - 1, topLine, 1)->AddToSongList(2);
+    CreateHighOctaveRegion(services, track, treble, 2 * bar, 3 * bar - 1, placedHigh)->AddToSongList(0);
+    CreatePedalRegion(services, track, bass, 0, bar - 1, bottomLine)->AddToSongList(0);
+    CreateLowOctaveRegion(services, track, bass, bar, 2 * bar - 1, bottomLine)->AddToSongList(0);
+    const auto path = home / "regions.ztw";
+    ASSERT_TRUE(songs::SaveSong(context, path));
+
+    const auto symbols = FirstPage(path);
+    int regions = 0;
+    for (const Symbol& region : symbols) {
+        if (region.kind != SymbolKind::Region) continue;
+        ++regions;
+        for (const Symbol& other : symbols) {
+            if (other.kind == SymbolKind::Region || other.kind == SymbolKind::Text) continue;
+            EXPECT_FALSE(layoutcheck::InksOverlap(region, other, 0))
+                << "the region at tick " << region.tick << " [" << region.Top() << ", " << region.Bottom()
+                << "] meets " << layoutcheck::KindName(other.kind) << " at tick " << other.tick << " ["
+                << other.Top() << ", " << other.Bottom() << "]";
+        }
+    }
+    EXPECT_GE(regions, 5);
+
+    // Each mark on its side of its stave: beyond the outer line it was placed on.
+    auto* view = Context().GetPageView();
+    const auto line = view ? view->FindLine(0) : nullptr;
+    ASSERT_TRUE(line);
+    const auto* list = Song()->GetNoteList();
+    int checked = 0;
+    list->ForEachNearTicks(0, 3 * bar, [&](const NoteList::Entry& entry) {
+        const auto* region = dynamic_cast<const RegionImpl*>(entry.get());
+        if (!region) return;
+        const auto parts = region->Parts();
+        ASSERT_FALSE(parts.empty());
+        const int anchor = parts.front().placement.anchor.y;
+        const int stored = line->DisplayPitchToY(region->GetStave(), region->GetTone(), -1);
+        SCOPED_TRACE(region->GetClassName());
+        ++checked;
+        if (region->GetTone() == placedHigh) {
+            EXPECT_EQ(anchor, stored);
+        } else if (region->GetTone() == topLine) {
+            EXPECT_LT(anchor, stored - 2 * context.GetWidth());
+        } else {
+            EXPECT_GT(anchor, stored + context.GetWidth());
+        }
+    });
+    EXPECT_EQ(checked, 5);
 }
 
 }  // namespace

@@ -32,6 +32,7 @@
 #include "song/stavelist.h"
 #include "songbuilder.h"
 #include "support/main_frame.h"
+#include "support/source_tree.h"
 
 namespace zt::test {
 namespace {
@@ -564,13 +565,17 @@ constexpr Ceiling kCeilings[] = {
     {"evening-song.ztw", true, 1, 2, {}},
     {"little-waltz.ztw", true, 1, 2, {}},
     {"orchestral.mid", false, 201, 15, {}},
-    {"piano.mid", false, 41, 1, {}},
+    // The piano song's two hands stand on a treble and a bass stave.
+    {"piano.mid", false, 56, 2, {}},
     {"type0.mid", false, 23, 16, {}},
-    // Ledger lines clear of the next heads take room: the piano song, set by Auto Layout on one
-    // stave with its left hand on ledger lines, takes more pages.
-    {"orchestral.mid", true, 349, 15, {2041, 35, 0, 0, 2810, 0, 0, 0, 0, 804}},
-    {"piano.mid", true, 22, 1, {26, 0, 0, 3, 1562, 0, 0, 0, 0, 1565, 26}},
-    {"type0.mid", true, 41, 16, {119, 1, 0, 0, 155, 0, 0, 0, 0, 37}},
+    // Ledger lines clear of the next heads take room, and the piano song's two staves more than
+    // its one did.
+    {"orchestral.mid", true, 345, 15, {73, 35, 0, 0, 128, 0, 0, 0, 0, 90}},
+    {"piano.mid", true, 25, 2, {23, 0, 0, 4, 936, 0, 0, 0, 0, 940, 23}},
+    {"type0.mid", true, 41, 16, {11, 1, 0, 0, 14, 0, 0, 0, 0, 4}},
+    // A piano piece written by hand with an octave line over high notes, endings and a pedal
+    // mark: the hairpin over two bars crosses their bar line, as it should.
+    {"data/piano-6-8.ztw", false, 1, 2, {6, 0, 0, 0, 1, 0, 0, 0, 0, 7, 0, 2, 0, 2}},
 };
 
 // The orchestral score shaped like a notation program's export (tremolos and rolls written out,
@@ -579,7 +584,7 @@ constexpr Ceiling kExportCeilings[] = {
     {"orchestral-export.mid", false, 242, 24, {20044, 0, 0, 4108, 9993, 0, 0, 0, 0, 0, 6831, 37}},
     // Clef passages and ledger lines kept clear of the next heads take room in this song's
     // crowded tremolo bars: 207 pages where it had 197, for a fifth of the collisions.
-    {"orchestral-export.mid", true, 207, 24, {5453, 24, 1, 50, 896, 0, 0, 0, 0, 642, 4648}},
+    {"orchestral-export.mid", true, 206, 24, {5114, 24, 1, 36, 713, 0, 0, 0, 0, 288, 4550}},
 };
 
 void ExpectWithin(const Ceiling& ceiling, const FileReport& report) {
@@ -602,7 +607,9 @@ TEST_F(LayoutCheckSongs, ExampleAndRealisticSongsCollideNoMoreThanTheyDid) {
     for (const Ceiling& ceiling : kCeilings) {
         const std::string name = ceiling.file;
         SCOPED_TRACE(name + (ceiling.autoLayout ? " after Auto Layout" : ""));
-        const auto path = name.ends_with(".ztw") ? Installed(name) : Realistic(name);
+        const auto path = name.starts_with("data/")  ? SourceTree() / "tests" / "bench" / name
+                          : name.ends_with(".ztw") ? Installed(name)
+                                                   : Realistic(name);
         ExpectWithin(ceiling, Check(path, ceiling.autoLayout));
     }
 }

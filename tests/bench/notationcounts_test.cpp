@@ -290,20 +290,24 @@ constexpr CountCeiling kCountCeilings[] = {
     {"little-waltz.ztw", false, {0, 0, 11, 0, 0, 0}},
     {"evening-song.ztw", true, {0, 0, 11, 0, 0, 0}},
     {"little-waltz.ztw", true, {0, 0, 11, 0, 0, 0}},
-    {"orchestral.mid", false, {3561, 388, 5, 0, 0, 0}},
-    {"piano.mid", false, {240, 45, 6, 0, 0, 0}},
+    // A part of two hands on one track (the piano song, the orchestral harp) stands on two
+    // staves: the import's unquantised bars are counted on each.
+    {"orchestral.mid", false, {3865, 388, 5, 0, 0, 0}},
+    {"piano.mid", false, {480, 45, 6, 0, 0, 0}},
     {"type0.mid", false, {754, 62, 5, 0, 0, 0}},
-    {"orchestral.mid", true, {392, 388, 4, 88, 3831, 0}},
-    {"piano.mid", true, {0, 217, 5, 0, 3229, 0}},
-    {"type0.mid", true, {18, 62, 3, 0, 160, 0}},
+    {"orchestral.mid", true, {20, 388, 4, 88, 185, 0}},
+    {"piano.mid", true, {0, 23, 5, 0, 2114, 0}},
+    {"type0.mid", true, {0, 62, 3, 0, 16, 0}},
     {"orchestral-export.mid", false, {2378, 220, 0, 0, 0, 0}},
-    {"orchestral-export.mid", true, {2, 179, 0, 0, 3528, 0}},
+    {"orchestral-export.mid", true, {2, 179, 0, 0, 2495, 0}},
     {"data/chorale.mid", false, {9, 0, 11, 0, 0, 0}},
     {"data/chorale.mid", true, {0, 0, 11, 0, 9, 0}},
     {"data/gymnopedie-played-onetrack.mid", false, {30, 0, 5, 0, 0, 0}},
     {"data/gymnopedie-played-onetrack.mid", true, {0, 0, 10, 0, 0, 0}},
     {"data/chopin-e-minor-played.mid", false, {26, 0, 11, 0, 0, 0}},
     {"data/chopin-e-minor-played.mid", true, {0, 0, 3, 18, 0, 0}},
+    {"data/chorale-played-onechannel.mid", false, {16, 0, 0, 0, 0, 0}},
+    {"data/chorale-played-onechannel.mid", true, {0, 0, 0, 0, 4, 0}},
 };
 
 TEST_F(NotationCountSongs, ExampleRealisticAndRealSongsAreWrittenNoWorseThanTheyWere) {

@@ -150,5 +150,47 @@ TEST_F(BeamedRests, TheBeamClearsARestBetweenItsNotes) {
     }
 }
 
+// The rest that opens the upper voice's bar stands over the lower voice's dotted note, whose
+// dot lies right of its head: a left hand's bass held for the bar under its chords on beats
+// two and three. The rest keeps clear of the dot as it does of the head.
+TEST_F(BeamedRests, ARestOfTheUpperVoiceKeepsClearOfTheLowerVoicesDot) {
+    constexpr int kCrotchetRest = 116;
+    const int crotchet = world.song->GetCrotchetDuration();
+    auto staff = AppendStave(world.context, world.song, "Left hand", 1);
+    auto lower = AddTrack("Bass");
+    auto upper = AddTrack("Chords");
+    const struct {
+        const char* what;
+        int tone;
+    } cases[] = {{"on the bottom line", 25}, {"in the lowest space", 26}, {"on the second line", 27}};
+    std::vector<std::pair<std::shared_ptr<Note>, std::shared_ptr<Ornament>>> built;
+    int tick = 0;
+    for (const auto& c : cases) {
+        auto bass = CreateNote(world.Services(), lower, staff, {.tick = tick, .tone = c.tone},
+                               {.duration = 3 * crotchet, .velocity = 100, .stemDirection = Note::kStemDown});
+        world.song->GetNoteList()->Attach(bass);
+        auto rest = CreateOrnament(world.Services(), upper, staff, tick, kRestPitch, kCrotchetRest, 0);
+        world.song->GetNoteList()->Attach(rest);
+        built.emplace_back(bass, rest);
+        tick += 3 * crotchet;
+    }
+    ShowPage();
+    const int space = world.context.GetWidth();
+    for (std::size_t i = 0; i < built.size(); ++i) {
+        SCOPED_TRACE(cases[i].what);
+        const auto& [bass, rest] = built[i];
+        const auto dots = bass->GetDotsInk();
+        ASSERT_TRUE(dots) << "a dotted minim";
+        const auto shown = rest->Placements();
+        ASSERT_EQ(shown.size(), 1u);
+        const auto ink = notation::RestInk(kCrotchetRest, shown[0].anchor, space);
+        ASSERT_TRUE(ink);
+        const bool apart = ink->right <= dots->left || dots->right <= ink->left || ink->bottom <= dots->top ||
+                           dots->bottom <= ink->top;
+        EXPECT_TRUE(apart) << "rest " << ink->left << "," << ink->top << " " << ink->right << "," << ink->bottom
+                           << " dot " << dots->left << "," << dots->top << " " << dots->right << "," << dots->bottom;
+    }
+}
+
 }  // namespace
 }  // namespace zt::test

@@ -5,6 +5,7 @@
 #include "core/appsettings.h"
 #include "core/ipagesize.h"
 #include "notation/endofsong.h"
+#include "song/stave.h"
 #include "support/layout_world.h"
 
 using namespace zt::test;
@@ -94,6 +95,36 @@ TEST_F(PageTableTest, PagesOfOneStaveBlockCycleShareTheirTicks) {
     EXPECT_EQ(world.Table().GetPageRange(3).startTick, world.Table().GetPageRange(2).endTick);
     EXPECT_EQ(world.Table().FindPage(0), 1);
     EXPECT_EQ(world.Table().FindPage(world.Table().GetPageRange(3).startTick), 3);
+}
+
+// Twenty staves fit no page: they split into two blocks of ten, and each block's staves spread
+// over its page, where they would stand at its top over a third of a page of blank paper.
+TEST_F(PageTableTest, EachBlockOfStavesFillsItsPage) {
+    std::vector<std::shared_ptr<Stave>> staves;
+    Stave::Layout spaced;
+    spaced.spaceAbove = spaced.spaceBelow = 2;
+    for (int i = 1; i < 20; ++i) staves.push_back(world.AddStave("Stave " + std::to_string(i), spaced));
+    ASSERT_EQ(world.song->GetStaveList()->ComputeStaveBlocks().blockCount, 2);
+    const auto margins = world.context.GetPageSize()->GetMargins();
+    const int pageBottom = world.context.GetPageSize()->GetPaperSize().cy - margins.bottom;
+    const int available = pageBottom - margins.top;
+    const int s = world.context.GetWidth();
+    for (const int page : {1, 2}) {
+        SCOPED_TRACE(page);
+        world.Lines().Clear();
+        world.builder.ConstructRulers(page, 0);
+        const auto& lines = world.Lines().GetLines();
+        ASSERT_EQ(lines.size(), 1u) << "a block's page holds one line";
+        const auto& line = *lines.front();
+        const auto [first, last] = world.song->GetStaveList()->GetStaveRangeForPage(page);
+        ASSERT_TRUE(first && last);
+        const auto topLine = [&](const Stave& stave) {
+            return line.GetTop() + StaveOffsetOn(line, stave) + s * stave.GetSpaceAbove();
+        };
+        EXPECT_GT(topLine(*last) + 4 * s, pageBottom - available / 10) << "the last stave stands at the page's foot";
+        EXPECT_LE(topLine(*last) + s * (4 + last->GetSpaceBelow()), pageBottom);
+        EXPECT_LT(topLine(*first), margins.top + available / 10) << "the first at its head";
+    }
 }
 
 }  // namespace

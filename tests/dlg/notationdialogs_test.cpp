@@ -20,8 +20,12 @@
 #include "platform/kit/dialogtester.h"
 #include "song/globallist.h"
 #include "support/dialog_person.h"
+#include "support/list_objects.h"
 #include "support/message_boxes.h"
 #include "support/notation_world.h"
+#include "support/note_world.h"
+#include "support/song_state.h"
+#include "support/written_notes.h"
 
 namespace zt::test {
 namespace {
@@ -278,6 +282,60 @@ TEST_F(KeySigDialogTest, TheCommandOpensWhileTheSongPlaysButADoubleClickDoesNot)
     EXPECT_TRUE(zt::dlg::EditKeySig(world.context, keySig));
     EXPECT_EQ(shown, 1);
     EXPECT_EQ(keySig->GetKeyNumber(), 2);
+}
+
+// A time signature added, changed or moved under notes written within their 4/4 bars writes
+// those that now cross a new bar line tied over it, in the change's one undo step; a note
+// written across a bar line before stays as it was.
+TEST(TimeSigBarLines, NotesCarriedOverANewBarLineAreTiedOverIt) {
+    struct Case {
+        const char* name;
+        std::function<void(NoteWorld&, const std::shared_ptr<TimeSig>& threeFour, int& shown)> change;
+        std::vector<Written> after;
+    };
+    const Case cases[] = {
+        {"3/4 added at the start from the palette",
+         [](NoteWorld& w, const auto&, int&) {
+             CreateTimeSig(w.Services(), 0, 3, 4, false)->Incorporate(0, nullptr, nullptr, 0, -1);
+         },
+         {{0, 240, false}, {480, 240, true}, {720, 240, false}, {1440, 480, false}, {1800, 480, false}}},
+        {"4/4 made 6/8 in Edit Time Signature",
+         [](NoteWorld& w, const auto&, int& shown) {
+             const auto fourFour = ObjectsOf<TimeSig>(*w.song->GetGlobalList()).front();
+             owl::TDialogDriverScope driver(ActOnDialog(shown, TimeSigDlg::kResourceId, [](owl::TDialogTester& t) {
+                 t.Type(TimeSigDlg::kNumeratorId, "6");
+                 t.Type(TimeSigDlg::kDenominatorId, "8");
+                 t.Press(IDOK);
+             }));
+             EXPECT_TRUE(zt::dlg::EditTimeSig(w.context, fourFour));
+         },
+         {{0, 240, false}, {480, 240, true}, {720, 240, false}, {1440, 480, false}, {1800, 480, false}}},
+        {"3/4 dragged from bar 3 to bar 2",
+         [](NoteWorld&, const auto& threeFour, int&) {
+             threeFour->MoveTo({}, threeFour->GetDisplayObjectType());
+             threeFour->DropAt({}, {}, nullptr, 960, -1, threeFour->GetDisplayObjectType());
+         },
+         {{0, 240, false}, {480, 480, false}, {1440, 240, true}, {1680, 240, false}, {1800, 480, false}}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        NoteWorld world;
+        CreateTimeSig(world.Services(), 0, 4, 4, false)->AddToSongList(0);
+        const auto threeFour = CreateTimeSig(world.Services(), 1920, 3, 4, false);
+        threeFour->AddToSongList(0);
+        // Within bars 1 and 2, and one across the bar line of bars 2 and 3.
+        for (const auto& [tick, duration] : {std::pair{0, 240}, {480, 480}, {1440, 480}, {1800, 480}}) {
+            world.Listed({.tick = tick, .duration = duration});
+        }
+        world.song->StartNewOperation("Before");
+        const std::string before = DumpSongState(*world.song);
+        int shown = 0;
+
+        c.change(world, threeFour, shown);
+        EXPECT_EQ(WrittenNotes(*world.song), c.after);
+        world.song->Undo();
+        EXPECT_EQ(DumpSongState(*world.song), before) << "one undo takes the change and the ties away";
+    }
 }
 
 }  // namespace

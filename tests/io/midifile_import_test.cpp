@@ -265,6 +265,76 @@ TEST(MidiImportTest, BassTracksGoOnBassStaves) {
     }
 }
 
+// A piano piece in one track, as many files hold it: both hands' notes on one channel. The
+// track's notes are set on a treble and a bass stave braced together, each hand on its own,
+// with the key of the upper on the lower; on the shared staves, its left hand goes to the bass
+// stave.
+TEST(MidiImportTest, APartOfTwoHandsInOneTrackTakesATrebleAndABassStave) {
+    SmfTrackBytes piano;
+    piano.Text(0, 0x03, "Piano").Meta(0, 0x59, {1, 0});
+    for (int bar = 0; bar < 4; ++bar) {
+        // A bass minim twice a bar under a melody of crotchets.
+        piano.NoteOn(0, 0, 43, 80).NoteOn(0, 0, 72, 80).NoteOff(96, 0, 72).NoteOn(0, 0, 74, 80).NoteOff(96, 0, 74);
+        piano.NoteOff(0, 0, 43).NoteOn(0, 0, 48, 80).NoteOn(0, 0, 76, 80).NoteOff(96, 0, 76);
+        piano.NoteOn(0, 0, 71, 80).NoteOff(96, 0, 71).NoteOff(0, 0, 48);
+    }
+    SmfTrackBytes conductor;
+    conductor.Text(0, 0x03, "Album Leaf").End();
+    const auto bytes = SmfFileBytes(1, 96, {conductor, piano.End()});
+    const struct {
+        const char* settings;
+        std::vector<std::string> staves;
+        std::map<int, std::string> staveOfPitch;  // by MIDI key, the stave's number in the list
+    } cases[] = {
+        {"", {"Piano", ""}, {{43, "1"}, {48, "1"}, {71, "0"}, {72, "0"}, {74, "0"}, {76, "0"}}},
+        {"MidiFile { FixStaves 4 }",
+         {"Treble Clef", "Bass Clef"},
+         {{43, "1"}, {48, "1"}, {71, "0"}, {72, "0"}, {74, "0"}, {76, "0"}}},
+    };
+    for (const auto& c : cases) {
+        ImportWorld world(c.settings);
+        const auto result = world.Load(bytes);
+        ASSERT_TRUE(result.success) << c.settings;
+        EXPECT_EQ(world.StaveNames(), c.staves) << c.settings;
+        const auto staves = world.Song()->GetStaveList()->GetStaves();
+        ASSERT_EQ(staves.size(), 2u) << c.settings;
+        EXPECT_EQ(staves[0]->GetStaveType(), 0) << c.settings;
+        EXPECT_EQ(staves[1]->GetStaveType(), 1) << c.settings;
+        EXPECT_TRUE(staves[1]->ClosesBraceGroup()) << c.settings;
+        EXPECT_EQ(world.Song()->GetKeySigList()->GetKeyAt(0, staves[1]).key,
+                  world.Song()->GetKeySigList()->GetKeyAt(0, staves[0]).key)
+            << c.settings;
+        std::map<int, std::string> staveOfPitch;
+        for (const auto& note : world.Notes<Note>())
+            staveOfPitch[note->GetPitch()] = note->GetStave() == staves[0] ? "0" : note->GetStave() == staves[1] ? "1" : "?";
+        EXPECT_EQ(staveOfPitch, c.staveOfPitch) << c.settings;
+        EXPECT_EQ(result.counts.at("Note"), 24) << c.settings;
+    }
+}
+
+// A stave's clef follows the range of its notes, not how many lie on each side of the break:
+// a left hand whose chords reach just over middle C over a bass far below reads in the bass clef.
+TEST(MidiImportTest, AStaveTakesTheClefOfTheRangeOfItsNotes) {
+    const struct {
+        const char* what;
+        std::vector<int> keys;
+        int staveType;
+    } cases[] = {
+        {"bass notes under chords reaching over middle C", {43, 59, 62, 66, 38, 57, 61, 66}, 1},
+        {"a melody over middle C with one low note", {64, 67, 72, 76, 67, 55}, 0},
+        {"a cello's line", {36, 43, 48, 55, 62}, 1},
+    };
+    for (const auto& c : cases) {
+        SmfTrackBytes track;
+        for (const int key : c.keys) track.NoteOn(0, 0, key, 80).NoteOff(96, 0, key);
+        ImportWorld world;
+        ASSERT_TRUE(world.Load(SmfFileBytes(1, 96, {track.End()})).success) << c.what;
+        const auto staves = world.Song()->GetStaveList()->GetStaves();
+        ASSERT_EQ(staves.size(), 1u) << c.what;
+        EXPECT_EQ(staves[0]->GetStaveType(), c.staveType) << c.what;
+    }
+}
+
 // A piano piece as it comes from a notation program: a conductor track, then the right and
 // the left hand, named only "Piano". With no choice stored, each hand's stave takes its clef
 // from its notes; a choice stored before (3, by name) still holds.

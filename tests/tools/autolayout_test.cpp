@@ -791,6 +791,27 @@ TEST_P(AutoLayoutVoices, AreWrittenAsLinesOfTheirOwn) {
 INSTANTIATE_TEST_SUITE_P(Hands, AutoLayoutVoices, ::testing::ValuesIn(kVoiceCases),
                          [](const auto& info) { return std::string(info.param.name); });
 
+// A harp's arpeggio, each note held to the end of the beat while the next ones start: no line
+// moves against a held note, so each is written up to the next onset, one value, and heard to
+// where it was played. A note held over one onset only, not in such a run, is no arpeggio: the
+// two are a chord held in one voice and stay tied.
+TEST_F(AutoLayoutTest, NotesLeftToRingAreWrittenToTheNextOnsetAndSoundAsPlayed) {
+    for (const int tick : {0, 120, 240, 360}) Played({.tick = tick, .tone = 28 + tick / 60, .duration = 480 - tick});
+    Played({.tick = 480, .tone = 28, .duration = 240});
+    Played({.tick = 720, .tone = 30, .duration = 480});
+    Played({.tick = 840, .tone = 32, .duration = 360});
+    Run(AutoLayoutArgs{});
+    EXPECT_EQ(Notation(), "n0:28/120u= n120:30/120u= n240:32/120u= n360:34/120u= n480:28/240u n720:30/120u~= "
+                          "n840:30/120u~= n840:32/120u~= n960:30/240u= n960:32/240u= r1200:116 r1440:114");
+    std::vector<int> heardEnds;
+    for (const auto& [key, entry] : *world.song->GetNoteList()) {
+        if (const auto* note = dynamic_cast<const Note*>(entry.get()); note && note->GetTick() < 480)
+            heardEnds.push_back(note->GetTick() + note->GetPlayStartOffset() + note->GetDuration() +
+                                note->GetDurationOffset());
+    }
+    EXPECT_EQ(heardEnds, (std::vector<int>{480, 480, 480, 480}));
+}
+
 // One rule for the signs: a sign only where the key and the signs shown before it in the bar on
 // its stave step do not give the pitch, whichever track wrote them.
 TEST_F(AutoLayoutTest, ASignShowsOnlyWhereTheKeyAndTheBarDoNotGiveThePitch) {

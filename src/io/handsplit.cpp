@@ -1,0 +1,160 @@
+#include "io/handsplit.h"
+
+#include <algorithm>
+#include <cstdlib>
+#include <functional>
+#include <numeric>
+#include <queue>
+#include <set>
+
+namespace zt::io {
+
+namespace {
+
+// Key numbers: D3 hangs four ledger lines under a treble stave, B4 stands four over a bass
+// stave.
+constexpr int kFarBelowTreble = 50;
+constexpr int kFarAboveBass = 71;
+// A tenth: what one hand spans.
+constexpr int kHandReach = 16;
+// Four far notes make a passage; fewer are a clef change's business, not a second stave's.
+constexpr int kFarNotesForTwoStaves = 4;
+// The onsets at which the hands sound apart, one in so many at least.
+constexpr int kWideOnsetsShare = 5;
+// E4 and A3: a bass stave's second ledger line above, a treble stave's second below.
+constexpr int kBassComfortTop = 64;
+constexpr int kTrebleComfortBottom = 57;
+// Where the hands start: a bass line's top and a melody's foot in their staves' middles.
+constexpr int kLowerHandStart = 55;
+constexpr int kUpperHandStart = 64;
+// In semitones of a hand's move: a hand that plays on in the group's rhythm left out of it, a
+// chord's notes given to both hands.
+constexpr double kLeftOutCost = 5;
+constexpr double kTornChordCost = 3;
+
+std::vector<std::size_t> ByOnset(std::span<const HandNote> notes) {
+    std::vector<std::size_t> order(notes.size());
+    std::iota(order.begin(), order.end(), std::size_t{0});
+    std::stable_sort(order.begin(), order.end(), [&](std::size_t a, std::size_t b) {
+        return notes[a].tick != notes[b].tick ? notes[a].tick < notes[b].tick : notes[a].pitch < notes[b].pitch;
+    });
+    return order;
+}
+
+// The onsets at which the notes sounding span more than a hand reaches.
+int WideOnsets(std::span<const HandNote> notes, const std::vector<std::size_t>& order, int* onsets) {
+    using Ending = std::pair<int, int>;  // end, pitch
+    std::priority_queue<Ending, std::vector<Ending>, std::greater<>> ending;
+    std::multiset<int> sounding;
+    int wide = 0;
+    *onsets = 0;
+    for (std::size_t i = 0; i < order.size();) {
+        const int tick = notes[order[i]].tick;
+        while (!ending.empty() && ending.top().first <= tick) {
+            sounding.erase(sounding.find(ending.top().second));
+            ending.pop();
+        }
+        for (; i < order.size() && notes[order[i]].tick == tick; ++i) {
+            const HandNote& note = notes[order[i]];
+            sounding.insert(note.pitch);
+            ending.emplace(std::max(note.end, note.tick + 1), note.pitch);
+        }
+        ++*onsets;
+        if (*sounding.rbegin() - *sounding.begin() > kHandReach) ++wide;
+    }
+    return wide;
+}
+
+// Where a hand played last: the top of the lower hand's notes, the foot of the upper's, and
+// when the shortest of them ended.
+struct Hand {
+    int inner;
+    int lastEnd = -1;
+};
+
+// A group of notes struck together, by pitch.
+struct Struck {
+    std::vector<int> pitches;
+    std::vector<int> ends;
+};
+
+// The cost of giving a group's lowest `split` notes to the lower hand: each hand's inner note
+// far from where that hand played last, a note well outside its stave, a hand stretched
+// beyond its reach, a chord (struck and released together) torn apart, and a hand that plays
+// on in time with the group left without a note of it.
+double SplitCost(const Struck& group, std::size_t split, const Hand& lower, const Hand& upper, int start, int together) {
+    const auto& pitches = group.pitches;
+    double cost = 0;
+    const auto playsOn = [&](const Hand& hand) { return hand.lastEnd >= 0 && std::abs(hand.lastEnd - start) < together; };
+    if (split > 0) {
+        const int top = pitches[split - 1];
+        cost += std::abs(top - lower.inner) + 2.0 * std::max(0, top - kBassComfortTop) +
+                4.0 * std::max(0, top - pitches.front() - kHandReach);
+    } else if (playsOn(lower)) {
+        cost += kLeftOutCost;
+    }
+    if (split < pitches.size()) {
+        const int bottom = pitches[split];
+        cost += std::abs(bottom - upper.inner) + 2.0 * std::max(0, kTrebleComfortBottom - bottom) +
+                4.0 * std::max(0, pitches.back() - bottom - kHandReach);
+    } else if (playsOn(upper)) {
+        cost += kLeftOutCost;
+    }
+    if (split > 0 && split < pitches.size() && std::abs(group.ends[split - 1] - group.ends[split]) < together)
+        cost += kTornChordCost;
+    return cost;
+}
+
+}  // namespace
+
+bool NeedsTwoStaves(std::span<const HandNote> notes) {
+    const auto farLow = std::count_if(notes.begin(), notes.end(), [](const HandNote& n) { return n.pitch <= kFarBelowTreble; });
+    const auto farHigh = std::count_if(notes.begin(), notes.end(), [](const HandNote& n) { return n.pitch >= kFarAboveBass; });
+    if (std::min(farLow, farHigh) < kFarNotesForTwoStaves) return false;
+    int onsets = 0;
+    const int wide = WideOnsets(notes, ByOnset(notes), &onsets);
+    return wide * kWideOnsetsShare >= onsets;
+}
+
+std::vector<bool> SplitBetweenHands(std::span<const HandNote> notes, int crotchet) {
+    std::vector<bool> lower(notes.size(), false);
+    const auto order = ByOnset(notes);
+    // Notes a hand strikes together, as played, start within a 32nd of each other.
+    const int together = std::max(1, crotchet / 8);
+    Hand lowerHand{kLowerHandStart};
+    Hand upperHand{kUpperHandStart};
+    std::vector<std::size_t> group;
+    Struck struck;
+    for (std::size_t i = 0; i < order.size();) {
+        group.clear();
+        const int first = notes[order[i]].tick;
+        for (; i < order.size() && notes[order[i]].tick - first < together; ++i) group.push_back(order[i]);
+        std::stable_sort(group.begin(), group.end(), [&](std::size_t a, std::size_t b) { return notes[a].pitch < notes[b].pitch; });
+        struck.pitches.clear();
+        struck.ends.clear();
+        for (const std::size_t at : group) {
+            struck.pitches.push_back(notes[at].pitch);
+            struck.ends.push_back(notes[at].end);
+        }
+        std::size_t best = 0;
+        double bestCost = SplitCost(struck, 0, lowerHand, upperHand, first, together);
+        for (std::size_t split = 1; split <= group.size(); ++split) {
+            const double cost = SplitCost(struck, split, lowerHand, upperHand, first, together);
+            if (cost < bestCost) {
+                bestCost = cost;
+                best = split;
+            }
+        }
+        for (std::size_t k = 0; k < best; ++k) lower[group[k]] = true;
+        // A hand's rhythm goes on from its shortest note.
+        const auto firstEnd = [&](std::size_t from, std::size_t to) {
+            return *std::min_element(struck.ends.begin() + static_cast<std::ptrdiff_t>(from),
+                                     struck.ends.begin() + static_cast<std::ptrdiff_t>(to));
+        };
+        if (best > 0) lowerHand = {struck.pitches[best - 1], firstEnd(0, best)};
+        if (best < group.size()) upperHand = {struck.pitches[best], firstEnd(best, group.size())};
+    }
+    return lower;
+}
+
+}  // namespace zt::io

@@ -1,0 +1,133 @@
+// One part played by two hands on one track: whether it needs a treble and a bass stave, and
+// which notes each hand's stave takes.
+
+#include "io/handsplit.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+namespace {
+
+using zt::io::HandNote;
+
+constexpr int kCrotchet = 240;
+constexpr int kQuaver = kCrotchet / 2;
+constexpr int kSemiquaver = kCrotchet / 4;
+
+// A line of notes of one length, one after another from `tick`.
+void AddLine(std::vector<HandNote>& notes, int tick, int length, std::initializer_list<int> pitches) {
+    for (const int pitch : pitches) {
+        notes.push_back({tick, tick + length, pitch});
+        tick += length;
+    }
+}
+
+void AddChord(std::vector<HandNote>& notes, int tick, int length, std::initializer_list<int> pitches) {
+    for (const int pitch : pitches) notes.push_back({tick, tick + length, pitch});
+}
+
+// The notes the split gives the lower stave, by pitch in the order given.
+std::vector<int> LowerPitches(const std::vector<HandNote>& notes) {
+    const auto lower = zt::io::SplitBetweenHands(notes, kCrotchet);
+    std::vector<int> pitches;
+    for (std::size_t i = 0; i < notes.size(); ++i)
+        if (lower[i]) pitches.push_back(notes[i].pitch);
+    return pitches;
+}
+
+TEST(HandSplitTest, OnlyAPartOfTwoHandsFarApartNeedsTwoStaves) {
+    std::vector<HandNote> piano;
+    // A bass minim under a melody of crotchets two octaves and more above it, four bars.
+    for (int bar = 0; bar < 4; ++bar) {
+        AddChord(piano, bar * 4 * kCrotchet, 2 * kCrotchet, {43});
+        AddChord(piano, (bar * 4 + 2) * kCrotchet, 2 * kCrotchet, {48});
+        AddLine(piano, bar * 4 * kCrotchet, kCrotchet, {72, 74, 76, 71});
+    }
+    std::vector<HandNote> cello;
+    // A cello's line from its low C up to a high passage, one note at a time.
+    AddLine(cello, 0, kQuaver, {36, 40, 43, 48, 52, 55, 60, 64, 67, 71, 72, 74, 76, 74, 72, 71, 67, 48, 43, 36});
+    std::vector<HandNote> lowOnly;
+    // A left hand alone: a bass and chords within a hand's reach of it.
+    for (int bar = 0; bar < 4; ++bar) AddChord(lowOnly, bar * kCrotchet, kCrotchet, {40, 47, 52, 55});
+    std::vector<HandNote> fewHigh = piano;
+    // Two hands, but only three notes would need a second stave's clef.
+    fewHigh.erase(std::remove_if(fewHigh.begin(), fewHigh.end(), [](const HandNote& n) { return n.pitch == 48 || n.pitch == 43; }),
+                  fewHigh.end());
+    AddChord(fewHigh, 0, kCrotchet, {40, 41, 42});
+    const struct {
+        const char* what;
+        const std::vector<HandNote>& notes;
+        bool two;
+    } cases[] = {
+        {"bass under a melody", piano, true},
+        {"a cello's single line", cello, false},
+        {"a left hand alone", lowOnly, false},
+        {"three far notes", fewHigh, false},
+    };
+    for (const auto& c : cases) EXPECT_EQ(zt::io::NeedsTwoStaves(c.notes), c.two) << c.what;
+}
+
+// Each hand's line keeps its stave where the two come near each other, and a chord one hand
+// strikes stays whole.
+TEST(HandSplitTest, EachHandKeepsItsLineAndItsChords) {
+    struct Case {
+        const char* what;
+        std::vector<HandNote> notes;
+        std::vector<int> lower;
+    };
+    std::vector<Case> cases;
+    {
+        // A left hand's semiquavers climb to E4 under the right hand's chords of G4 and C5 over a
+        // held E5; the bass C3 is held for the bar.
+        Case c{"a left hand climbing under the chords", {}, {}};
+        AddChord(c.notes, 0, 4 * kQuaver, {48});
+        AddChord(c.notes, 0, 4 * kQuaver, {76});
+        for (int q = 0; q < 4; ++q) AddChord(c.notes, q * kQuaver, kQuaver, {67, 72});
+        AddLine(c.notes, kSemiquaver, kSemiquaver, {52, 55, 60, 64, 55, 52, 48});
+        c.lower = {48, 52, 55, 60, 64, 55, 52, 48};
+        cases.push_back(c);
+    }
+    {
+        // Four voices struck together; the tenor climbs to D4 under the alto's E4 and stays a
+        // voice of the lower stave.
+        Case c{"a chorale's tenor above middle C", {}, {}};
+        const int voices[][4] = {{43, 55, 62, 67}, {45, 57, 64, 69}, {47, 60, 64, 71}, {43, 62, 65, 71}, {48, 60, 64, 72}};
+        for (int beat = 0; beat < 5; ++beat)
+            for (const int pitch : voices[beat]) c.notes.push_back({beat * kCrotchet, (beat + 1) * kCrotchet, pitch});
+        c.lower = {43, 55, 45, 57, 47, 60, 43, 62, 48, 60};
+        cases.push_back(c);
+    }
+    {
+        // A bass note, then a chord of the left hand reaching D4 under the melody's F#5.
+        Case c{"a left hand's chord reaching over middle C", {}, {}};
+        for (int bar = 0; bar < 2; ++bar) {
+            const int start = bar * 3 * kCrotchet;
+            AddChord(c.notes, start, kCrotchet, {43});
+            AddChord(c.notes, start + kCrotchet, 2 * kCrotchet, {55, 59, 62});
+            AddChord(c.notes, start, 3 * kCrotchet, {78});
+        }
+        c.lower = {43, 55, 59, 62, 43, 55, 59, 62};
+        cases.push_back(c);
+    }
+    {
+        // A melody that falls to A3 over a low bass, and a lone far note of each hand.
+        Case c{"a melody falling to A3", {}, {}};
+        AddLine(c.notes, 0, kCrotchet, {69, 65, 62, 60, 57, 60, 64});
+        AddChord(c.notes, 0, 7 * kCrotchet, {36});
+        AddChord(c.notes, 7 * kCrotchet, kCrotchet, {84});
+        AddChord(c.notes, 8 * kCrotchet, kCrotchet, {31});
+        c.lower = {36, 31};
+        cases.push_back(c);
+    }
+    for (const auto& c : cases) {
+        auto expected = c.lower;
+        auto got = LowerPitches(c.notes);
+        std::sort(expected.begin(), expected.end());
+        std::sort(got.begin(), got.end());
+        EXPECT_EQ(got, expected) << c.what;
+    }
+}
+
+}  // namespace
