@@ -40,6 +40,7 @@
 #include "io/filetype.h"
 #include "io/ifileloader.h"
 #include "io/ifilesaver.h"
+#include "notation/timesig.h"
 #include "platform/dialogs/messagebox.h"
 #include "platform/gdi/clientdc.h"
 #include "platform/gdi/metafiledc.h"
@@ -327,7 +328,7 @@ void CZTBaseWnd::ClearSelection() {
     } clearFlag{bulkClear};
     {
         owl::TWaitCursor wait;
-        selection->DeleteObjects();
+        DeleteSelectedObjects(*song, *selection);
     }
     if (!bulk) return;
     if (auto* list = GetDisplayList()) list->SetNeedsRebuild(true);

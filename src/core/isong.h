@@ -169,8 +169,8 @@ public:
     // TieOverBarLinesOf ties those that the change carried over a bar line. A note written
     // across a bar line before is left as it was.
     [[nodiscard]] virtual std::vector<std::shared_ptr<MusicObjectImpl>> NotesWithinBarsFrom(int tick) const = 0;
-    // Each note given that lasts past a bar line is cut there and tied over it, in the current
-    // undo step.
+    // Each note given that is still in the song and lasts past a bar line is cut there and tied
+    // over it, in the current undo step.
     virtual void TieOverBarLinesOf(const std::vector<std::shared_ptr<MusicObjectImpl>>& notes) = 0;
     // "Transpose": the selected notes by notes (stave steps when not chromatic), then, when asked,
     // the selected key signatures by keys (always semitones).

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <iomanip>
+#include <optional>
 #include <ostream>
 #include <string>
 
@@ -130,6 +131,19 @@ void ChangeBarLinesFrom(ISong& song, int tick, const std::function<void()>& chan
     const auto notes = song.NotesWithinBarsFrom(tick);
     change();
     song.TieOverBarLinesOf(notes);
+}
+
+void DeleteSelectedObjects(ISong& song, zt::ISelectList& selection) {
+    std::optional<int> first;
+    for (const auto& entry : selection) {
+        const auto* timeSig = dynamic_cast<const TimeSig*>(entry.get());
+        if (timeSig && (!first || timeSig->GetTick() < *first)) first = timeSig->GetTick();
+    }
+    if (!first) {
+        selection.DeleteObjects();
+        return;
+    }
+    ChangeBarLinesFrom(song, *first, [&] { selection.DeleteObjects(); });
 }
 
 std::shared_ptr<TimeSig> CreateTimeSig(const zt::ModelServices& services, int tick, int numerator, int denominator,

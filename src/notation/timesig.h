@@ -7,6 +7,7 @@
 #include <memory>
 #include <vector>
 
+#include "core/iselectlist.h"
 #include "core/modelservices.h"
 
 #include "notation/notationobject.h"
@@ -63,6 +64,9 @@ private:
 // then ties over the new bar lines the notes that it carried across one, in the change's undo
 // step: a note is never drawn across a bar line.
 void ChangeBarLinesFrom(ISong& song, int tick, const std::function<void()>& change);
+// Clear and Cut: deletes the selected objects; a time signature among them moves the bar lines
+// from its tick on, so the notes left there are tied over them as ChangeBarLinesFrom does.
+void DeleteSelectedObjects(ISong& song, zt::ISelectList& selection);
 
 std::shared_ptr<TimeSig> CreateTimeSig(const zt::ModelServices& services, int tick, int numerator, int denominator,
                                        bool alternateDisplay);

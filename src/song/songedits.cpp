@@ -202,7 +202,8 @@ Objects Song::NotesWithinBarsFrom(int tick) const {
 
 void Song::TieOverBarLinesOf(const Objects& notes) {
     for (const auto& object : notes) {
-        if (IsNoteKind(*object)) object->TieOverBarLinesAfterEdit();
+        // A note deleted by the same change stays deleted.
+        if (IsNoteKind(*object) && object->IsInSongList()) object->TieOverBarLinesAfterEdit();
     }
 }
 

@@ -338,5 +338,29 @@ TEST(TimeSigBarLines, NotesCarriedOverANewBarLineAreTiedOverIt) {
     }
 }
 
+// Clear of a 3/4 signature from bar 3 of a 4/4 song makes its bars 4/4 again: a note written
+// within bar 4 that now crosses the bar line of bars 3 and 4 is tied over it, a note cleared
+// along with the signature stays gone, and one undo brings back the song as it was.
+TEST(TimeSigBarLines, NotesLeftOverABarLineWhenASignatureIsClearedAreTiedOverIt) {
+    NoteWorld world;
+    CreateTimeSig(world.Services(), 0, 4, 4, false)->AddToSongList(0);
+    const auto threeFour = CreateTimeSig(world.Services(), 1920, 3, 4, false);
+    threeFour->AddToSongList(0);
+    world.Listed({.tick = 0, .duration = 240});
+    // Bar 4 of 3/4 runs from 2640 to 3360, bar 5 from 3360 to 4080.
+    world.Listed({.tick = 2640, .duration = 480});
+    world.Selected({.tick = 3600, .duration = 480});
+    world.song->GetSelectList()->Add(threeFour, true);
+    world.song->StartNewOperation("Before");
+    const std::string before = DumpSongState(*world.song);
+
+    world.song->StartNewOperation("Clear");
+    DeleteSelectedObjects(*world.song, *world.song->GetSelectList());
+    EXPECT_EQ(ObjectsOf<TimeSig>(*world.song->GetGlobalList()).size(), 1U);
+    EXPECT_EQ(WrittenNotes(*world.song), (std::vector<Written>{{0, 240, false}, {2640, 240, true}, {2880, 240, false}}));
+    world.song->Undo();
+    EXPECT_EQ(DumpSongState(*world.song), before) << "one undo takes the clear and the ties away";
+}
+
 }  // namespace
 }  // namespace zt::test
