@@ -159,6 +159,7 @@ constexpr owl::TStringEntry kStrings[] = {
     {zt::ids::kNothingToPrintString, "There is no page to print: no stave is shown, or the song's end lies beyond the last page."},
     {zt::ids::kTransposeOutOfRangeString, "Transposing by that interval would take notes beyond the pitch range (MIDI notes 0 to 127). Nothing was transposed."},
     {zt::ids::kNoteBeyondSongString, "That position lies beyond the end of the song's pages. The note was not moved."},
+    {zt::ids::kTiedChainBeforeSongString, "The notes tied before this one would have to start before the beginning of the song. The note was not moved."},
     {zt::ids::kNothingToPlaceString, "Choose what to place first: a note value in the Notes palette, or a sign in another palette (Palette menu)."},
 };
 }

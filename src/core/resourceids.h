@@ -32,6 +32,7 @@ inline constexpr int kNothingToPrintString =
 inline constexpr int kNothingToPlaceString = 491;    // "Choose what to place first: ..."
 inline constexpr int kTransposeOutOfRangeString = 531;  // "Transposing ... beyond the pitch range ..."
 inline constexpr int kNoteBeyondSongString = 532;       // "The note would move ... beyond the song ..."
+inline constexpr int kTiedChainBeforeSongString = 533;  // "... the notes tied before it ... before the start ..."
 inline constexpr int kFileErrorString = 437;         // "Error %s %s %s"
 inline constexpr int kLoadFileString = 454;          // "Load File"
 inline constexpr int kAllocatingClefsString = 217;   // "Allocating Clefs."

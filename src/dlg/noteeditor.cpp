@@ -224,8 +224,14 @@ bool EditNote(IContext& context, const std::shared_ptr<Note>& note) {
     args.octave = SafeStringToInt(SelectedText(args.octaves));
     args.noteText = SelectedText(args.notes);
     args.durationText = SelectedText(args.durations);
-    if (!LiesOnSongPages(context, *song, note->TickOfPosition(args.beatText))) {
+    const std::optional<int> moved = note->TickOfPosition(args.beatText);
+    if (!LiesOnSongPages(context, *song, moved)) {
         UserDialogs().ShowMessage(ids::kNoteBeyondSongString, MB_OK | MB_ICONEXCLAMATION);
+        return false;
+    }
+    // The notes tied before follow the start (below); they cannot go before the song.
+    if (moved && note->TiedChainStart() + (*moved - note->GetTick()) < 0) {
+        UserDialogs().ShowMessage(ids::kTiedChainBeforeSongString, MB_OK | MB_ICONEXCLAMATION);
         return false;
     }
     if (args.selectAttached) note->SelectAttached();

@@ -216,6 +216,8 @@ public:
     // that the chain stays whole; when that would take its first note before the song's start,
     // the chain starts at 0 and this note follows it.
     void MoveTiedPartnersBefore(int oldTick);
+    // Where the chain of notes tied up to this one starts: the first of them, or this note.
+    [[nodiscard]] int TiedChainStart() const;
     void TieOverBarLinesAfterEdit() override { TieOverBarLines(); }
     // Snaps start and length to the grid, or the length to the nearest note value.
     void Quantise(const QuantiseRequest& request, bool allowDoubleDots) override;

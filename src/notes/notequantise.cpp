@@ -181,6 +181,11 @@ void Note::MoveTiedPartnersAfter(int oldEnd) {
     MovePartners(TiedPartners(true), shift, shift > 0);
 }
 
+int Note::TiedChainStart() const {
+    const auto partners = TiedPartners(false);
+    return partners.empty() ? GetTick() : partners.back()->GetTick();
+}
+
 void Note::MoveTiedPartnersBefore(int oldTick) {
     const auto partners = TiedPartners(false);
     int shift = GetTick() - oldTick;

@@ -428,9 +428,8 @@ TEST_F(EditNoteDlgTest, ATiedPartnerFollowsTheEndOfTheNoteEditedBeforeIt) {
 
 // A crotchet at 1:1 tied to a minim at 1:2, either note given a later beat and perhaps a
 // longer value: the chain stays whole, the notes tied before the edited one following its
-// start and those after it its end, each tied over a bar line it comes to cross; a start
-// that would take the chain before the song's start leaves it where it was. One Undo takes
-// it all back.
+// start and those after it its end, each tied over a bar line it comes to cross. One Undo
+// takes it all back.
 TEST_F(EditNoteDlgTest, ATiedChainStaysWholeWhenANoteOfItIsMovedAndLengthened) {
     using zt::test::Written;
     const auto tied = TiedMinim();
@@ -448,7 +447,6 @@ TEST_F(EditNoteDlgTest, ATiedChainStaysWholeWhenANoteOfItIsMovedAndLengthened) {
         {true, "1:4:0", 120, {{720, 120, true}, {840, 120, true}, {960, 360, false}}},
         {false, "1:3:0", 480, {{240, 240, true}, {480, 480, false}}},
         {false, "1:4:0", 720, {{480, 240, true}, {720, 240, true}, {960, 480, false}}},
-        {false, "1:1:120", 480, {{0, 240, true}, {240, 480, false}}},
     };
     world.song->StartNewOperation("Before");
     const std::string before = zt::test::DumpSongState(*world.song);
@@ -463,6 +461,30 @@ TEST_F(EditNoteDlgTest, ATiedChainStaysWholeWhenANoteOfItIsMovedAndLengthened) {
         EXPECT_EQ(zt::test::WrittenNotes(*world.song), c.after) << (c.first ? "first " : "second ") << c.beat;
         world.song->Undo();
         EXPECT_EQ(zt::test::DumpSongState(*world.song), before) << c.beat;
+    }
+}
+
+// The minim tied after a crotchet at 1:1 given an earlier beat would take the crotchet before
+// the song's start: the user is told why, and the song and its undo steps stay as they were.
+TEST_F(EditNoteDlgTest, AMoveTakingATiedChainBeforeTheSongIsRefusedAndSaysSo) {
+    const auto tied = TiedMinim();
+    ASSERT_TRUE(tied);
+    world.song->StartNewOperation("Before");
+    const std::string before = zt::test::DumpSongState(*world.song);
+    const int undoSteps = world.Store().GetUndoCount();
+    for (const char* beat : {"1:1:120", "1:1:0"}) {
+        auto person = Person([beat](TDialog&, TDialogTester& t) {
+            t.Type(D::kBeatId, beat);
+            t.Press(IDOK);
+        });
+        zt::test::MessageBoxRecorder boxes;
+        tied->EditPart(0, 0, 0);
+        ASSERT_EQ(boxes.Count(), 1u) << beat;
+        EXPECT_EQ(boxes.Shown()[0].text,
+                  "The notes tied before this one would have to start before the beginning of the song. The note "
+                  "was not moved.");
+        EXPECT_EQ(zt::test::DumpSongState(*world.song), before) << beat;
+        EXPECT_EQ(world.Store().GetUndoCount(), undoSteps) << beat;
     }
 }
 
