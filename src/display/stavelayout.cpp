@@ -438,10 +438,15 @@ zt::DisplayObjectList GetDisplayObjectsInRange(zt::IContext& context, int first,
     const auto* notes = song->GetNoteList();
     if (const auto* tracks = song->GetTrackList(); tracks && notes) {
         const auto* texts = song->GetTextList();
+        std::vector<std::shared_ptr<Track>> shown;
         for (const auto& track : tracks->GetTracks()) {
-            if (!track || !track->IsShownInOutput()) continue;
-            const auto objects = notes->GetDisplayObjectsInRange(track, first, last);
-            result.insert(result.end(), objects.begin(), objects.end());
+            if (track && track->IsShownInOutput()) shown.push_back(track);
+        }
+        // A copy: making display objects may touch the list.
+        const auto notesOf = notes->EntriesInRangeByTrack(shown, first, last);
+        for (std::size_t place = 0; place < shown.size(); ++place) {
+            const auto& track = shown[place];
+            for (const auto& note : notesOf[place]) append(*note);
             if (!texts) continue;
             for (const auto& text : *texts) {
                 // A text placed by page has no tick: its own pages decide.

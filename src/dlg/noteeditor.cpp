@@ -238,7 +238,9 @@ bool EditNote(IContext& context, const std::shared_ptr<Note>& note) {
     }
     // The note is edited whether or not it is selected: its beam and other connectors follow it.
     song->FixAttachmentsWith(note);
-    if (note->GetTick() == tick) note->MoveTiedPartnersAfter(end);
+    // A tied chain stays whole: the notes tied before follow the start, those after the end.
+    note->MoveTiedPartnersBefore(tick);
+    note->MoveTiedPartnersAfter(end);
     if (note->GetTick() != tick || note->GetTick() + note->GetDuration() != end) note->TieOverBarLinesAfterEdit();
     return true;
 }

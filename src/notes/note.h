@@ -212,6 +212,10 @@ public:
     // ends, each moved by as much and tied over the bar lines it then crosses: one pitch
     // never sounds twice at once, and a tie never spans a gap.
     void MoveTiedPartnersAfter(int oldEnd);
+    // After this note's start moved from oldTick, the notes tied before it move by as much, so
+    // that the chain stays whole; when that would take its first note before the song's start,
+    // the chain starts at 0 and this note follows it.
+    void MoveTiedPartnersBefore(int oldTick);
     void TieOverBarLinesAfterEdit() override { TieOverBarLines(); }
     // Snaps start and length to the grid, or the length to the nearest note value.
     void Quantise(const QuantiseRequest& request, bool allowDoubleDots) override;
@@ -292,6 +296,12 @@ private:
     void AddDots(Layout& layout);
     void AddStemAndTail(Layout& layout);
     void AddArticulation(Layout& layout);
+    // The notes tied on from this one to its right (or its left), nearest first, as far as each
+    // may be edited.
+    [[nodiscard]] std::vector<std::shared_ptr<Note>> TiedPartners(bool right) const;
+    // Moves the partners by the shift, each in an order that keeps every note on its own side
+    // of its tied neighbours, then ties each over the bar lines it comes to cross.
+    static void MovePartners(std::vector<std::shared_ptr<Note>> partners, int shift, bool farthestFirst);
     // The centre of the articulation's glyph; none without one.
     [[nodiscard]] std::optional<owl::TPoint> ArticulationCentre(const Layout& layout) const;
 

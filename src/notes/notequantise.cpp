@@ -152,24 +152,48 @@ std::vector<std::shared_ptr<Note>> Note::TieOverBarLines() {
     return pieces;
 }
 
-void Note::MoveTiedPartnersAfter(int oldEnd) {
-    const int shift = GetTick() + m_duration - oldEnd;
-    if (shift == 0) return;
+std::vector<std::shared_ptr<Note>> Note::TiedPartners(bool right) const {
     std::vector<std::shared_ptr<Note>> partners;
-    for (auto tie = GetTieRight(); tie;) {
+    for (auto tie = right ? GetTieRight() : GetTieLeft(); tie;) {
         const auto* joined = dynamic_cast<const zt::IConnector*>(tie.get());
-        auto next = joined ? std::dynamic_pointer_cast<Note>(joined->GetToNote()) : nullptr;
+        auto next = joined ? std::dynamic_pointer_cast<Note>(right ? joined->GetToNote() : joined->GetFromNote())
+                           : nullptr;
         if (!next || !next->IsEditAllowed()) break;
         partners.push_back(next);
-        tie = next->GetTieRight();
+        tie = right ? next->GetTieRight() : next->GetTieLeft();
     }
-    // The last moves first: every note keeps its tied neighbours on their own sides.
-    if (shift > 0) std::reverse(partners.begin(), partners.end());
+    return partners;
+}
+
+void Note::MovePartners(std::vector<std::shared_ptr<Note>> partners, int shift, bool farthestFirst) {
+    if (farthestFirst) std::reverse(partners.begin(), partners.end());
     for (const auto& partner : partners) {
         partner->BuildUndoObject();
         partner->MoveToTick(partner->GetTick() + shift);
     }
     for (const auto& partner : partners) partner->TieOverBarLines();
+}
+
+void Note::MoveTiedPartnersAfter(int oldEnd) {
+    const int shift = GetTick() + m_duration - oldEnd;
+    if (shift == 0) return;
+    // Moving later, the last moves first.
+    MovePartners(TiedPartners(true), shift, shift > 0);
+}
+
+void Note::MoveTiedPartnersBefore(int oldTick) {
+    const auto partners = TiedPartners(false);
+    int shift = GetTick() - oldTick;
+    if (partners.empty() || shift == 0) return;
+    // The chain starts no earlier than the song does: it moves as far as that allows, and this
+    // note, after it, no farther.
+    if (const int first = partners.back()->GetTick(); first + shift < 0) {
+        shift = -first;
+        BuildUndoObject();
+        SetTick(oldTick + shift);
+    }
+    // Moving earlier, the first moves first.
+    MovePartners(partners, shift, shift < 0);
 }
 
 void Note::Quantise(const QuantiseRequest& request, bool allowDoubleDots) {

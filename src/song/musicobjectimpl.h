@@ -329,6 +329,10 @@ public:
     bool IsOnStave(const std::shared_ptr<Stave>& stave) const {
         return stave && !m_stave.owner_before(stave) && !stave.owner_before(m_stave);
     }
+    // The same for GetTrack() == track.
+    bool IsOfTrack(const std::shared_ptr<Track>& track) const {
+        return track && !m_track.owner_before(track) && !track.owner_before(m_track);
+    }
     const std::shared_ptr<zt::ITieable>& LinkAt(LinkIndex index) const { return m_links[index]; }
     // False when every link but the beam is empty.
     bool HasCurvedLinks() const { return m_links.HasCurves(); }

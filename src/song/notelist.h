@@ -20,6 +20,7 @@
 #include "song/runorder.h"
 #include "song/displayobject.h"
 
+class MusicObjectImpl;
 class Stave;
 class Track;
 
@@ -117,6 +118,11 @@ public:
     zt::DisplayObjectList GetPageDisplayObjects(const std::shared_ptr<Track>& track) const;
     // The same for the entries from tick first to last, both included.
     zt::DisplayObjectList GetDisplayObjectsInRange(const std::shared_ptr<Track>& track, int first, int last) const;
+    // The entries GetDisplayObjectsInRange makes objects of, of every track given, in one walk:
+    // for each track (by its place in the span) its own in list order. A walk for each track
+    // would pass every entry of the page once per track.
+    using ObjectsOfTracks = std::vector<std::vector<std::shared_ptr<MusicObjectImpl>>>;
+    ObjectsOfTracks EntriesInRangeByTrack(std::span<const std::shared_ptr<Track>> tracks, int first, int last) const;
 
     // The object's place among the entries that share its key (0 the first), -1 when not
     // listed; and a move to such a place, which announces nothing: only the order changes.
@@ -155,6 +161,9 @@ protected:
     Entries::iterator EmplaceEntry(Entries::const_iterator hint, zt::SortKey key, Entry object);
 
 private:
+    // Visits, in list order, the notation objects from tick first to last on the current line
+    // whose stave is shown there (or who have none); nothing without a current line.
+    void ForEachOnCurrentLine(int first, int last, const std::function<void(const Entry&, MusicObjectImpl&)>& visit) const;
     // Where an entry of this key goes: after every entry of an equal or lower key.
     Entries::iterator AttachPosition(zt::SortKey key);
     // The same for a key not below the one last filed before `from`, walking on from there.

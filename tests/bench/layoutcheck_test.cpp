@@ -585,7 +585,7 @@ constexpr Ceiling kExportCeilings[] = {
     // Clef passages and ledger lines kept clear of the next heads take room in this song's
     // crowded tremolo bars: 207 pages where it had 197, for a fifth of the collisions.
     // Ledger lines between the crowded heads of a roll give way to them.
-    {"orchestral-export.mid", true, 206, 24, {1036, 24, 1, 17, 565, 0, 0, 0, 0, 216, 231}},
+    {"orchestral-export.mid", true, 206, 24, {518, 24, 1, 17, 565, 0, 0, 0, 0, 216, 98}},
 };
 
 void ExpectWithin(const Ceiling& ceiling, const FileReport& report) {

@@ -54,6 +54,13 @@ protected:
 
     // The person opens the note's dialog from the page.
     void OpenNote() { note->EditPart(0, 0, 0); }
+    // A minim at 1:2 tied from the crotchet at 1:1; none when the tie is refused.
+    std::shared_ptr<Note> TiedMinim() {
+        auto tied = world.Listed({.tick = 240, .duration = 480});
+        if (note->TieTo(tied) != 0) return nullptr;
+        world.Forget();
+        return tied;
+    }
 
     zt::test::NoteWorld world;
     zt::dlg::NoteEditor editor{world.context};
@@ -392,9 +399,8 @@ TEST_F(EditNoteDlgTest, ANoteMovedOrLengthenedPastTheBarLineIsTiedOverIt) {
 // tie, and is itself tied over a bar line it comes to cross; one Undo takes it all back.
 TEST_F(EditNoteDlgTest, ATiedPartnerFollowsTheEndOfTheNoteEditedBeforeIt) {
     using zt::test::Written;
-    auto tied = world.Listed({.tick = 240, .duration = 480});
-    ASSERT_EQ(note->TieTo(tied), 0);
-    world.Forget();
+    const auto tied = TiedMinim();
+    ASSERT_TRUE(tied);
     const auto names = world.context.GetDurationNames();
     struct Case {
         int duration;
@@ -417,6 +423,46 @@ TEST_F(EditNoteDlgTest, ATiedPartnerFollowsTheEndOfTheNoteEditedBeforeIt) {
         EXPECT_EQ(zt::test::WrittenNotes(*world.song), c.after) << name;
         world.song->Undo();
         EXPECT_EQ(zt::test::DumpSongState(*world.song), before) << name;
+    }
+}
+
+// A crotchet at 1:1 tied to a minim at 1:2, either note given a later beat and perhaps a
+// longer value: the chain stays whole, the notes tied before the edited one following its
+// start and those after it its end, each tied over a bar line it comes to cross; a start
+// that would take the chain before the song's start leaves it where it was. One Undo takes
+// it all back.
+TEST_F(EditNoteDlgTest, ATiedChainStaysWholeWhenANoteOfItIsMovedAndLengthened) {
+    using zt::test::Written;
+    const auto tied = TiedMinim();
+    ASSERT_TRUE(tied);
+    const auto names = world.context.GetDurationNames();
+    struct Case {
+        bool first;
+        const char* beat;
+        int duration;
+        std::vector<Written> after;
+    };
+    const Case cases[] = {
+        {true, "1:2:0", 480, {{240, 480, true}, {720, 240, true}, {960, 240, false}}},
+        {true, "1:3:0", 240, {{480, 240, true}, {720, 240, true}, {960, 240, false}}},
+        {true, "1:4:0", 120, {{720, 120, true}, {840, 120, true}, {960, 360, false}}},
+        {false, "1:3:0", 480, {{240, 240, true}, {480, 480, false}}},
+        {false, "1:4:0", 720, {{480, 240, true}, {720, 240, true}, {960, 480, false}}},
+        {false, "1:1:120", 480, {{0, 240, true}, {240, 480, false}}},
+    };
+    world.song->StartNewOperation("Before");
+    const std::string before = zt::test::DumpSongState(*world.song);
+    for (const Case& c : cases) {
+        const std::string name = names->GetName(c.duration);
+        auto person = Person([&](TDialog&, TDialogTester& t) {
+            t.Type(D::kBeatId, c.beat);
+            t.Type(D::kDurationId, name);
+            t.Press(IDOK);
+        });
+        (c.first ? note : tied)->EditPart(0, 0, 0);
+        EXPECT_EQ(zt::test::WrittenNotes(*world.song), c.after) << (c.first ? "first " : "second ") << c.beat;
+        world.song->Undo();
+        EXPECT_EQ(zt::test::DumpSongState(*world.song), before) << c.beat;
     }
 }
 

@@ -100,6 +100,25 @@ TEST_F(PageDisplayObjects, TheNoteListGivesWhatLiesOnShownStavesOfTheLineUpToThe
     EXPECT_TRUE(notes->GetPageDisplayObjects(nullptr).empty()) << "no current line, nothing";
 }
 
+TEST_F(PageDisplayObjects, OneWalkSharesTheLinesEntriesOutByTrackInListOrder) {
+    Add(10, 1, 0);
+    Add(20, 0, 0);
+    Add(30, 1, -1);
+    Add(40, 0, 2);  // a stave below the line
+    Add(50, 0, 1);
+    Add(60, 1, 0);
+    const auto ticks = [](const std::vector<std::shared_ptr<MusicObjectImpl>>& objects) {
+        std::vector<int> ticks;
+        for (const auto& object : objects) ticks.push_back(object->GetTick());
+        return ticks;
+    };
+    const std::vector<std::shared_ptr<Track>> asked{tracks[1], tracks[0]};
+    const auto shares = world.song->GetNoteList()->EntriesInRangeByTrack(asked, 15, 60);
+    ASSERT_EQ(shares.size(), 2u);
+    EXPECT_EQ(ticks(shares[0]), (std::vector<int>{30, 60}));
+    EXPECT_EQ(ticks(shares[1]), (std::vector<int>{20, 50}));
+}
+
 TEST_F(PageDisplayObjects, TracksGiveNotesBeforeExtrasAndNothingWhenHidden) {
     Add(50, 0, 0, 2);
     Add(60, 0, 0);
