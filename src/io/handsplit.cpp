@@ -105,7 +105,42 @@ double SplitCost(const Struck& group, std::size_t split, const Hand& lower, cons
     return cost;
 }
 
+double MeanPitch(std::span<const HandNote> notes) {
+    double sum = 0;
+    for (const HandNote& note : notes) sum += note.pitch;
+    return sum / static_cast<double>(notes.size());
+}
+
+// Whether a note of `others` (by onset) sounds at or below `note` while it sounds.
+bool SoundsBelow(const HandNote& note, std::span<const HandNote> others, int longest) {
+    auto at = std::lower_bound(others.begin(), others.end(), note.end,
+                               [](const HandNote& other, int tick) { return other.tick < tick; });
+    while (at != others.begin()) {
+        --at;
+        if (at->tick + longest <= note.tick) return false;
+        if (at->end > note.tick && at->pitch <= note.pitch) return true;
+    }
+    return false;
+}
+
 }  // namespace
+
+bool PlaysLowerHand(std::span<const HandNote> hand, std::span<const HandNote> other, bool samePart) {
+    if (hand.empty() || other.empty() || MeanPitch(other) >= MeanPitch(hand)) return false;
+    if (samePart) return true;
+    std::vector<HandNote> byOnset(other.begin(), other.end());
+    std::stable_sort(byOnset.begin(), byOnset.end(), [](const HandNote& a, const HandNote& b) { return a.tick < b.tick; });
+    int longest = 1;
+    for (const HandNote& note : byOnset) longest = std::max(longest, note.end - note.tick);
+    int farLow = 0;
+    int covered = 0;
+    for (const HandNote& note : hand) {
+        if (note.pitch > kFarBelowTreble) continue;
+        ++farLow;
+        if (SoundsBelow(note, byOnset, longest)) ++covered;
+    }
+    return farLow > 0 && 2 * covered >= farLow;
+}
 
 bool NeedsTwoStaves(std::span<const HandNote> notes) {
     const auto farLow = std::count_if(notes.begin(), notes.end(), [](const HandNote& n) { return n.pitch <= kFarBelowTreble; });

@@ -21,6 +21,12 @@ struct HandNote {
 // treble stave and others more than three on a bass stave.
 [[nodiscard]] bool NeedsTwoStaves(std::span<const HandNote> notes);
 
+// Whether `other`, another track, already plays the lower hand of `hand`, a part that would
+// otherwise be split: it lies below the hand, and either is of the same part (`samePart`: the
+// same channel, name or program) or sounds at or below most of the hand's far low notes while
+// they sound, so that those notes are an inner voice, not a bass.
+[[nodiscard]] bool PlaysLowerHand(std::span<const HandNote> hand, std::span<const HandNote> other, bool samePart);
+
 // For each note, in the order given, whether it goes on the lower (bass) stave.
 [[nodiscard]] std::vector<bool> SplitBetweenHands(std::span<const HandNote> notes, int crotchet);
 

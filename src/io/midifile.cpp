@@ -414,6 +414,8 @@ LoadResult MidiFile::LoadBytes(std::span<const std::uint8_t> bytes, const std::f
     m_noteStaves.clear();
     m_madeTracks.clear();
     m_madeNotes.clear();
+    m_playedParts.clear();
+    m_pendingSplits.clear();
 
     {
         // The staves and tracks are listed as they come and announced once at the end.
@@ -428,11 +430,13 @@ LoadResult MidiFile::LoadBytes(std::span<const std::uint8_t> bytes, const std::f
         } catch (...) {
             // What was made stays in the song, as it would have attached at once.
             AttachWaiting();
+            SplitPendingHands();
             PlaceStavelessObjects();
             DecideDrawnSigns(m_merging);
             throw;
         }
         AttachWaiting();
+        SplitPendingHands();
         PlaceStavelessObjects();
         WriteHeldValues();
         DecideDrawnSigns(m_merging);
@@ -1231,6 +1235,7 @@ void MidiFile::FinishTrack(TrackImport& state) {
         // A part played by two hands on one track gets a stave for each hand, or, on the shared
         // staves, the bass stave for its left hand.
         const bool twoHands = holdsNotes[slot] && NeedsTwoStaves(*track);
+        if (holdsNotes[slot]) m_playedParts.push_back({track.get(), PlayedNotes(MadeNotesOf(*track))});
         if (stave && !holdsNotes[slot]) {
             m_staveless.push_back({stave, track});
         } else if (stave) {
@@ -1238,37 +1243,84 @@ void MidiFile::FinishTrack(TrackImport& state) {
             staveList->AppendStave(stave);
             m_noteStaves.emplace_back(stave, track->GetChannel());
             Count("Stave");
+            // Made now to stand under its upper stave; it leaves again if the track stays whole.
             if (auto lower = twoHands ? MakeLowerHandStave(*stave) : nullptr) {
                 staveList->AppendStave(lower);
                 m_noteStaves.emplace_back(lower, track->GetChannel());
-                Count("Stave");
-                MoveLowerHand(*track, lower);
+                m_pendingSplits.push_back({track, stave, lower, true, isBass(*track, k), {}});
             }
         } else {
             Count("Stave");
         }
-        if (!multiple && twoHands) {
-            CopyKeySigs(*state.staves[0], state.staves[1]);
-            MoveLowerHand(*track, state.staves[1]);
-        } else if (!multiple && isBass(*track, k)) {
-            AttachWaiting();
-            std::vector<MusicObjectImpl*> moving;
-            for (NoteList* list : {m_song->GetNoteList(), m_song->GetExtrasList()})
-                for (const auto& [key, entry] : *list)
-                    if (auto* object = dynamic_cast<MusicObjectImpl*>(entry.get());
-                        object && object->GetTrack() == track)
-                        moving.push_back(object);
-            for (auto* object : moving) object->SetStave(state.staves[1]);
-            for (MadeNote& made : m_madeNotes)
-                if (made.track == track.get()) made.stave = state.staves[1].get();
-        }
+        if (!multiple && twoHands)
+            m_pendingSplits.push_back({track, state.staves[0], state.staves[1], false, isBass(*track, k), {}});
+        else if (!multiple && isBass(*track, k))
+            MoveTrackToStave(*track, state.staves[1]);
     }
     // The staves are renumbered once, when the import's batch of them ends.
     // Staves of this file track's own hold nothing else: its notes are weighed while at hand.
     if (multiple) {
         WriteHeldValues();
+        for (PendingHandSplit& pending : m_pendingSplits) {
+            const auto held = std::stable_partition(m_madeNotes.begin(), m_madeNotes.end(),
+                                                    [&](const MadeNote& made) { return made.track != pending.track.get(); });
+            pending.held.insert(pending.held.end(), held, m_madeNotes.end());
+            m_madeNotes.erase(held, m_madeNotes.end());
+        }
         DecideDrawnSigns(false);
     }
+}
+
+void MidiFile::MoveTrackToStave(const Track& track, const std::shared_ptr<Stave>& stave) {
+    AttachWaiting();
+    std::vector<MusicObjectImpl*> moving;
+    for (NoteList* list : {m_song->GetNoteList(), m_song->GetExtrasList()})
+        for (const auto& [key, entry] : *list)
+            if (auto* object = dynamic_cast<MusicObjectImpl*>(entry.get()); object && object->GetTrack().get() == &track)
+                moving.push_back(object);
+    for (auto* object : moving) object->SetStave(stave);
+    for (MadeNote& made : m_madeNotes)
+        if (made.track == &track) made.stave = stave.get();
+}
+
+void MidiFile::SplitPendingHands() {
+    auto pending = std::move(m_pendingSplits);
+    m_pendingSplits.clear();
+    for (PendingHandSplit& split : pending) {
+        m_madeNotes.insert(m_madeNotes.end(), split.held.begin(), split.held.end());
+        if (HasLowerHandTrack(*split.track)) {
+            KeepWhole(split);
+            continue;
+        }
+        if (split.ownLower)
+            Count("Stave");
+        else
+            CopyKeySigs(*split.upper, split.lower);
+        MoveLowerHand(*split.track, split.lower);
+    }
+    m_playedParts.clear();
+}
+
+bool MidiFile::HasLowerHandTrack(const Track& track) const {
+    const auto hand = std::find_if(m_playedParts.begin(), m_playedParts.end(),
+                                   [&](const PlayedPart& part) { return part.track == &track; });
+    if (hand == m_playedParts.end()) return false;
+    return std::any_of(m_playedParts.begin(), m_playedParts.end(), [&](const PlayedPart& other) {
+        if (other.track == &track) return false;
+        const bool samePart = other.track->GetChannel() == track.GetChannel() || other.track->GetPatch() == track.GetPatch();
+        return PlaysLowerHand(hand->notes, other.notes, samePart);
+    });
+}
+
+void MidiFile::KeepWhole(const PendingHandSplit& split) {
+    if (!split.ownLower) {
+        if (split.bass) MoveTrackToStave(*split.track, split.lower);
+        return;
+    }
+    if (split.bass) split.upper->SetStaveType(zt::ClefCode(zt::ClefType::Bass));
+    m_song->GetStaveList()->RemoveStave(split.lower);
+    DropObjectsOfStave(*m_song->GetKeySigList(), split.lower);
+    std::erase_if(m_noteStaves, [&](const auto& entry) { return entry.first == split.lower; });
 }
 
 std::vector<MadeNote*> MidiFile::MadeNotesOf(const Track& track) {

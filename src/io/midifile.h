@@ -165,6 +165,13 @@ private:
     void CopyKeySigs(const Stave& upper, const std::shared_ptr<Stave>& lower);
     // Puts the track's lower hand on the stave.
     void MoveLowerHand(const Track& track, const std::shared_ptr<Stave>& lower);
+    struct PendingHandSplit;
+    // Splits the waiting tracks whose lower hand no other track plays; the others stay whole.
+    void SplitPendingHands();
+    [[nodiscard]] bool HasLowerHandTrack(const Track& track) const;
+    void KeepWhole(const PendingHandSplit& pending);
+    // Puts all of the track's objects on the stave.
+    void MoveTrackToStave(const Track& track, const std::shared_ptr<Stave>& stave);
     void HandleEvent(const SmfEvent& event, TrackImport& state);
     void HandleChannelMessage(const SmfEvent& event, TrackImport& state);
     void HandleNote(std::uint8_t status, std::uint8_t key, std::uint8_t value, TrackImport& state);
@@ -267,6 +274,25 @@ private:
     // The names of the song's tracks, this import's included, to keep new names apart.
     std::unique_ptr<TrackNameSet> m_trackNames;
     std::vector<MadeNote> m_madeNotes;
+    // Each track's played notes, and the tracks that would be split between two hands, decided
+    // once every track is read: a hand's partner may be a track of its own, read after it.
+    struct PlayedPart {
+        const Track* track;
+        std::vector<HandNote> notes;
+    };
+    std::vector<PlayedPart> m_playedParts;
+    struct PendingHandSplit {
+        std::shared_ptr<Track> track;
+        // The upper hand's stave, and the lower's: made for this track, or the shared bass stave.
+        std::shared_ptr<Stave> upper;
+        std::shared_ptr<Stave> lower;
+        bool ownLower;
+        // Whether the track, kept whole, is a bass part.
+        bool bass;
+        // Its notes, whose signs are decided on the staves they end on.
+        std::vector<MadeNote> held;
+    };
+    std::vector<PendingHandSplit> m_pendingSplits;
     bool m_merging = false;
     // The spelling of every key number in the key last used: the key rarely changes.
     struct Spelling {

@@ -873,6 +873,43 @@ void AddTiedNotes(std::unordered_set<const Note*>& lower, AutoLayout::Walk notes
     }
 }
 
+// Notes struck together just as a held note and the line moving beside it both end, as many
+// as each line struck last, go on with them, the lower line taking the lowest: a melody's
+// next note and the chord under it are the two lines again, not one chord. `sides` says of
+// each note of the lines whether it is of the lower.
+void ContinueBothLines(AutoLayout::Walk notes, const std::unordered_set<const Note*>& fixed,
+                       const std::unordered_map<const Note*, bool>& held, std::unordered_map<const Note*, bool>& sides) {
+    struct Line {
+        int end = -1;
+        std::size_t struck = 0;
+        bool held = false;
+    };
+    std::array<Line, 2> lines;  // upper, lower
+    std::vector<const Note*> group;
+    for (std::size_t i = 0; i < notes.size();) {
+        const int tick = notes[i]->GetTick();
+        group.clear();
+        for (; i < notes.size() && notes[i]->GetTick() == tick; ++i) group.push_back(notes[i]);
+        const bool open = std::ranges::none_of(group, [&](const Note* note) { return fixed.contains(note) || sides.contains(note); });
+        if (open && lines[0].end == tick && lines[1].end == tick && (lines[0].held || lines[1].held) &&
+            group.size() == lines[0].struck + lines[1].struck) {
+            std::ranges::stable_sort(group, {}, [](const Note* note) { return note->GetTone(); });
+            for (std::size_t k = 0; k < group.size(); ++k) sides[group[k]] = k < lines[1].struck;
+        }
+        std::array<Line, 2> struck{};
+        for (const Note* note : group) {
+            const auto side = sides.find(note);
+            if (side == sides.end()) continue;
+            Line& line = struck[side->second ? 1 : 0];
+            line.end = std::max(line.end, WrittenEnd(*note));
+            ++line.struck;
+            line.held = line.held || held.contains(note);
+        }
+        for (std::size_t k = 0; k < 2; ++k)
+            if (struck[k].struck > 0) lines[k] = struck[k];
+    }
+}
+
 // The notes of a walk that form the lower of two independent lines. A note is held while
 // others start and end within it: those are the other line, and the held note is its walk's
 // upper or lower line as its step lies above or below all of theirs. A note struck with
@@ -908,20 +945,24 @@ std::unordered_set<const Note*> FindLowerVoice(AutoLayout::Walk notes) {
         // Held between what moves above and below it, the note is a third line; lines more
         // than three octaves apart are two hands on one stave, which want a stave each: both
         // are left as they are.
+        // A held note in unison with the other line's outer note (the bass line touching the
+        // held bass) is still that line's outside.
         const int tone = note->GetTone();
-        if (within.empty() || (tone >= lowest && tone <= highest)) continue;
+        if (within.empty()) continue;
+        const bool below = tone <= lowest && tone < highest;
+        if (!below && !(tone >= highest && tone > lowest)) continue;
         if (std::max(highest, tone) - std::min(lowest, tone) > kWidestHand) continue;
-        const auto [side, made] = chordSide.try_emplace({start, end}, tone < lowest);
-        if (side->second != (tone < lowest)) continue;
+        const auto [side, made] = chordSide.try_emplace({start, end}, below);
+        if (side->second != below) continue;
         heldLower[note] = side->second;
         for (const Note* other : within) companionLower.try_emplace(other, !side->second);
     }
+    std::unordered_map<const Note*, bool> sides = heldLower;
+    sides.insert(companionLower.begin(), companionLower.end());
+    ContinueBothLines(notes, fixed, heldLower, sides);
     std::unordered_set<const Note*> lower;
-    for (const auto& [note, isLower] : heldLower) {
+    for (const auto& [note, isLower] : sides) {
         if (isLower) lower.insert(note);
-    }
-    for (const auto& [note, isLower] : companionLower) {
-        if (isLower && !heldLower.contains(note)) lower.insert(note);
     }
     if (lower.empty()) return lower;
     // A lower note that would sound beside an upper one at or above it, or a step below it,
@@ -939,7 +980,10 @@ std::unordered_set<const Note*> FindLowerVoice(AutoLayout::Walk notes) {
              j < notes.size() && notes[j]->GetTick() < WrittenEnd(*note); ++j) {
             const Note* other = notes[j];
             if (lower.contains(other) || WrittenEnd(*other) <= note->GetTick()) continue;
-            if (other->GetTone() <= note->GetTone() + 1) {
+            // A unison struck at another time sets no heads apart: one line passes through
+            // the other's held pitch.
+            const bool unisonApart = other->GetTone() == note->GetTone() && other->GetTick() != note->GetTick();
+            if (other->GetTone() <= note->GetTone() + 1 && !unisonApart) {
                 crossing.push_back(note);
                 break;
             }

@@ -130,4 +130,40 @@ TEST(HandSplitTest, EachHandKeepsItsLineAndItsChords) {
     }
 }
 
+// A right hand whose inner voice dips to B2 is not split when another track already plays the
+// left hand: one of the same part lying below it, or one sounding under those low notes.
+TEST(HandSplitTest, AHandWhosePartnerIsATrackStaysWhole) {
+    std::vector<HandNote> rightHand;
+    for (int bar = 0; bar < 4; ++bar) {
+        const int start = bar * 4 * kCrotchet;
+        AddLine(rightHand, start, kCrotchet, {76, 79, 77, 74});
+        AddLine(rightHand, start, kCrotchet, {47, 50, 55, 59});
+    }
+    std::vector<HandNote> leftHand;
+    for (int bar = 0; bar < 4; ++bar) AddLine(leftHand, bar * 4 * kCrotchet, 2 * kCrotchet, {36, 43});
+    // The same left hand, but only after the right hand's bars.
+    std::vector<HandNote> leftHandLater;
+    for (HandNote note : leftHand) leftHandLater.push_back({note.tick + 16 * kCrotchet, note.end + 16 * kCrotchet, note.pitch});
+    // A line meanwhile, lower on the whole but above the inner voice's low notes.
+    std::vector<HandNote> tenorAbove;
+    AddLine(tenorAbove, 0, 4 * kCrotchet, {57, 55, 57, 55});
+    std::vector<HandNote> flute;
+    AddLine(flute, 0, 4 * kCrotchet, {84, 86, 88, 86});
+    const std::vector<HandNote> none;
+    const struct {
+        const char* what;
+        const std::vector<HandNote>& other;
+        bool samePart;
+        bool partner;
+    } cases[] = {
+        {"a left hand sounding under the low notes", leftHand, false, true},
+        {"a track of the same part lying below", leftHandLater, true, true},
+        {"another part's track below, silent meanwhile", leftHandLater, false, false},
+        {"another part's line above the low notes", tenorAbove, false, false},
+        {"a track of the same part lying above", flute, true, false},
+        {"no notes", none, true, false},
+    };
+    for (const auto& c : cases) EXPECT_EQ(zt::io::PlaysLowerHand(rightHand, c.other, c.samePart), c.partner) << c.what;
+}
+
 }  // namespace

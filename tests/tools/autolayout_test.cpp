@@ -777,6 +777,28 @@ const VoiceCase kVoiceCases[] = {
       {.tick = 240, .tone = 37, .duration = 240},
       {.tick = 480, .tone = 36, .duration = 480}},
      "Piano: n0:35/240u~= n0:44/240u~= n240:35/240u= n240:37/240u= n240:44/240u~= n480:36/480u= n480:44/480u="},
+    // The line moving over a held bass passes through its pitch: the two stay apart.
+    {"ALineThroughTheHeldBassNoteIsTheUpperVoice",
+     {{.tick = 0, .tone = 28, .duration = 480},
+      {.tick = 60, .tone = 28, .duration = 60},
+      {.tick = 120, .tone = 30, .duration = 60},
+      {.tick = 180, .tone = 32, .duration = 60},
+      {.tick = 240, .tone = 35, .duration = 240},
+      {.tick = 480, .tone = 36, .duration = 480}},
+     "Piano: r0:118 n60:28/60u= n120:30/60u= n180:32/60u= n240:35/240u n480:36/480u | Piano 0: n0:28/480d r480:114"},
+    // Where the held melody note ends, its next note and the chord struck under it go on as
+    // the two voices, not as one chord.
+    {"TheMelodyAndTheChordsGoOnApartAfterAHeldNote",
+     {{.tick = 0, .tone = 44, .duration = 360},
+      {.tick = 0, .tone = 35, .duration = 120},   {.tick = 0, .tone = 37, .duration = 120},
+      {.tick = 120, .tone = 35, .duration = 120}, {.tick = 120, .tone = 37, .duration = 120},
+      {.tick = 240, .tone = 35, .duration = 120}, {.tick = 240, .tone = 37, .duration = 120},
+      {.tick = 360, .tone = 43, .duration = 120}, {.tick = 360, .tone = 35, .duration = 120},
+      {.tick = 360, .tone = 37, .duration = 120}, {.tick = 480, .tone = 42, .duration = 480},
+      {.tick = 480, .tone = 34, .duration = 240}, {.tick = 480, .tone = 37, .duration = 240},
+      {.tick = 720, .tone = 34, .duration = 240}, {.tick = 720, .tone = 37, .duration = 240}},
+     "Piano: n0:44/360u n360:43/120u n480:42/480u | Piano 0: n0:35/120d= n0:37/120d= n120:35/120d= n120:37/120d= "
+     "n240:35/120d= n240:37/120d= n360:35/120d= n360:37/120d= n480:34/240d= n480:37/240d= n720:34/240d= n720:37/240d="},
     {"NotesPlayedLegatoAreOneLine",
      {{.tick = 0, .tone = 35, .duration = 265}, {.tick = 240, .tone = 36, .duration = 260}, {.tick = 480, .tone = 37, .duration = 470}},
      "Piano: n0:35/240u n240:36/240u n480:37/480u"},
