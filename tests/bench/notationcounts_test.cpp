@@ -290,13 +290,13 @@ constexpr CountCeiling kCountCeilings[] = {
     {"little-waltz.ztw", false, {0, 0, 11, 0, 0, 0}},
     {"evening-song.ztw", true, {0, 0, 11, 0, 0, 0}},
     {"little-waltz.ztw", true, {0, 0, 11, 0, 0, 0}},
-    // A part of two hands on one track (the piano song, the orchestral harp) stands on two
+    // A part of two hands on one track (the piano song) stands on two
     // staves: the import's unquantised bars are counted on each.
-    {"orchestral.mid", false, {3865, 388, 5, 0, 0, 0}},
+    {"orchestral.mid", false, {3561, 388, 5, 0, 0, 0}},
     {"piano.mid", false, {480, 45, 6, 0, 0, 0}},
     {"type0.mid", false, {754, 62, 5, 0, 0, 0}},
-    {"orchestral.mid", true, {20, 388, 4, 88, 185, 0}},
-    {"piano.mid", true, {0, 23, 5, 0, 2109, 0}},
+    {"orchestral.mid", true, {0, 388, 4, 88, 183, 0}},
+    {"piano.mid", true, {0, 23, 5, 0, 2077, 0}},
     {"type0.mid", true, {0, 62, 3, 0, 16, 0}},
     {"orchestral-export.mid", false, {2378, 220, 0, 0, 0, 0}},
     {"orchestral-export.mid", true, {2, 179, 0, 0, 694, 0}},
