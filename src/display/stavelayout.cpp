@@ -309,7 +309,7 @@ std::optional<std::pair<int, int>> NoteTicks(const MusicObjectImpl& object) {
         const auto from = curve.GetFromNote();
         const auto to = curve.GetToNote();
         if (!from || !to) return std::nullopt;
-        return std::minmax(from->GetTick(), to->GetTick());
+        return std::minmax({from->GetTick(), to->GetTick()});
     }
     return std::nullopt;
 }

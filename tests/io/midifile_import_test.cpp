@@ -168,7 +168,9 @@ TEST(MidiImportTest, NotesOfADrumChannelTakeDrumHeads) {
         ASSERT_EQ(notes.size(), 2u);
         for (const auto& note : notes) {
             EXPECT_EQ(note->GetHeadKind(), c.drums ? Note::kDrumHead : Note::kNormalHead) << note->GetPitch();
-            if (note->GetPitch() == 42) EXPECT_NE(note->GetShowAccidental(), c.drums);
+            if (note->GetPitch() == 42) {
+                EXPECT_NE(note->GetShowAccidental(), c.drums);
+            }
         }
     }
 }

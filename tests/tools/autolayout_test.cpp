@@ -276,7 +276,7 @@ TEST_F(AutoLayoutTest, AnArpeggioBeamTakesOneDirectionAndStandsBeyondItsHeads) {
             high = std::max<int>(high, note->GetTone());
             low = std::min<int>(low, note->GetTone());
         }
-        const auto [left, right] = std::minmax(beam->GetLeftEnd(), beam->GetRightEnd());
+        const auto [left, right] = std::minmax({beam->GetLeftEnd(), beam->GetRightEnd()});
         if (firstBeat) {
             EXPECT_GT(left, high) << "the beam crosses a head";
         } else {
