@@ -567,11 +567,14 @@ constexpr Ceiling kCeilings[] = {
     {"orchestral.mid", false, 201, 15, {}},
     // The piano song's two hands stand on a treble and a bass stave.
     {"piano.mid", false, 56, 2, {}},
-    {"type0.mid", false, 23, 16, {}},
+    // Its staves are named after their instruments, which takes a wider first line than the
+    // slots' numbers did.
+    {"type0.mid", false, 24, 16, {}},
     // Ledger lines clear of the next heads take room, and the piano song's two staves more than
     // its one did.
     {"orchestral.mid", true, 345, 15, {73, 35, 0, 0, 128, 0, 0, 0, 0, 90}},
-    {"piano.mid", true, 25, 2, {0, 0, 0, 4, 909, 0, 0, 0, 0, 913}},
+    // Its hands' staves are named left of the first line, which moves that line's breaks.
+    {"piano.mid", true, 25, 2, {0, 0, 0, 4, 916, 0, 0, 0, 0, 920}},
     {"type0.mid", true, 41, 16, {11, 1, 0, 0, 14, 0, 0, 0, 0, 4}},
     // A piano piece written by hand with an octave line over high notes, endings and a pedal
     // mark: the hairpin over two bars crosses their bar line, as it should.
