@@ -23,6 +23,7 @@
 #include "notes/slur.h"
 #include "notes/triplet.h"
 #include "song/globallist.h"
+#include "song/iglyphobject.h"
 #include "song/musicobjectimpl.h"
 #include "song/notelist.h"
 #include "song/selectlist.h"
@@ -835,6 +836,65 @@ TEST_F(AutoLayoutTest, NotesLeftToRingAreWrittenToTheNextOnsetAndSoundAsPlayed) 
     }
     EXPECT_EQ(heardEnds, (std::vector<int>{480, 480, 480, 480}));
 }
+
+// A trill played as a fast alternation of a note and the one above is written as that note
+// over the run's length under a trill sign; its other notes are hidden and every note sounds as
+// played. A run that is not a trill (too slow, too short, a third apart) is written as notes.
+struct PlayedRun {
+    const char* what;
+    int step;    // ticks from one note of the run to the next
+    int count;   // notes in the run, from the other note
+    int other;   // the other note's tone, beside C (35)
+    bool trill;
+    const char* written;  // the visible notes and trill signs after the layout; empty: not asked
+};
+
+class AutoLayoutRuns : public AutoLayoutTest, public ::testing::WithParamInterface<PlayedRun> {};
+
+TEST_P(AutoLayoutRuns, AreWrittenAsTrillsOnlyWhenTheyAreTrillsAndSoundAsPlayed) {
+    const PlayedRun& c = GetParam();
+    for (int k = 0; k < c.count; ++k)
+        Played({.tick = 240 + k * c.step, .tone = k % 2 == 0 ? c.other : 35, .duration = c.step - 4});
+    Played({.tick = 720, .tone = 35, .duration = 240});
+    using Sound = std::tuple<int, int, int>;  // onset, end, key
+    const auto heard = [this] {
+        std::vector<Sound> sounds;
+        for (const auto& [key, entry] : *world.song->GetNoteList())
+            if (const auto* note = dynamic_cast<const Note*>(entry.get())) {
+                const int onset = note->GetTick() + note->GetPlayStartOffset();
+                sounds.emplace_back(onset, onset + note->GetDuration() + note->GetDurationOffset(), note->GetPitch());
+            }
+        std::sort(sounds.begin(), sounds.end());
+        return sounds;
+    };
+    const auto before = heard();
+    Run(AutoLayoutArgs{});
+    EXPECT_EQ(heard(), before);
+    std::string written;
+    int trills = 0;
+    for (const auto& [key, entry] : *world.song->GetNoteList()) {
+        if (const auto* note = dynamic_cast<const Note*>(entry.get()); note && note->IsVisible())
+            written += "n" + std::to_string(note->GetTick()) + ":" + std::to_string(note->GetTone()) + "/" +
+                       std::to_string(note->GetDuration()) + " ";
+        if (const auto* sign = dynamic_cast<const Ornament*>(entry.get()); sign && sign->GetGlyph() == kTrillGlyph) {
+            written += "tr" + std::to_string(sign->GetTick()) + " ";
+            ++trills;
+        }
+    }
+    EXPECT_EQ(trills, c.trill ? 1 : 0);
+    if (*c.written != '\0') EXPECT_EQ(written, c.written);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Played, AutoLayoutRuns,
+    ::testing::Values(
+        // From the upper note, in 32nds over two beats, then the crotchet it leads to.
+        PlayedRun{"trill", 30, 16, 36, true, "n240:35/480 tr240 n720:35/240 "},
+        PlayedRun{"semitoneTrillIn64ths", 15, 32, 34, true, "n240:34/480 tr240 n720:35/240 "},
+        PlayedRun{"semiquavers", 60, 8, 36, false, ""},
+        PlayedRun{"threeChanges", 30, 4, 36, false, ""},
+        PlayedRun{"aThirdApart", 30, 16, 37, false, ""}),
+    [](const auto& info) { return std::string(info.param.what); });
 
 // One rule for the signs: a sign only where the key and the signs shown before it in the bar on
 // its stave step do not give the pitch, whichever track wrote them.
