@@ -322,9 +322,11 @@ int AutoLayout::Run() {
     if (options.VisualQuantise) {
         Announce("Visual quantising...");
         WriteTrills(request);
+        FindGraceNotes();
         WriteTuplets(request);
         song->VisualQuantiseSelection(request, m_crotchet);
         GatherWorkingSet(false);
+        WriteGraceNotes();
     }
     if (options.AutoSplit) {
         Announce("Splitting overlapping notes...");
@@ -821,6 +823,89 @@ bool AutoLayout::WriteTrill(const Trill& trill, const SmartQuantiseRequest& requ
         m_restCreator(written.GetTrack(), stave, tick, static_cast<std::int16_t>(above), kTrillGlyph);
     }
     return true;
+}
+
+// Grace notes
+
+namespace {
+
+// A grace note stands two spacings before its main note.
+constexpr int kGraceLeadSpacings = 2;
+
+// The note that writes a played note after the quantising: the note itself, or the first of the
+// tied pieces that took its place, on its step at its snapped onset.
+const Note* WrittenNoteOf(const ISong& song, const Note& played, int onset, int crotchet) {
+    if (played.IsInSongList()) return &played;
+    const NoteList* list = song.GetNoteList();
+    if (!list) return nullptr;
+    const Note* nearest = nullptr;
+    for (auto it = list->FromTick(onset - crotchet / 4); it != list->end(); ++it) {
+        const auto* note = dynamic_cast<const Note*>(it->second.get());
+        if (!note) continue;
+        if (note->GetTick() > onset + crotchet / 4) break;
+        if (note->GetTone() != played.GetTone() || note->GetStave() != played.GetStave() ||
+            note->GetTrack() != played.GetTrack() || note->GetTieLeft() || !note->IsVisible())
+            continue;
+        if (!nearest || std::abs(note->GetTick() - onset) < std::abs(nearest->GetTick() - onset)) nearest = note;
+    }
+    return nearest;
+}
+
+}  // namespace
+
+void AutoLayout::FindGraceNotes() {
+    m_graces.clear();
+    const auto song = LockSong(zt::ThisLine());
+    if (!song) return;
+    const int shortest = m_crotchet / 8;
+    const int step = m_crotchet / kTrillStepsPerCrotchet;
+    ForEachWalk(*song, [&](Walk notes) {
+        for (std::size_t k = 0; k + 1 < notes.size(); ++k) {
+            Note& grace = *notes[k];
+            Note& main = *notes[k + 1];
+            // Each alone at its onset: a chord's note is no grace note, nor a chord its main note.
+            // A short note after another as short is part of a written figure (a pair of 32nds).
+            const bool alone = (k == 0 || (HeardStart(*notes[k - 1]) != HeardStart(grace) &&
+                                           HeardLength(*notes[k - 1]) > shortest)) &&
+                               (k + 2 >= notes.size() || HeardStart(*notes[k + 2]) != HeardStart(main));
+            const int gap = HeardStart(main) - HeardStart(grace);
+            const int interval = std::abs(main.GetPitch() - grace.GetPitch());
+            if (!alone || gap <= 0 || gap > step || interval < 1 || interval > 2 || HeardLength(grace) > shortest ||
+                HeardLength(main) < m_crotchet / 4 || !MayTrill(grace) || !MayTrill(main))
+                continue;
+            m_graces.push_back({std::static_pointer_cast<Note>(grace.GetSelf()), std::static_pointer_cast<Note>(main.GetSelf())});
+            grace.MarkDeselected();
+            grace.SetMarkWord(0);
+            m_leavingSelection.push_back(grace.GetSelf());
+            ++k;
+        }
+    });
+    if (m_graces.empty()) return;
+    DropLeavingFromSelection();
+    m_walks.reset();
+    m_working.reset();
+}
+
+void AutoLayout::WriteGraceNotes() {
+    const auto song = LockSong(zt::ThisLine());
+    if (!song) return;
+    for (const auto& [grace, main] : m_graces) {
+        const int onset = HeardStart(*grace);
+        const int heard = HeardLength(*grace);
+        // Where the main note is no longer found, its grace note stays as played.
+        const Note* written = WrittenNoteOf(*song, *main, HeardStart(*main), m_crotchet);
+        if (!written) continue;
+        const int tick = written->GetTick();
+        const int value = m_crotchet / 2;
+        grace->MoveToTick(tick);
+        grace->SetDuration(value, m_allowDoubleDots ? 1 : 0);
+        grace->SetPlayStartOffset(onset - tick);
+        grace->SetDurationOffset(heard - value);
+        grace->SetGraceNote(1);
+        if (const IContext* context = grace->GetContext())
+            grace->SetHorizontalOffset(-kGraceLeadSpacings * context->GetWidth());
+    }
+    m_graces.clear();
 }
 
 // Tuplets
@@ -1426,8 +1511,9 @@ void AutoLayout::GenerateRests() {
     for (const auto& [key, entry] : *song->GetNoteList()) {
         if (entry->GetObjectType() != Note::ObjectType) continue;
         auto* note = dynamic_cast<Note*>(entry.get());
-        // A hidden note is heard only: what the page writes there is another note's.
-        if (!note || !note->IsVisible()) continue;
+        // A hidden note is heard only: what the page writes there is another note's. A grace
+        // note takes no time of the bar.
+        if (!note || !note->IsVisible() || note->IsGraceNote() != 0) continue;
         const auto voice = voices.find({note->GetStave().get(), note->GetTrack().get()});
         if (voice != voices.end()) voice->second.push_back(note);
     }

@@ -138,6 +138,16 @@ private:
     };
     [[nodiscard]] std::vector<Trill> FindTrills(Walk notes) const;
     bool WriteTrill(const Trill& trill, const SmartQuantiseRequest& request);
+    // A note played just before a longer one a step away, shorter than a 32nd, is its grace
+    // note: it leaves the layout before the quantising, and after it stands at its main note's
+    // written place as a crossed quaver, heard where it was played.
+    void FindGraceNotes();
+    void WriteGraceNotes();
+    struct Grace {
+        std::shared_ptr<Note> grace;
+        std::shared_ptr<Note> main;
+    };
+    std::vector<Grace> m_graces;
     // Whether a tie joins two notes written on the grid as a musician writes a held note: over
     // a bar line, or where no one value writes the two. Such a tie stays.
     [[nodiscard]] bool IsWrittenTie(const Note& first, const Note& next) const;

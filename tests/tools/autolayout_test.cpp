@@ -88,6 +88,17 @@ protected:
         }
         return text;
     }
+    // What the song plays: each note's onset, end and key, in order.
+    std::vector<std::tuple<int, int, int>> Sounds() const {
+        std::vector<std::tuple<int, int, int>> sounds;
+        for (const auto& [key, entry] : *world.song->GetNoteList())
+            if (const auto* note = dynamic_cast<const Note*>(entry.get())) {
+                const int onset = note->GetTick() + note->GetPlayStartOffset();
+                sounds.emplace_back(onset, onset + note->GetDuration() + note->GetDurationOffset(), note->GetPitch());
+            }
+        std::sort(sounds.begin(), sounds.end());
+        return sounds;
+    }
     int CountBeams() const {
         int beams = 0;
         for (const auto& [key, entry] : *world.song->GetExtrasList()) beams += entry->GetKind() == Beam::kKind;
@@ -856,20 +867,9 @@ TEST_P(AutoLayoutRuns, AreWrittenAsTrillsOnlyWhenTheyAreTrillsAndSoundAsPlayed) 
     for (int k = 0; k < c.count; ++k)
         Played({.tick = 240 + k * c.step, .tone = k % 2 == 0 ? c.other : 35, .duration = c.step - 4});
     Played({.tick = 720, .tone = 35, .duration = 240});
-    using Sound = std::tuple<int, int, int>;  // onset, end, key
-    const auto heard = [this] {
-        std::vector<Sound> sounds;
-        for (const auto& [key, entry] : *world.song->GetNoteList())
-            if (const auto* note = dynamic_cast<const Note*>(entry.get())) {
-                const int onset = note->GetTick() + note->GetPlayStartOffset();
-                sounds.emplace_back(onset, onset + note->GetDuration() + note->GetDurationOffset(), note->GetPitch());
-            }
-        std::sort(sounds.begin(), sounds.end());
-        return sounds;
-    };
-    const auto before = heard();
+    const auto before = Sounds();
     Run(AutoLayoutArgs{});
-    EXPECT_EQ(heard(), before);
+    EXPECT_EQ(Sounds(), before);
     std::string written;
     int trills = 0;
     for (const auto& [key, entry] : *world.song->GetNoteList()) {
@@ -895,6 +895,52 @@ INSTANTIATE_TEST_SUITE_P(
         PlayedRun{"threeChanges", 30, 4, 36, false, ""},
         PlayedRun{"aThirdApart", 30, 16, 37, false, ""}),
     [](const auto& info) { return std::string(info.param.what); });
+
+// A very short note played just before a longer one a step away is its grace note: written at
+// the main note's place as a crossed quaver before it, and heard where it was played. A short
+// note a leap away, one as long as a semiquaver, or the second of two 32nds, is a note of the
+// rhythm.
+struct PlayedGrace {
+    const char* what;
+    int tone;    // of the short note, before the E (37)
+    int length;  // ticks it sounds, ending where the E starts
+    bool afterAnother;  // a note as short comes just before it
+    bool grace;
+    const char* written;  // the notation of a grace note's bar
+};
+
+class AutoLayoutGraces : public AutoLayoutTest, public ::testing::WithParamInterface<PlayedGrace> {};
+
+TEST_P(AutoLayoutGraces, AreWrittenBeforeTheirMainNoteAndSoundAsPlayed) {
+    const PlayedGrace& c = GetParam();
+    Played({.tick = 0, .tone = 35, .duration = 240});
+    if (c.afterAnother) Played({.tick = 480 - 2 * c.length, .tone = c.tone + 2, .duration = c.length - 2});
+    const auto shortNote = Played({.tick = 480 - c.length, .tone = c.tone, .duration = c.length - 2});
+    Played({.tick = 480, .tone = 37, .duration = 240});
+    Played({.tick = 720, .tone = 35, .duration = 240});
+    const auto before = Sounds();
+    Run(AutoLayoutArgs{});
+    EXPECT_EQ(Sounds(), before);
+    ASSERT_TRUE(shortNote->IsInSongList() || !c.grace);
+    EXPECT_EQ(shortNote->IsGraceNote() != 0, c.grace);
+    if (!c.grace) return;
+    EXPECT_EQ(shortNote->GetTick(), 480);
+    EXPECT_EQ(shortNote->GetDuration(), 120);
+    // Played before the beat: the crossed stem of an acciaccatura, left of the main note.
+    EXPECT_LT(shortNote->GetPlayStartOffset(), 0);
+    EXPECT_LT(shortNote->GetXOffset(), 0);
+    EXPECT_EQ(Notation(), c.written);
+}
+
+INSTANTIATE_TEST_SUITE_P(Played, AutoLayoutGraces,
+                         ::testing::Values(PlayedGrace{"aStepBelow", 36, 27, false, true,
+                                                       "n0:35/240u r240:116 n480:36/120u n480:37/240u n720:35/240u"},
+                                           PlayedGrace{"aSemitoneAbove", 38, 20, false, true,
+                                                       "n0:35/240u r240:116 n480:37/240u n480:38/120u n720:35/240u"},
+                                           PlayedGrace{"aLeap", 40, 27, false, false, ""},
+                                           PlayedGrace{"aSemiquaver", 36, 60, false, false, ""},
+                                           PlayedGrace{"aPairOf32nds", 36, 30, true, false, ""}),
+                         [](const auto& info) { return std::string(info.param.what); });
 
 // One rule for the signs: a sign only where the key and the signs shown before it in the bar on
 // its stave step do not give the pitch, whichever track wrote them.
