@@ -581,11 +581,12 @@ constexpr Ceiling kCeilings[] = {
 // The orchestral score shaped like a notation program's export (tremolos and rolls written out,
 // a drum track, two tracks of one name, many metres), apart so that it runs beside the others.
 constexpr Ceiling kExportCeilings[] = {
-    {"orchestral-export.mid", false, 242, 24, {16281, 0, 0, 4108, 9993, 0, 0, 0, 0, 0, 3068, 37}},
+    // A system too tall for its page closes its quiet staves before its busy ones meet.
+    {"orchestral-export.mid", false, 242, 24, {15646, 0, 0, 4070, 9491, 0, 0, 0, 0, 0, 2954, 37}},
     // Clef passages and ledger lines kept clear of the next heads take room in this song's
     // crowded tremolo bars: 207 pages where it had 197, for a fifth of the collisions.
     // Ledger lines between the crowded heads of a roll give way to them.
-    {"orchestral-export.mid", true, 206, 24, {518, 24, 1, 17, 565, 0, 0, 0, 0, 216, 98}},
+    {"orchestral-export.mid", true, 206, 24, {214, 24, 1, 0, 389, 0, 0, 0, 0, 210, 8}},
 };
 
 void ExpectWithin(const Ceiling& ceiling, const FileReport& report) {
