@@ -569,10 +569,11 @@ constexpr Ceiling kCeilings[] = {
     {"piano.mid", false, 56, 2, {}},
     {"type0.mid", false, 23, 16, {}},
     // Ledger lines clear of the next heads take room, and the piano song's two staves more than
-    // its one did.
-    {"orchestral.mid", true, 345, 15, {73, 35, 0, 0, 128, 0, 0, 0, 0, 90}},
-    {"piano.mid", true, 25, 2, {0, 0, 0, 4, 909, 0, 0, 0, 0, 913}},
-    {"type0.mid", true, 41, 16, {11, 1, 0, 0, 14, 0, 0, 0, 0, 4}},
+    // its one did. Chords tied past a stem stand apart for the tie: the piano song's 913 ties
+    // through stems cost it four pages (29, as many as MuseScore 3 prints it on).
+    {"orchestral.mid", true, 347, 15, {73, 35, 0, 0, 73, 0, 0, 0, 0, 35}},
+    {"piano.mid", true, 29, 2, {}},
+    {"type0.mid", true, 41, 16, {11, 1, 0, 0, 11, 0, 0, 0, 0, 1}},
     // A piano piece written by hand with an octave line over high notes, endings and a pedal
     // mark: the hairpin over two bars crosses their bar line, as it should.
     {"data/piano-6-8.ztw", false, 1, 2, {6, 0, 0, 0, 1, 0, 0, 0, 0, 7, 0, 2, 0, 2}},
@@ -586,7 +587,9 @@ constexpr Ceiling kExportCeilings[] = {
     // Clef passages and ledger lines kept clear of the next heads take room in this song's
     // crowded tremolo bars: 207 pages where it had 197, for a fifth of the collisions.
     // Ledger lines between the crowded heads of a roll give way to them.
-    {"orchestral-export.mid", true, 206, 24, {214, 24, 1, 0, 389, 0, 0, 0, 0, 210, 8}},
+    // Chords tied past a stem stand apart for the tie: a page more, and one more rest and one
+    // more accidental of the drum stave meet where its bars fall otherwise.
+    {"orchestral-export.mid", true, 207, 24, {214, 25, 2, 0, 218, 0, 0, 0, 0, 39, 8}},
 };
 
 void ExpectWithin(const Ceiling& ceiling, const FileReport& report) {
