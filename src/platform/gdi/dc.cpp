@@ -471,10 +471,11 @@ TDC::~TDC() {
     RestoreObjects();
 }
 
-HGDIOBJ TDC::SelectAny(HGDIOBJ object) {
-    if (!m_handle) return nullptr;
-    const auto data = gdi::Lookup(object);
-    auto& s = m_handle->state;
+namespace {
+
+// Puts the object, whose registered data is given, in its kind's place; the object it replaced.
+HGDIOBJ SelectWithData(HDC__& dc, HGDIOBJ object, const std::shared_ptr<const gdi::ObjectData>& data) {
+    auto& s = dc.state;
     if (const auto* pen = gdi::As<gdi::PenData>(data)) {
         HGDIOBJ previous = gdi::ToObject(s.pen);
         s.pen = gdi::FromObject<HPEN>(object);
@@ -496,6 +497,24 @@ HGDIOBJ TDC::SelectAny(HGDIOBJ object) {
     return nullptr;
 }
 
+// Selects an object when it is of the kind Data, looking it up once (a page selects
+// thousands); the first object replaced is kept in original for the Restore calls.
+template <class Data, class Handle>
+Handle SelectOfKind(HDC__* dc, Handle object, Handle& original) {
+    const auto data = gdi::Lookup(gdi::ToObject(object));
+    if (!gdi::As<Data>(data) || !dc) return nullptr;
+    const auto previous = gdi::FromObject<Handle>(SelectWithData(*dc, gdi::ToObject(object), data));
+    if (!original) original = previous;
+    return previous;
+}
+
+}  // namespace
+
+HGDIOBJ TDC::SelectAny(HGDIOBJ object) {
+    if (!m_handle) return nullptr;
+    return SelectWithData(*m_handle, object, gdi::Lookup(object));
+}
+
 void TDC::SelectObject(const TPen& pen) {
     SelectObject(static_cast<HPEN>(pen));
 }
@@ -506,30 +525,16 @@ void TDC::SelectObject(const TFont& font) {
     SelectObject(static_cast<HFONT>(font));
 }
 
-namespace {
-
-// Selects an object when it is of the kind Data; the first object replaced is kept in
-// original for the Restore calls.
-template <class Data, class Handle, class Select>
-Handle SelectOfKind(Handle object, Handle& original, Select select) {
-    if (!gdi::As<Data>(gdi::Lookup(gdi::ToObject(object)))) return nullptr;
-    const auto previous = gdi::FromObject<Handle>(select(gdi::ToObject(object)));
-    if (!original) original = previous;
-    return previous;
-}
-
-}  // namespace
-
 HPEN TDC::SelectObject(HPEN pen) {
-    return SelectOfKind<gdi::PenData>(pen, m_originalPen, [this](HGDIOBJ o) { return SelectAny(o); });
+    return SelectOfKind<gdi::PenData>(m_handle, pen, m_originalPen);
 }
 
 HBRUSH TDC::SelectObject(HBRUSH brush) {
-    return SelectOfKind<gdi::BrushData>(brush, m_originalBrush, [this](HGDIOBJ o) { return SelectAny(o); });
+    return SelectOfKind<gdi::BrushData>(m_handle, brush, m_originalBrush);
 }
 
 HFONT TDC::SelectObject(HFONT font) {
-    return SelectOfKind<gdi::FontData>(font, m_originalFont, [this](HGDIOBJ o) { return SelectAny(o); });
+    return SelectOfKind<gdi::FontData>(m_handle, font, m_originalFont);
 }
 
 void TDC::SelectStockObject(int index) {
