@@ -1758,14 +1758,18 @@ void AutoLayout::SetBeamOrientations() {
         const int mid = MiddleLine(*stave, reference ? reference->GetTick() : 0);
         const int current = beam->GetStemDirection() == Note::kStemUp ? Note::kStemUp : Note::kStemDown;
         const std::pair<int, int> ends{beam->GetLeftEnd(), beam->GetRightEnd()};
-        beam->SetStemDirection(current == Note::kStemUp ? Note::kStemDown : Note::kStemUp);
-        const std::pair<int, int> otherEnds{beam->GetLeftEnd(), beam->GetRightEnd()};
+        // The other side's ends are asked, not tried: a beam that stays (every beam of a
+        // song laid out before) is not turned over and back, its notes' stems with it.
+        const std::pair<int, int> otherEnds = beam->EndsFor(current != Note::kStemUp).value_or(ends);
         const auto& upEnds = current == Note::kStemUp ? ends : otherEnds;
         const auto& downEnds = current == Note::kStemUp ? otherEnds : ends;
         const int high = std::max(upEnds.first, upEnds.second);
         const int low = std::min(downEnds.first, downEnds.second);
         const int wanted = std::abs(high - mid) > std::abs(low - mid) ? Note::kStemDown : Note::kStemUp;
-        if (wanted != beam->GetStemDirection()) beam->SetStemDirection(wanted);
+        if (wanted != beam->GetStemDirection())
+            beam->SetStemDirection(wanted);
+        else
+            beam->ReapplyStemDirection();
     }
 }
 

@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <functional>
+#include <set>
 #include <sstream>
 #include <string>
 #include <tuple>
@@ -283,6 +284,40 @@ TEST_F(AutoLayoutTest, AnArpeggioBeamTakesOneDirectionAndStandsBeyondItsHeads) {
             EXPECT_LT(right, low) << "the beam crosses a head";
         }
     }
+}
+
+// A beam already on its side is not turned over to see the other side: on a second run over
+// the laid-out beats, the beams' step announces no beam and takes no snapshot. It only gives
+// back to their beam's side the stems that the chords' step turned (42 up alone, 39 down).
+TEST_F(AutoLayoutTest, ABeamAlreadyOnItsSideIsNotTurnedOverAgain) {
+    const int steps[] = {39, 42, 44, 39, 42, 44};
+    for (int i = 0; i < 6; ++i) Played({.tick = 120 + 60 * i, .tone = steps[i], .duration = 60});
+    AutoLayoutArgs args = NothingOn();
+    args.AutoBeam = args.AutoOrient = true;
+    Run(args);
+    const std::string once = Notation();
+    ASSERT_EQ(once, "n120:39/60u= n180:42/60u= n240:44/60d= n300:39/60d= n360:42/60d= n420:44/60d=");
+    world.song->StartNewOperation("Auto Layout");
+    auto engine = CreateAutoLayout(world.song, 240, *world.context.GetDurationNames(), &args, true,
+                                   MakeSongRestCreator(world.context));
+    std::size_t noticesBefore = 0;
+    int recordsBefore = 0;
+    engine->ConnectProgress([&](const std::string& text) {
+        if (text != "Setting beam orientations...") return;
+        noticesBefore = world.notifier.actions.size();
+        recordsBefore = world.Store().GetUndoCount();
+    });
+    engine->Run();
+    EXPECT_EQ(Notation(), once);
+    std::set<int> noticed;
+    for (std::size_t i = noticesBefore; i < world.notifier.actions.size(); ++i) {
+        const auto& object = world.notifier.actions[i].object;
+        ASSERT_NE(object, nullptr);
+        EXPECT_NE(object->GetKind(), Beam::kKind);
+        if (const auto* note = dynamic_cast<const Note*>(object.get())) noticed.insert(note->GetTick());
+    }
+    EXPECT_EQ(noticed, (std::set<int>{180, 300}));
+    EXPECT_EQ(world.Store().GetUndoCount(), recordsBefore);
 }
 
 // A chord across the middle line (step 41) has one stem, whichever way its farthest note
