@@ -569,10 +569,10 @@ constexpr Ceiling kCeilings[] = {
     {"piano.mid", false, 56, 2, {}},
     {"type0.mid", false, 23, 16, {}},
     // Ledger lines clear of the next heads take room, and the piano song's two staves more than
-    // its one did. Chords tied past a stem stand apart for the tie: the piano song's 913 ties
-    // through stems cost it four pages (29, as many as MuseScore 3 prints it on).
-    {"orchestral.mid", true, 347, 15, {73, 35, 0, 0, 73, 0, 0, 0, 0, 35}},
-    {"piano.mid", true, 29, 2, {}},
+    // its one did. Chords tied past a stem stand apart for the tie; chords held under a melody
+    // are a voice of their own, so the piano song's ties no longer cross its stems.
+    {"orchestral.mid", true, 345, 15, {73, 35, 0, 0, 73, 0, 0, 0, 0, 35}},
+    {"piano.mid", true, 22, 2, {0, 0, 0, 0, 0, 0, 0, 0, 0, 0}},
     {"type0.mid", true, 41, 16, {11, 1, 0, 0, 11, 0, 0, 0, 0, 1}},
     // A piano piece written by hand with an octave line over high notes, endings and a pedal
     // mark: the hairpin over two bars crosses their bar line, as it should.
