@@ -567,10 +567,13 @@ constexpr Ceiling kCeilings[] = {
     {"orchestral.mid", false, 201, 15, {}},
     // The piano song's two hands stand on a treble and a bass stave.
     {"piano.mid", false, 56, 2, {}},
-    {"type0.mid", false, 23, 16, {}},
+    // Its staves are named after their instruments, which takes a wider first line than the
+    // slots' numbers did.
+    {"type0.mid", false, 24, 16, {}},
     // Ledger lines clear of the next heads take room, and the piano song's two staves more than
     // its one did. Chords tied past a stem stand apart for the tie; chords held under a melody
-    // are a voice of their own, so the piano song's ties no longer cross its stems.
+    // are a voice of their own, so the piano song's ties no longer cross its stems. Its hands'
+    // staves are named left of the first line, which moves that line's breaks.
     {"orchestral.mid", true, 345, 15, {73, 35, 0, 0, 73, 0, 0, 0, 0, 35}},
     {"piano.mid", true, 22, 2, {0, 0, 0, 0, 0, 0, 0, 0, 0, 0}},
     {"type0.mid", true, 41, 16, {11, 1, 0, 0, 11, 0, 0, 0, 0, 1}},
