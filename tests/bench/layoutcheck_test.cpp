@@ -354,6 +354,39 @@ TEST_F(LayoutCheckSongs, ATallScoreKeepsEachStaveOffTheMarginsAndItsNeighbours) 
     }
 }
 
+// A beam that joins only the notes of one chord is drawn as that chord's stem and flag: its
+// flag hangs beside the chord's heads as a quaver's own flag does, and counts against them no
+// more than that one.
+TEST_F(LayoutCheckSongs, ABeamOfOneChordIsPartOfThatChordsSign) {
+    songs::SongWorld world;
+    songs::SongBuilder song(*world.context);
+    auto stave = song.AddStave("Voice", 0);
+    auto track = song.AddTrack("Voice", 0, 0, "Piano");
+    song.AddTimeSignature(0, 4, 4);
+    for (int beat = 0; beat < 4; ++beat) {
+        song.Beam(song.AddChord(track, stave, beat * 240, {songs::Tone(2, 4), songs::Tone(4, 4)}, 120));
+    }
+    const auto path = home / "onechord.ztw";
+    ASSERT_TRUE(songs::SaveSong(*world.context, path));
+    EXPECT_EQ(Check(path).total, 0);
+
+    OpenFrame();
+    ASSERT_TRUE(frame->OpenSongFile(path, MidiFilterKind::Default));
+    owl::TDialogTester::Pump();
+    Context().SetDrawTarget(kPrinterTarget);
+    const auto symbols = layoutcheck::PageSymbols(Context(), 1);
+    Context().SetDrawTarget(kScreenTarget);
+    int beams = 0;
+    for (const Symbol& symbol : symbols) {
+        if (symbol.displayKind != DisplayObjectType::Beam) continue;
+        ++beams;
+        EXPECT_EQ(symbol.tick % 240, 0) << "the beam's symbols stand at its chord's tick";
+        EXPECT_GE(symbol.tick, 0);
+        EXPECT_EQ(symbol.stave, "Voice") << "and on its chord's stave";
+    }
+    EXPECT_GE(beams, 4);
+}
+
 // The page's symbols as measured from its drawing: a symbol of each kind, each found colliding
 // with a head when a copy of it is laid over one, and with nothing in the empty margin.
 TEST_F(LayoutCheckSongs, FindsEachKindWhereItCollidesAndNothingOnACleanPage) {
@@ -571,9 +604,9 @@ constexpr Ceiling kCeilings[] = {
     // Ledger lines clear of the next heads take room, and the piano song's two staves more than
     // its one did. Chords tied past a stem stand apart for the tie: the piano song's 913 ties
     // through stems cost it four pages (29, as many as MuseScore 3 prints it on).
-    {"orchestral.mid", true, 347, 15, {73, 35, 0, 0, 73, 0, 0, 0, 0, 35}},
+    {"orchestral.mid", true, 347, 15, {0, 35, 0, 0, 0, 0, 0, 0, 0, 35}},
     {"piano.mid", true, 29, 2, {}},
-    {"type0.mid", true, 41, 16, {11, 1, 0, 0, 11, 0, 0, 0, 0, 1}},
+    {"type0.mid", true, 41, 16, {0, 1, 0, 0, 0, 0, 0, 0, 0, 1}},
     // A piano piece written by hand with an octave line over high notes, endings and a pedal
     // mark: the hairpin over two bars crosses their bar line, as it should.
     {"data/piano-6-8.ztw", false, 1, 2, {6, 0, 0, 0, 1, 0, 0, 0, 0, 7, 0, 2, 0, 2}},
@@ -589,7 +622,8 @@ constexpr Ceiling kExportCeilings[] = {
     // Ledger lines between the crowded heads of a roll give way to them.
     // Chords tied past a stem stand apart for the tie: a page more, and one more rest and one
     // more accidental of the drum stave meet where its bars fall otherwise.
-    {"orchestral-export.mid", true, 207, 24, {214, 25, 2, 0, 218, 0, 0, 0, 0, 39, 8}},
+    // A beam of one chord is that chord's flag, as its own flag would be.
+    {"orchestral-export.mid", true, 207, 24, {12, 25, 2, 0, 16, 0, 0, 0, 0, 39, 8}},
 };
 
 void ExpectWithin(const Ceiling& ceiling, const FileReport& report) {
