@@ -600,12 +600,15 @@ constexpr Ceiling kCeilings[] = {
     {"orchestral.mid", false, 201, 15, {}},
     // The piano song's two hands stand on a treble and a bass stave.
     {"piano.mid", false, 56, 2, {}},
-    {"type0.mid", false, 23, 16, {}},
+    // Its staves are named after their instruments, which takes a wider first line than the
+    // slots' numbers did.
+    {"type0.mid", false, 24, 16, {}},
     // Ledger lines clear of the next heads take room, and the piano song's two staves more than
-    // its one did. Chords tied past a stem stand apart for the tie: the piano song's 913 ties
-    // through stems cost it four pages (29, as many as MuseScore 3 prints it on).
+    // its one did. Chords tied past a stem stand apart for the tie; chords held under a melody
+    // are a voice of their own, so the piano song's ties no longer cross its stems. Its hands'
+    // staves are named left of the first line, which moves that line's breaks.
     {"orchestral.mid", true, 347, 15, {0, 35, 0, 0, 0, 0, 0, 0, 0, 35}},
-    {"piano.mid", true, 29, 2, {}},
+    {"piano.mid", true, 23, 2, {0, 0, 0, 0, 0, 0, 0, 0, 0, 0}},
     {"type0.mid", true, 41, 16, {0, 1, 0, 0, 0, 0, 0, 0, 0, 1}},
     // A piano piece written by hand with an octave line over high notes, endings and a pedal
     // mark: the hairpin over two bars crosses their bar line, as it should.
