@@ -235,6 +235,20 @@ protected:
         InstallDisplayClasses();
     }
 
+    // Page 1 of the song opened as File > Open does, measured as File > Print draws it.
+    std::vector<Symbol> PrintedFirstPage(const std::filesystem::path& path) {
+        OpenFrame();
+        if (!frame->OpenSongFile(path, MidiFilterKind::Default)) {
+            ADD_FAILURE() << "cannot open " << path;
+            return {};
+        }
+        owl::TDialogTester::Pump();
+        Context().SetDrawTarget(kPrinterTarget);
+        auto symbols = layoutcheck::PageSymbols(Context(), 1);
+        Context().SetDrawTarget(kScreenTarget);
+        return symbols;
+    }
+
     FileReport Check(const std::filesystem::path& file, bool autoLayout = false, bool keepPairs = false) {
         auto report = layoutcheck::CheckSongFile(file, home.Path(), autoLayout, keepPairs);
         if (!report) {
@@ -370,14 +384,8 @@ TEST_F(LayoutCheckSongs, ABeamOfOneChordIsPartOfThatChordsSign) {
     ASSERT_TRUE(songs::SaveSong(*world.context, path));
     EXPECT_EQ(Check(path).total, 0);
 
-    OpenFrame();
-    ASSERT_TRUE(frame->OpenSongFile(path, MidiFilterKind::Default));
-    owl::TDialogTester::Pump();
-    Context().SetDrawTarget(kPrinterTarget);
-    const auto symbols = layoutcheck::PageSymbols(Context(), 1);
-    Context().SetDrawTarget(kScreenTarget);
     int beams = 0;
-    for (const Symbol& symbol : symbols) {
+    for (const Symbol& symbol : PrintedFirstPage(path)) {
         if (symbol.displayKind != DisplayObjectType::Beam) continue;
         ++beams;
         EXPECT_EQ(symbol.tick % 240, 0) << "the beam's symbols stand at its chord's tick";
@@ -393,12 +401,7 @@ TEST_F(LayoutCheckSongs, FindsEachKindWhereItCollidesAndNothingOnACleanPage) {
     const auto path = CleanSong();
     EXPECT_EQ(Check(path).total, 0) << "the clean song collides";
 
-    OpenFrame();
-    ASSERT_TRUE(frame->OpenSongFile(path, MidiFilterKind::Default));
-    owl::TDialogTester::Pump();
-    Context().SetDrawTarget(kPrinterTarget);
-    const auto symbols = layoutcheck::PageSymbols(Context(), 1);
-    Context().SetDrawTarget(kScreenTarget);
+    const auto symbols = PrintedFirstPage(path);
     const auto head = std::find_if(symbols.begin(), symbols.end(),
                                    [](const Symbol& s) { return s.kind == SymbolKind::Head && s.tick == 1440; });
     ASSERT_NE(head, symbols.end());
