@@ -567,12 +567,16 @@ constexpr Ceiling kCeilings[] = {
     {"orchestral.mid", false, 201, 15, {}},
     // The piano song's two hands stand on a treble and a bass stave.
     {"piano.mid", false, 56, 2, {}},
-    {"type0.mid", false, 23, 16, {}},
+    // Its staves are named after their instruments, which takes a wider first line than the
+    // slots' numbers did.
+    {"type0.mid", false, 24, 16, {}},
     // Ledger lines clear of the next heads take room, and the piano song's two staves more than
-    // its one did.
-    {"orchestral.mid", true, 345, 15, {73, 35, 0, 0, 128, 0, 0, 0, 0, 90}},
-    {"piano.mid", true, 25, 2, {0, 0, 0, 4, 909, 0, 0, 0, 0, 913}},
-    {"type0.mid", true, 41, 16, {11, 1, 0, 0, 14, 0, 0, 0, 0, 4}},
+    // its one did. Chords tied past a stem stand apart for the tie; chords held under a melody
+    // are a voice of their own, so the piano song's ties no longer cross its stems. Its hands'
+    // staves are named left of the first line, which moves that line's breaks.
+    {"orchestral.mid", true, 347, 15, {73, 35, 0, 0, 73, 0, 0, 0, 0, 35}},
+    {"piano.mid", true, 23, 2, {0, 0, 0, 0, 0, 0, 0, 0, 0, 0}},
+    {"type0.mid", true, 41, 16, {11, 1, 0, 0, 11, 0, 0, 0, 0, 1}},
     // A piano piece written by hand with an octave line over high notes, endings and a pedal
     // mark: the hairpin over two bars crosses their bar line, as it should.
     {"data/piano-6-8.ztw", false, 1, 2, {6, 0, 0, 0, 1, 0, 0, 0, 0, 7, 0, 2, 0, 2}},
@@ -581,11 +585,14 @@ constexpr Ceiling kCeilings[] = {
 // The orchestral score shaped like a notation program's export (tremolos and rolls written out,
 // a drum track, two tracks of one name, many metres), apart so that it runs beside the others.
 constexpr Ceiling kExportCeilings[] = {
-    {"orchestral-export.mid", false, 242, 24, {16281, 0, 0, 4108, 9993, 0, 0, 0, 0, 0, 3068, 37}},
+    // A system too tall for its page closes its quiet staves before its busy ones meet.
+    {"orchestral-export.mid", false, 242, 24, {15646, 0, 0, 4070, 9491, 0, 0, 0, 0, 0, 2954, 37}},
     // Clef passages and ledger lines kept clear of the next heads take room in this song's
     // crowded tremolo bars: 207 pages where it had 197, for a fifth of the collisions.
     // Ledger lines between the crowded heads of a roll give way to them.
-    {"orchestral-export.mid", true, 206, 24, {518, 24, 1, 17, 565, 0, 0, 0, 0, 216, 98}},
+    // Chords tied past a stem stand apart for the tie: a page more, and one more rest and one
+    // more accidental of the drum stave meet where its bars fall otherwise.
+    {"orchestral-export.mid", true, 207, 24, {214, 25, 2, 0, 218, 0, 0, 0, 0, 39, 8}},
 };
 
 void ExpectWithin(const Ceiling& ceiling, const FileReport& report) {

@@ -296,18 +296,18 @@ constexpr CountCeiling kCountCeilings[] = {
     {"piano.mid", false, {480, 45, 6, 0, 0, 0}},
     {"type0.mid", false, {754, 62, 5, 0, 0, 0}},
     {"orchestral.mid", true, {0, 388, 4, 88, 183, 0}},
-    {"piano.mid", true, {0, 23, 5, 0, 2077, 0}},
+    {"piano.mid", true, {0, 23, 5, 0, 438, 0}},
     {"type0.mid", true, {0, 62, 3, 0, 16, 0}},
     {"orchestral-export.mid", false, {2378, 220, 0, 0, 0, 0}},
     {"orchestral-export.mid", true, {2, 179, 0, 0, 694, 0}},
     {"data/chorale.mid", false, {9, 0, 11, 0, 0, 0}},
-    {"data/chorale.mid", true, {0, 0, 0, 0, 9, 0}},
+    {"data/chorale.mid", true, {0, 0, 0, 0, 0, 0}},
     {"data/gymnopedie-played-onetrack.mid", false, {30, 0, 5, 0, 0, 0}},
     {"data/gymnopedie-played-onetrack.mid", true, {0, 0, 0, 0, 0, 0}},
     {"data/chopin-e-minor-played.mid", false, {26, 0, 11, 0, 0, 0}},
     {"data/chopin-e-minor-played.mid", true, {0, 0, 0, 18, 0, 0}},
     {"data/chorale-played-onechannel.mid", false, {16, 0, 0, 0, 0, 0}},
-    {"data/chorale-played-onechannel.mid", true, {0, 0, 0, 0, 4, 0}},
+    {"data/chorale-played-onechannel.mid", true, {0, 0, 0, 0, 2, 0}},
 };
 
 TEST_F(NotationCountSongs, ExampleRealisticAndRealSongsAreWrittenNoWorseThanTheyWere) {

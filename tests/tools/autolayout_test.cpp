@@ -852,6 +852,41 @@ const VoiceCase kVoiceCases[] = {
       {.tick = 720, .tone = 34, .duration = 240}, {.tick = 720, .tone = 37, .duration = 240}},
      "Piano: n0:44/360u n360:43/120u n480:42/480u | Piano 0: n0:35/120d= n0:37/120d= n120:35/120d= n120:37/120d= "
      "n240:35/120d= n240:37/120d= n360:35/120d= n360:37/120d= n480:34/240d= n480:37/240d= n720:34/240d= n720:37/240d="},
+    // A chord held under a melody is one voice, however the melody moves: a step above it,
+    // through its upper note, below it.
+    {"AChordHeldUnderAMelodyThatDipsIntoItIsTheLowerVoice",
+     {{.tick = 0, .tone = 35, .duration = 480},
+      {.tick = 0, .tone = 37, .duration = 480},
+      {.tick = 0, .tone = 39, .duration = 120},
+      {.tick = 120, .tone = 38, .duration = 120},
+      {.tick = 240, .tone = 36, .duration = 120},
+      {.tick = 360, .tone = 39, .duration = 120},
+      {.tick = 480, .tone = 40, .duration = 480}},
+     "Piano: n0:39/120u= n120:38/120u= n240:36/120u= n360:39/120u= n480:40/480u | "
+     "Piano 0: n0:35/480d= n0:37/480d= r480:114"},
+    // The melody strikes a key its chord holds; the file's first note-off ended the held
+    // press, leaving the melody's note the length of the chord.
+    {"AKeyStruckAgainInsideItsHeldChordIsHeldWithTheChord",
+     {{.tick = 0, .tone = 33, .duration = 480},
+      {.tick = 0, .tone = 35, .duration = 240},
+      {.tick = 0, .tone = 37, .duration = 120},
+      {.tick = 120, .tone = 35, .duration = 360},
+      {.tick = 240, .tone = 36, .duration = 120},
+      {.tick = 360, .tone = 38, .duration = 120}},
+     "Piano: n0:37/120u= n120:35/120u= n240:36/120u= n360:38/120u= r480:114 | "
+     "Piano 0: n0:33/480d= n0:35/480d= r480:114"},
+    // Let go a hair before its next note, a note of the line over the held chord is written
+    // up to it, not followed by a rest no one counts.
+    {"AMelodyNoteLetGoJustBeforeTheNextIsWrittenUpToIt",
+     {{.tick = 0, .tone = 33, .duration = 480},
+      {.tick = 0, .tone = 35, .duration = 480},
+      {.tick = 0, .tone = 38, .duration = 60},
+      {.tick = 60, .tone = 39, .duration = 45},
+      {.tick = 120, .tone = 40, .duration = 120},
+      {.tick = 240, .tone = 39, .duration = 240},
+      {.tick = 480, .tone = 38, .duration = 480}},
+     "Piano: n0:38/60u= n60:39/60u= n120:40/120u= n240:39/240u n480:38/480u | "
+     "Piano 0: n0:33/480d= n0:35/480d= r480:114"},
     {"NotesPlayedLegatoAreOneLine",
      {{.tick = 0, .tone = 35, .duration = 265}, {.tick = 240, .tone = 36, .duration = 260}, {.tick = 480, .tone = 37, .duration = 470}},
      "Piano: n0:35/240u n240:36/240u n480:37/480u"},
