@@ -327,12 +327,9 @@ int AutoLayout::Run() {
     }
     if (options.AutoSplit) {
         Announce("Splitting overlapping notes...");
-        SeparateVoices();
-        GatherWorkingSet(false);
-        WriteRingingNotes();
-        GatherWorkingSet(false);
-        SplitOverlappingNotes();
-        GatherWorkingSet(false);
+        if (SeparateVoices()) GatherWorkingSet(false);
+        if (WriteRingingNotes()) GatherWorkingSet(false);
+        if (SplitOverlappingNotes()) GatherWorkingSet(false);
     }
     if (options.AutoRest) {
         Announce("Clearing old rests...");
@@ -362,6 +359,8 @@ int AutoLayout::Run() {
     // other operations use the same bit. Setting the beams' stems reads no mark and adds,
     // takes out or selects nothing.
     GatherWorkingSet(true);
+    // Without a selection to make anew, the objects that left are taken out of it here.
+    DropLeavingFromSelection();
     if (options.AutoBeam && options.AutoOrient) {
         Announce("Setting beam orientations...");
         SetBeamOrientations();
@@ -527,6 +526,8 @@ void AutoLayout::GatherWorkingSet(bool last) {
         for (const auto& member : *m_working)
             selection.Append(std::static_pointer_cast<ISelectable>(member.object->GetSelf()));
         for (auto& entry : kept) selection.Append(entry);
+        // The objects that left are in neither.
+        m_leavingSelection.clear();
     } else {
         m_walks = walks.Finish(*song);
     }
@@ -1173,9 +1174,9 @@ void AutoLayout::Rewrite(const std::vector<Repaired>& notes) {
     }
 }
 
-void AutoLayout::SeparateVoices() {
+bool AutoLayout::SeparateVoices() {
     const auto song = LockSong(zt::ThisLine());
-    if (!song) return;
+    if (!song) return false;
     // Decided walk by walk first: moving a note to another track changes no walk gathered.
     std::vector<std::pair<Note*, std::shared_ptr<Track>>> moves;
     ForEachWalk(*song, [this, &song, &moves](Walk notes) {
@@ -1198,6 +1199,7 @@ void AutoLayout::SeparateVoices() {
         // A tie belongs to the track of its notes; both of its notes move together.
         if (const auto tie = AsObject(note->GetTieRight())) tie->SetTrack(voice);
     }
+    return !moves.empty();
 }
 
 std::shared_ptr<Track> AutoLayout::VoiceTrackFor(ISong& song, const Note& note) {
@@ -1288,9 +1290,9 @@ std::vector<AutoLayout::Ringing> AutoLayout::FindRingingNotes(Walk notes) const 
     return ringing;
 }
 
-void AutoLayout::WriteRingingNotes() {
+bool AutoLayout::WriteRingingNotes() {
     const auto song = LockSong(zt::ThisLine());
-    if (!song) return;
+    if (!song) return false;
     // Decided walk by walk first: the pieces that leave the song are notes of the walks.
     std::vector<Ringing> ringing;
     ForEachWalk(*song, [this, &ringing](Walk notes) {
@@ -1311,27 +1313,32 @@ void AutoLayout::WriteRingingNotes() {
         // Heard as played: the offset keeps what the written value gives up.
         note->SetDurationOffset(heardEnd - (note->GetTick() + note->GetPlayStartOffset() + note->GetDuration()));
     }
-    DropLeavingFromSelection();
+    // The pieces that left go from the working set as it is gathered again, and from the
+    // selection with the last gathering.
+    return !ringing.empty();
 }
 
-void AutoLayout::SplitOverlappingNotes() {
+bool AutoLayout::SplitOverlappingNotes() {
     const auto song = LockSong(zt::ThisLine());
-    if (!song) return;
+    if (!song) return false;
     NoteGroup group;
-    ForEachWalk(*song, [this, &group](Walk notes) {
+    bool split = false;
+    ForEachWalk(*song, [this, &group, &split](Walk notes) {
         group.clear();
         int tupletEnd = -1;
         for (Note* note : FetchingNotes(notes)) {
-            if (!group.empty() && note->GetTick() > group.back()->GetTick()) SplitGroupAt(group, note->GetTick());
+            if (!group.empty() && note->GetTick() > group.back()->GetTick())
+                split = SplitGroupAt(group, note->GetTick()) || split;
             tupletEnd = std::max(tupletEnd, TupletEndTick(*note));
             // A tuplet's notes stand closer than their written lengths, which its offsets fit:
             // cut at each other's starts they would fall apart into tied pieces.
             if (note->GetTick() > tupletEnd) group.push_back(note);
         }
     });
+    return split;
 }
 
-void AutoLayout::SplitGroupAt(NoteGroup& group, int limit) {
+bool AutoLayout::SplitGroupAt(NoteGroup& group, int limit) {
     // A chord is one value on one stem: a note written as one value is held on purpose under
     // the notes that follow it, but beside notes of another length struck with it, it is cut
     // with them and tied on.
@@ -1339,6 +1346,7 @@ void AutoLayout::SplitGroupAt(NoteGroup& group, int limit) {
         return note->GetDuration() == group.front()->GetDuration();
     });
     bool reachedLimit = false;
+    bool anySplit = false;
     while (!group.empty() && !reachedLimit) {
         NoteGroup notes;
         notes.swap(group);
@@ -1354,7 +1362,9 @@ void AutoLayout::SplitGroupAt(NoteGroup& group, int limit) {
             // The song's list holds the new piece.
             if (const auto second = note->SplitAt(split, true)) group.push_back(second.get());
         }
+        anySplit = anySplit || !group.empty();
     }
+    return anySplit;
 }
 
 // Rests
@@ -1367,7 +1377,8 @@ void AutoLayout::ClearOldRests() {
         if (!ornament || ornament->GetGlyph() < kFirstRestGlyph || ornament->GetGlyph() > kLastRestGlyph) continue;
         RemoveObject(*entry.object);
     }
-    DropLeavingFromSelection();
+    // No later step reads a rest of the working set or the selection: the old rests go from
+    // both with the last gathering.
 }
 
 void AutoLayout::GenerateRests() {

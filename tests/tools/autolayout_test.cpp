@@ -88,6 +88,22 @@ protected:
         }
         return text;
     }
+    // The run leaves chosen the objects of the passage as they stand in the song: none that
+    // left it on the way (a rest cleared, a piece absorbed), each chosen once. Answers how many.
+    std::size_t ExpectSelectionListed() const {
+        std::set<const ISelectable*> seen;
+        for (const auto& entry : *world.song->GetSelectList()) {
+            const auto* object = dynamic_cast<const MusicObjectImpl*>(entry.get());
+            if (!object) {
+                ADD_FAILURE() << "not a notation object";
+                continue;
+            }
+            EXPECT_TRUE(object->IsInSongList()) << object->GetClassName() << " at " << object->GetTick();
+            EXPECT_TRUE(object->IsSelected()) << object->GetClassName() << " at " << object->GetTick();
+            EXPECT_TRUE(seen.insert(entry.get()).second) << object->GetClassName() << " at " << object->GetTick();
+        }
+        return seen.size();
+    }
     int CountBeams() const {
         int beams = 0;
         for (const auto& [key, entry] : *world.song->GetExtrasList()) beams += entry->GetKind() == Beam::kKind;
@@ -646,6 +662,8 @@ TEST_F(AutoLayoutTest, OldRestsInTheSelectionGiveWayToNewOnes) {
     Run(args);
     // The second crotchet of the bar cannot start a minim rest.
     EXPECT_EQ(Notation(), "n0:35/240u r240:116 r480:116 n720:35/240u");
+    EXPECT_FALSE(stale->IsSelected());
+    EXPECT_EQ(ExpectSelectionListed(), 4u);
 }
 
 // Music already written on the grid, each note one value: the default steps keep every note
@@ -904,6 +922,7 @@ TEST_F(AutoLayoutTest, NotesLeftToRingAreWrittenToTheNextOnsetAndSoundAsPlayed) 
                                 note->GetDurationOffset());
     }
     EXPECT_EQ(heardEnds, (std::vector<int>{480, 480, 480, 480}));
+    ExpectSelectionListed();
 }
 
 // One rule for the signs: a sign only where the key and the signs shown before it in the bar on
