@@ -997,10 +997,12 @@ std::unordered_set<const Note*> FindLowerVoice(AutoLayout::Walk notes) {
 // Two notes of one key that overlap are two presses of it, and a file's note-offs do not say
 // which press each of them ends: the import ends the earlier press first. Where the earlier
 // press is struck in a chord and a later note-off comes where the chord's other notes end, the
-// key was held with its chord and struck again within it: the held note takes that end and the
-// later presses the others, in order. The key sounds as before.
-std::vector<AutoLayout::Repaired> FindPressesHeldInChords(AutoLayout::Walk notes) {
+// key was held with its chord and struck again within it: the held note ends with its chord
+// and the later presses take the other note-offs, in order. The key sounds as before.
+std::vector<AutoLayout::Repaired> FindPressesHeldInChords(AutoLayout::Walk notes, int crotchet) {
     std::vector<AutoLayout::Repaired> repaired;
+    const int semiquaver = crotchet / 4;
+    if (semiquaver <= 0) return repaired;
     const auto fixed = FixedNotes(notes);
     const auto free = [&fixed](const Note* note) {
         return !fixed.contains(note) && !note->GetTieLeft() && !note->GetTieRight();
@@ -1027,22 +1029,39 @@ std::vector<AutoLayout::Repaired> FindPressesHeldInChords(AutoLayout::Walk notes
             }
             std::vector<Note*> cluster(presses.begin() + static_cast<std::ptrdiff_t>(first),
                                        presses.begin() + static_cast<std::ptrdiff_t>(next));
-            const auto endsWithChord = std::ranges::find_if(cluster, [&](const Note* press) {
-                return press != held && WrittenEnd(*press) > WrittenEnd(*held) &&
-                       std::ranges::find(chordEnds, WrittenEnd(*press)) != chordEnds.end();
-            });
-            if (endsWithChord == cluster.end()) continue;
+            // The later press whose note-off comes nearest where the chord ends, within a
+            // semiquaver: their lengths were written on grids of their own.
+            const Note* carrier = nullptr;
+            int chordEnd = 0;
+            int nearest = semiquaver + 1;
+            for (const Note* press : cluster) {
+                if (press == held || WrittenEnd(*press) < WrittenEnd(*held)) continue;
+                for (const int end : chordEnds) {
+                    const int distance = std::abs(WrittenEnd(*press) - end);
+                    if (end < WrittenEnd(*held) || distance >= nearest) continue;
+                    nearest = distance;
+                    carrier = press;
+                    chordEnd = end;
+                }
+            }
+            if (!carrier) continue;
             // The written and heard ends, the held note's first, the others in order of time.
+            // The held press's own note-off written where the chord ends (the two presses'
+            // written ends met) is written again from where it is heard, to the semiquaver.
             std::vector<std::pair<int, int>> ends;
             for (const Note* press : cluster) {
-                if (press != *endsWithChord) ends.emplace_back(WrittenEnd(*press), heardEnd(press));
+                if (press == carrier) continue;
+                int written = WrittenEnd(*press);
+                if (press == held && written >= chordEnd)
+                    written = (heardEnd(press) + semiquaver / 2) / semiquaver * semiquaver;
+                ends.emplace_back(written, heardEnd(press));
             }
             std::ranges::sort(ends);
-            ends.insert(ends.begin(), {WrittenEnd(**endsWithChord), heardEnd(*endsWithChord)});
+            ends.insert(ends.begin(), {chordEnd, heardEnd(carrier)});
             bool fits = true;
             for (std::size_t k = 1; k < cluster.size(); ++k) {
                 const int end = ends[k].first;
-                fits = fits && end > cluster[k]->GetTick() && end <= ends[0].first &&
+                fits = fits && end > cluster[k]->GetTick() && end <= chordEnd &&
                        (k + 1 == cluster.size() || end <= cluster[k + 1]->GetTick());
             }
             if (!fits) continue;
@@ -1182,7 +1201,7 @@ void AutoLayout::SeparateVoices() {
         if (notes.empty()) return;
         const auto track = notes.front()->GetTrack();
         if (!track || !track->IsEditable()) return;
-        Rewrite(FindPressesHeldInChords(notes));
+        Rewrite(FindPressesHeldInChords(notes, m_crotchet));
         auto lower = FindLowerVoice(notes);
         KeepVoicesWhereLinesAreClear(lower, notes);
         if (lower.empty()) return;

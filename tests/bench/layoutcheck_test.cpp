@@ -571,7 +571,7 @@ constexpr Ceiling kCeilings[] = {
     // Ledger lines clear of the next heads take room, and the piano song's two staves more than
     // its one did.
     {"orchestral.mid", true, 345, 15, {73, 35, 0, 0, 128, 0, 0, 0, 0, 90}},
-    {"piano.mid", true, 22, 2, {0, 0, 0, 0, 271, 0, 0, 0, 0, 271}},
+    {"piano.mid", true, 22, 2, {0, 0, 0, 0, 130, 0, 0, 0, 0, 130}},
     {"type0.mid", true, 41, 16, {11, 1, 0, 0, 14, 0, 0, 0, 0, 4}},
     // A piano piece written by hand with an octave line over high notes, endings and a pedal
     // mark: the hairpin over two bars crosses their bar line, as it should.
