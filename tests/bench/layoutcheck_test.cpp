@@ -610,8 +610,8 @@ constexpr Ceiling kCeilings[] = {
     // its one did. Chords tied past a stem stand apart for the tie; chords held under a melody
     // are a voice of their own, so the piano song's ties no longer cross its stems. Its hands'
     // staves are named left of the first line, which moves that line's breaks.
-    {"orchestral.mid", true, 347, 15, {0, 35, 0, 0, 0, 0, 0, 0, 0, 35}},
-    {"piano.mid", true, 23, 2, {0, 0, 0, 0, 0, 0, 0, 0, 0, 0}},
+    {"orchestral.mid", true, 345, 15, {0, 35, 0, 0, 0, 0, 0, 0, 0, 35}},
+    {"piano.mid", true, 22, 2, {0, 0, 0, 0, 0, 0, 0, 0, 0, 0}},
     {"type0.mid", true, 41, 16, {0, 1, 0, 0, 0, 0, 0, 0, 0, 1}},
     // A piano piece written by hand with an octave line over high notes, endings and a pedal
     // mark: the hairpin over two bars crosses their bar line, as it should.

@@ -296,7 +296,7 @@ constexpr CountCeiling kCountCeilings[] = {
     {"piano.mid", false, {480, 45, 6, 0, 0, 0}},
     {"type0.mid", false, {754, 62, 5, 0, 0, 0}},
     {"orchestral.mid", true, {0, 388, 4, 88, 183, 0}},
-    {"piano.mid", true, {0, 23, 5, 0, 438, 0}},
+    {"piano.mid", true, {0, 23, 5, 0, 231, 0}},
     {"type0.mid", true, {0, 62, 3, 0, 16, 0}},
     {"orchestral-export.mid", false, {2378, 220, 0, 0, 0, 0}},
     {"orchestral-export.mid", true, {2, 179, 0, 0, 694, 0}},

@@ -875,6 +875,37 @@ const VoiceCase kVoiceCases[] = {
       {.tick = 360, .tone = 38, .duration = 120}},
      "Piano: n0:37/120u= n120:35/120u= n240:36/120u= n360:38/120u= r480:114 | "
      "Piano 0: n0:33/480d= n0:35/480d= r480:114"},
+    // The same, the melody striking the key late in the chord: both presses' written ends
+    // met where the chord ends, and the melody's note is written again from where it was let
+    // go (the held press's note-off).
+    {"AKeyStruckAgainJustBeforeItsChordEndsIsASemiquaver",
+     {{.tick = 0, .tone = 33, .duration = 470},
+      {.tick = 0, .tone = 35, .duration = 410},
+      {.tick = 0, .tone = 37, .duration = 50},
+      {.tick = 60, .tone = 38, .duration = 50},
+      {.tick = 120, .tone = 37, .duration = 50},
+      {.tick = 180, .tone = 38, .duration = 50},
+      {.tick = 240, .tone = 39, .duration = 50},
+      {.tick = 300, .tone = 38, .duration = 50},
+      {.tick = 360, .tone = 35, .duration = 110},
+      {.tick = 420, .tone = 36, .duration = 50}},
+     "Piano: n0:37/60u= n60:38/60u= n120:37/60u= n180:38/60u= n240:39/60u= n300:38/60u= n360:35/60u= n420:36/60u= "
+     "r480:114 | Piano 0: n0:33/480d= n0:35/480d= r480:114"},
+    // Two voices of a hymn on one track: where one holds a note under the other's quavers
+    // they are two lines, and so they stay before and after it while both move in step, a
+    // second apart included.
+    {"TwoVoicesMovingInStepStayApartAroundAHeldNote",
+     {{.tick = 0, .tone = 36, .duration = 240},
+      {.tick = 0, .tone = 39, .duration = 240},
+      {.tick = 240, .tone = 37, .duration = 240},
+      {.tick = 240, .tone = 39, .duration = 120},
+      {.tick = 360, .tone = 40, .duration = 120},
+      {.tick = 480, .tone = 38, .duration = 240},
+      {.tick = 480, .tone = 41, .duration = 240},
+      {.tick = 720, .tone = 39, .duration = 240},
+      {.tick = 720, .tone = 40, .duration = 240}},
+     "Piano: n0:39/240u n240:39/120u= n360:40/120u= n480:41/240u n720:40/240u | "
+     "Piano 0: n0:36/240d n240:37/240d n480:38/240d n720:39/240d"},
     // Let go a hair before its next note, a note of the line over the held chord is written
     // up to it, not followed by a rest no one counts.
     {"AMelodyNoteLetGoJustBeforeTheNextIsWrittenUpToIt",
