@@ -321,9 +321,12 @@ int AutoLayout::Run() {
     }
     if (options.VisualQuantise) {
         Announce("Visual quantising...");
+        WriteTrills(request);
+        FindGraceNotes();
         WriteTuplets(request);
         song->VisualQuantiseSelection(request, m_crotchet);
         GatherWorkingSet(false);
+        WriteGraceNotes();
     }
     if (options.AutoSplit) {
         Announce("Splitting overlapping notes...");
@@ -689,6 +692,221 @@ void AutoLayout::RememberWrittenNotes(int staccato, bool dotted) {
 bool AutoLayout::IsWrittenOnTheGrid(const Note& note, int staccato, bool dotted) const {
     return IsWrittenOnGrid(note.GetTick() + note.GetPlayStartOffset(), note.GetDuration() + note.GetDurationOffset(),
                            m_crotchet, staccato, dotted);
+}
+
+// Trills
+
+namespace {
+
+// A trill alternates its two pitches four times at least, each note following the last
+// within a sextuplet semiquaver and no longer: faster than any written run of semiquavers.
+constexpr int kTrillChanges = 4;
+constexpr int kTrillStepsPerCrotchet = 6;
+// The trill sign's display pitch: three steps over the top line at least, three over a head
+// with a downward stem, eight over one whose stem goes up.
+constexpr int kTrillAboveStave = 42;
+constexpr int kTrillOverHead = 3;
+constexpr int kTrillOverStem = 8;
+
+int HeardStart(const Note& note) {
+    return note.GetTick() + note.GetPlayStartOffset();
+}
+
+int HeardLength(const Note& note) {
+    return note.GetDuration() + note.GetDurationOffset();
+}
+
+// A played note that a trill may be made of: not written already as part of something.
+bool MayTrill(const Note& note) {
+    const auto track = note.GetTrack();
+    return note.IsVisible() && note.IsGraceNote() == 0 && !note.GetTieLeft() && !note.GetTieRight() &&
+           !note.GetTripletLeft() && !note.GetTripletRight() && note.GetTripletNote() == 0 && !note.GetBeam() &&
+           (!track || track->IsEditable());
+}
+
+}  // namespace
+
+std::vector<AutoLayout::Trill> AutoLayout::FindTrills(Walk notes) const {
+    std::vector<Trill> trills;
+    const int step = m_crotchet / kTrillStepsPerCrotchet;
+    std::vector<bool> taken(notes.size(), false);
+    std::vector<std::size_t> chain;
+    for (std::size_t first = 0; first < notes.size(); ++first) {
+        if (taken[first] || !MayTrill(*notes[first]) || HeardLength(*notes[first]) > step) continue;
+        chain.assign(1, first);
+        // The next note of the chain starts within a step of the last, where the last ends or
+        // after, on the other pitch: a neighbour a semitone or a tone away, then the first again.
+        for (std::size_t last = first;;) {
+            const Note& at = *notes[last];
+            const int expected = chain.size() >= 2 ? notes[chain[chain.size() - 2]]->GetPitch() : -1;
+            std::optional<std::size_t> next;
+            for (std::size_t k = last + 1; k < notes.size(); ++k) {
+                const Note& candidate = *notes[k];
+                const int gap = HeardStart(candidate) - HeardStart(at);
+                if (gap > step) break;
+                if (gap <= 0 || taken[k] || HeardLength(candidate) > step || !MayTrill(candidate)) continue;
+                const int interval = std::abs(candidate.GetPitch() - at.GetPitch());
+                const bool partner = expected >= 0 ? candidate.GetPitch() == expected : interval == 1 || interval == 2;
+                if (partner && HeardStart(candidate) >= HeardStart(at) + HeardLength(at) - step / 2) {
+                    next = k;
+                    break;
+                }
+            }
+            if (!next) break;
+            chain.push_back(*next);
+            last = *next;
+        }
+        if (chain.size() < kTrillChanges + 1) continue;
+        Trill trill{nullptr, {}};
+        for (const std::size_t k : chain) {
+            taken[k] = true;
+            trill.run.push_back(notes[k]);
+        }
+        // The main note is the lower: a trill goes to the note above.
+        const int main = std::min(trill.run[0]->GetPitch(), trill.run[1]->GetPitch());
+        trill.written = *std::find_if(trill.run.begin(), trill.run.end(),
+                                      [main](const Note* note) { return note->GetPitch() == main; });
+        trills.push_back(std::move(trill));
+    }
+    return trills;
+}
+
+void AutoLayout::WriteTrills(const SmartQuantiseRequest& request) {
+    const auto song = LockSong(zt::ThisLine());
+    if (!song || !m_meter || !request.automatic) return;
+    std::vector<Trill> trills;
+    ForEachWalk(*song, [&](Walk notes) {
+        auto found = FindTrills(notes);
+        std::move(found.begin(), found.end(), std::back_inserter(trills));
+    });
+    bool wrote = false;
+    for (const Trill& trill : trills) wrote = WriteTrill(trill, request) || wrote;
+    if (!wrote) return;
+    DropLeavingFromSelection();
+    m_walks.reset();
+    m_working.reset();
+}
+
+bool AutoLayout::WriteTrill(const Trill& trill, const SmartQuantiseRequest& request) {
+    const Note& last = *trill.run.back();
+    const int start = HeardStart(*trill.run.front());
+    const int end = HeardStart(last) + HeardLength(last);
+    // On the grid the quantising gives a played onset: a semiquaver's at most.
+    const int grid = m_crotchet / 4;
+    const int tick = SnapToGrid(start, grid);
+    const int length = std::max(grid, SnapToGrid(end, grid) - tick);
+    const bool dotted = request.dotsOrTies == 0;
+    // A run that one value in its bar cannot write stays as it was played.
+    if (!IsOneNoteValue(length, m_crotchet, dotted) || tick + length > m_meter->BarToTime(m_meter->TimeToBar(tick) + 1))
+        return false;
+    Note& written = *trill.written;
+    const int heardStart = HeardStart(written);
+    const int heard = HeardLength(written);
+    written.MoveToTick(tick);
+    written.SetDuration(length, m_allowDoubleDots ? 1 : 0);
+    written.SetPlayStartOffset(heardStart - tick);
+    written.SetDurationOffset(heard - length);
+    // Written as it stands: out of the quantising, back in the layout after it by its mark.
+    written.MarkDeselected();
+    m_leavingSelection.push_back(written.GetSelf());
+    for (Note* note : trill.run) {
+        if (note == &written) continue;
+        note->SetHidden(true);
+        note->MarkDeselected();
+        note->SetMarkWord(0);
+        m_leavingSelection.push_back(note->GetSelf());
+    }
+    if (m_restCreator) {
+        const auto stave = written.GetStave();
+        // Over the stave, and over the note where it stands higher: clear of an upward stem.
+        const int step = 35 + written.GetTone() - (stave ? MiddleLine(*stave, tick) : 35);
+        const int above = std::max(kTrillAboveStave, step + (step > 35 ? kTrillOverHead : kTrillOverStem));
+        m_restCreator(written.GetTrack(), stave, tick, static_cast<std::int16_t>(above), kTrillGlyph);
+    }
+    return true;
+}
+
+// Grace notes
+
+namespace {
+
+// A grace note stands two spacings before its main note.
+constexpr int kGraceLeadSpacings = 2;
+
+// The note that writes a played note after the quantising: the note itself, or the first of the
+// tied pieces that took its place, on its step at its snapped onset.
+const Note* WrittenNoteOf(const ISong& song, const Note& played, int onset, int crotchet) {
+    if (played.IsInSongList()) return &played;
+    const NoteList* list = song.GetNoteList();
+    if (!list) return nullptr;
+    const Note* nearest = nullptr;
+    for (auto it = list->FromTick(onset - crotchet / 4); it != list->end(); ++it) {
+        const auto* note = dynamic_cast<const Note*>(it->second.get());
+        if (!note) continue;
+        if (note->GetTick() > onset + crotchet / 4) break;
+        if (note->GetTone() != played.GetTone() || note->GetStave() != played.GetStave() ||
+            note->GetTrack() != played.GetTrack() || note->GetTieLeft() || !note->IsVisible())
+            continue;
+        if (!nearest || std::abs(note->GetTick() - onset) < std::abs(nearest->GetTick() - onset)) nearest = note;
+    }
+    return nearest;
+}
+
+}  // namespace
+
+void AutoLayout::FindGraceNotes() {
+    m_graces.clear();
+    const auto song = LockSong(zt::ThisLine());
+    if (!song) return;
+    const int shortest = m_crotchet / 8;
+    const int step = m_crotchet / kTrillStepsPerCrotchet;
+    ForEachWalk(*song, [&](Walk notes) {
+        for (std::size_t k = 0; k + 1 < notes.size(); ++k) {
+            Note& grace = *notes[k];
+            Note& main = *notes[k + 1];
+            // Each alone at its onset: a chord's note is no grace note, nor a chord its main note.
+            // A short note after another as short is part of a written figure (a pair of 32nds).
+            const bool alone = (k == 0 || (HeardStart(*notes[k - 1]) != HeardStart(grace) &&
+                                           HeardLength(*notes[k - 1]) > shortest)) &&
+                               (k + 2 >= notes.size() || HeardStart(*notes[k + 2]) != HeardStart(main));
+            const int gap = HeardStart(main) - HeardStart(grace);
+            const int interval = std::abs(main.GetPitch() - grace.GetPitch());
+            if (!alone || gap <= 0 || gap > step || interval < 1 || interval > 2 || HeardLength(grace) > shortest ||
+                HeardLength(main) < m_crotchet / 4 || !MayTrill(grace) || !MayTrill(main))
+                continue;
+            m_graces.push_back({std::static_pointer_cast<Note>(grace.GetSelf()), std::static_pointer_cast<Note>(main.GetSelf())});
+            grace.MarkDeselected();
+            grace.SetMarkWord(0);
+            m_leavingSelection.push_back(grace.GetSelf());
+            ++k;
+        }
+    });
+    if (m_graces.empty()) return;
+    DropLeavingFromSelection();
+    m_walks.reset();
+    m_working.reset();
+}
+
+void AutoLayout::WriteGraceNotes() {
+    const auto song = LockSong(zt::ThisLine());
+    if (!song) return;
+    for (const auto& [grace, main] : m_graces) {
+        const int onset = HeardStart(*grace);
+        const int heard = HeardLength(*grace);
+        // Where the main note is no longer found, its grace note stays as played.
+        const Note* written = WrittenNoteOf(*song, *main, HeardStart(*main), m_crotchet);
+        if (!written) continue;
+        const int tick = written->GetTick();
+        const int value = m_crotchet / 2;
+        grace->MoveToTick(tick);
+        grace->SetDuration(value, m_allowDoubleDots ? 1 : 0);
+        grace->SetPlayStartOffset(onset - tick);
+        grace->SetDurationOffset(heard - value);
+        grace->SetGraceNote(1);
+        if (const IContext* context = grace->GetContext())
+            grace->SetHorizontalOffset(-kGraceLeadSpacings * context->GetWidth());
+    }
+    m_graces.clear();
 }
 
 // Tuplets
@@ -1449,7 +1667,9 @@ void AutoLayout::GenerateRests() {
     for (const auto& [key, entry] : *song->GetNoteList()) {
         if (entry->GetObjectType() != Note::ObjectType) continue;
         auto* note = dynamic_cast<Note*>(entry.get());
-        if (!note) continue;
+        // A hidden note is heard only: what the page writes there is another note's. A grace
+        // note takes no time of the bar.
+        if (!note || !note->IsVisible() || note->IsGraceNote() != 0) continue;
         const auto voice = voices.find({note->GetStave().get(), note->GetTrack().get()});
         if (voice != voices.end()) voice->second.push_back(note);
     }
@@ -1832,7 +2052,8 @@ void AutoLayout::SetAccidentals() {
     for (const auto& [key, entry] : *song->GetNoteList()) {
         if (entry->GetObjectType() != Note::ObjectType) continue;
         auto* note = dynamic_cast<Note*>(entry.get());
-        if (note && staves.contains(note->GetStave().get())) byStave[note->GetStave().get()].push_back(note);
+        if (note && note->IsVisible() && staves.contains(note->GetStave().get()))
+            byStave[note->GetStave().get()].push_back(note);
     }
     const KeySigList* keys = song->GetKeySigList();
     for (auto& [stave, notes] : byStave) {

@@ -36,7 +36,7 @@ namespace dlg {
 struct AutoLayoutArgs;
 }
 
-// Makes one rest: track, stave, tick, display pitch and glyph code.
+// Makes one rest, or another sign of one glyph: track, stave, tick, display pitch and glyph code.
 using RestCreator = std::function<void(const std::shared_ptr<Track>& track, const std::shared_ptr<Stave>& stave,
                                        int tick, std::int16_t displayPitch, int glyph)>;
 
@@ -137,6 +137,26 @@ private:
     // Writes the beat's notes as a tuplet when they fit one better than the straight grid.
     bool WriteTripletsInBeat(const NoteGroup& beat, int beatStart, const SmartQuantiseRequest& request);
     void ConcatenateTiedNotes();
+    // A trill played as a fast alternation of two neighbouring pitches is written as its main
+    // note, the lower, over the run's length with a trill sign; the run's other notes are
+    // hidden and sound as played, out of the layout (with an automatic grid only).
+    void WriteTrills(const SmartQuantiseRequest& request);
+    struct Trill {
+        Note* written;
+        std::vector<Note*> run;
+    };
+    [[nodiscard]] std::vector<Trill> FindTrills(Walk notes) const;
+    bool WriteTrill(const Trill& trill, const SmartQuantiseRequest& request);
+    // A note played just before a longer one a step away, shorter than a 32nd, is its grace
+    // note: it leaves the layout before the quantising, and after it stands at its main note's
+    // written place as a crossed quaver, heard where it was played.
+    void FindGraceNotes();
+    void WriteGraceNotes();
+    struct Grace {
+        std::shared_ptr<Note> grace;
+        std::shared_ptr<Note> main;
+    };
+    std::vector<Grace> m_graces;
     // Whether a tie joins two notes written on the grid as a musician writes a held note: over
     // a bar line, or where no one value writes the two. Such a tie stays.
     [[nodiscard]] bool IsWrittenTie(const Note& first, const Note& next) const;
