@@ -570,9 +570,12 @@ constexpr Ceiling kCeilings[] = {
     {"type0.mid", false, 23, 16, {}},
     // Ledger lines clear of the next heads take room, and the piano song's two staves more than
     // its one did.
-    {"orchestral.mid", true, 345, 15, {73, 35, 0, 0, 128, 0, 0, 0, 0, 90}},
-    {"piano.mid", true, 25, 2, {0, 0, 0, 4, 909, 0, 0, 0, 0, 913}},
-    {"type0.mid", true, 41, 16, {11, 1, 0, 0, 14, 0, 0, 0, 0, 4}},
+    // Runs written an octave lower under 8va lines meet the heads and stems of their own chords
+    // as the runs elsewhere on the staves do: more heads against stems, and ties against stems
+    // in the piano song's held chords.
+    {"orchestral.mid", true, 345, 15, {85, 35, 0, 0, 140, 0, 0, 0, 0, 90}},
+    {"piano.mid", true, 25, 2, {0, 0, 0, 5, 931, 0, 0, 0, 0, 936}},
+    {"type0.mid", true, 41, 16, {14, 1, 0, 0, 17, 0, 0, 0, 0, 4}},
     // A piano piece written by hand with an octave line over high notes, endings and a pedal
     // mark: the hairpin over two bars crosses their bar line, as it should.
     {"data/piano-6-8.ztw", false, 1, 2, {6, 0, 0, 0, 1, 0, 0, 0, 0, 7, 0, 2, 0, 2}},
@@ -585,7 +588,10 @@ constexpr Ceiling kExportCeilings[] = {
     // Clef passages and ledger lines kept clear of the next heads take room in this song's
     // crowded tremolo bars: 207 pages where it had 197, for a fifth of the collisions.
     // Ledger lines between the crowded heads of a roll give way to them.
-    {"orchestral-export.mid", true, 206, 24, {518, 24, 1, 17, 565, 0, 0, 0, 0, 216, 98}},
+    // Octave lines over high runs take their notes off the ledger lines among the heads of the
+    // staves around; on pages full of 24 staves a line over the violins still meets the harp's
+    // lowest notes above it.
+    {"orchestral-export.mid", true, 206, 24, {364, 24, 1, 10, 479, 0, 0, 0, 0, 214, 42, 0, 0, 33}},
 };
 
 void ExpectWithin(const Ceiling& ceiling, const FileReport& report) {
