@@ -344,6 +344,7 @@ int AutoLayout::Run() {
         Announce("Setting stem orientations...");
         // Where the notes stand on the stave decides their stems: the clefs come first.
         ChangeClefsForPassages();
+        WriteOctaveLines();
         SetStemOrientations();
     }
     if (options.AutoFlip) {

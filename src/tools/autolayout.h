@@ -203,6 +203,10 @@ private:
     // A passage of a bar or more whose notes stand beyond three ledger lines of a treble or
     // bass stave takes the other of the two clefs, and the stave's own clef again after it.
     void ChangeClefsForPassages();
+    // A run of notes beyond three ledger lines over a treble stave or under a bass stave, where
+    // no other clef helps, is written an octave nearer the stave under an octave line, sounding
+    // as before (autolayoutoctaves.cpp).
+    void WriteOctaveLines();
     void SetStemOrientations();
     // Where several tracks have notes in one bar of a stave, the stem direction of each
     // track's notes there: up for the highest line, down for the others.

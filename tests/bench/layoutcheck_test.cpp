@@ -629,7 +629,10 @@ constexpr Ceiling kExportCeilings[] = {
     // Chords tied past a stem stand apart for the tie: a page more, and one more rest and one
     // more accidental of the drum stave meet where its bars fall otherwise.
     // A beam of one chord is that chord's flag, as its own flag would be.
-    {"orchestral-export.mid", true, 207, 24, {12, 25, 2, 0, 16, 0, 0, 0, 0, 39, 8}},
+    // Octave lines over high runs take their notes off the ledger lines among the heads of the
+    // staves around; on pages full of 24 staves a line over the violins still meets the harp's
+    // lowest notes above it.
+    {"orchestral-export.mid", true, 206, 24, {12, 24, 1, 0, 16, 0, 0, 0, 0, 39, 8, 0, 0, 0}},
 };
 
 void ExpectWithin(const Ceiling& ceiling, const FileReport& report) {

@@ -14,8 +14,13 @@
 
 #include "core/iselectlist.h"
 #include "dlg/autolayoutdlg.h"
+#include "io/midifile.h"
+#include "io/smffile.h"
+#include "io/smftrack.h"
 #include "notation/clef.h"
 #include "notation/endofsong.h"
+#include "notation/highoctaveregion.h"
+#include "notation/lowoctaveregion.h"
 #include "notation/ornament.h"
 #include "notation/timesig.h"
 #include "notes/beam.h"
@@ -1410,6 +1415,123 @@ TEST_F(AutoLayoutTest, ASlurGoesUnderStemsUpAndOverMixedOrDownStems) {
     Run(args);
     for (std::size_t i = 0; i < slurs.size(); ++i) EXPECT_EQ(slurs[i].first->GetFlip(), slurs[i].second) << cases[i].name;
 }
+
+// Octave lines: a run far over a treble stave or far under a bass stave, where no other clef
+// helps, is written an octave nearer the stave under an 8va or 8vb line. Each case gives its
+// notes (tick, step, sign, laid out or only listed), the lines written ("8va start-end") and
+// the steps after; the song's MIDI export sounds the same before and after.
+struct OctaveLineCase {
+    const char* name;
+    int clef;
+    struct Played {
+        int tick;
+        int tone;
+        int sign = 1;
+        bool laidOut = true;
+    };
+    std::vector<Played> notes;
+    const char* lines;
+    std::vector<int> tones;
+};
+
+const OctaveLineCase kOctaveLineCases[] = {
+    // The G sharp before the run stays off the line; the G an octave up, written on its step,
+    // takes a natural so as not to sound sharp.
+    {"ARunOverATrebleStaveGoesUnderAnOctaveLine",
+     0,
+     {{0, 46, 3}, {240, 53}, {480, 53}, {720, 53}, {960, 53}, {1200, 41}},
+     "8va 240-1200 ",
+     {46, 46, 46, 46, 46, 41}},
+    {"ARunUnderABassStaveGoesUnderAnOctaveLine",
+     1,
+     {{0, 16}, {240, 16}, {480, 17}, {720, 16}, {960, 29}},
+     "8vb 0-960 ",
+     {23, 23, 24, 23, 29}},
+    {"ThreeNotesKeepTheirLedgerLines", 0, {{0, 53}, {240, 53}, {480, 53}, {720, 41}}, "", {53, 53, 53, 41}},
+    // A clef change solves it: the bass clef, no line.
+    {"ARunFarUnderATrebleStaveTakesTheBassClef",
+     0,
+     {{0, 24}, {240, 24}, {480, 24}, {720, 24}, {960, 24}},
+     "",
+     {24, 24, 24, 24, 24}},
+    // A note of the stave that the layout does not hold would change its sound under the line.
+    {"ANoteLeftOutOfTheLayoutKeepsTheRunOnItsLedgerLines",
+     0,
+     {{0, 53}, {240, 53}, {480, 53, 1, false}, {720, 53}, {960, 53}},
+     "",
+     {53, 53, 53, 53, 53}},
+};
+
+class AutoLayoutOctaveLines : public AutoLayoutTest, public ::testing::WithParamInterface<OctaveLineCase> {
+protected:
+    std::string Lines() const {
+        std::ostringstream out;
+        for (const auto& [key, entry] : *world.song->GetNoteList()) {
+            if (const auto* high = dynamic_cast<const HighOctaveRegion*>(entry.get()))
+                out << "8va " << high->GetTick() << "-" << high->GetEnd() << " ";
+            if (const auto* low = dynamic_cast<const LowOctaveRegion*>(entry.get()))
+                out << "8vb " << low->GetTick() << "-" << low->GetEnd() << " ";
+        }
+        return out.str();
+    }
+    std::vector<int> Tones() const {
+        std::vector<int> tones;
+        for (const auto& [key, entry] : *world.song->GetNoteList()) {
+            if (const auto* note = dynamic_cast<const Note*>(entry.get())) tones.push_back(note->GetTone());
+        }
+        return tones;
+    }
+    // The keys of the exported file's note-ons, in the order they sound.
+    std::vector<int> Sounded() {
+        const auto bytes = io::MidiFile(&world.context, "Zentavo").SaveBytes(nullptr);
+        std::vector<int> keys;
+        io::SmfFile file;
+        if (!bytes || !file.OpenBytes(*bytes)) return keys;
+        for (std::size_t n = 0; n < file.CountChunks(); ++n) {
+            io::SmfTrack track;
+            if (track.Open(file, n) != 1) continue;
+            io::SmfEvent event;
+            for (bool end = false; !end;) {
+                end = track.ReadEvent(event) != 0;
+                if (event.kind == io::SmfEvent::kChannel && (event.status & 0xF0) == 0x90 && event.data.size() == 2 &&
+                    event.data[1] > 0)
+                    keys.push_back(event.data[0]);
+            }
+        }
+        return keys;
+    }
+};
+
+TEST_P(AutoLayoutOctaveLines, WriteTheRunNearerTheStaveSoundingTheSame) {
+    const auto& c = GetParam();
+    world.stave->SetStaveType(c.clef);
+    for (const auto& note : c.notes) {
+        const NoteSpec spec{.tick = note.tick, .tone = note.tone, .sharpOrFlat = note.sign};
+        if (note.laidOut)
+            Played(spec);
+        else
+            world.Listed(spec);
+    }
+    const auto before = Sounded();
+    const std::string notesBefore = DumpSongState(*world.song);
+    AutoLayoutArgs args = NothingOn();
+    args.AutoOrient = true;
+    Run(args);
+    EXPECT_EQ(Lines(), c.lines);
+    EXPECT_EQ(Tones(), c.tones);
+    EXPECT_EQ(Sounded(), before);
+    // Another run finds the run written already and adds nothing.
+    Run(args);
+    EXPECT_EQ(Lines(), c.lines);
+    EXPECT_EQ(Sounded(), before);
+    world.song->Undo();
+    world.song->Undo();
+    EXPECT_EQ(Lines(), "");
+    EXPECT_EQ(DumpSongState(*world.song), notesBefore);
+}
+
+INSTANTIATE_TEST_SUITE_P(Runs, AutoLayoutOctaveLines, ::testing::ValuesIn(kOctaveLineCases),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(AutoLayoutTest, AGoneSongIsLoggedAndLeftAlone) {
     const AutoLayoutArgs args;
