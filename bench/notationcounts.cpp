@@ -29,6 +29,7 @@
 #include "song/iconnector.h"
 #include "song/iglyphobject.h"
 #include "song/notelist.h"
+#include "song/octavelines.h"
 #include "song/stave.h"
 #include "song/track.h"
 
@@ -345,10 +346,13 @@ PitchCounts NoteOnsByPitch(const std::filesystem::path& file) {
 
 int NotesBeyond(const ISong& song, const PitchCounts& noteOns) {
     PitchCounts made{};
+    // A note under an octave line sounds an octave from its written step.
+    const OctaveLines octaves(*song.GetNoteList());
     for (const auto& [key, entry] : *song.GetNoteList()) {
         const Note* note = AsNote(entry);
+        const auto stave = note ? note->GetStave() : nullptr;
         if (!note) continue;
-        const int pitch = note->GetPitch();
+        const int pitch = note->GetPitch() + (stave ? octaves.ShiftAt(*stave, note->GetTick()) : 0);
         if (pitch >= 0 && pitch < 128) ++made[static_cast<std::size_t>(pitch)];
     }
     int beyond = 0;

@@ -5,7 +5,8 @@
 //     not fill the bar exactly (a gap, an overlap, a note across the bar line, or the notes of
 //     one chord written with different values);
 //   - passages beyond three ledger lines: runs of four or more chords of one voice, with the
-//     clef in force, each needing more than three ledger lines;
+//     clef in force, each needing more than three ledger lines where it is written (a note under
+//     an octave line stands on its written step, an octave nearer the stave than it sounds);
 //   - empty bars after the end: whole bars printed after the bar that holds the last note's end;
 //   - needless accidentals: signs drawn where the key and the bar's earlier signs on that stave
 //     step already give the pitch, and any sign on a note tied from an earlier one;
@@ -13,7 +14,7 @@
 //     or not) at that place could write: its start a multiple of its own length, or of the
 //     shorter of its undotted value and the beat;
 //   - notes without a note-on: for a Standard MIDI File, the notes of the import beyond the
-//     note-ons of their pitch in the file.
+//     note-ons of their pitch in the file (the pitch a note sounds, under an octave line too).
 
 #include <array>
 #include <cstdint>

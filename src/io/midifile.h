@@ -227,7 +227,8 @@ private:
     void WriteTrackObjects(MidiExportState& state);
     void WriteNote(Note& note, MidiExportState& state);
     // The key number of the note in the key in force, with an accidental written earlier in
-    // the bar on its stave step carried over; accidental is the one used.
+    // the bar on its stave step carried over, an octave away under an octave line; accidental
+    // is the one used.
     int SpellKeyNumber(const Note& note, MidiExportState& state, int& accidental);
 
     IContext* m_context;

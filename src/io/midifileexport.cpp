@@ -41,6 +41,7 @@
 #include "song/globallist.h"
 #include "song/keysiglist.h"
 #include "song/notelist.h"
+#include "song/octavelines.h"
 #include "song/stave.h"
 #include "song/stavelist.h"
 #include "song/track.h"
@@ -206,6 +207,8 @@ struct MidiExportState {
     std::vector<std::shared_ptr<Stave>> staves;
     std::vector<std::unique_ptr<KeySigFinder>> finders;
     std::vector<KeyRecord> keys;
+    // A note under an octave line sounds an octave from its written step.
+    std::optional<zt::OctaveLines> octaves;
     PendingList pending;
     std::uint32_t pendingCount = 0;
     // The objects of the note list by track, in list order: one walk of the list for all tracks.
@@ -375,6 +378,7 @@ std::optional<std::vector<std::uint8_t>> MidiFile::SaveBytes(const MidiFilter* f
         state.keys.push_back({});
     }
     state.LookUpKeys(0);
+    if (const auto* notes = state.song->GetNoteList()) state.octaves.emplace(*notes);
 
     for (const auto& [sortKey, entry] : *state.song->GetNoteList()) {
         auto* cast = state.asObject(entry.get());
@@ -525,7 +529,9 @@ void MidiFile::WriteTrackObjects(MidiExportState& state) {
 int MidiFile::SpellKeyNumber(const Note& note, MidiExportState& state, int& accidental) {
     accidental = SoundingSharpOrFlat(*state.song, note);
     const std::size_t staveIndex = state.StaveIndex(note.GetStave());
-    return KeySpelling::ToneToPitch(state.keys[staveIndex], ToneAndSharpOrFlat(note.GetTone(), accidental));
+    const auto stave = note.GetStave();
+    const int octave = state.octaves && stave ? state.octaves->ShiftAt(*stave, note.GetTick()) : 0;
+    return octave + KeySpelling::ToneToPitch(state.keys[staveIndex], ToneAndSharpOrFlat(note.GetTone(), accidental));
 }
 
 void MidiFile::WriteNote(Note& note, MidiExportState& state) {

@@ -7,14 +7,19 @@
 #include "core/modelservices.h"
 
 #include "notation/regionimpl.h"
+#include "song/ioctaveline.h"
 
-class LowOctaveRegion : public Region<LowOctaveRegion> {
+class LowOctaveRegion : public Region<LowOctaveRegion>, public zt::IOctaveLine {
 public:
     static constexpr int kKind = zt::kLowOctaveRegionKind;
     static constexpr int ObjectType = zt::ObjectTypeOf(zt::kLowOctaveRegionKind);
     static constexpr const char* kSourceName = "lowoctaveregion.cpp";
 
     using Region::Region;
+
+    int SoundingShift() const override { return -12; }
+    int CoveredEnd() const override { return GetEnd(); }
+    bool SpansMiddleLines() const override { return true; }
 
     void Draw(owl::TDC& dc, int x, int y, const zt::IDisplayItem& item) override;
     // Under the music: the mark's top and the hook half a spacing above the anchor, the line a

@@ -22,11 +22,19 @@ void DrawMusicChar(owl::TDC& dc, int code, int x, int y) {
 }
 
 void DrawDashedLine(owl::TDC& dc, int x0, int y, int x1, int period) {
+    DrawDashedLine(dc, x0, y, x1, period, {}, 0);
+}
+
+void DrawDashedLine(owl::TDC& dc, int x0, int y, int x1, int period, std::span<const int> gaps, int clearance) {
     // A period below 1 would never move on.
     if (period < 1) return;
     const int end = std::max(x0, x1);
     const int dash = (2 * period) / 3;
     for (int a = std::min(x0, x1); a + dash <= end; a += period) {
+        const bool crosses = std::any_of(gaps.begin(), gaps.end(), [&](int x) {
+            return a - clearance <= x && x <= a + dash + clearance;
+        });
+        if (crosses) continue;
         dc.MoveTo(a, y);
         dc.LineTo(a + dash, y);
     }

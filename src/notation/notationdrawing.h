@@ -4,6 +4,7 @@
 // characters and the x of a tick on a line.
 
 #include <memory>
+#include <span>
 
 namespace owl {
 class TDC;
@@ -31,6 +32,9 @@ void DrawMusicChar(owl::TDC& dc, int code, int x, int y);
 // Dashes with the pen selected: two thirds of the period long, one every period from the
 // smaller x, each ending no later than the larger x.
 void DrawDashedLine(owl::TDC& dc, int x0, int y, int x1, int period);
+// The same, leaving out each dash that would come within the clearance of one of the xs (bar
+// lines that the dashed line would otherwise cross).
+void DrawDashedLine(owl::TDC& dc, int x0, int y, int x1, int period, std::span<const int> gaps, int clearance);
 
 // The x of the line's bar mark at the tick, else the x interpolated on the line.
 int BarOrTickX(const zt::IPageLine& line, int tick);

@@ -1,6 +1,9 @@
 #include "notation/regionimpl.h"
 
 #include <algorithm>
+#include <cstdlib>
+#include <limits>
+#include <utility>
 
 #include "core/displaysettings.h"
 #include "core/icontext.h"
@@ -15,6 +18,7 @@
 #include "notation/verticalclearance.h"
 #include "platform/gdi/dc.h"
 #include "platform/gdi/dcguards.h"
+#include "song/globallist.h"
 #include "song/notelist.h"
 #include "song/stave.h"
 #include "song/track.h"
@@ -219,11 +223,77 @@ std::vector<RegionImpl::Part> RegionImpl::Parts() const {
         yS = ClearOfMusicY(*startLine, xS, right, yS);
         parts.push_back({{{xS, yS}, {xS - s, yS - 2 * s, right + s, yS + 2 * s}, kStartKind, -1}, startLine});
     }
+    if (SpansMiddleLines()) {
+        for (const auto& line : MiddleLines(*view, startLine, endLine)) {
+            const int left = line->TickToX(line->GetStartTick(), zt::kInterpolatedMark) + s / 4;
+            const int y = ClearOfMusicY(*line, left, right, line->DisplayPitchToY(stave, m_tone, -1));
+            parts.push_back({{{left, y}, {left - s, y - 2 * s, right + s, y + 2 * s}, kMiddleKind, -1}, line});
+        }
+    }
     if (endLine) {
         yE = ClearOfMusicY(*endLine, xL, xE, yE);
         parts.push_back({{{xE, yE}, {xL - s, yE - 2 * s, xE + s, yE + 2 * s}, kEndKind, -1}, endLine});
     }
     return parts;
+}
+
+std::vector<int> RegionImpl::BarLinesOfPart(int kind, int y) const {
+    auto* view = PageView();
+    const auto song = m_services->song.lock();
+    const GlobalList* globals = song ? song->GetGlobalList() : nullptr;
+    if (!view || !globals) return {};
+    const auto startLine = view->FindLine(m_tick);
+    const auto endLine = view->FindLine(m_endTick);
+    std::shared_ptr<zt::IPageLine> line = kind == kEndKind ? endLine : startLine;
+    if (kind == kMiddleKind) {
+        // The line whose stave stands nearest the part.
+        int nearest = std::numeric_limits<int>::max();
+        for (const auto& each : MiddleLines(*view, startLine, endLine)) {
+            const int distance = std::abs(each->DisplayPitchToY(GetStave(), m_tone, -1) - y);
+            if (distance < nearest) {
+                nearest = distance;
+                line = each;
+            }
+        }
+    }
+    if (!line) return {};
+    const int crotchet = song->GetCrotchetDuration();
+    std::vector<int> xs;
+    for (int bar = globals->TimeToBar(line->GetStartTick(), crotchet);; ++bar) {
+        const int tick = globals->BarToTime(bar, crotchet);
+        if (tick > line->GetEndTick()) break;
+        const int x = line->TickToX(tick, zt::kBarMark);
+        if (x != -1) xs.push_back(x);
+        if (tick == line->GetEndTick()) break;
+    }
+    return xs;
+}
+
+std::vector<std::shared_ptr<zt::IPageLine>> RegionImpl::MiddleLines(const zt::IPageView& view,
+                                                                    const std::shared_ptr<zt::IPageLine>& startLine,
+                                                                    const std::shared_ptr<zt::IPageLine>& endLine) const {
+    std::vector<std::shared_ptr<zt::IPageLine>> lines;
+    // Lines compare by their starts: a page may hand out a new object for a line each time.
+    const int stop = endLine ? endLine->GetStartTick() : m_endTick;
+    const auto between = [&](const std::shared_ptr<zt::IPageLine>& line) {
+        return line && line->GetStartTick() > m_tick && line->GetStartTick() < stop &&
+               (!startLine || line->GetStartTick() > startLine->GetStartTick());
+    };
+    if (startLine) {
+        for (auto line = view.FindLine(startLine->GetEndTick()); between(line); line = view.FindLine(line->GetEndTick())) {
+            // Each line starts after the one before it: a line that held no tick would repeat.
+            if (!lines.empty() && line->GetStartTick() <= lines.back()->GetStartTick()) break;
+            lines.push_back(line);
+        }
+    } else if (endLine) {
+        for (auto line = view.FindLine(endLine->GetStartTick() - 1); between(line);
+             line = view.FindLine(line->GetStartTick() - 1)) {
+            if (!lines.empty() && line->GetStartTick() >= lines.back()->GetStartTick()) break;
+            lines.push_back(line);
+        }
+        std::reverse(lines.begin(), lines.end());
+    }
+    return lines;
 }
 
 int RegionImpl::ClearOfMusicY(const zt::IPageLine& line, int left, int right, int y) const {
@@ -285,7 +355,7 @@ void RegionImpl::DrawMarkLine(owl::TDC& dc, const Stroke& stroke, const MarkLine
     owl::TPen pen(owl::TColor(stroke.colour), shape.width);
     owl::TSelectGuard<HPEN> selected(dc, static_cast<HPEN>(pen));
     if (shape.dashed) {
-        notation::DrawDashedLine(dc, xl, shape.lineY, stroke.x1, 2 * stroke.s);
+        notation::DrawDashedLine(dc, xl, shape.lineY, stroke.x1, 2 * stroke.s, shape.gaps, stroke.s / 4);
         dc.MoveTo(stroke.x1, shape.lineY);
     } else {
         dc.MoveTo(xl, shape.lineY);
@@ -318,8 +388,17 @@ void RegionImpl::DrawOctaveRegion(owl::TDC& dc, int x, int y, const zt::IDisplay
     const auto& settings = Settings();
     const int lineY = above ? y - s : y + s;
     const int hookY = above ? lineY + (3 * s) / 2 : lineY - (3 * s) / 2;
-    DrawMarkLine(dc, *stroke,
-                 {OctaveMark(settings), y + s, lineY, hookY, 5 * settings.OctaveRegionLineThickness, true});
+    // Bar lines joining this stave to the next cross the gap the line stands in: its dashes
+    // leave them clear, and a hook that would stand on one (at a line's end, or where the line
+    // ends with a bar) stands two spacings before it, clear of the bar's number too.
+    auto bars = BarLinesOfPart(stroke->kind, y);
+    Stroke drawn = *stroke;
+    for (const int bar : bars) {
+        if (std::abs(bar - drawn.x1) <= 2 * s) drawn.x1 = std::min(drawn.x1, bar - 2 * s);
+    }
+    DrawMarkLine(dc, drawn,
+                 {OctaveMark(settings), y + s, lineY, hookY, 5 * settings.OctaveRegionLineThickness, true,
+                  std::move(bars)});
     FinishDraw(dc, x, y);
 }
 

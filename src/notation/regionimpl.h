@@ -23,6 +23,7 @@ struct DisplaySettings;
 
 namespace zt {
 class IPageLine;
+class IPageView;
 }
 
 class RegionImpl : public MusicObjectImpl {
@@ -34,6 +35,9 @@ public:
     static constexpr int kStartKind = 115;
     static constexpr int kEndKind = 1060;
     static constexpr int kEndPointKind = 1080;
+    // The part on a line that the region crosses from its start to its right edge, for marks
+    // that tell how every note under them reads (SpansMiddleLines).
+    static constexpr int kMiddleKind = 1070;
 
     // A part of the region on a page line, with the line it lies on.
     struct Part {
@@ -101,9 +105,20 @@ public:
     };
     // None for a region drawn where it was placed (hairpins, multi-bar rests, scales).
     [[nodiscard]] virtual std::optional<Reach> MarkReach() const { return std::nullopt; }
+    // Whether the region is drawn on every line it crosses, not only on the lines of its start
+    // and end: an octave line left off a line in between would have its notes read an octave
+    // away from their sound.
+    [[nodiscard]] virtual bool SpansMiddleLines() const { return false; }
     // The anchor's y of a part on the line spanning left to right: the y given, or where that
     // would put the mark on the notes, stems, beams, ledger lines, articulations or lines of
     // its stave, just beyond them, on the mark's side. The stored height stays.
+    // The xs of the bar lines on the line of the part of this kind whose anchor is at y.
+    [[nodiscard]] std::vector<int> BarLinesOfPart(int kind, int y) const;
+    // The page's lines between the region's start line and its end line (either may be off
+    // the page), in order.
+    [[nodiscard]] std::vector<std::shared_ptr<zt::IPageLine>> MiddleLines(
+        const zt::IPageView& view, const std::shared_ptr<zt::IPageLine>& startLine,
+        const std::shared_ptr<zt::IPageLine>& endLine) const;
     [[nodiscard]] int ClearOfMusicY(const zt::IPageLine& line, int left, int right, int y) const;
 
     // Adds a one-crotchet region of this class at the tick, at the display pitch clicked, on
@@ -140,6 +155,8 @@ protected:
         int hookY;
         int width;
         bool dashed;
+        // Where a dashed line leaves out its dashes: the bar lines it would cross.
+        std::vector<int> gaps = {};
     };
     static void DrawMarkLine(owl::TDC& dc, const Stroke& stroke, const MarkLine& shape);
     // The two strokes of a hairpin through the three points, drawn on every part.

@@ -6,6 +6,7 @@
 #include <limits>
 #include <map>
 #include <optional>
+#include <vector>
 
 #include "core/displaysettings.h"
 #include "core/icontext.h"
@@ -60,6 +61,39 @@ void ForEachOnLine(const ISong& song, const zt::IPageLine& line, Visit visit) {
         if (const auto track = object->GetTrack(); track && !track->IsShownInOutput()) return;
         visit(*object);
     });
+}
+
+// The regions drawn on every line they cross (octave lines) that start before the line and reach
+// into it: a line's own objects hold none of them. The list is read again only when its
+// entries change; each region's end is read as it is now.
+template <typename Visit>
+void ForEachContinuingRegion(const ISong& song, const zt::IPageLine& line, Visit visit) {
+    const auto* list = song.GetNoteList();
+    if (!list) return;
+    struct Found {
+        const NoteList* list = nullptr;
+        std::uint64_t filings = 0;
+        int size = -1;
+        std::vector<std::weak_ptr<MusicObjectImpl>> regions;
+    };
+    // Per thread: a page may be laid out away from the window's thread.
+    thread_local Found found;
+    if (found.list != list || found.filings != list->GetFilings() || found.size != list->size()) {
+        found = Found{list, list->GetFilings(), list->size(), {}};
+        for (const auto& [key, entry] : *list) {
+            auto* region = dynamic_cast<RegionImpl*>(AsNotationObject(entry.get()));
+            if (region && region->SpansMiddleLines())
+                found.regions.push_back(std::static_pointer_cast<MusicObjectImpl>(region->shared_from_this()));
+        }
+    }
+    const int first = line.GetStartTick();
+    for (const auto& weak : found.regions) {
+        const auto object = weak.lock();
+        const auto* region = dynamic_cast<const RegionImpl*>(object.get());
+        if (!region || region->GetTick() >= first || region->GetEnd() <= first) continue;
+        if (const auto track = object->GetTrack(); track && !track->IsShownInOutput()) continue;
+        visit(*object);
+    }
 }
 
 // The y of the stave's middle line on the line.
@@ -288,6 +322,12 @@ std::vector<InkBox> MarkObstacles(const ISong& song, const zt::IPageLine& line, 
             if (const auto box = object.GetArticulationInk()) ink.push_back({box->left, box->top, box->right, box->bottom});
             return;
         }
+        // A mark along the stave keeps clear of the words sung on it.
+        if (const auto* lyric = KindAs<Lyric>(&object)) {
+            const auto sign = LyricExtent(*lyric, s);
+            if (sign.y >= 0) ink.push_back(BoxAt(sign, LyricBaseline(*lyric, s)));
+            return;
+        }
         const auto* ornament = dynamic_cast<const Ornament*>(&object);
         if (!ornament) return;
         if (zt::IsRestGlyph(ornament->GetGlyph())) {
@@ -328,6 +368,18 @@ int PageTextBaseline(const Text& text, int spacing) {
 
 namespace {
 
+// An octave line carried on from an earlier line: its line from the line's start to its end
+// here, clear of the music as its part is drawn.
+void AddContinuingRegionInk(const RegionImpl& region, const zt::IPageLine& line, int s, std::vector<InkBox>& ink) {
+    const auto stave = region.GetStave();
+    if (!stave || !line.GetStaveOffset(*stave)) return;
+    const int left = line.TickToX(line.GetStartTick(), zt::kInterpolatedMark);
+    const int right = line.TickToX(std::min(region.GetEnd(), line.GetEndTick()), zt::kInterpolatedMark);
+    const int y = region.ClearOfMusicY(line, left, std::max(left, right), line.DisplayPitchToY(stave, region.GetTone(), -1));
+    if (y < 0) return;
+    ink.push_back({left, y - 2 * s, std::max(left, right), y + 3 * s / 2});
+}
+
 // The ink of one object of the line as the line's room measures it: notes with their stems
 // and slurs, dynamics and lyrics where they are drawn, and the signs of pedal marks, hairpins
 // and octave lines. Nothing for an object placed through another line.
@@ -335,7 +387,13 @@ void AddObjectInk(MusicObjectImpl& object, const zt::IPageLine& line, int s, std
     // Objects find their place through the page's first line that holds their tick; one
     // left from another layout would place them elsewhere.
     auto* view = object.Services().context ? object.Services().context->GetPageView() : nullptr;
-    if (!view || view->FindLine(object.GetTick()).get() != &line) return;
+    if (!view) return;
+    if (const auto* region = dynamic_cast<const RegionImpl*>(&object);
+        region && region->SpansMiddleLines() && object.GetTick() < line.GetStartTick()) {
+        AddContinuingRegionInk(*region, line, s, ink);
+        return;
+    }
+    if (view->FindLine(object.GetTick()).get() != &line) return;
     if (object.IsNoteLike()) {
         AddNoteInk(object, s, ink);
         AddCurvesInk(object, line, s, ink);
@@ -352,10 +410,15 @@ void AddObjectInk(MusicObjectImpl& object, const zt::IPageLine& line, int s, std
         // place, its line a spacing and a half under it, all along its length on this line,
         // where it is drawn clear of the music, so that a bar number under an octave line
         // moves over it.
-        if (object.GetY() < 0) return;
+        // An octave line the layout has not placed yet (one Auto Layout just wrote) stands
+        // where its step puts it on this line.
+        const int anchor = object.GetY() >= 0 || !region->SpansMiddleLines()
+                               ? object.GetY()
+                               : line.DisplayPitchToY(object.GetStave(), object.GetTone(), -1);
+        if (anchor < 0) return;
         const int left = RegionImpl::StartX(line, object.GetTick());
         const int right = line.TickToX(std::min(region->GetEnd(), line.GetEndTick()), zt::kInterpolatedMark);
-        const int y = region->ClearOfMusicY(line, left, std::max(left, right), object.GetY());
+        const int y = region->ClearOfMusicY(line, left, std::max(left, right), anchor);
         ink.push_back({left, y - 2 * s, std::max(left, right), y + 3 * s / 2});
     }
 }
@@ -366,7 +429,7 @@ std::map<const Stave*, StaveReach> LineReach(const ISong& song, const zt::IPageL
     std::map<const Stave*, StaveReach> reach;
     const int s = spacing;
     std::vector<InkBox> ink;
-    ForEachOnLine(song, line, [&](MusicObjectImpl& object) {
+    const auto measure = [&](MusicObjectImpl& object) {
         const auto stave = object.GetStave();
         if (!stave) return;
         ink.clear();
@@ -378,7 +441,9 @@ std::map<const Stave*, StaveReach> LineReach(const ISong& song, const zt::IPageL
             staveReach.above = std::max(staveReach.above, middle - 2 * s - box.top);
             staveReach.below = std::max(staveReach.below, box.bottom - middle - 2 * s);
         }
-    });
+    };
+    ForEachOnLine(song, line, measure);
+    ForEachContinuingRegion(song, line, measure);
     return reach;
 }
 

@@ -18,6 +18,7 @@
 #include "core/keyrecord.h"
 #include "core/midifilter.h"
 #include "play/playmessage.h"
+#include "song/octavelines.h"
 
 class BaseNoteImpl;
 class EventImpl;
@@ -58,7 +59,8 @@ private:
     void WriteEvent(TempoMap& tempoMap, int offset, const EventImpl& event, Messages& out);
     void WriteSysEx(TempoMap& tempoMap, int offset, const EventImpl& event, Messages& out);
     // The MIDI pitch of a note: spelled in the key in force with the sign it sounds with
-    // (SoundingSharpOrFlat), moved by the track's pitch offset.
+    // (SoundingSharpOrFlat), moved by the track's pitch offset and by the octave line it
+    // starts under.
     int PitchOf(const Note& note);
     // The note's own sounding length plus those of the notes tied on after it.
     int SoundingLength(const Note& note, int start);
@@ -75,6 +77,8 @@ private:
     std::array<int, 16> m_lastVolume{};
     // Keyed by stave number: numbers need not be dense once a stave was removed.
     std::map<int, KeyRecord> m_keyByStave;
+    // Read at the pass's first note.
+    std::optional<zt::OctaveLines> m_octaves;
     std::optional<MidiFilter> m_filter;
     std::set<int> m_soundedNoteIds;
 };

@@ -330,12 +330,9 @@ int AutoLayout::Run() {
     }
     if (options.AutoSplit) {
         Announce("Splitting overlapping notes...");
-        SeparateVoices();
-        GatherWorkingSet(false);
-        WriteRingingNotes();
-        GatherWorkingSet(false);
-        SplitOverlappingNotes();
-        GatherWorkingSet(false);
+        if (SeparateVoices()) GatherWorkingSet(false);
+        if (WriteRingingNotes()) GatherWorkingSet(false);
+        if (SplitOverlappingNotes()) GatherWorkingSet(false);
     }
     if (options.AutoRest) {
         Announce("Clearing old rests...");
@@ -347,6 +344,7 @@ int AutoLayout::Run() {
         Announce("Setting stem orientations...");
         // Where the notes stand on the stave decides their stems: the clefs come first.
         ChangeClefsForPassages();
+        WriteOctaveLines();
         SetStemOrientations();
     }
     if (options.AutoFlip) {
@@ -365,6 +363,8 @@ int AutoLayout::Run() {
     // other operations use the same bit. Setting the beams' stems reads no mark and adds,
     // takes out or selects nothing.
     GatherWorkingSet(true);
+    // Without a selection to make anew, the objects that left are taken out of it here.
+    DropLeavingFromSelection();
     if (options.AutoBeam && options.AutoOrient) {
         Announce("Setting beam orientations...");
         SetBeamOrientations();
@@ -530,6 +530,8 @@ void AutoLayout::GatherWorkingSet(bool last) {
         for (const auto& member : *m_working)
             selection.Append(std::static_pointer_cast<ISelectable>(member.object->GetSelf()));
         for (auto& entry : kept) selection.Append(entry);
+        // The objects that left are in neither.
+        m_leavingSelection.clear();
     } else {
         m_walks = walks.Finish(*song);
     }
@@ -1093,38 +1095,66 @@ void AddTiedNotes(std::unordered_set<const Note*>& lower, AutoLayout::Walk notes
 
 // Notes struck together just as a held note and the line moving beside it both end, as many
 // as each line struck last, go on with them, the lower line taking the lowest: a melody's
-// next note and the chord under it are the two lines again, not one chord. `sides` says of
-// each note of the lines whether it is of the lower.
+// next note and the chord under it are the two lines again, not one chord. So do the notes
+// struck after those, as long as both lines end together each time (two voices of a hymn
+// moving in step), and, the other way, the notes before a held note and its line that end just
+// where both begin. `sides` says of each note of the lines whether it is of the lower.
 void ContinueBothLines(AutoLayout::Walk notes, const std::unordered_set<const Note*>& fixed,
-                       const std::unordered_map<const Note*, bool>& held, std::unordered_map<const Note*, bool>& sides) {
-    struct Line {
-        int end = -1;
-        std::size_t struck = 0;
-        bool held = false;
+                       std::unordered_map<const Note*, bool>& sides) {
+    // The notes struck at each tick, in order.
+    std::vector<std::span<const Note* const>> groups;
+    for (std::size_t i = 0, next = 0; i < notes.size(); i = next) {
+        for (next = i; next < notes.size() && notes[next]->GetTick() == notes[i]->GetTick();) ++next;
+        groups.push_back(notes.subspan(i, next - i));
+    }
+    const auto open = [&](std::span<const Note* const> group) {
+        return std::ranges::none_of(group, [&](const Note* note) { return fixed.contains(note) || sides.contains(note); });
     };
-    std::array<Line, 2> lines;  // upper, lower
-    std::vector<const Note*> group;
-    for (std::size_t i = 0; i < notes.size();) {
-        const int tick = notes[i]->GetTick();
-        group.clear();
-        for (; i < notes.size() && notes[i]->GetTick() == tick; ++i) group.push_back(notes[i]);
-        const bool open = std::ranges::none_of(group, [&](const Note* note) { return fixed.contains(note) || sides.contains(note); });
-        if (open && lines[0].end == tick && lines[1].end == tick && (lines[0].held || lines[1].held) &&
-            group.size() == lines[0].struck + lines[1].struck) {
-            std::ranges::stable_sort(group, {}, [](const Note* note) { return note->GetTone(); });
-            for (std::size_t k = 0; k < group.size(); ++k) sides[group[k]] = k < lines[1].struck;
-        }
-        std::array<Line, 2> struck{};
+    // A unison across the two lines' share of the group leaves it where it is: two presses of
+    // one key struck together are no two voices.
+    const auto split = [&sides](std::span<const Note* const> group, std::size_t lowerCount) {
+        std::vector<const Note*> sorted(group.begin(), group.end());
+        std::ranges::stable_sort(sorted, {}, [](const Note* note) { return note->GetTone(); });
+        if (lowerCount == 0 || lowerCount >= sorted.size() ||
+            sorted[lowerCount - 1]->GetTone() == sorted[lowerCount]->GetTone())
+            return;
+        for (std::size_t k = 0; k < sorted.size(); ++k) sides[sorted[k]] = k < lowerCount;
+    };
+    // Of one group, the notes of each line (upper, lower) and where the line ends or begins.
+    struct Line {
+        int at = -1;
+        std::size_t struck = 0;
+    };
+    const auto linesOf = [&sides](std::span<const Note* const> group, bool ends) {
+        std::array<Line, 2> lines{};
         for (const Note* note : group) {
             const auto side = sides.find(note);
             if (side == sides.end()) continue;
-            Line& line = struck[side->second ? 1 : 0];
-            line.end = std::max(line.end, WrittenEnd(*note));
+            Line& line = lines[side->second ? 1 : 0];
+            line.at = ends ? std::max(line.at, WrittenEnd(*note)) : note->GetTick();
             ++line.struck;
-            line.held = line.held || held.contains(note);
         }
+        return lines;
+    };
+    std::array<Line, 2> last;
+    for (const auto group : groups) {
+        const int tick = group.front()->GetTick();
+        if (open(group) && last[0].at == tick && last[1].at == tick && group.size() == last[0].struck + last[1].struck)
+            split(group, last[1].struck);
+        const auto struck = linesOf(group, true);
         for (std::size_t k = 0; k < 2; ++k)
-            if (struck[k].struck > 0) lines[k] = struck[k];
+            if (struck[k].struck > 0) last[k] = struck[k];
+    }
+    std::array<Line, 2> following;
+    for (auto group = groups.rbegin(); group != groups.rend(); ++group) {
+        const int end = WrittenEnd(*group->front());
+        const bool together = std::ranges::all_of(*group, [end](const Note* note) { return WrittenEnd(*note) == end; });
+        if (open(*group) && together && following[0].at == end && following[1].at == end &&
+            group->size() == following[0].struck + following[1].struck)
+            split(*group, following[1].struck);
+        const auto struck = linesOf(*group, false);
+        for (std::size_t k = 0; k < 2; ++k)
+            if (struck[k].struck > 0) following[k] = struck[k];
     }
 }
 
@@ -1183,17 +1213,17 @@ std::unordered_set<const Note*> FindLowerVoice(AutoLayout::Walk notes) {
     }
     std::unordered_map<const Note*, bool> sides = heldLower;
     sides.insert(companionLower.begin(), companionLower.end());
-    ContinueBothLines(notes, fixed, heldLower, sides);
+    ContinueBothLines(notes, fixed, sides);
     std::unordered_set<const Note*> lower;
     for (const auto& [note, isLower] : sides) {
         if (isLower) lower.insert(note);
     }
     if (lower.empty()) return lower;
-    // A lower note struck with an upper one at or above it, or a step below it, crosses or
-    // rubs the other line there: two voices would set their heads apart sideways, into the
-    // next notes. Such a note stays with its walk. Struck apart, the heads stand in columns
-    // of their own, and a line passing through or across the other's held note reads as it
-    // sounds.
+    // A lower note struck with an upper one at or below it crosses the other line there: the
+    // two voices' heads would meet. Such a note stays with its walk. A second apart, two
+    // voices' heads are set side by side, as engravers set them; struck apart, the heads stand
+    // in columns of their own, and a line passing through or across the other's held note
+    // reads as it sounds.
     std::vector<const Note*> crossing;
     for (std::size_t i = 0, next = 0; i < notes.size(); i = next) {
         const int tick = notes[i]->GetTick();
@@ -1202,7 +1232,7 @@ std::unordered_set<const Note*> FindLowerVoice(AutoLayout::Walk notes) {
         for (const Note* note : struck) {
             if (!lower.contains(note)) continue;
             const bool rubs = std::ranges::any_of(struck, [&](const Note* other) {
-                return !lower.contains(other) && other->GetTone() <= note->GetTone() + 1;
+                return !lower.contains(other) && other->GetTone() <= note->GetTone();
             });
             if (rubs) crossing.push_back(note);
         }
@@ -1215,10 +1245,12 @@ std::unordered_set<const Note*> FindLowerVoice(AutoLayout::Walk notes) {
 // Two notes of one key that overlap are two presses of it, and a file's note-offs do not say
 // which press each of them ends: the import ends the earlier press first. Where the earlier
 // press is struck in a chord and a later note-off comes where the chord's other notes end, the
-// key was held with its chord and struck again within it: the held note takes that end and the
-// later presses the others, in order. The key sounds as before.
-std::vector<AutoLayout::Repaired> FindPressesHeldInChords(AutoLayout::Walk notes) {
+// key was held with its chord and struck again within it: the held note ends with its chord
+// and the later presses take the other note-offs, in order. The key sounds as before.
+std::vector<AutoLayout::Repaired> FindPressesHeldInChords(AutoLayout::Walk notes, int crotchet) {
     std::vector<AutoLayout::Repaired> repaired;
+    const int semiquaver = crotchet / 4;
+    if (semiquaver <= 0) return repaired;
     const auto fixed = FixedNotes(notes);
     const auto free = [&fixed](const Note* note) {
         return !fixed.contains(note) && !note->GetTieLeft() && !note->GetTieRight();
@@ -1245,22 +1277,39 @@ std::vector<AutoLayout::Repaired> FindPressesHeldInChords(AutoLayout::Walk notes
             }
             std::vector<Note*> cluster(presses.begin() + static_cast<std::ptrdiff_t>(first),
                                        presses.begin() + static_cast<std::ptrdiff_t>(next));
-            const auto endsWithChord = std::ranges::find_if(cluster, [&](const Note* press) {
-                return press != held && WrittenEnd(*press) > WrittenEnd(*held) &&
-                       std::ranges::find(chordEnds, WrittenEnd(*press)) != chordEnds.end();
-            });
-            if (endsWithChord == cluster.end()) continue;
+            // The later press whose note-off comes nearest where the chord ends, within a
+            // semiquaver: their lengths were written on grids of their own.
+            const Note* carrier = nullptr;
+            int chordEnd = 0;
+            int nearest = semiquaver + 1;
+            for (const Note* press : cluster) {
+                if (press == held || WrittenEnd(*press) < WrittenEnd(*held)) continue;
+                for (const int end : chordEnds) {
+                    const int distance = std::abs(WrittenEnd(*press) - end);
+                    if (end < WrittenEnd(*held) || distance >= nearest) continue;
+                    nearest = distance;
+                    carrier = press;
+                    chordEnd = end;
+                }
+            }
+            if (!carrier) continue;
             // The written and heard ends, the held note's first, the others in order of time.
+            // The held press's own note-off written where the chord ends (the two presses'
+            // written ends met) is written again from where it is heard, to the semiquaver.
             std::vector<std::pair<int, int>> ends;
             for (const Note* press : cluster) {
-                if (press != *endsWithChord) ends.emplace_back(WrittenEnd(*press), heardEnd(press));
+                if (press == carrier) continue;
+                int written = WrittenEnd(*press);
+                if (press == held && written >= chordEnd)
+                    written = (heardEnd(press) + semiquaver / 2) / semiquaver * semiquaver;
+                ends.emplace_back(written, heardEnd(press));
             }
             std::ranges::sort(ends);
-            ends.insert(ends.begin(), {WrittenEnd(**endsWithChord), heardEnd(*endsWithChord)});
+            ends.insert(ends.begin(), {chordEnd, heardEnd(carrier)});
             bool fits = true;
             for (std::size_t k = 1; k < cluster.size(); ++k) {
                 const int end = ends[k].first;
-                fits = fits && end > cluster[k]->GetTick() && end <= ends[0].first &&
+                fits = fits && end > cluster[k]->GetTick() && end <= chordEnd &&
                        (k + 1 == cluster.size() || end <= cluster[k + 1]->GetTick());
             }
             if (!fits) continue;
@@ -1391,16 +1440,16 @@ void AutoLayout::Rewrite(const std::vector<Repaired>& notes) {
     }
 }
 
-void AutoLayout::SeparateVoices() {
+bool AutoLayout::SeparateVoices() {
     const auto song = LockSong(zt::ThisLine());
-    if (!song) return;
+    if (!song) return false;
     // Decided walk by walk first: moving a note to another track changes no walk gathered.
     std::vector<std::pair<Note*, std::shared_ptr<Track>>> moves;
     ForEachWalk(*song, [this, &song, &moves](Walk notes) {
         if (notes.empty()) return;
         const auto track = notes.front()->GetTrack();
         if (!track || !track->IsEditable()) return;
-        Rewrite(FindPressesHeldInChords(notes));
+        Rewrite(FindPressesHeldInChords(notes, m_crotchet));
         auto lower = FindLowerVoice(notes);
         KeepVoicesWhereLinesAreClear(lower, notes);
         if (lower.empty()) return;
@@ -1416,6 +1465,7 @@ void AutoLayout::SeparateVoices() {
         // A tie belongs to the track of its notes; both of its notes move together.
         if (const auto tie = AsObject(note->GetTieRight())) tie->SetTrack(voice);
     }
+    return !moves.empty();
 }
 
 std::shared_ptr<Track> AutoLayout::VoiceTrackFor(ISong& song, const Note& note) {
@@ -1506,9 +1556,9 @@ std::vector<AutoLayout::Ringing> AutoLayout::FindRingingNotes(Walk notes) const 
     return ringing;
 }
 
-void AutoLayout::WriteRingingNotes() {
+bool AutoLayout::WriteRingingNotes() {
     const auto song = LockSong(zt::ThisLine());
-    if (!song) return;
+    if (!song) return false;
     // Decided walk by walk first: the pieces that leave the song are notes of the walks.
     std::vector<Ringing> ringing;
     ForEachWalk(*song, [this, &ringing](Walk notes) {
@@ -1529,27 +1579,32 @@ void AutoLayout::WriteRingingNotes() {
         // Heard as played: the offset keeps what the written value gives up.
         note->SetDurationOffset(heardEnd - (note->GetTick() + note->GetPlayStartOffset() + note->GetDuration()));
     }
-    DropLeavingFromSelection();
+    // The pieces that left go from the working set as it is gathered again, and from the
+    // selection with the last gathering.
+    return !ringing.empty();
 }
 
-void AutoLayout::SplitOverlappingNotes() {
+bool AutoLayout::SplitOverlappingNotes() {
     const auto song = LockSong(zt::ThisLine());
-    if (!song) return;
+    if (!song) return false;
     NoteGroup group;
-    ForEachWalk(*song, [this, &group](Walk notes) {
+    bool split = false;
+    ForEachWalk(*song, [this, &group, &split](Walk notes) {
         group.clear();
         int tupletEnd = -1;
         for (Note* note : FetchingNotes(notes)) {
-            if (!group.empty() && note->GetTick() > group.back()->GetTick()) SplitGroupAt(group, note->GetTick());
+            if (!group.empty() && note->GetTick() > group.back()->GetTick())
+                split = SplitGroupAt(group, note->GetTick()) || split;
             tupletEnd = std::max(tupletEnd, TupletEndTick(*note));
             // A tuplet's notes stand closer than their written lengths, which its offsets fit:
             // cut at each other's starts they would fall apart into tied pieces.
             if (note->GetTick() > tupletEnd) group.push_back(note);
         }
     });
+    return split;
 }
 
-void AutoLayout::SplitGroupAt(NoteGroup& group, int limit) {
+bool AutoLayout::SplitGroupAt(NoteGroup& group, int limit) {
     // A chord is one value on one stem: a note written as one value is held on purpose under
     // the notes that follow it, but beside notes of another length struck with it, it is cut
     // with them and tied on.
@@ -1557,6 +1612,7 @@ void AutoLayout::SplitGroupAt(NoteGroup& group, int limit) {
         return note->GetDuration() == group.front()->GetDuration();
     });
     bool reachedLimit = false;
+    bool anySplit = false;
     while (!group.empty() && !reachedLimit) {
         NoteGroup notes;
         notes.swap(group);
@@ -1572,7 +1628,9 @@ void AutoLayout::SplitGroupAt(NoteGroup& group, int limit) {
             // The song's list holds the new piece.
             if (const auto second = note->SplitAt(split, true)) group.push_back(second.get());
         }
+        anySplit = anySplit || !group.empty();
     }
+    return anySplit;
 }
 
 // Rests
@@ -1585,7 +1643,8 @@ void AutoLayout::ClearOldRests() {
         if (!ornament || ornament->GetGlyph() < kFirstRestGlyph || ornament->GetGlyph() > kLastRestGlyph) continue;
         RemoveObject(*entry.object);
     }
-    DropLeavingFromSelection();
+    // No later step reads a rest of the working set or the selection: the old rests go from
+    // both with the last gathering.
 }
 
 void AutoLayout::GenerateRests() {

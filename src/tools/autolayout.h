@@ -118,7 +118,10 @@ private:
     // The working set as last gathered; before that, the selection.
     const std::vector<WorkingEntry>& Working(ISong& song);
     // Takes an object out of the selection and then out of the song. The selection itself is
-    // tidied once at the end of the step (DropLeavingFromSelection), not searched for each.
+    // tidied once (DropLeavingFromSelection), not searched for each: at the end of the step
+    // where a later step reads it or the working set, else by the last gathering, which
+    // makes the selection anew. Until then the objects are held, and their entries of the
+    // working set stay with their kind.
     void RemoveObject(MusicObjectImpl& object);
     void DropLeavingFromSelection();
     // The notes of the working set already written on the grid as one value each, which the
@@ -160,7 +163,11 @@ private:
     // Where a note of a walk is held while others of it start and end (a bass minim under
     // semiquavers, a melody note over repeated chords), the two are independent lines: the
     // lower goes to a track of its own on the same stave, so that each line is written whole.
-    void SeparateVoices();
+    // This and the other steps of the splitting answer whether they changed what the working
+    // set holds (its objects, their tracks and order; a new length is none of these): after
+    // one that did not (nearly always on a song laid out before), it stays as it was
+    // gathered, with no walk of the lists to gather it again.
+    bool SeparateVoices();
     // Gives each note its new written length, heard to where it says.
     void Rewrite(const std::vector<Repaired>& notes);
     void KeepVoicesWhereLinesAreClear(std::unordered_set<const Note*>& lower, Walk notes);
@@ -177,11 +184,12 @@ private:
         int written;
     };
     [[nodiscard]] std::vector<Ringing> FindRingingNotes(Walk notes) const;
-    void WriteRingingNotes();
+    bool WriteRingingNotes();
     // Takes the note tied on from first out of the song, with the tie; first takes its tie on.
     void AbsorbTiedNote(Note& first, MusicObjectImpl& tie, Note& next);
-    void SplitOverlappingNotes();
-    void SplitGroupAt(NoteGroup& group, int limit);
+    bool SplitOverlappingNotes();
+    // Answers whether it split a note.
+    bool SplitGroupAt(NoteGroup& group, int limit);
     void ClearOldRests();
     void GenerateRests();
     // Where the group's longest note ends.
@@ -195,6 +203,10 @@ private:
     // A passage of a bar or more whose notes stand beyond three ledger lines of a treble or
     // bass stave takes the other of the two clefs, and the stave's own clef again after it.
     void ChangeClefsForPassages();
+    // A run of notes beyond three ledger lines over a treble stave or under a bass stave, where
+    // no other clef helps, is written an octave nearer the stave under an octave line, sounding
+    // as before (autolayoutoctaves.cpp).
+    void WriteOctaveLines();
     void SetStemOrientations();
     // Where several tracks have notes in one bar of a stave, the stem direction of each
     // track's notes there: up for the highest line, down for the others.

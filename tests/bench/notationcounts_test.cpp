@@ -214,6 +214,19 @@ TEST(NotationCounts, NotesBeyondTheFilesNoteOnsAreCounted) {
     EXPECT_EQ(counts::NoteOnsByPitch(SmfBytes{1, 2, 3}), counts::PitchCounts{});
 }
 
+// A note written under an 8va line is the file's note an octave above its step: it is no note
+// without a note-on.
+TEST(NotationCounts, ANoteUnderAnOctaveLineIsCountedAtTheKeyItSounds) {
+    SmfTrackBytes track;
+    track.NoteOn(0, 0, 72, 100).NoteOn(96, 0, 72, 0).End();
+    const auto noteOns = counts::NoteOnsByPitch(SmfFileBytes(0, 96, {track}));
+    SmallSong song;
+    song.Add(0, Tone(0, 4), c);
+    EXPECT_EQ(counts::NotesBeyond(song.Song(), noteOns), 1);
+    CreateHighOctaveRegion(song.Services(), song.track, song.stave, 0, c, Tone(5, 5))->AddToSongList(0);
+    EXPECT_EQ(counts::NotesBeyond(song.Song(), noteOns), 0);
+}
+
 TEST(NotationCounts, TheReportHasOneLineForEachCount) {
     const counts::Counts some{1, 2, 3, 4, 5, 6};
     EXPECT_EQ(counts::FormatCounts(some),
@@ -295,11 +308,12 @@ constexpr CountCeiling kCountCeilings[] = {
     {"orchestral.mid", false, {3561, 388, 5, 0, 0, 0}},
     {"piano.mid", false, {480, 45, 6, 0, 0, 0}},
     {"type0.mid", false, {754, 62, 5, 0, 0, 0}},
-    {"orchestral.mid", true, {0, 388, 4, 88, 183, 0}},
-    {"piano.mid", true, {0, 23, 5, 0, 438, 0}},
-    {"type0.mid", true, {0, 62, 3, 0, 16, 0}},
+    // Runs far over a treble stave or under a bass stave are written under octave lines.
+    {"orchestral.mid", true, {0, 0, 4, 88, 183, 0}},
+    {"piano.mid", true, {0, 0, 5, 0, 231, 0}},
+    {"type0.mid", true, {0, 0, 3, 0, 16, 0}},
     {"orchestral-export.mid", false, {2378, 220, 0, 0, 0, 0}},
-    {"orchestral-export.mid", true, {2, 179, 0, 0, 694, 0}},
+    {"orchestral-export.mid", true, {2, 35, 0, 0, 694, 0}},
     {"data/chorale.mid", false, {9, 0, 11, 0, 0, 0}},
     {"data/chorale.mid", true, {0, 0, 0, 0, 0, 0}},
     {"data/gymnopedie-played-onetrack.mid", false, {30, 0, 5, 0, 0, 0}},

@@ -270,6 +270,41 @@ TEST_F(RegionsTest, ARegionAcrossTwoLinesHasAStartPartAndAnEndPart) {
     world.context.SetPageView(&world.page);
 }
 
+// Three lines of 960 ticks each, tops 2000 apart.
+class ThreeLinePage : public TestPageView {
+public:
+    std::shared_ptr<IPageLine> FindLine(int tick) const override {
+        if (tick < 0 || tick >= 2880) return nullptr;
+        const int start = tick / 960 * 960;
+        return std::make_shared<TwoLinePage::Line>(start, start / 960 * 2000);
+    }
+};
+
+// An octave line tells how every note under it reads: on a line it crosses between its start
+// and its end it is drawn from the line's start to its right edge. A pedal mark keeps to the
+// lines of its ends.
+TEST_F(RegionsTest, AnOctaveLineIsDrawnOnEveryLineItCrosses) {
+    ThreeLinePage lines;
+    world.context.SetPageView(&lines);
+    const int right = 10000 - 500;
+    const auto kinds = [](const std::vector<RegionImpl::Part>& parts) {
+        std::vector<int> found;
+        for (const auto& part : parts) found.push_back(part.placement.kind);
+        return found;
+    };
+    const auto octave = Make<HighOctaveRegion>(480, 2100, 7)->Parts();
+    ASSERT_THAT(kinds(octave), ElementsAre(RegionImpl::kStartKind, RegionImpl::kMiddleKind, RegionImpl::kEndKind));
+    EXPECT_EQ(octave[1].line->GetStartTick(), 960);
+    // From the line's start (x 1000, moved in by s/4) to the page's edge, over the stave's lines.
+    EXPECT_EQ(octave[1].placement.rect, (owl::TRect{925, 1650, right + 100, 2050}));
+    // Only its end on the page: the line before the end still shows it.
+    EXPECT_THAT(kinds(Make<LowOctaveRegion>(-100, 2100, 7)->Parts()),
+                ElementsAre(RegionImpl::kMiddleKind, RegionImpl::kMiddleKind, RegionImpl::kEndKind));
+    EXPECT_THAT(kinds(Make<PedalRegion>(480, 2100, 7)->Parts()),
+                ElementsAre(RegionImpl::kStartKind, RegionImpl::kEndKind));
+    world.context.SetPageView(&world.page);
+}
+
 // Lines whose opening bar line stands at x 600, left of the clef and the signs, and whose
 // bars close with a bar line at their first tick.
 class BarredPage : public TestPageView {

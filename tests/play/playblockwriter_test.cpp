@@ -6,6 +6,8 @@
 #include <vector>
 
 #include "core/appsettings.h"
+#include "notation/highoctaveregion.h"
+#include "notation/lowoctaveregion.h"
 #include "play/play_world.h"
 #include "song/selectlist.h"
 
@@ -137,6 +139,24 @@ TEST(PlayBlockWriter, AnAccidentalCarriesToTheEndOfItsBarOnItsOwnStave) {
     world.song->GetNoteList()->Attach(onSparse);
     EXPECT_EQ(world.Block(), (Lines{"0: b3 07 64", "0: 93 42 64", "500: 83 42 00", "500: 93 42 64", "1000: 83 42 00",
                                     "2000: 93 41 64", "2500: 83 41 00", "2500: 93 42 64", "3000: 83 42 00"}));
+}
+
+// A note written under an octave line sounds an octave from its step: the notes starting from
+// the line's tick up to its end; a note of another stave, or at the end, sounds as written.
+TEST(PlayBlockWriter, ANoteUnderAnOctaveLineSoundsAnOctaveFromItsStep) {
+    PlayWorld world;
+    auto other = world.AddStave("Lower", 1);
+    CreateHighOctaveRegion(world.Services(), world.track, world.stave, 0, 480, 47)->AddToSongList(0);
+    CreateLowOctaveRegion(world.Services(), world.track, world.stave, 960, 1200, 35)->AddToSongList(0);
+    world.Listed({.tick = 240, .tone = 35});  // C under the 8va: the C above middle C
+    world.Listed({.tick = 480, .tone = 35});  // at the line's end: middle C
+    auto below = world.Make({.tick = 240, .tone = 35});
+    below->SetStave(other);
+    world.song->GetNoteList()->Attach(below);
+    world.Listed({.tick = 960, .tone = 35});  // under the 8vb: the C below
+    EXPECT_EQ(world.Block(), (Lines{"500: b3 07 64", "500: 93 3c 64", "500: 93 48 64", "1000: 83 3c 00",
+                                    "1000: 83 48 00", "1000: 93 3c 64", "1500: 83 3c 00", "2000: 93 30 64",
+                                    "2500: 83 30 00"}));
 }
 
 TEST(PlayBlockWriter, AtOneTimeNoteOffsComeFirstAndNoteOnsLast) {

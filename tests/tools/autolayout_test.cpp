@@ -14,8 +14,13 @@
 
 #include "core/iselectlist.h"
 #include "dlg/autolayoutdlg.h"
+#include "io/midifile.h"
+#include "io/smffile.h"
+#include "io/smftrack.h"
 #include "notation/clef.h"
 #include "notation/endofsong.h"
+#include "notation/highoctaveregion.h"
+#include "notation/lowoctaveregion.h"
 #include "notation/ornament.h"
 #include "notation/timesig.h"
 #include "notes/beam.h"
@@ -88,6 +93,22 @@ protected:
             text += track->GetName() + ": " + Notation(world.stave.get(), track.get());
         }
         return text;
+    }
+    // The run leaves chosen the objects of the passage as they stand in the song: none that
+    // left it on the way (a rest cleared, a piece absorbed), each chosen once. Answers how many.
+    std::size_t ExpectSelectionListed() const {
+        std::set<const ISelectable*> seen;
+        for (const auto& entry : *world.song->GetSelectList()) {
+            const auto* object = dynamic_cast<const MusicObjectImpl*>(entry.get());
+            if (!object) {
+                ADD_FAILURE() << "not a notation object";
+                continue;
+            }
+            EXPECT_TRUE(object->IsInSongList()) << object->GetClassName() << " at " << object->GetTick();
+            EXPECT_TRUE(object->IsSelected()) << object->GetClassName() << " at " << object->GetTick();
+            EXPECT_TRUE(seen.insert(entry.get()).second) << object->GetClassName() << " at " << object->GetTick();
+        }
+        return seen.size();
     }
     // What the song plays: each note's onset, end and key, in order.
     std::vector<std::tuple<int, int, int>> Sounds() const {
@@ -658,6 +679,8 @@ TEST_F(AutoLayoutTest, OldRestsInTheSelectionGiveWayToNewOnes) {
     Run(args);
     // The second crotchet of the bar cannot start a minim rest.
     EXPECT_EQ(Notation(), "n0:35/240u r240:116 r480:116 n720:35/240u");
+    EXPECT_FALSE(stale->IsSelected());
+    EXPECT_EQ(ExpectSelectionListed(), 4u);
 }
 
 // Music already written on the grid, each note one value: the default steps keep every note
@@ -869,6 +892,37 @@ const VoiceCase kVoiceCases[] = {
       {.tick = 360, .tone = 38, .duration = 120}},
      "Piano: n0:37/120u= n120:35/120u= n240:36/120u= n360:38/120u= r480:114 | "
      "Piano 0: n0:33/480d= n0:35/480d= r480:114"},
+    // The same, the melody striking the key late in the chord: both presses' written ends
+    // met where the chord ends, and the melody's note is written again from where it was let
+    // go (the held press's note-off).
+    {"AKeyStruckAgainJustBeforeItsChordEndsIsASemiquaver",
+     {{.tick = 0, .tone = 33, .duration = 470},
+      {.tick = 0, .tone = 35, .duration = 410},
+      {.tick = 0, .tone = 37, .duration = 50},
+      {.tick = 60, .tone = 38, .duration = 50},
+      {.tick = 120, .tone = 37, .duration = 50},
+      {.tick = 180, .tone = 38, .duration = 50},
+      {.tick = 240, .tone = 39, .duration = 50},
+      {.tick = 300, .tone = 38, .duration = 50},
+      {.tick = 360, .tone = 35, .duration = 110},
+      {.tick = 420, .tone = 36, .duration = 50}},
+     "Piano: n0:37/60u= n60:38/60u= n120:37/60u= n180:38/60u= n240:39/60u= n300:38/60u= n360:35/60u= n420:36/60u= "
+     "r480:114 | Piano 0: n0:33/480d= n0:35/480d= r480:114"},
+    // Two voices of a hymn on one track: where one holds a note under the other's quavers
+    // they are two lines, and so they stay before and after it while both move in step, a
+    // second apart included.
+    {"TwoVoicesMovingInStepStayApartAroundAHeldNote",
+     {{.tick = 0, .tone = 36, .duration = 240},
+      {.tick = 0, .tone = 39, .duration = 240},
+      {.tick = 240, .tone = 37, .duration = 240},
+      {.tick = 240, .tone = 39, .duration = 120},
+      {.tick = 360, .tone = 40, .duration = 120},
+      {.tick = 480, .tone = 38, .duration = 240},
+      {.tick = 480, .tone = 41, .duration = 240},
+      {.tick = 720, .tone = 39, .duration = 240},
+      {.tick = 720, .tone = 40, .duration = 240}},
+     "Piano: n0:39/240u n240:39/120u= n360:40/120u= n480:41/240u n720:40/240u | "
+     "Piano 0: n0:36/240d n240:37/240d n480:38/240d n720:39/240d"},
     // Let go a hair before its next note, a note of the line over the held chord is written
     // up to it, not followed by a rest no one counts.
     {"AMelodyNoteLetGoJustBeforeTheNextIsWrittenUpToIt",
@@ -916,6 +970,7 @@ TEST_F(AutoLayoutTest, NotesLeftToRingAreWrittenToTheNextOnsetAndSoundAsPlayed) 
                                 note->GetDurationOffset());
     }
     EXPECT_EQ(heardEnds, (std::vector<int>{480, 480, 480, 480}));
+    ExpectSelectionListed();
 }
 
 // A trill played as a fast alternation of a note and the one above is written as that note
@@ -1360,6 +1415,123 @@ TEST_F(AutoLayoutTest, ASlurGoesUnderStemsUpAndOverMixedOrDownStems) {
     Run(args);
     for (std::size_t i = 0; i < slurs.size(); ++i) EXPECT_EQ(slurs[i].first->GetFlip(), slurs[i].second) << cases[i].name;
 }
+
+// Octave lines: a run far over a treble stave or far under a bass stave, where no other clef
+// helps, is written an octave nearer the stave under an 8va or 8vb line. Each case gives its
+// notes (tick, step, sign, laid out or only listed), the lines written ("8va start-end") and
+// the steps after; the song's MIDI export sounds the same before and after.
+struct OctaveLineCase {
+    const char* name;
+    int clef;
+    struct Played {
+        int tick;
+        int tone;
+        int sign = 1;
+        bool laidOut = true;
+    };
+    std::vector<Played> notes;
+    const char* lines;
+    std::vector<int> tones;
+};
+
+const OctaveLineCase kOctaveLineCases[] = {
+    // The G sharp before the run stays off the line; the G an octave up, written on its step,
+    // takes a natural so as not to sound sharp.
+    {"ARunOverATrebleStaveGoesUnderAnOctaveLine",
+     0,
+     {{0, 46, 3}, {240, 53}, {480, 53}, {720, 53}, {960, 53}, {1200, 41}},
+     "8va 240-1200 ",
+     {46, 46, 46, 46, 46, 41}},
+    {"ARunUnderABassStaveGoesUnderAnOctaveLine",
+     1,
+     {{0, 16}, {240, 16}, {480, 17}, {720, 16}, {960, 29}},
+     "8vb 0-960 ",
+     {23, 23, 24, 23, 29}},
+    {"ThreeNotesKeepTheirLedgerLines", 0, {{0, 53}, {240, 53}, {480, 53}, {720, 41}}, "", {53, 53, 53, 41}},
+    // A clef change solves it: the bass clef, no line.
+    {"ARunFarUnderATrebleStaveTakesTheBassClef",
+     0,
+     {{0, 24}, {240, 24}, {480, 24}, {720, 24}, {960, 24}},
+     "",
+     {24, 24, 24, 24, 24}},
+    // A note of the stave that the layout does not hold would change its sound under the line.
+    {"ANoteLeftOutOfTheLayoutKeepsTheRunOnItsLedgerLines",
+     0,
+     {{0, 53}, {240, 53}, {480, 53, 1, false}, {720, 53}, {960, 53}},
+     "",
+     {53, 53, 53, 53, 53}},
+};
+
+class AutoLayoutOctaveLines : public AutoLayoutTest, public ::testing::WithParamInterface<OctaveLineCase> {
+protected:
+    std::string Lines() const {
+        std::ostringstream out;
+        for (const auto& [key, entry] : *world.song->GetNoteList()) {
+            if (const auto* high = dynamic_cast<const HighOctaveRegion*>(entry.get()))
+                out << "8va " << high->GetTick() << "-" << high->GetEnd() << " ";
+            if (const auto* low = dynamic_cast<const LowOctaveRegion*>(entry.get()))
+                out << "8vb " << low->GetTick() << "-" << low->GetEnd() << " ";
+        }
+        return out.str();
+    }
+    std::vector<int> Tones() const {
+        std::vector<int> tones;
+        for (const auto& [key, entry] : *world.song->GetNoteList()) {
+            if (const auto* note = dynamic_cast<const Note*>(entry.get())) tones.push_back(note->GetTone());
+        }
+        return tones;
+    }
+    // The keys of the exported file's note-ons, in the order they sound.
+    std::vector<int> Sounded() {
+        const auto bytes = io::MidiFile(&world.context, "Zentavo").SaveBytes(nullptr);
+        std::vector<int> keys;
+        io::SmfFile file;
+        if (!bytes || !file.OpenBytes(*bytes)) return keys;
+        for (std::size_t n = 0; n < file.CountChunks(); ++n) {
+            io::SmfTrack track;
+            if (track.Open(file, n) != 1) continue;
+            io::SmfEvent event;
+            for (bool end = false; !end;) {
+                end = track.ReadEvent(event) != 0;
+                if (event.kind == io::SmfEvent::kChannel && (event.status & 0xF0) == 0x90 && event.data.size() == 2 &&
+                    event.data[1] > 0)
+                    keys.push_back(event.data[0]);
+            }
+        }
+        return keys;
+    }
+};
+
+TEST_P(AutoLayoutOctaveLines, WriteTheRunNearerTheStaveSoundingTheSame) {
+    const auto& c = GetParam();
+    world.stave->SetStaveType(c.clef);
+    for (const auto& note : c.notes) {
+        const NoteSpec spec{.tick = note.tick, .tone = note.tone, .sharpOrFlat = note.sign};
+        if (note.laidOut)
+            Played(spec);
+        else
+            world.Listed(spec);
+    }
+    const auto before = Sounded();
+    const std::string notesBefore = DumpSongState(*world.song);
+    AutoLayoutArgs args = NothingOn();
+    args.AutoOrient = true;
+    Run(args);
+    EXPECT_EQ(Lines(), c.lines);
+    EXPECT_EQ(Tones(), c.tones);
+    EXPECT_EQ(Sounded(), before);
+    // Another run finds the run written already and adds nothing.
+    Run(args);
+    EXPECT_EQ(Lines(), c.lines);
+    EXPECT_EQ(Sounded(), before);
+    world.song->Undo();
+    world.song->Undo();
+    EXPECT_EQ(Lines(), "");
+    EXPECT_EQ(DumpSongState(*world.song), notesBefore);
+}
+
+INSTANTIATE_TEST_SUITE_P(Runs, AutoLayoutOctaveLines, ::testing::ValuesIn(kOctaveLineCases),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(AutoLayoutTest, AGoneSongIsLoggedAndLeftAlone) {
     const AutoLayoutArgs args;

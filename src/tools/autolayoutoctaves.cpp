@@ -1,0 +1,258 @@
+// Auto Layout's octave lines: a run of notes far above a treble stave or far below a bass stave,
+// where no other clef would help, is written an octave nearer the stave under an 8va or 8vb
+// line, and sounds as before.
+
+#include <algorithm>
+#include <map>
+#include <optional>
+#include <span>
+#include <unordered_map>
+#include <unordered_set>
+#include <vector>
+
+#include "core/cleftype.h"
+#include "core/keyspelling.h"
+#include "core/logsource.h"
+#include "core/modelservices.h"
+#include "core/tones.h"
+#include "notation/highoctaveregion.h"
+#include "notation/lowoctaveregion.h"
+#include "notes/note.h"
+#include "song/globallist.h"
+#include "song/keysiglist.h"
+#include "song/notelist.h"
+#include "song/octavelines.h"
+#include "song/stave.h"
+#include "song/track.h"
+#include "tools/autolayout.h"
+
+namespace zt {
+
+namespace {
+
+constexpr int kTrebleMiddle = 2 * ClefOffset(ClefType::Treble) + 35;
+constexpr int kBassMiddle = 2 * ClefOffset(ClefType::Bass) + 35;
+// A note this many steps or more from the middle line stands on a fourth ledger line or beyond.
+constexpr int kFarSteps = 12;
+// Steps from the middle line to the stave's outer line, and to the first ledger line beyond it.
+constexpr int kOuterLineSteps = 4;
+constexpr int kFirstLedgerSteps = 6;
+// A line over fewer such notes than this costs more reading than the ledger lines it spares.
+constexpr int kFarNotesForALine = 4;
+// Where the line's anchor starts, in the treble positions regions are placed by; the page moves
+// it clear of the notes: just over the top line, or just under the bottom line.
+constexpr int kOverTheStave = 47;
+constexpr int kUnderTheStave = 35;
+
+// The notes of one stave struck at one tick, whatever their track.
+struct Onset {
+    int tick = 0;
+    int end = 0;
+    int highest = 0;
+    int lowest = 0;
+    std::vector<Note*> notes;
+};
+
+// One side of a stave a line can serve: over a treble stave (8va) or under a bass stave (8vb).
+struct Side {
+    int middle;
+    // +1 over the stave, -1 under it.
+    int direction;
+    int SoundingShift() const { return 12 * direction; }
+    // Steps from the middle line outwards.
+    int Out(int tone) const { return (tone - middle) * direction; }
+    int Farthest(const Onset& onset) const { return direction > 0 ? onset.highest : onset.lowest; }
+    int Nearest(const Onset& onset) const { return direction > 0 ? onset.lowest : onset.highest; }
+    // Beyond three ledger lines, and written an octave nearer no note goes beyond one ledger line
+    // on the stave's other side.
+    bool IsFar(const Onset& onset) const {
+        return Out(Farthest(onset)) >= kFarSteps && Out(Nearest(onset)) - kStepsPerOctave >= -kFirstLedgerSteps;
+    }
+    // High (or low) enough to stay under a line that covers its neighbours: on the outer line or
+    // beyond, so that written an octave nearer it still stands on the stave.
+    bool GoesOn(const Onset& onset) const { return Out(Nearest(onset)) >= kOuterLineSteps; }
+    // Worth starting or ending the line on: on a ledger line as written.
+    bool IsOnLedgerLines(const Onset& onset) const { return Out(Farthest(onset)) >= kFirstLedgerSteps; }
+};
+
+std::optional<Side> SideOf(int middle) {
+    if (middle == kTrebleMiddle) return Side{middle, 1};
+    if (middle == kBassMiddle) return Side{middle, -1};
+    return std::nullopt;
+}
+
+bool TiedOn(const Onset& onset) {
+    return std::any_of(onset.notes.begin(), onset.notes.end(), [](const Note* note) { return note->GetTieRight(); });
+}
+
+bool TiedFrom(const Onset& onset) {
+    return std::any_of(onset.notes.begin(), onset.notes.end(), [](const Note* note) { return note->GetTieLeft(); });
+}
+
+// The explicit sign that makes the written step sound the pitch in the key; none where the step
+// is more than a double sign from it.
+std::optional<int> SignFor(const KeyRecord& key, int tone, int pitch) {
+    const int natural = KeySpelling::ToneToPitch(key, ToneAndSharpOrFlat(tone, kNaturalKind));
+    const int offset = pitch - natural;
+    if (offset < -2 || offset > 2) return std::nullopt;
+    return KeySpelling::AccidentalFromOffset(offset);
+}
+
+// A stretch of a stave under a line written by this run.
+struct Written {
+    int start;
+    int end;
+    int shift;
+};
+
+// Writes the onsets an octave nearer the stave under a line of the side from start to end, and
+// keeps the sound of every note of the stave in the bars it touches: a note moved off a step no
+// longer carries that step's sign to the later notes of its bar, nor takes the sign of the step
+// it comes to, so a note that would sound otherwise takes its sign written out.
+void WriteOctaveLine(const ISong& song, const ModelServices& services, Stave& stave, const Side& side,
+                     std::span<Onset* const> onsets, int start, int end, std::vector<Written>& written,
+                     const OctaveLines& existing) {
+    const NoteList& list = *song.GetNoteList();
+    const GlobalList& globals = *song.GetGlobalList();
+    const KeySigList& keys = *song.GetKeySigList();
+    const int crotchet = song.GetCrotchetDuration();
+    const auto self = std::static_pointer_cast<Stave>(stave.GetSelf());
+    const auto shiftOf = [&](const Note& note) {
+        for (const Written& line : written) {
+            if (line.start <= note.GetTick() && note.GetTick() < line.end) return line.shift;
+        }
+        return existing.ShiftAt(stave, note.GetTick());
+    };
+    const int barStart = globals.BarToTime(globals.TimeToBar(start, crotchet), crotchet);
+    const int barEnd = globals.BarToTime(globals.TimeToBar(end - 1, crotchet) + 1, crotchet);
+    std::vector<std::pair<Note*, int>> heard;
+    for (const auto& entry : list.EntriesInTickRange(barStart, barEnd - 1)) {
+        auto* note = dynamic_cast<Note*>(entry.get());
+        if (note && note->GetStave().get() == &stave) heard.emplace_back(note, note->GetPitch() + shiftOf(*note));
+    }
+    for (const Onset* onset : onsets) {
+        for (Note* note : onset->notes)
+            note->SetTone(static_cast<std::int16_t>(note->GetTone() - side.direction * kStepsPerOctave));
+    }
+    written.push_back({start, end, side.SoundingShift()});
+    for (const auto& [note, pitch] : heard) {
+        const int shift = shiftOf(*note);
+        if (note->GetPitch() + shift == pitch) continue;
+        const auto sign = SignFor(keys.GetKeyAt(note->GetTick(), self), note->GetTone(), pitch - shift);
+        if (sign) note->SetToneAndSharpOrFlat(ToneAndSharpOrFlat(note->GetTone(), *sign));
+    }
+    const auto track = onsets.front()->notes.front()->GetTrackLink();
+    if (side.direction > 0)
+        CreateHighOctaveRegion(services, track, self, start, end, kOverTheStave)->AddToSongList(0);
+    else
+        CreateLowOctaveRegion(services, track, self, start, end, kUnderTheStave)->AddToSongList(0);
+}
+
+}  // namespace
+
+void AutoLayout::WriteOctaveLines() {
+    const auto song = LockSong(zt::ThisLine());
+    const NoteList* list = song ? song->GetNoteList() : nullptr;
+    const GlobalList* globals = song ? song->GetGlobalList() : nullptr;
+    const KeySigList* keys = song ? song->GetKeySigList() : nullptr;
+    if (!song || !list || !globals || !keys) return;
+    // Notes already under a line stay as they are written: a second run adds no line.
+    const OctaveLines existing(*list);
+    std::unordered_map<const Stave*, std::vector<Written>> written;
+    std::vector<std::pair<Stave*, std::map<int, Onset>>> staves;
+    std::unordered_map<const Stave*, std::size_t> staveIndex;
+    std::unordered_set<const Note*> laidOut;
+    ForEachWalk(*song, [&](Walk notes) {
+        for (Note* note : notes) {
+            Stave* stave = note->GetStave().get();
+            if (!stave) continue;
+            laidOut.insert(note);
+            const auto [at, added] = staveIndex.try_emplace(stave, staves.size());
+            if (added) staves.emplace_back(stave, std::map<int, Onset>{});
+            auto [place, first] = staves[at->second].second.try_emplace(note->GetTick());
+            Onset& onset = place->second;
+            onset.tick = note->GetTick();
+            onset.end = first ? note->GetEndTick() : std::max(onset.end, note->GetEndTick());
+            onset.highest = first ? note->GetTone() : std::max<int>(onset.highest, note->GetTone());
+            onset.lowest = first ? note->GetTone() : std::min<int>(onset.lowest, note->GetTone());
+            onset.notes.push_back(note);
+        }
+    });
+    const int crotchet = m_crotchet;
+    const auto barLengthAt = [&](int tick) {
+        const int bar = globals->TimeToBar(tick, crotchet);
+        return globals->BarToTime(bar + 1, crotchet) - globals->BarToTime(bar, crotchet);
+    };
+    for (auto& [stave, byTick] : staves) {
+        std::vector<Onset*> onsets;
+        for (auto& [tick, onset] : byTick) onsets.push_back(&onset);
+        // The line's notes are every note of the stave that starts under it: one the run does
+        // not lay out would change its sound.
+        const auto onlyLaidOut = [&](int start, int end) {
+            for (const auto& entry : list->EntriesInTickRange(start, end - 1)) {
+                const auto* note = dynamic_cast<const Note*>(entry.get());
+                if (note && note->GetStave().get() == stave && note->GetTick() >= start && note->GetTick() < end &&
+                    !laidOut.contains(note))
+                    return false;
+            }
+            return true;
+        };
+        // Which side each onset could be written from, and whether it may stand under a line.
+        const auto sideAt = [&](const Onset& onset) -> std::optional<Side> {
+            if (existing.ShiftAt(*stave, onset.tick) != 0) return std::nullopt;
+            return SideOf(MiddleLine(*stave, onset.tick));
+        };
+        std::size_t i = 0;
+        while (i < onsets.size()) {
+            const auto side = sideAt(*onsets[i]);
+            if (!side || !side->IsFar(*onsets[i])) {
+                ++i;
+                continue;
+            }
+            // Out from the far onset both ways over the onsets that may stand under the line,
+            // never across a bar of silence or another clef.
+            const auto joins = [&](const Onset& earlier, const Onset& later) {
+                const auto laterSide = sideAt(later);
+                const auto earlierSide = sideAt(earlier);
+                return laterSide && earlierSide && laterSide->middle == side->middle &&
+                       earlierSide->middle == side->middle && later.tick - earlier.end < barLengthAt(earlier.end) &&
+                       (side->IsFar(later) || side->GoesOn(later)) && (side->IsFar(earlier) || side->GoesOn(earlier));
+            };
+            std::size_t first = i;
+            std::size_t last = i;
+            while (first > 0 && joins(*onsets[first - 1], *onsets[first])) --first;
+            while (last + 1 < onsets.size() && joins(*onsets[last], *onsets[last + 1])) ++last;
+            const std::size_t next = last + 1;
+            // The line starts and ends on notes that stand on ledger lines as written, and keeps
+            // every tie whole under it or outside it.
+            while (first < last && (!side->IsOnLedgerLines(*onsets[first]) || TiedFrom(*onsets[first]))) ++first;
+            while (last > first && (!side->IsOnLedgerLines(*onsets[last]) || TiedOn(*onsets[last]))) --last;
+            const auto far = std::count_if(onsets.begin() + static_cast<std::ptrdiff_t>(first),
+                                           onsets.begin() + static_cast<std::ptrdiff_t>(last) + 1,
+                                           [&](const Onset* onset) { return side->IsFar(*onset); });
+            const int start = onsets[first]->tick;
+            const int end = last + 1 < onsets.size() ? std::min(onsets[last]->end, onsets[last + 1]->tick)
+                                                      : onsets[last]->end;
+            const bool editable = std::all_of(onsets.begin() + static_cast<std::ptrdiff_t>(first),
+                                              onsets.begin() + static_cast<std::ptrdiff_t>(last) + 1,
+                                              [](const Onset* onset) {
+                                                  return std::all_of(onset->notes.begin(), onset->notes.end(),
+                                                                     [](const Note* note) {
+                                                                         const auto track = note->GetTrack();
+                                                                         return !track || track->IsEditable();
+                                                                     });
+                                              });
+            if (far >= kFarNotesForALine && end > start && editable && !TiedFrom(*onsets[first]) &&
+                !TiedOn(*onsets[last]) && onlyLaidOut(start, end)) {
+                const ModelServices services{stave->GetContext(), m_song, stave->GetNotifier(),
+                                             stave->GetUndoManager()};
+                WriteOctaveLine(*song, services, *stave, *side,
+                                std::span<Onset* const>(onsets.data() + first, last - first + 1), start, end,
+                                written[stave], existing);
+            }
+            i = std::max(next, i + 1);
+        }
+    }
+}
+
+}  // namespace zt
