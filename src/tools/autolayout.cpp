@@ -871,10 +871,12 @@ void AutoLayout::FindGraceNotes() {
                                            HeardLength(*notes[k - 1]) > shortest)) &&
                                (k + 2 >= notes.size() || HeardStart(*notes[k + 2]) != HeardStart(main));
             const int gap = HeardStart(main) - HeardStart(grace);
-            const int interval = std::abs(main.GetPitch() - grace.GetPitch());
-            if (!alone || gap <= 0 || gap > step || interval < 1 || interval > 2 || HeardLength(grace) > shortest ||
-                HeardLength(main) < m_crotchet / 4 || !MayTrill(grace) || !MayTrill(main))
+            if (!alone || gap <= 0 || gap > step || HeardLength(grace) > shortest || HeardLength(main) < m_crotchet / 4)
                 continue;
+            // The sounding pitch reads the bar's signs before the note: asked last, of the few
+            // pairs that pass the rest.
+            const int interval = std::abs(main.GetPitch() - grace.GetPitch());
+            if (interval < 1 || interval > 2 || !MayTrill(grace) || !MayTrill(main)) continue;
             m_graces.push_back({std::static_pointer_cast<Note>(grace.GetSelf()), std::static_pointer_cast<Note>(main.GetSelf())});
             grace.MarkDeselected();
             grace.SetMarkWord(0);
