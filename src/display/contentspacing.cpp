@@ -16,6 +16,7 @@
 #include "notes/beam.h"
 #include "notes/chordlayout.h"
 #include "notes/note.h"
+#include "notes/tieimpl.h"
 #include "song/iglyphobject.h"
 #include "song/notelist.h"
 #include "song/stave.h"
@@ -215,6 +216,9 @@ void ContentSpacing::Gather(int start, int end) {
         bool stemUp = false;
         bool stemDown = false;
         bool tailUp = false;
+        // The tied heads, their steps and whether the tie curves over them, leaving or coming.
+        std::vector<std::pair<int, bool>> tiesLeaving;
+        std::vector<std::pair<int, bool>> tiesComing;
         int stemSteps = 0;
         std::vector<int> steps;
         std::vector<int> downSteps;
@@ -261,6 +265,10 @@ void ContentSpacing::Gather(int start, int end) {
         chord.stemUp = chord.stemUp || (ink.stem && note->HasTail());
         chord.stemDown = chord.stemDown || (ink.stem && !note->HasTail());
         chord.tailUp = chord.tailUp || note->HasTail();
+        if (const auto* tie = dynamic_cast<const TieImpl*>(note->GetTieRight().get()))
+            chord.tiesLeaving.emplace_back(object->GetTone(), tie->CurvesOver());
+        if (const auto* tie = dynamic_cast<const TieImpl*>(note->GetTieLeft().get()))
+            chord.tiesComing.emplace_back(object->GetTone(), tie->CurvesOver());
         if (!note->HasTail()) chord.downSteps.push_back(object->GetTone());
         chord.stemSteps = std::max(chord.stemSteps, ink.stemSteps);
         chord.steps.push_back(object->GetTone());
@@ -301,6 +309,15 @@ void ContentSpacing::Gather(int start, int end) {
             }
             ink.headLow = low;
             ink.headHigh = high;
+            // A stem starts at the middle of the head farthest from its end: only a tie curving
+            // away from the stem there misses it (one under the lowest head of an upward stem,
+            // one over the highest of a downward stem).
+            ink.tieLeavesPastStem =
+                chord.stemUp && std::any_of(chord.tiesLeaving.begin(), chord.tiesLeaving.end(),
+                                            [low](const auto& tie) { return tie.first != low || tie.second; });
+            ink.tieComesBeforeStem =
+                chord.stemDown && std::any_of(chord.tiesComing.begin(), chord.tiesComing.end(),
+                                              [high](const auto& tie) { return tie.first != high || !tie.second; });
             // Ledger lines from the stave's outer lines (two steps from its middle line's
             // fourth) to the farthest head.
             const int middle = 2 * std::get<2>(where)->GetClefOffsetAt(std::get<0>(where)) + kMiddleLineStep;
@@ -542,6 +559,11 @@ void ContentSpacing::MakeRoomForInk(std::vector<double>& widths, const std::vect
             if (Meets(ink.leftLow, ink.leftHigh, next.leftLow, next.leftHigh) ||
                 Meets(ink.stemLow, ink.stemHigh, next.leftLow, next.leftHigh)) {
                 distance = std::max(distance, AccidentalClearDistance(own[i], own[j]));
+            }
+            // A tie between chords runs from a quarter of a spacing past the heads and stem of
+            // one to as far before the next's, half a spacing long at the least.
+            if (j == i + 1 && (ink.tieLeavesPastStem || next.tieComesBeforeStem)) {
+                distance = std::max(distance, static_cast<double>(m_metrics.headWidth + m_metrics.staveSpacing));
             }
             if (distance > 0) Widen(widths, from, to, distance);
         }

@@ -77,6 +77,10 @@ public:
         int ledgersOverHigh = -1;
         int ledgersUnderLow = 0;
         int ledgersUnderHigh = -1;
+        // A tie leaves past this chord's upward stem, or comes to a head beside its downward
+        // stem: it runs between the two chords, clear of the stem, and needs room there.
+        bool tieLeavesPastStem = false;
+        bool tieComesBeforeStem = false;
     };
     // Without a song, the bar is filled by hand.
     void BeginBar(int start, int end);

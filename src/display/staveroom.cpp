@@ -77,35 +77,43 @@ int StaveRoom::BarNumberReach(const ISong& song, const Ruler& line) const {
 }
 
 std::vector<int> StaveRoom::Extras(const Needs& needs, int most, bool titled) const {
-    auto extras = Grown(needs, Gap::kClear, titled);
+    auto extras = Grown(needs, Gap::kClear, Floor::kStored, titled);
     const auto sum = [](const std::vector<int>& room) { return std::accumulate(room.begin(), room.end(), 0LL); };
     const long long total = sum(extras);
     const long long spare = std::max(0, most - m_storedHeight);
     if (total <= spare) return extras;
-    // A line that would not fit the page with all the room it asks gives up the clear paper
-    // between its staves first, so that their ink does not meet; then the ink of two staves
-    // shares their gap, yet neither stave's ink runs into the other's lines; only then it
-    // shares out what the page has.
-    const auto touching = Grown(needs, Gap::kTouching, titled);
+    // A line that would not fit the page with all the room it asks first closes the gaps that
+    // hold more paper than their ink needs, as an engraver sets a crowded system's quiet staves
+    // closer; then it gives up the clear paper between its staves, so that their ink does not
+    // meet; then the ink of two staves shares their gap, yet neither stave's ink runs into the
+    // other's lines; only then it shares out what the page has.
+    const auto close = Grown(needs, Gap::kClear, Floor::kLeast, titled);
+    const long long closeSum = sum(close);
+    const auto touching = Grown(needs, Gap::kTouching, Floor::kLeast, titled);
     const long long least = sum(touching);
-    const auto offLines = Grown(needs, Gap::kOffLines, titled);
+    const auto offLines = Grown(needs, Gap::kOffLines, Floor::kLeast, titled);
     const long long floor = sum(offLines);
     const auto between = [&](const std::vector<int>& low, long long lowSum, const std::vector<int>& high,
                              long long highSum) {
         for (std::size_t i = 0; i < extras.size(); ++i)
             extras[i] = low[i] + static_cast<int>((high[i] - low[i]) * (spare - lowSum) / (highSum - lowSum));
     };
-    if (least <= spare) {
-        between(touching, least, extras, total);
+    if (closeSum <= spare) {
+        between(close, closeSum, extras, total);
+    } else if (least <= spare) {
+        between(touching, least, close, closeSum);
     } else if (floor <= spare) {
         between(offLines, floor, touching, least);
     } else {
-        for (std::size_t i = 0; i < extras.size(); ++i) extras[i] = static_cast<int>(offLines[i] * spare / floor);
+        // Every gap at its stored spaces or its ink, whichever is more, shrunk alike.
+        const auto stored = Grown(needs, Gap::kOffLines, Floor::kStored, titled);
+        const long long storedSum = sum(stored);
+        for (std::size_t i = 0; i < extras.size(); ++i) extras[i] = static_cast<int>(stored[i] * spare / storedSum);
     }
     return extras;
 }
 
-std::vector<int> StaveRoom::Grown(const Needs& needs, Gap gap, bool titled) const {
+std::vector<int> StaveRoom::Grown(const Needs& needs, Gap gap, Floor floor, bool titled) const {
     const std::size_t n = m_staves.size();
     std::vector<int> extras(n + 1, 0);
     if (n == 0) return extras;
@@ -121,7 +129,9 @@ std::vector<int> StaveRoom::Grown(const Needs& needs, Gap gap, bool titled) cons
         const int over = above ? std::max(needs.above[i], titles) : std::max(needs.above[i], clef);
         const int under = above ? std::max(needs.below[i - 1], clef) : std::max(needs.below[i - 1], titles);
         const int reach = gap == Gap::kOffLines ? std::max(over, under) : over + under;
-        extras[i] = reach > 0 ? std::max(0, reach + clear - stored) : 0;
+        const int ink = reach > 0 ? reach + clear : 0;
+        const int least = floor == Floor::kStored ? stored : std::min(stored, kLeastGapSpacings * m_s);
+        extras[i] = std::max(ink, least) - stored;
     }
     const int last = needs.below[n - 1];
     extras[n] = last > 0 ? std::max(0, last + clear - m_s * m_staves[n - 1]->GetSpaceBelow()) : 0;

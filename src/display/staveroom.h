@@ -3,8 +3,9 @@
 // and below that it stores; where the ink of a line's music reaches further (low notes with
 // their ledger lines and stems, dynamics and lyrics under a stave, high notes over it), the gap
 // to the next stave grows until a spacing of clear paper is left between the two, as engravers
-// set them. Each line takes the room its own music needs, and the line that shows the stave
-// titles the room they take besides, so that a page holds as many lines as their music lets it.
+// set them; a line too tall for its page first closes the gaps its ink leaves empty. Each line
+// takes the room its own music needs, and the line that shows the stave titles the room they
+// take besides, so that a page holds as many lines as their music lets it.
 
 #include <memory>
 #include <vector>
@@ -71,9 +72,13 @@ private:
     // How close the ink of two staves may come: a spacing of clear paper between them, ink
     // touching ink, or the ink of each reaching no further than the other stave's outer line.
     enum class Gap { kClear, kTouching, kOffLines };
-    // The room each gap takes beyond its stored spaces to hold the needs (and with titles, the
-    // titles) as close as `gap` lets them come.
-    [[nodiscard]] std::vector<int> Grown(const Needs& needs, Gap gap, bool titled) const;
+    // The least a gap between two staves takes: its stored spaces, or, on a line too tall for
+    // its page, the closest an imported score sets two staves (or its stored spaces, if less).
+    enum class Floor { kStored, kLeast };
+    static constexpr int kLeastGapSpacings = 4;
+    // The room each gap takes beyond its stored spaces (less than none where `floor` lets a gap
+    // close) to hold the needs (and with titles, the titles) as close as `gap` lets them come.
+    [[nodiscard]] std::vector<int> Grown(const Needs& needs, Gap gap, Floor floor, bool titled) const;
 
     std::vector<std::shared_ptr<Stave>> m_staves;
     std::vector<int> m_savedOffsets;

@@ -81,6 +81,10 @@ constexpr int kStaveLineSpacings = 4;
 // Stave spacings of the Layout dialog's stave sizes, from File New's down to its smallest.
 constexpr int kStaveSpacingsLargestFirst[] = {100, 75, 50};
 constexpr int kTitlesLeftOfStaves = 2;
+// The titles of the two staves of a part split between the hands, and of a drum kit's stave.
+constexpr const char* kRightHandSuffix = " R.H.";
+constexpr const char* kLeftHandSuffix = " L.H.";
+constexpr const char* kDrumsTitle = "Drums";
 constexpr std::size_t kLongestMetaText = 255;
 // The last tick an imported object may have: a quarter of a million bars of 4/4 at 960 ticks
 // a crotchet, and room above for the lengths and offsets added to it.
@@ -402,6 +406,9 @@ LoadResult MidiFile::LoadBytes(std::span<const std::uint8_t> bytes, const std::f
     m_songRef = m_song;
     m_mayStop = before.has_value();
     m_trackNames = std::make_unique<TrackNameSet>(*m_song->GetTrackList());
+    m_staveTitles = std::make_unique<TrackNameSet>();
+    for (const auto& stave : *m_song->GetStaveList())
+        if (stave) m_staveTitles->Add(stave->GetName());
 
     m_division = header->division;
     m_context->SetCrotchetDuration(m_crotchet);
@@ -442,6 +449,7 @@ LoadResult MidiFile::LoadBytes(std::span<const std::uint8_t> bytes, const std::f
         DecideDrawnSigns(m_merging);
     }
     m_trackNames.reset();
+    m_staveTitles.reset();
     if (m_cancelled) {
         m_madeTracks.clear();
         m_noteStaves.clear();
@@ -1218,11 +1226,9 @@ void MidiFile::FinishTrack(TrackImport& state) {
             continue;
         }
         const std::string fileName = std::to_string(state.index) + "C" + std::to_string(k);
-        if (track->GetName().empty()) {
-            // Without a name the track could not be listed, and its notes would be lost.
-            track->SetName("Track " + fileName);
-            if (fixTitles != 0 && stave) stave->SetTitle("Stave " + fileName);
-        }
+        const bool unnamed = track->GetName().empty();
+        // Without a name the track could not be listed, and its notes would be lost.
+        if (unnamed) track->SetName("Track " + fileName);
         // Tracks are found by name: a name the song already holds (after a merge, the second
         // player's track of a part, a text that named every slot of a format 0 track) is kept
         // apart as a score numbers its players, "Horn", "Horn 2".
@@ -1230,7 +1236,10 @@ void MidiFile::FinishTrack(TrackImport& state) {
         if (track->GetChannel() == 255) track->SetChannel(k);
         m_song->GetTrackList()->AddTrack(track);
         m_trackNames->Add(track->GetName());
-        if (stave && !state.givenName.empty()) stave->SetTitle(track->GetName());
+        // The slot's number is the track's handle in lists, but the page prints the stave's
+        // title: there it names the instrument.
+        if (stave && unnamed && fixTitles != 0) stave->SetTitle(TakeStaveTitle(InstrumentTitle(*track, "Stave " + fileName)));
+        if (stave && !state.givenName.empty()) stave->SetTitle(TakeStaveTitle(track->GetName()));
         Count("Track");
         // A part played by two hands on one track gets a stave for each hand, or, on the shared
         // staves, the bass stave for its left hand.
@@ -1292,13 +1301,41 @@ void MidiFile::SplitPendingHands() {
             KeepWhole(split);
             continue;
         }
-        if (split.ownLower)
+        if (split.ownLower) {
             Count("Stave");
-        else
+            // Each hand's stave is named: titles find staves, and an untitled one is listed blank.
+            const std::string part = split.upper->GetName();
+            split.upper->SetTitle(TakeStaveTitle(part + kRightHandSuffix));
+            split.lower->SetTitle(TakeStaveTitle(part + kLeftHandSuffix));
+            // Over the lower stave a title would stand between the hands, among their notes:
+            // a braced part is named left of its staves.
+            m_context->SetStaveTitlePosition(kTitlesLeftOfStaves);
+        } else {
             CopyKeySigs(*split.upper, split.lower);
+        }
         MoveLowerHand(*split.track, split.lower);
     }
     m_playedParts.clear();
+}
+
+std::string MidiFile::InstrumentTitle(const Track& track, const std::string& fallback) {
+    // A format 0 file names an instrument for all its channels at once: only the programs tell
+    // them apart.
+    if (std::string given = TrimCopy(track.GetInstrumentName(), kBlank); m_format != 0 && !given.empty()) return given;
+    const auto made = MadeNotesOf(track);
+    if (std::any_of(made.begin(), made.end(),
+                    [](const MadeNote* note) { return note->note->GetHeadKind() == Note::kDrumHead; }))
+        return kDrumsTitle;
+    if (made.empty()) return fallback;
+    const auto names = m_context->GetPatchNames();
+    const auto patch = static_cast<std::size_t>(track.GetPatch());
+    return patch < names.size() && !names[patch].empty() ? names[patch] : fallback;
+}
+
+std::string MidiFile::TakeStaveTitle(const std::string& base) {
+    const std::string title = m_staveTitles->Has(base) ? m_staveTitles->MakeNumbered(base) : base;
+    m_staveTitles->Add(title);
+    return title;
 }
 
 bool MidiFile::HasLowerHandTrack(const Track& track) const {
@@ -1353,7 +1390,7 @@ std::shared_ptr<Stave> MidiFile::MakeLowerHandStave(const Stave& upper) {
     layout.joinToLast = true;
     layout.braceToLast = true;
     layout.braceType = 0;
-    // Untitled: a piano's name stands once, by its upper stave.
+    // Titled once the split holds (SplitPendingHands): it leaves again if the track stays whole.
     auto lower = MakeStave(zt::ModelServices{m_context, m_song, m_context->GetNotifier(), m_context->GetUndoManager()},
                            layout, "", 0);
     if (!lower) return nullptr;

@@ -170,6 +170,10 @@ private:
     void SplitPendingHands();
     [[nodiscard]] bool HasLowerHandTrack(const Track& track) const;
     void KeepWhole(const PendingHandSplit& pending);
+    // The title of an unnamed track's stave: what the part plays, as a score names it.
+    [[nodiscard]] std::string InstrumentTitle(const Track& track, const std::string& fallback);
+    // The base, or the base numbered when a stave already has it; taken.
+    std::string TakeStaveTitle(const std::string& base);
     // Puts all of the track's objects on the stave.
     void MoveTrackToStave(const Track& track, const std::shared_ptr<Stave>& stave);
     void HandleEvent(const SmfEvent& event, TrackImport& state);
@@ -274,6 +278,8 @@ private:
     std::unordered_set<const Track*> m_madeTracks;
     // The names of the song's tracks, this import's included, to keep new names apart.
     std::unique_ptr<TrackNameSet> m_trackNames;
+    // The song's stave titles, this import's included: a title finds its stave.
+    std::unique_ptr<TrackNameSet> m_staveTitles;
     std::vector<MadeNote> m_madeNotes;
     // Each track's played notes, and the tracks that would be split between two hands, decided
     // once every track is read: a hand's partner may be a track of its own, read after it.

@@ -233,9 +233,13 @@ void Beam::Activate(int, int, int) {
     SetStemDirection(m_stemDirection != 1 ? 1 : 0);
 }
 
+int Beam::ClampedEnd(int step) {
+    return std::clamp(step, 0, 127);
+}
+
 bool Beam::SetEnd(int& field, int step) {
     if (!IsEditAllowed()) return false;
-    const int clamped = std::clamp(step, 0, 127);
+    const int clamped = ClampedEnd(step);
     if (clamped == field) return false;
     BuildUndoObject();
     field = clamped;
@@ -509,20 +513,29 @@ Beam::Notes Beam::WithChordStems(const Notes& notes) const {
 
 void Beam::ComputeGeometry() {
     BuildUndoObject();
-    const auto notes = GetLiveNotes();
-    if (notes.empty()) return;
-    const bool up = m_stemDirection == 1;
+    const auto ends = EndsFor(GetLiveNotes(), m_stemDirection == 1);
+    if (!ends) return;
+    SetLeftEnd(ends->first);
+    SetRightEnd(ends->second);
+}
+
+std::optional<std::pair<int, int>> Beam::EndsFor(bool up) const {
+    return EndsFor(GetLiveNotes(), up);
+}
+
+std::optional<std::pair<int, int>> Beam::EndsFor(const Notes& notes, bool up) const {
+    if (notes.empty()) return std::nullopt;
     const int extension = Extension(notes, false);
     const auto a = ChordEdge(notes, up, false);
     const auto b = ChordEdge(notes, up, true);
     const auto c = FarthestFromLine(notes, up);
-    if (!a || !b || !c) return;
+    if (!a || !b || !c) return std::nullopt;
     int target = up ? c->GetTone() + extension : c->GetTone() - extension;
     int left = 0;
     int right = 0;
     if (a->GetTick() == b->GetTick()) {
         auto song = LockBeamSong(m_services->song, 712);
-        if (!song) return;
+        if (!song) return std::nullopt;
         // Short chords carry more tails: the line keeps its distance from them.
         if (notes.front()->GetDuration() <= song->GetCrotchetDuration() / 8) target += up ? 2 : -2;
         left = right = up ? target - 1 : target;
@@ -541,8 +554,24 @@ void Beam::ComputeGeometry() {
         }
     }
     const int lift = RestClearingLift(notes, up, left, right);
-    SetLeftEnd(left + lift);
-    SetRightEnd(right + lift);
+    return std::pair{ClampedEnd(left + lift), ClampedEnd(right + lift)};
+}
+
+void Beam::ReapplyStemDirection() {
+    if (!IsEditAllowed()) return;
+    const auto notes = GetLiveNotes();
+    if (const auto ends = EndsFor(notes, m_stemDirection == 1)) {
+        SetLeftEnd(ends->first);
+        SetRightEnd(ends->second);
+    }
+    // A note reads every direction but down as up.
+    const int stem = m_stemDirection == Note::kStemDown ? Note::kStemDown : Note::kStemUp;
+    for (const auto& note : notes) {
+        auto* object = dynamic_cast<Note*>(note.get());
+        if (!object || object->GetStemDirection() == stem) continue;
+        object->SetStemDirection(m_stemDirection);
+        note->NotifyChanged();
+    }
 }
 
 namespace {

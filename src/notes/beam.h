@@ -7,7 +7,9 @@
 
 #include <iosfwd>
 #include <memory>
+#include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "core/modelservices.h"
@@ -123,6 +125,13 @@ public:
     // 1 stems up, anything else down; every note takes the same direction.
     void SetStemDirection(int direction);
     int GetStemDirection() const { return m_stemDirection; }
+    // The ends ComputeGeometry gives the line for stems up or down, the beam left as it is:
+    // a choice between the two sides costs no change and no undo record. None where it
+    // would keep the ends it has.
+    std::optional<std::pair<int, int>> EndsFor(bool up) const;
+    // What setting the beam's own direction anew would do: the line's ends for it, and every
+    // note's stem its way; what already agrees is left alone.
+    void ReapplyStemDirection();
     // Clamped to 0..127; true when the end changed.
     bool SetLeftEnd(int step);
     bool SetRightEnd(int step);
@@ -156,7 +165,9 @@ private:
     void DrawChordForm(owl::TDC& dc, const BeamExtremes& extremes, int yHigh, int yLow) const;
     void SortNotes();
     bool SetEnd(int& field, int step);
+    static int ClampedEnd(int step);
     using Notes = std::vector<std::shared_ptr<zt::ITieable>>;
+    std::optional<std::pair<int, int>> EndsFor(const Notes& notes, bool up) const;
     // Default and shortest stem extension, halved for a beam of grace notes.
     int Extension(bool shortest) const;
     int Extension(const Notes& notes, bool shortest) const;

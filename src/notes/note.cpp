@@ -673,7 +673,7 @@ std::pair<int, int> Note::LedgerSpan(const Layout& l, bool over) const {
     const auto neighbour = [&](const NoteList::Entry& entry, bool after) {
         if (!entry || entry->GetObjectType() != zt::NoteObjectType) return;
         const auto* note = static_cast<const Note*>(static_cast<const MusicObjectImpl*>(entry.get()));
-        if (note->IsGraceNote() != 0 || note->GetStave() != stave) return;
+        if (note->IsGraceNote() != 0 || !note->IsOnStave(stave)) return;
         const int y = note->GetY();
         if (y < 0 || (over ? y >= l.top : y <= l.bottom)) return;
         int x = note->GetX();
@@ -690,8 +690,8 @@ std::pair<int, int> Note::LedgerSpan(const Layout& l, bool over) const {
     const auto onLine = [&](int t) { return t >= l.line->GetStartTick() && t < l.line->GetEndTick(); };
     int nextTick = -1;
     for (auto it = list->FromTick(tick + 1); it != list->end(); ++it) {
-        const auto* object = dynamic_cast<const MusicObjectImpl*>(it->second.get());
-        if (!object || object->GetStave() != stave || object->GetTick() <= tick) continue;
+        const auto* object = AsNotationObject(it->second.get());
+        if (!object || !object->IsOnStave(stave) || object->GetTick() <= tick) continue;
         const int t = object->GetTick();
         if (t > tick + near || !onLine(t) || (nextTick >= 0 && t != nextTick)) break;
         if (object->GetObjectType() != zt::NoteObjectType || object->IsGraceNote() != 0) continue;
@@ -701,8 +701,8 @@ std::pair<int, int> Note::LedgerSpan(const Layout& l, bool over) const {
     int previousTick = -1;
     for (auto it = list->FromTick(tick); it != list->begin();) {
         --it;
-        const auto* object = dynamic_cast<const MusicObjectImpl*>(it->second.get());
-        if (!object || object->GetStave() != stave || object->GetTick() >= tick) continue;
+        const auto* object = AsNotationObject(it->second.get());
+        if (!object || !object->IsOnStave(stave) || object->GetTick() >= tick) continue;
         const int t = object->GetTick();
         if (t < tick - near || !onLine(t) || (previousTick >= 0 && t != previousTick)) break;
         if (object->GetObjectType() != zt::NoteObjectType || object->IsGraceNote() != 0) continue;

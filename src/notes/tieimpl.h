@@ -119,6 +119,8 @@ public:
     void SetEndCurveOffset(int offset);
 
     int GetFlip() const { return m_flip; }
+    // Flip 1 bends the curve up, over its heads; 0 under them.
+    bool CurvesOver() const { return m_flip == 1; }
     int GetStartCurveExtension() const { return m_startExtension; }
     int GetEndCurveExtension() const { return m_endExtension; }
     int GetCurvature() const { return m_curvature; }

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 #include <string>
+#include <unordered_map>
 #include <utility>
 
 #include <boost/log/trivial.hpp>
@@ -187,6 +188,25 @@ zt::IPageView* DisplayObject::PageView() const {
     return context ? context->GetPageView() : nullptr;
 }
 
+namespace {
+
+// The pen and brush of a track's colour.
+struct TrackInk {
+    explicit TrackInk(const owl::TColor& colour) : brush(colour), pen(colour, 1, PS_SOLID) {}
+    owl::TBrush brush;
+    owl::TPen pen;
+};
+
+// A page selects the ink of a few colours for each of thousands of objects: each colour's is
+// made once and kept for the thread's life, as one may still be selected in a context (an
+// object drawn within another) when the next is asked for.
+const TrackInk& InkOf(const owl::TColor& colour) {
+    thread_local std::unordered_map<COLORREF, TrackInk> kept;
+    return kept.try_emplace(static_cast<COLORREF>(colour), colour).first->second;
+}
+
+}  // namespace
+
 void DisplayObject::DrawInTrackColour(owl::TDC& dc, const std::function<void(owl::TDC&)>& body) const {
     if (!m_object || !m_object->IsDrawn()) return;
     const auto track = m_object->GetTrack();
@@ -195,11 +215,10 @@ void DisplayObject::DrawInTrackColour(owl::TDC& dc, const std::function<void(owl
         return;
     }
     const owl::TColor colour(track->GetDisplayColor());
-    const owl::TBrush brush(colour);
-    const owl::TPen pen(colour, 1, PS_SOLID);
+    const TrackInk& ink = InkOf(colour);
     const owl::TTextColorGuard text(dc, colour);
-    const owl::TSelectGuard<HBRUSH> brushGuard(dc, static_cast<HBRUSH>(brush));
-    const owl::TSelectGuard<HPEN> penGuard(dc, static_cast<HPEN>(pen));
+    const owl::TSelectGuard<HBRUSH> brushGuard(dc, static_cast<HBRUSH>(ink.brush));
+    const owl::TSelectGuard<HPEN> penGuard(dc, static_cast<HPEN>(ink.pen));
     body(dc);
 }
 

@@ -33,6 +33,8 @@ class TrackList;
 // knows only the names it was built with and those added since.
 class TrackNameSet {
 public:
+    // Empty: for names of another kind (the titles of staves), added one by one.
+    TrackNameSet() = default;
     explicit TrackNameSet(const TrackList& tracks);
     [[nodiscard]] bool Has(const std::string& name) const;
     void Add(const std::string& name);

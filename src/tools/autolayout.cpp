@@ -913,7 +913,9 @@ void ContinueBothLines(AutoLayout::Walk notes, const std::unordered_set<const No
 
 // The notes of a walk that form the lower of two independent lines. A note is held while
 // others start and end within it: those are the other line, and the held note is its walk's
-// upper or lower line as its step lies above or below all of theirs. A note struck with
+// upper or lower line as its step lies above or below all of theirs. A chord held together
+// (struck and let go together) is judged as one: its lowest and highest notes stand for it,
+// so that a melody dipping between them does not leave half of it behind. A note struck with
 // the held one counts only when it lasts half as long at most (a chord's notes let go a
 // little apart stay a chord); one that ends with it is of its chord, and one that runs on past
 // its end is played legato, not a line of its own.
@@ -921,42 +923,46 @@ std::unordered_set<const Note*> FindLowerVoice(AutoLayout::Walk notes) {
     const auto fixed = FixedNotes(notes);
     std::unordered_map<const Note*, bool> heldLower;
     std::unordered_map<const Note*, bool> companionLower;
-    // One side for the notes of a chord held together.
-    std::map<std::pair<int, int>, bool> chordSide;
-    std::size_t chordStart = 0;
-    for (std::size_t i = 0; i < notes.size(); ++i) {
-        if (i > 0 && notes[i]->GetTick() != notes[i - 1]->GetTick()) chordStart = i;
-        const Note* note = notes[i];
-        if (fixed.contains(note)) continue;
-        const int start = note->GetTick();
-        const int end = WrittenEnd(*note);
-        std::vector<const Note*> within;
-        int lowest = std::numeric_limits<int>::max();
-        int highest = std::numeric_limits<int>::min();
-        for (std::size_t j = chordStart; j < notes.size() && notes[j]->GetTick() < end; ++j) {
-            const Note* other = notes[j];
-            if (other == note || fixed.contains(other)) continue;
-            const int otherEnd = WrittenEnd(*other);
-            if (otherEnd > end || (other->GetTick() == start && 2 * other->GetDuration() > note->GetDuration()))
-                continue;
-            within.push_back(other);
-            lowest = std::min<int>(lowest, other->GetTone());
-            highest = std::max<int>(highest, other->GetTone());
+    std::vector<const Note*> held;
+    std::vector<const Note*> within;
+    for (std::size_t chordStart = 0, next = 0; chordStart < notes.size(); chordStart = next) {
+        const int start = notes[chordStart]->GetTick();
+        for (next = chordStart; next < notes.size() && notes[next]->GetTick() == start;) ++next;
+        // Each length struck at this tick is one held chord.
+        std::map<int, std::vector<const Note*>> chords;
+        for (std::size_t i = chordStart; i < next; ++i) {
+            if (!fixed.contains(notes[i])) chords[WrittenEnd(*notes[i])].push_back(notes[i]);
         }
-        // Held between what moves above and below it, the note is a third line; lines more
-        // than three octaves apart are two hands on one stave, which want a stave each: both
-        // are left as they are.
-        // A held note in unison with the other line's outer note (the bass line touching the
-        // held bass) is still that line's outside.
-        const int tone = note->GetTone();
-        if (within.empty()) continue;
-        const bool below = tone <= lowest && tone < highest;
-        if (!below && !(tone >= highest && tone > lowest)) continue;
-        if (std::max(highest, tone) - std::min(lowest, tone) > kWidestHand) continue;
-        const auto [side, made] = chordSide.try_emplace({start, end}, below);
-        if (side->second != below) continue;
-        heldLower[note] = side->second;
-        for (const Note* other : within) companionLower.try_emplace(other, !side->second);
+        for (const auto& [end, chord] : chords) {
+            held = chord;
+            const int length = end - start;
+            within.clear();
+            int lowest = std::numeric_limits<int>::max();
+            int highest = std::numeric_limits<int>::min();
+            for (std::size_t j = chordStart; j < notes.size() && notes[j]->GetTick() < end; ++j) {
+                const Note* other = notes[j];
+                if (fixed.contains(other)) continue;
+                const int otherEnd = WrittenEnd(*other);
+                if (otherEnd > end || (other->GetTick() == start && 2 * other->GetDuration() > length)) continue;
+                within.push_back(other);
+                lowest = std::min<int>(lowest, other->GetTone());
+                highest = std::max<int>(highest, other->GetTone());
+            }
+            if (within.empty()) continue;
+            const auto [bottom, top] = std::ranges::minmax(held, {}, [](const Note* note) { return note->GetTone(); });
+            // Held between what moves above and below it, the chord is a third line; lines
+            // more than three octaves apart are two hands on one stave, which want a stave
+            // each: both are left as they are.
+            // A held note in unison with the other line's outer note (the bass line touching
+            // the held bass) is still that line's outside.
+            const int low = bottom->GetTone();
+            const int high = top->GetTone();
+            const bool below = low <= lowest && high < highest;
+            if (!below && !(high >= highest && low > lowest)) continue;
+            if (std::max(highest, high) - std::min(lowest, low) > kWidestHand) continue;
+            for (const Note* note : held) heldLower[note] = below;
+            for (const Note* other : within) companionLower.try_emplace(other, !below);
+        }
     }
     std::unordered_map<const Note*, bool> sides = heldLower;
     sides.insert(companionLower.begin(), companionLower.end());
@@ -966,33 +972,116 @@ std::unordered_set<const Note*> FindLowerVoice(AutoLayout::Walk notes) {
         if (isLower) lower.insert(note);
     }
     if (lower.empty()) return lower;
-    // A lower note that would sound beside an upper one at or above it, or a step below it,
-    // crosses or rubs the other line: two voices would set their heads apart sideways, into
-    // the next notes. Such a note stays with its walk.
+    // A lower note struck with an upper one at or above it, or a step below it, crosses or
+    // rubs the other line there: two voices would set their heads apart sideways, into the
+    // next notes. Such a note stays with its walk. Struck apart, the heads stand in columns
+    // of their own, and a line passing through or across the other's held note reads as it
+    // sounds.
     std::vector<const Note*> crossing;
-    int longest = 0;
-    for (const Note* note : notes) longest = std::max(longest, note->GetDuration());
-    for (const Note* note : notes) {
-        if (!lower.contains(note)) continue;
-        // Only a note that starts less than the longest note's length earlier can still sound.
-        const auto from = std::lower_bound(notes.begin(), notes.end(), note->GetTick() - longest,
-                                           [](const Note* each, int tick) { return each->GetTick() < tick; });
-        for (std::size_t j = static_cast<std::size_t>(from - notes.begin());
-             j < notes.size() && notes[j]->GetTick() < WrittenEnd(*note); ++j) {
-            const Note* other = notes[j];
-            if (lower.contains(other) || WrittenEnd(*other) <= note->GetTick()) continue;
-            // A unison struck at another time sets no heads apart: one line passes through
-            // the other's held pitch.
-            const bool unisonApart = other->GetTone() == note->GetTone() && other->GetTick() != note->GetTick();
-            if (other->GetTone() <= note->GetTone() + 1 && !unisonApart) {
-                crossing.push_back(note);
-                break;
-            }
+    for (std::size_t i = 0, next = 0; i < notes.size(); i = next) {
+        const int tick = notes[i]->GetTick();
+        for (next = i; next < notes.size() && notes[next]->GetTick() == tick;) ++next;
+        const auto struck = notes.subspan(i, next - i);
+        for (const Note* note : struck) {
+            if (!lower.contains(note)) continue;
+            const bool rubs = std::ranges::any_of(struck, [&](const Note* other) {
+                return !lower.contains(other) && other->GetTone() <= note->GetTone() + 1;
+            });
+            if (rubs) crossing.push_back(note);
         }
     }
     for (const Note* note : crossing) lower.erase(note);
     if (!lower.empty()) AddTiedNotes(lower, notes);
     return lower;
+}
+
+// Two notes of one key that overlap are two presses of it, and a file's note-offs do not say
+// which press each of them ends: the import ends the earlier press first. Where the earlier
+// press is struck in a chord and a later note-off comes where the chord's other notes end, the
+// key was held with its chord and struck again within it: the held note takes that end and the
+// later presses the others, in order. The key sounds as before.
+std::vector<AutoLayout::Repaired> FindPressesHeldInChords(AutoLayout::Walk notes) {
+    std::vector<AutoLayout::Repaired> repaired;
+    const auto fixed = FixedNotes(notes);
+    const auto free = [&fixed](const Note* note) {
+        return !fixed.contains(note) && !note->GetTieLeft() && !note->GetTieRight();
+    };
+    const auto heardEnd = [](const Note* note) {
+        return WrittenEnd(*note) + note->GetPlayStartOffset() + note->GetDurationOffset();
+    };
+    std::map<int, std::vector<Note*>> byTone;
+    for (Note* note : notes) {
+        if (free(note)) byTone[note->GetTone()].push_back(note);
+    }
+    for (const auto& [tone, presses] : byTone) {
+        for (std::size_t first = 0, next = 0; first < presses.size(); first = next) {
+            int reach = WrittenEnd(*presses[first]);
+            for (next = first + 1; next < presses.size() && presses[next]->GetTick() < reach; ++next)
+                reach = std::max(reach, WrittenEnd(*presses[next]));
+            if (next - first < 2) continue;
+            Note* held = presses[first];
+            // Where the notes struck with it end, each once.
+            std::vector<int> chordEnds;
+            for (const Note* other : notes) {
+                if (other->GetTick() == held->GetTick() && other->GetTone() != tone && free(other))
+                    chordEnds.push_back(WrittenEnd(*other));
+            }
+            std::vector<Note*> cluster(presses.begin() + static_cast<std::ptrdiff_t>(first),
+                                       presses.begin() + static_cast<std::ptrdiff_t>(next));
+            const auto endsWithChord = std::ranges::find_if(cluster, [&](const Note* press) {
+                return press != held && WrittenEnd(*press) > WrittenEnd(*held) &&
+                       std::ranges::find(chordEnds, WrittenEnd(*press)) != chordEnds.end();
+            });
+            if (endsWithChord == cluster.end()) continue;
+            // The written and heard ends, the held note's first, the others in order of time.
+            std::vector<std::pair<int, int>> ends;
+            for (const Note* press : cluster) {
+                if (press != *endsWithChord) ends.emplace_back(WrittenEnd(*press), heardEnd(press));
+            }
+            std::ranges::sort(ends);
+            ends.insert(ends.begin(), {WrittenEnd(**endsWithChord), heardEnd(*endsWithChord)});
+            bool fits = true;
+            for (std::size_t k = 1; k < cluster.size(); ++k) {
+                const int end = ends[k].first;
+                fits = fits && end > cluster[k]->GetTick() && end <= ends[0].first &&
+                       (k + 1 == cluster.size() || end <= cluster[k + 1]->GetTick());
+            }
+            if (!fits) continue;
+            for (std::size_t k = 0; k < cluster.size(); ++k)
+                repaired.push_back({cluster[k], ends[k].first - cluster[k]->GetTick(), ends[k].second});
+        }
+    }
+    return repaired;
+}
+
+// Once the held notes have left a walk for a voice of their own, the line they covered shows
+// its own gaps. One shorter than a demisemiquaver before the line's next note is the player's
+// release, not a rest a reader would count: the note is written up to that next note and heard
+// as played.
+std::vector<AutoLayout::Repaired> CloseReleaseGaps(AutoLayout::Walk notes, const std::unordered_set<const Note*>& lower,
+                                                   int crotchet, bool dotted) {
+    std::vector<AutoLayout::Repaired> closed;
+    const auto fixed = FixedNotes(notes);
+    std::vector<Note*> line;
+    for (Note* note : notes) {
+        if (!lower.contains(note) && !note->IsGraceNote()) line.push_back(note);
+    }
+    for (std::size_t i = 0, next = 0; i < line.size(); i = next) {
+        const int tick = line[i]->GetTick();
+        for (next = i; next < line.size() && line[next]->GetTick() == tick;) ++next;
+        if (next == line.size()) break;
+        const int following = line[next]->GetTick();
+        for (std::size_t k = i; k < next; ++k) {
+            Note* note = line[k];
+            const int gap = following - WrittenEnd(*note);
+            if (gap <= 0 || gap >= crotchet / 8 || fixed.contains(note) || note->GetTieRight() ||
+                !IsOneNoteValue(following - tick, crotchet, dotted))
+                continue;
+            closed.push_back({note, following - tick, WrittenEnd(*note) + note->GetPlayStartOffset() +
+                                                          note->GetDurationOffset()});
+        }
+    }
+    return closed;
 }
 
 // Where each note of the walk ends in time: a tuplet's notes at the time their offsets fit
@@ -1078,6 +1167,13 @@ bool AutoLayout::RestsOnTheBeat(const std::vector<const Note*>& line, const std:
     });
 }
 
+void AutoLayout::Rewrite(const std::vector<Repaired>& notes) {
+    for (const auto& [note, duration, heardEnd] : notes) {
+        note->SetDuration(duration, m_allowDoubleDots ? 1 : 0);
+        note->SetDurationOffset(heardEnd - (WrittenEnd(*note) + note->GetPlayStartOffset()));
+    }
+}
+
 void AutoLayout::SeparateVoices() {
     const auto song = LockSong(zt::ThisLine());
     if (!song) return;
@@ -1087,9 +1183,11 @@ void AutoLayout::SeparateVoices() {
         if (notes.empty()) return;
         const auto track = notes.front()->GetTrack();
         if (!track || !track->IsEditable()) return;
+        Rewrite(FindPressesHeldInChords(notes));
         auto lower = FindLowerVoice(notes);
         KeepVoicesWhereLinesAreClear(lower, notes);
         if (lower.empty()) return;
+        Rewrite(CloseReleaseGaps(notes, lower, m_crotchet, m_options->DotsOrTiesIndex == 0));
         const auto voice = VoiceTrackFor(*song, *notes.front());
         if (!voice) return;
         for (Note* note : notes) {
@@ -1759,14 +1857,18 @@ void AutoLayout::SetBeamOrientations() {
         const int mid = MiddleLine(*stave, reference ? reference->GetTick() : 0);
         const int current = beam->GetStemDirection() == Note::kStemUp ? Note::kStemUp : Note::kStemDown;
         const std::pair<int, int> ends{beam->GetLeftEnd(), beam->GetRightEnd()};
-        beam->SetStemDirection(current == Note::kStemUp ? Note::kStemDown : Note::kStemUp);
-        const std::pair<int, int> otherEnds{beam->GetLeftEnd(), beam->GetRightEnd()};
+        // The other side's ends are asked, not tried: a beam that stays (every beam of a
+        // song laid out before) is not turned over and back, its notes' stems with it.
+        const std::pair<int, int> otherEnds = beam->EndsFor(current != Note::kStemUp).value_or(ends);
         const auto& upEnds = current == Note::kStemUp ? ends : otherEnds;
         const auto& downEnds = current == Note::kStemUp ? otherEnds : ends;
         const int high = std::max(upEnds.first, upEnds.second);
         const int low = std::min(downEnds.first, downEnds.second);
         const int wanted = std::abs(high - mid) > std::abs(low - mid) ? Note::kStemDown : Note::kStemUp;
-        if (wanted != beam->GetStemDirection()) beam->SetStemDirection(wanted);
+        if (wanted != beam->GetStemDirection())
+            beam->SetStemDirection(wanted);
+        else
+            beam->ReapplyStemDirection();
     }
 }
 

@@ -63,6 +63,12 @@ public:
         std::vector<Note*> notes;
         std::vector<Walk> walks;
     };
+    // A note given a new length: the written one and where it is heard to end.
+    struct Repaired {
+        Note* note;
+        int duration;
+        int heardEnd;
+    };
     // An object of the working set, with its kind read when it was gathered. The working set
     // holds no share of its objects, which saves two counts for each of them at every
     // gathering: it is read only while the song's lists or the selection hold each of them,
@@ -135,6 +141,8 @@ private:
     // semiquavers, a melody note over repeated chords), the two are independent lines: the
     // lower goes to a track of its own on the same stave, so that each line is written whole.
     void SeparateVoices();
+    // Gives each note its new written length, heard to where it says.
+    void Rewrite(const std::vector<Repaired>& notes);
     void KeepVoicesWhereLinesAreClear(std::unordered_set<const Note*>& lower, Walk notes);
     // Whether the rests the line needs in the bar start where a note of its walk starts, or on
     // a beat: a rest elsewhere in a bar is a column of its own, which widens the bar.

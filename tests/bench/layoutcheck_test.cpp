@@ -567,15 +567,18 @@ constexpr Ceiling kCeilings[] = {
     {"orchestral.mid", false, 201, 15, {}},
     // The piano song's two hands stand on a treble and a bass stave.
     {"piano.mid", false, 56, 2, {}},
-    {"type0.mid", false, 23, 16, {}},
+    // Its staves are named after their instruments, which takes a wider first line than the
+    // slots' numbers did.
+    {"type0.mid", false, 24, 16, {}},
     // Ledger lines clear of the next heads take room, and the piano song's two staves more than
-    // its one did.
-    // Runs written an octave lower under 8va lines meet the heads and stems of their own chords
-    // as the runs elsewhere on the staves do: more heads against stems, and ties against stems
-    // in the piano song's held chords.
-    {"orchestral.mid", true, 345, 15, {85, 35, 0, 0, 140, 0, 0, 0, 0, 90}},
-    {"piano.mid", true, 25, 2, {0, 0, 0, 5, 931, 0, 0, 0, 0, 936}},
-    {"type0.mid", true, 41, 16, {14, 1, 0, 0, 17, 0, 0, 0, 0, 4}},
+    // its one did. Chords tied past a stem stand apart for the tie; chords held under a melody
+    // are a voice of their own, so the piano song's ties no longer cross its stems. Its hands'
+    // staves are named left of the first line, which moves that line's breaks.
+    // Runs written an octave nearer under octave lines meet a stem of the note before them as
+    // the runs of the staves elsewhere do: heads against stems in the flutes and violins.
+    {"orchestral.mid", true, 347, 15, {85, 35, 0, 0, 85, 0, 0, 0, 0, 35}},
+    {"piano.mid", true, 23, 2, {0, 0, 0, 0, 0, 0, 0, 0, 0, 0}},
+    {"type0.mid", true, 41, 16, {14, 1, 0, 0, 14, 0, 0, 0, 0, 1}},
     // A piano piece written by hand with an octave line over high notes, endings and a pedal
     // mark: the hairpin over two bars crosses their bar line, as it should.
     {"data/piano-6-8.ztw", false, 1, 2, {6, 0, 0, 0, 1, 0, 0, 0, 0, 7, 0, 2, 0, 2}},
@@ -584,14 +587,14 @@ constexpr Ceiling kCeilings[] = {
 // The orchestral score shaped like a notation program's export (tremolos and rolls written out,
 // a drum track, two tracks of one name, many metres), apart so that it runs beside the others.
 constexpr Ceiling kExportCeilings[] = {
-    {"orchestral-export.mid", false, 242, 24, {16281, 0, 0, 4108, 9993, 0, 0, 0, 0, 0, 3068, 37}},
+    // A system too tall for its page closes its quiet staves before its busy ones meet.
+    {"orchestral-export.mid", false, 242, 24, {15646, 0, 0, 4070, 9491, 0, 0, 0, 0, 0, 2954, 37}},
     // Clef passages and ledger lines kept clear of the next heads take room in this song's
     // crowded tremolo bars: 207 pages where it had 197, for a fifth of the collisions.
     // Ledger lines between the crowded heads of a roll give way to them.
-    // Octave lines over high runs take their notes off the ledger lines among the heads of the
-    // staves around; on pages full of 24 staves a line over the violins still meets the harp's
-    // lowest notes above it.
-    {"orchestral-export.mid", true, 206, 24, {364, 24, 1, 10, 479, 0, 0, 0, 0, 214, 42, 0, 0, 33}},
+    // Chords tied past a stem stand apart for the tie: a page more, and one more rest and one
+    // more accidental of the drum stave meet where its bars fall otherwise.
+    {"orchestral-export.mid", true, 207, 24, {214, 25, 2, 0, 218, 0, 0, 0, 0, 39, 8}},
 };
 
 void ExpectWithin(const Ceiling& ceiling, const FileReport& report) {

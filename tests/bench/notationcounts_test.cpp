@@ -310,18 +310,18 @@ constexpr CountCeiling kCountCeilings[] = {
     {"type0.mid", false, {754, 62, 5, 0, 0, 0}},
     // Runs far over a treble stave or under a bass stave are written under octave lines.
     {"orchestral.mid", true, {0, 0, 4, 88, 183, 0}},
-    {"piano.mid", true, {0, 0, 5, 0, 2077, 0}},
+    {"piano.mid", true, {0, 0, 5, 0, 438, 0}},
     {"type0.mid", true, {0, 0, 3, 0, 16, 0}},
     {"orchestral-export.mid", false, {2378, 220, 0, 0, 0, 0}},
     {"orchestral-export.mid", true, {2, 35, 0, 0, 694, 0}},
     {"data/chorale.mid", false, {9, 0, 11, 0, 0, 0}},
-    {"data/chorale.mid", true, {0, 0, 0, 0, 9, 0}},
+    {"data/chorale.mid", true, {0, 0, 0, 0, 0, 0}},
     {"data/gymnopedie-played-onetrack.mid", false, {30, 0, 5, 0, 0, 0}},
     {"data/gymnopedie-played-onetrack.mid", true, {0, 0, 0, 0, 0, 0}},
     {"data/chopin-e-minor-played.mid", false, {26, 0, 11, 0, 0, 0}},
     {"data/chopin-e-minor-played.mid", true, {0, 0, 0, 18, 0, 0}},
     {"data/chorale-played-onechannel.mid", false, {16, 0, 0, 0, 0, 0}},
-    {"data/chorale-played-onechannel.mid", true, {0, 0, 0, 0, 4, 0}},
+    {"data/chorale-played-onechannel.mid", true, {0, 0, 0, 0, 2, 0}},
 };
 
 TEST_F(NotationCountSongs, ExampleRealisticAndRealSongsAreWrittenNoWorseThanTheyWere) {

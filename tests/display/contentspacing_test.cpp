@@ -13,6 +13,7 @@
 #include "notation/sharedfont.h"
 #include "notation/timesig.h"
 #include "notes/note.h"
+#include "notes/tie.h"
 #include "song/globallist.h"
 #include "song/song.h"
 #include "song/track.h"
@@ -294,6 +295,57 @@ TEST_F(SpacedLineTest, TheNextHeadStartsAfterAnUpwardFlagItWouldMeet) {
     EXPECT_GE(step(0) - kHeadWidth / 2, flagRight) << cases[0].name;
     EXPECT_LT(step(960), step(0)) << cases[1].name << ": no room for a flag it does not meet (justified)";
     EXPECT_GE(step(960), kHeadWidth) << "heads never closer than a head's width";
+}
+
+// A tie between two chords whose end would cross a stem (an upward stem at the right of the
+// first chord's heads, a downward one at the left of the next's) runs between the chords, and
+// the two stand far enough apart for it; a tie curving away from the stem's head misses the
+// stem and takes no room.
+TEST_F(SpacedLineTest, ChordsTiedPastAStemStandApartForTheTie) {
+    struct Case {
+        const char* name;
+        int stem;
+        bool fromUpperHead;
+        bool over;
+        bool needsRoom;
+    };
+    const Case cases[] = {
+        {"up stems, a tie from the upper head", Note::kStemUp, true, false, true},
+        {"up stems, a tie under the lower head", Note::kStemUp, false, false, false},
+        {"down stems, a tie under the lower head", Note::kStemDown, false, false, true},
+        {"down stems, a tie over the upper head", Note::kStemDown, true, true, false},
+    };
+    AddTimeSig(0, 4, 4);
+    // Each case four bars of its own.
+    int start = 0;
+    for (const Case& each : cases) {
+        SCOPED_TRACE(each.name);
+        // Chords of a third a quaver apart; crotchets, so that no flag takes room.
+        std::vector<std::shared_ptr<Note>> heads;
+        for (int tick = start; tick < start + 4 * 960; tick += kQuaver) {
+            for (const int tone : {35, 37}) {
+                auto note = CreateNote(world.Services(), track, stave, {.tick = tick, .tone = tone},
+                                       {.duration = kCrotchet, .stemDirection = each.stem});
+                world.song->GetNoteList()->Attach(note);
+                heads.push_back(note);
+            }
+        }
+        // The first chord tied to the second.
+        const std::size_t head = each.fromUpperHead ? 1 : 0;
+        auto tie = CreateTie(world.Services(), track, stave, heads[head], heads[head + 2], each.over ? 1 : 0, 0, 0, 10);
+        heads[head]->SetTieRight(tie);
+        heads[head + 2]->SetTieLeft(tie);
+        const auto line = world.Line(start);
+        const auto step = [&line](int tick) { return line->TickToX(tick + kQuaver, 1) - line->TickToX(tick, 1); };
+        const int untied = step(start + 2 * kQuaver);
+        ASSERT_LT(untied, kHeadWidth + kSpacing) << "chords closer than a tie between them needs";
+        if (each.needsRoom) {
+            EXPECT_GE(step(start), kHeadWidth + kSpacing);
+        } else {
+            EXPECT_NEAR(step(start), untied, 1);
+        }
+        start += 4 * 960;
+    }
 }
 
 TEST(ContentSpacing, StretchesGrowWithTheLengthOfTheirNotesButLessThanInProportion) {

@@ -170,6 +170,31 @@ TEST_F(StaveRoomTest, ALineTooTallForThePageKeepsTheInkOfItsStavesApart) {
     EXPECT_GE(lowerTop - upperBottom, 8 * s) << "the two staves' ink does not meet";
 }
 
+// A line too tall for the page with wide stored gaps closes the gaps its ink leaves empty
+// before any ink moves closer: a full score's quiet staves stand nearer, its busy ones keep
+// their clear paper. A closed gap keeps room for the clefs at the line's start.
+TEST_F(StaveRoomTest, ALineTooTallForThePageClosesItsEmptyGapsFirst) {
+    const int s = Spacing();
+    auto third = AppendStave(world.context, world.song, "Third", 0, 1);
+    for (const auto& stave : {upper, lower, third}) {
+        stave->SetSpaceAbove(4);
+        stave->SetSpaceBelow(4);
+    }
+    StaveRoom room(world.context, {upper, lower, third}, 0);
+    // Six spacings of ink under the upper stave and over the lower one; none between the lower
+    // and the third.
+    const StaveRoom::Needs needs{{0, 6 * s, 0}, {6 * s, 0, 0}, 0};
+    // The ink and its clear paper need five spacings more than the stored eight; the page has one.
+    const int most = room.StoredHeight() + s;
+    const auto offsets = room.Offsets(needs, most);
+    ASSERT_EQ(offsets.size(), 3u);
+    // Each stave's lines stand four spacings under its offset.
+    const auto gap = [&](std::size_t i) { return offsets[i + 1].offset - offsets[i].offset - 4 * s; };
+    EXPECT_GE(gap(0), (12 + StaveRoom::kClearSpacings) * s) << "the ink keeps its clear paper";
+    EXPECT_GE(gap(1), 4 * s) << "the quiet gap keeps room for its clefs";
+    EXPECT_LE(room.HeightWith(needs, most), most);
+}
+
 // A line that cannot even hold its staves' ink apart lets the ink of two staves share a gap
 // where both reach into it, but keeps each stave's ink out of the other stave's lines while the
 // page has room for that: a gap that one stave's long stems fill alone does not shrink.

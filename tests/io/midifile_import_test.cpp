@@ -83,7 +83,8 @@ TEST(MidiImportTest, FormatZeroSplitsChannelsIntoTracksAndStaves) {
     const auto result = world.Load(SmfFileBytes(0, 96, {track}));
     ASSERT_TRUE(result.success);
     EXPECT_EQ(world.TrackNames(), (std::vector<std::string>{"Track 0C0", "Track 0C9"}));
-    EXPECT_EQ(world.StaveNames(), (std::vector<std::string>{"Stave 0C0", "Stave 0C9"}));
+    // Without a list of instruments the piano's stave keeps its slot's name; the kit is named.
+    EXPECT_EQ(world.StaveNames(), (std::vector<std::string>{"Stave 0C0", "Drums"}));
     EXPECT_EQ(world.TrackNamed("Track 0C0")->GetChannel(), 0);
     EXPECT_EQ(world.TrackNamed("Track 0C9")->GetChannel(), 9);
     EXPECT_EQ(world.TrackNamed("Track 0C0")->GetColor(), 0u);
@@ -91,7 +92,7 @@ TEST(MidiImportTest, FormatZeroSplitsChannelsIntoTracksAndStaves) {
     auto notes = world.Notes<Note>();
     ASSERT_EQ(notes.size(), 2u);
     for (const auto& note : notes)
-        EXPECT_EQ(note->GetStave()->GetName(), note->GetTrack()->GetName() == "Track 0C0" ? "Stave 0C0" : "Stave 0C9");
+        EXPECT_EQ(note->GetStave()->GetName(), note->GetTrack()->GetName() == "Track 0C0" ? "Stave 0C0" : "Drums");
     EXPECT_EQ(result.counts.at("Note"), 2);
     EXPECT_EQ(result.counts.at("Track"), 2);
 }
@@ -288,7 +289,7 @@ TEST(MidiImportTest, APartOfTwoHandsInOneTrackTakesATrebleAndABassStave) {
         std::vector<std::string> staves;
         std::map<int, std::string> staveOfPitch;  // by MIDI key, the stave's number in the list
     } cases[] = {
-        {"", {"Piano", ""}, {{43, "1"}, {48, "1"}, {71, "0"}, {72, "0"}, {74, "0"}, {76, "0"}}},
+        {"", {"Piano R.H.", "Piano L.H."}, {{43, "1"}, {48, "1"}, {71, "0"}, {72, "0"}, {74, "0"}, {76, "0"}}},
         {"MidiFile { FixStaves 4 }",
          {"Treble Clef", "Bass Clef"},
          {{43, "1"}, {48, "1"}, {71, "0"}, {72, "0"}, {74, "0"}, {76, "0"}}},
@@ -311,6 +312,48 @@ TEST(MidiImportTest, APartOfTwoHandsInOneTrackTakesATrebleAndABassStave) {
             staveOfPitch[note->GetPitch()] = note->GetStave() == staves[0] ? "0" : note->GetStave() == staves[1] ? "1" : "?";
         EXPECT_EQ(staveOfPitch, c.staveOfPitch) << c.settings;
         EXPECT_EQ(result.counts.at("Note"), 24) << c.settings;
+    }
+}
+
+// A stave prints its title by the music: an unnamed track's stave is named after what it plays
+// (the file's instrument name, the kit, the program), never after the file's slot; a second
+// part of the same instrument is numbered as a score numbers players, and a one-track piano
+// part split between the hands names each hand's stave.
+TEST(MidiImportTest, UnnamedTracksTitleTheirStavesByTheirInstrument) {
+    const auto withProgram = [](int program, int key) {
+        SmfTrackBytes track;
+        track.Channel(0, 0xC0, {static_cast<std::uint8_t>(program)}).NoteOn(0, 0, key, 80).NoteOff(96, 0, key);
+        return track;
+    };
+    SmfTrackBytes flute;
+    flute.Text(0, 0x04, "Flute").NoteOn(0, 0, 72, 80).NoteOff(96, 0, 72);
+    SmfTrackBytes split;
+    // Both hands struck together, far apart.
+    for (int bar = 0; bar < 4; ++bar)
+        for (const auto [low, high] : {std::pair{40, 76}, {43, 79}, {38, 74}, {36, 72}})
+            split.NoteOn(0, 0, low, 80).NoteOn(0, 0, high, 80).NoteOff(96, 0, low).NoteOff(0, 0, high);
+    const struct {
+        const char* what;
+        std::vector<SmfTrackBytes> tracks;
+        std::vector<std::string> staves;
+    } cases[] = {
+        {"programs", {withProgram(0, 60), withProgram(40, 76), withProgram(0, 64)},
+         {"Acoustic Grand Piano", "Violin", "Acoustic Grand Piano 2"}},
+        {"an instrument name", {flute}, {"Flute"}},
+        {"a drum kit", {Notes(9, 36)}, {"Drums"}},
+        {"a piano part of two hands", {split}, {"Acoustic Grand Piano R.H.", "Acoustic Grand Piano L.H."}},
+    };
+    for (auto c : cases) {
+        ImportWorld world;
+        auto& patches = world.context.GetSupportLists().patchNames;
+        patches.assign(128, "");
+        patches[0] = "Acoustic Grand Piano";
+        patches[40] = "Violin";
+        for (auto& track : c.tracks) track.End();
+        ASSERT_TRUE(world.Load(SmfFileBytes(1, 96, c.tracks)).success) << c.what;
+        EXPECT_EQ(world.StaveNames(), c.staves) << c.what;
+        // The tracks keep their handles.
+        EXPECT_EQ(world.TrackNames().front(), "Track 0C0") << c.what;
     }
 }
 

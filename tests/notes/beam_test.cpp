@@ -108,14 +108,23 @@ TEST_F(BeamTest, TheLineFollowsTheNotesWithItsSlopeCapped) {
          41},
         {"one chord, stems down", {{.tick = 0, .tone = 30}, {.tick = 0, .tone = 35}}, 0, 22, 22},
         {"grace notes", {{.tick = 0, .tone = 30, .grace = 1}, {.tick = 240, .tone = 30, .grace = 1}}, 1, 34, 34},
+        {"clamped to the top step", {{.tick = 0, .tone = 124}, {.tick = 240, .tone = 126}}, 1, 127, 127},
     };
     for (const auto& c : cases) {
         std::vector<std::shared_ptr<LinkNote>> notes;
         for (const auto& fields : c.notes) notes.push_back(world.Note(fields));
         auto beam = MakeBeam(notes, c.stem);
+        // Asked for either side, the ends come without a change to the beam.
+        EXPECT_EQ(beam->EndsFor(c.stem == 1), std::make_pair(c.left, c.right)) << c.name;
+        EXPECT_TRUE(beam->EndsFor(c.stem != 1)) << c.name;
+        EXPECT_EQ(std::make_tuple(beam->GetStemDirection(), beam->GetLeftEnd(), beam->GetRightEnd()),
+                  std::make_tuple(c.stem, 0, 0))
+            << c.name;
+        EXPECT_EQ(world.Store().GetUndoCount(), 0) << c.name;
         beam->ComputeGeometry();
         EXPECT_EQ(std::make_pair(beam->GetLeftEnd(), beam->GetRightEnd()), std::make_pair(c.left, c.right)) << c.name;
     }
+    EXPECT_EQ(MakeBeam({}, 1)->EndsFor(true), std::nullopt) << "no notes, no line";
 }
 
 TEST_F(BeamTest, ExtremeNotesTakeTheEarliestOfEqualSteps) {

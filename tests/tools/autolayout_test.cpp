@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <functional>
+#include <set>
 #include <sstream>
 #include <string>
 #include <tuple>
@@ -288,6 +289,40 @@ TEST_F(AutoLayoutTest, AnArpeggioBeamTakesOneDirectionAndStandsBeyondItsHeads) {
             EXPECT_LT(right, low) << "the beam crosses a head";
         }
     }
+}
+
+// A beam already on its side is not turned over to see the other side: on a second run over
+// the laid-out beats, the beams' step announces no beam and takes no snapshot. It only gives
+// back to their beam's side the stems that the chords' step turned (42 up alone, 39 down).
+TEST_F(AutoLayoutTest, ABeamAlreadyOnItsSideIsNotTurnedOverAgain) {
+    const int steps[] = {39, 42, 44, 39, 42, 44};
+    for (int i = 0; i < 6; ++i) Played({.tick = 120 + 60 * i, .tone = steps[i], .duration = 60});
+    AutoLayoutArgs args = NothingOn();
+    args.AutoBeam = args.AutoOrient = true;
+    Run(args);
+    const std::string once = Notation();
+    ASSERT_EQ(once, "n120:39/60u= n180:42/60u= n240:44/60d= n300:39/60d= n360:42/60d= n420:44/60d=");
+    world.song->StartNewOperation("Auto Layout");
+    auto engine = CreateAutoLayout(world.song, 240, *world.context.GetDurationNames(), &args, true,
+                                   MakeSongRestCreator(world.context));
+    std::size_t noticesBefore = 0;
+    int recordsBefore = 0;
+    engine->ConnectProgress([&](const std::string& text) {
+        if (text != "Setting beam orientations...") return;
+        noticesBefore = world.notifier.actions.size();
+        recordsBefore = world.Store().GetUndoCount();
+    });
+    engine->Run();
+    EXPECT_EQ(Notation(), once);
+    std::set<int> noticed;
+    for (std::size_t i = noticesBefore; i < world.notifier.actions.size(); ++i) {
+        const auto& object = world.notifier.actions[i].object;
+        ASSERT_NE(object, nullptr);
+        EXPECT_NE(object->GetKind(), Beam::kKind);
+        if (const auto* note = dynamic_cast<const Note*>(object.get())) noticed.insert(note->GetTick());
+    }
+    EXPECT_EQ(noticed, (std::set<int>{180, 300}));
+    EXPECT_EQ(world.Store().GetUndoCount(), recordsBefore);
 }
 
 // A chord across the middle line (step 41) has one stem, whichever way its farthest note
@@ -804,6 +839,41 @@ const VoiceCase kVoiceCases[] = {
       {.tick = 720, .tone = 34, .duration = 240}, {.tick = 720, .tone = 37, .duration = 240}},
      "Piano: n0:44/360u n360:43/120u n480:42/480u | Piano 0: n0:35/120d= n0:37/120d= n120:35/120d= n120:37/120d= "
      "n240:35/120d= n240:37/120d= n360:35/120d= n360:37/120d= n480:34/240d= n480:37/240d= n720:34/240d= n720:37/240d="},
+    // A chord held under a melody is one voice, however the melody moves: a step above it,
+    // through its upper note, below it.
+    {"AChordHeldUnderAMelodyThatDipsIntoItIsTheLowerVoice",
+     {{.tick = 0, .tone = 35, .duration = 480},
+      {.tick = 0, .tone = 37, .duration = 480},
+      {.tick = 0, .tone = 39, .duration = 120},
+      {.tick = 120, .tone = 38, .duration = 120},
+      {.tick = 240, .tone = 36, .duration = 120},
+      {.tick = 360, .tone = 39, .duration = 120},
+      {.tick = 480, .tone = 40, .duration = 480}},
+     "Piano: n0:39/120u= n120:38/120u= n240:36/120u= n360:39/120u= n480:40/480u | "
+     "Piano 0: n0:35/480d= n0:37/480d= r480:114"},
+    // The melody strikes a key its chord holds; the file's first note-off ended the held
+    // press, leaving the melody's note the length of the chord.
+    {"AKeyStruckAgainInsideItsHeldChordIsHeldWithTheChord",
+     {{.tick = 0, .tone = 33, .duration = 480},
+      {.tick = 0, .tone = 35, .duration = 240},
+      {.tick = 0, .tone = 37, .duration = 120},
+      {.tick = 120, .tone = 35, .duration = 360},
+      {.tick = 240, .tone = 36, .duration = 120},
+      {.tick = 360, .tone = 38, .duration = 120}},
+     "Piano: n0:37/120u= n120:35/120u= n240:36/120u= n360:38/120u= r480:114 | "
+     "Piano 0: n0:33/480d= n0:35/480d= r480:114"},
+    // Let go a hair before its next note, a note of the line over the held chord is written
+    // up to it, not followed by a rest no one counts.
+    {"AMelodyNoteLetGoJustBeforeTheNextIsWrittenUpToIt",
+     {{.tick = 0, .tone = 33, .duration = 480},
+      {.tick = 0, .tone = 35, .duration = 480},
+      {.tick = 0, .tone = 38, .duration = 60},
+      {.tick = 60, .tone = 39, .duration = 45},
+      {.tick = 120, .tone = 40, .duration = 120},
+      {.tick = 240, .tone = 39, .duration = 240},
+      {.tick = 480, .tone = 38, .duration = 480}},
+     "Piano: n0:38/60u= n60:39/60u= n120:40/120u= n240:39/240u n480:38/480u | "
+     "Piano 0: n0:33/480d= n0:35/480d= r480:114"},
     {"NotesPlayedLegatoAreOneLine",
      {{.tick = 0, .tone = 35, .duration = 265}, {.tick = 240, .tone = 36, .duration = 260}, {.tick = 480, .tone = 37, .duration = 470}},
      "Piano: n0:35/240u n240:36/240u n480:37/480u"},

@@ -8,6 +8,7 @@
 #include <cmath>
 #include <cstring>
 #include <functional>
+#include <optional>
 
 #include "platform/gdi/color_p.h"
 #include "platform/gdi/devicecontext_p.h"
@@ -114,34 +115,45 @@ void FixIsotropic(HDC__& dc) {
 
 // ---------------------------------------------------------------- painting
 
-// A painter on the context's device for one drawing call, set to device units, the clip
-// region and no antialiasing (shapes sit on whole pixels, and raster operations need it).
+// The clip a drawing call needs: the selected clip region inside the paint's part, and the
+// call's own rectangle when it has one (device units); none: no clipping.
+std::optional<QRegion> CallClip(const HDC__& dc, const QRect* clipTo) {
+    std::optional<QRegion> clip;
+    if (dc.state.clip || dc.visible) clip = VisibleRegion(dc);
+    if (clipTo) clip = clip ? clip->intersected(*clipTo) : QRegion(*clipTo);
+    return clip;
+}
+
+// A painter on the context's device for one drawing call, without antialiasing (shapes sit on
+// whole pixels, and raster operations need it), clipped to what the call may reach, combining
+// colours by the call's mode and drawing in the call's frame (device units unless told). A
+// painter that stays open across calls keeps its state from one to the next and changes only
+// what the call needs differently; otherwise one is opened for the call alone.
 class Painter {
 public:
-    explicit Painter(HDC__& dc) {
-        QPainter* held = dc.painter ? dc.painter : (dc.image ? gdi::HeldPainterOn(dc.image.get()) : nullptr);
-        if (held) {
-            m_painter = held;
-            m_painter->save();
-            m_persistent = true;
+    Painter(HDC__& dc, QPainter::CompositionMode mode, const QTransform& local = QTransform(),
+            const QRect* clipTo = nullptr) {
+        gdi::HeldPainter* held = dc.image && !dc.painter ? gdi::HeldPainterOn(dc.image.get()) : nullptr;
+        if (dc.painter) {
+            m_painter = dc.painter;
+            m_settings = &dc.painterSettings;
+        } else if (held && held->Painter()) {
+            m_painter = held->Painter();
+            m_settings = &held->Settings();
         } else if (dc.image && !dc.image->isNull()) {
             if (!m_local.begin(dc.image.get())) return;
             m_painter = &m_local;
+            m_settings = &m_localSettings;
         } else {
             return;
         }
-        m_base = m_painter->worldTransform();
-        m_painter->setRenderHint(QPainter::Antialiasing, false);
-        if (dc.state.clip || dc.visible)
-            m_painter->setClipRegion(VisibleRegion(dc));
-        else
-            m_painter->setClipping(false);
+        Start();
+        SetClip(CallClip(dc, clipTo));
+        SetTransform(local);
+        SetCompositionMode(mode);
     }
     ~Painter() {
-        if (m_persistent)
-            m_painter->restore();
-        else if (m_painter)
-            m_local.end();
+        if (m_painter == &m_local) m_local.end();
     }
     Painter(const Painter&) = delete;
     Painter& operator=(const Painter&) = delete;
@@ -149,73 +161,102 @@ public:
     explicit operator bool() const { return m_painter != nullptr; }
     QPainter* operator->() { return m_painter; }
     QPainter& operator*() { return *m_painter; }
-    // A transform from a local frame to device units (on top of a document painter's own).
-    void SetTransform(const QTransform& transform) { m_painter->setWorldTransform(transform * m_base); }
+
+    // A frame from which the call draws to device units (on top of a document painter's own).
+    void SetTransform(const QTransform& local) {
+        if (m_settings->local == local) return;
+        m_painter->setWorldTransform(local * m_settings->base);
+        m_settings->local = local;
+    }
+    void SetCompositionMode(QPainter::CompositionMode mode) {
+        if (m_settings->mode == mode) return;
+        m_painter->setCompositionMode(mode);
+        m_settings->mode = mode;
+    }
+    void SetPen(const QPen& pen) {
+        if (m_settings->pen == pen) return;
+        m_painter->setPen(pen);
+        m_settings->pen = pen;
+    }
+    void SetBrush(const QBrush& brush) {
+        if (m_settings->brush == brush) return;
+        m_painter->setBrush(brush);
+        m_settings->brush = brush;
+    }
+    void SetFont(const QFont& font) {
+        if (m_settings->font == font) return;
+        m_painter->setFont(font);
+        m_settings->font = font;
+    }
     // Whether device units are the picture's pixels (no document painter's own transform).
-    bool OnDevicePixels() const { return m_base.isIdentity(); }
+    bool OnDevicePixels() const { return m_settings->base.isIdentity(); }
 
 private:
+    void Start() {
+        auto& settings = *m_settings;
+        if (settings.started) return;
+        settings.started = true;
+        settings.base = m_painter->worldTransform();
+        m_painter->setRenderHint(QPainter::Antialiasing, false);
+        m_painter->setRenderHint(QPainter::TextAntialiasing, true);
+    }
+    // A clip region is given in the painter's current frame: the document's own, device units.
+    void SetClip(const std::optional<QRegion>& clip) {
+        if (m_settings->clip && *m_settings->clip == clip) return;
+        SetTransform(QTransform());
+        if (clip)
+            m_painter->setClipRegion(*clip);
+        else
+            m_painter->setClipping(false);
+        m_settings->clip = clip;
+    }
+
     QPainter m_local;
+    gdi::PainterSettings m_localSettings;
     QPainter* m_painter = nullptr;
-    QTransform m_base;
-    bool m_persistent = false;
+    gdi::PainterSettings* m_settings = nullptr;
 };
 
-// How the raster operation combines the pen or brush colour with the device; false when
+// How the raster operation combines the pen or brush colour with the device; none when
 // nothing is to be drawn.
-bool ApplyRop(QPainter* painter, int rop, QColor& colour) {
+std::optional<QPainter::CompositionMode> RopMode(int rop, QColor& colour) {
     using M = QPainter::CompositionMode;
-    M mode = M::CompositionMode_SourceOver;
     switch (rop) {
     case R2_NOP:
-        return false;
+        return std::nullopt;
     case R2_BLACK:
         colour = Qt::black;
-        break;
+        return M::CompositionMode_SourceOver;
     case R2_WHITE:
         colour = Qt::white;
-        break;
+        return M::CompositionMode_SourceOver;
     case R2_NOTMERGEPEN:
-        mode = M::RasterOp_NotSourceAndNotDestination;
-        break;
+        return M::RasterOp_NotSourceAndNotDestination;
     case R2_MASKNOTPEN:
-        mode = M::RasterOp_NotSourceAndDestination;
-        break;
+        return M::RasterOp_NotSourceAndDestination;
     case R2_NOTCOPYPEN:
-        mode = M::RasterOp_NotSource;
-        break;
+        return M::RasterOp_NotSource;
     case R2_MASKPENNOT:
-        mode = M::RasterOp_SourceAndNotDestination;
-        break;
+        return M::RasterOp_SourceAndNotDestination;
     case R2_NOT:
-        mode = M::RasterOp_NotDestination;
-        break;
+        return M::RasterOp_NotDestination;
     case R2_XORPEN:
-        mode = M::RasterOp_SourceXorDestination;
-        break;
+        return M::RasterOp_SourceXorDestination;
     case R2_NOTMASKPEN:
-        mode = M::RasterOp_NotSourceOrNotDestination;
-        break;
+        return M::RasterOp_NotSourceOrNotDestination;
     case R2_MASKPEN:
-        mode = M::RasterOp_SourceAndDestination;
-        break;
+        return M::RasterOp_SourceAndDestination;
     case R2_NOTXORPEN:
-        mode = M::RasterOp_NotSourceXorDestination;
-        break;
+        return M::RasterOp_NotSourceXorDestination;
     case R2_MERGENOTPEN:
-        mode = M::RasterOp_NotSourceOrDestination;
-        break;
+        return M::RasterOp_NotSourceOrDestination;
     case R2_MERGEPENNOT:
-        mode = M::RasterOp_SourceOrNotDestination;
-        break;
+        return M::RasterOp_SourceOrNotDestination;
     case R2_MERGEPEN:
-        mode = M::RasterOp_SourceOrDestination;
-        break;
+        return M::RasterOp_SourceOrDestination;
     default:
-        break;
+        return M::CompositionMode_SourceOver;
     }
-    painter->setCompositionMode(mode);
-    return true;
 }
 
 // The device width of the selected pen; 0 stands for the one-pixel pen.
@@ -330,33 +371,34 @@ int Margin(const DcState& s) {
 void StrokeWith(HDC__& dc, const std::function<void(QPainter*)>& draw, const QRect& bounds) {
     const auto& s = dc.state;
     if (!HasPen(s)) return;
-    Painter painter(dc);
-    if (!painter) return;
     QColor colour = ToQColor(s.penData.color);
-    if (!ApplyRop(painter.operator->(), s.rop2, colour)) return;
+    const auto mode = RopMode(s.rop2, colour);
+    if (!mode) return;
+    Painter painter(dc, *mode);
+    if (!painter) return;
+    painter.SetBrush(Qt::NoBrush);
     if (s.bkMode == OPAQUE && s.penData.style != PS_SOLID && s.penData.style != PS_INSIDEFRAME &&
         DevicePenWidth(s) == 0 && s.rop2 == R2_COPYPEN) {
         // Gaps of a styled pen take the background colour on an opaque background.
         QPen background(ToQColor(s.bkColor));
         background.setWidth(0);
         background.setCapStyle(Qt::FlatCap);
-        painter->setPen(background);
-        painter->setBrush(Qt::NoBrush);
+        painter.SetPen(background);
         draw(painter.operator->());
     }
-    painter->setPen(MakePen(s, colour));
-    painter->setBrush(Qt::NoBrush);
+    painter.SetPen(MakePen(s, colour));
     draw(painter.operator->());
     Notify(dc, bounds.adjusted(-Margin(s), -Margin(s), Margin(s), Margin(s)));
 }
 
 void FillWith(HDC__& dc, COLORREF colourRef, int rop, const std::function<void(QPainter*)>& draw, const QRect& bounds) {
-    Painter painter(dc);
-    if (!painter) return;
     QColor colour = ToQColor(colourRef);
-    if (!ApplyRop(painter.operator->(), rop, colour)) return;
-    painter->setPen(Qt::NoPen);
-    painter->setBrush(colour);
+    const auto mode = RopMode(rop, colour);
+    if (!mode) return;
+    Painter painter(dc, *mode);
+    if (!painter) return;
+    painter.SetPen(Qt::NoPen);
+    painter.SetBrush(colour);
     draw(painter.operator->());
     Notify(dc, bounds);
 }
@@ -429,10 +471,11 @@ TDC::~TDC() {
     RestoreObjects();
 }
 
-HGDIOBJ TDC::SelectAny(HGDIOBJ object) {
-    if (!m_handle) return nullptr;
-    const auto data = gdi::Lookup(object);
-    auto& s = m_handle->state;
+namespace {
+
+// Puts the object, whose registered data is given, in its kind's place; the object it replaced.
+HGDIOBJ SelectWithData(HDC__& dc, HGDIOBJ object, const std::shared_ptr<const gdi::ObjectData>& data) {
+    auto& s = dc.state;
     if (const auto* pen = gdi::As<gdi::PenData>(data)) {
         HGDIOBJ previous = gdi::ToObject(s.pen);
         s.pen = gdi::FromObject<HPEN>(object);
@@ -454,6 +497,24 @@ HGDIOBJ TDC::SelectAny(HGDIOBJ object) {
     return nullptr;
 }
 
+// Selects an object when it is of the kind Data, looking it up once (a page selects
+// thousands); the first object replaced is kept in original for the Restore calls.
+template <class Data, class Handle>
+Handle SelectOfKind(HDC__* dc, Handle object, Handle& original) {
+    const auto data = gdi::Lookup(gdi::ToObject(object));
+    if (!gdi::As<Data>(data) || !dc) return nullptr;
+    const auto previous = gdi::FromObject<Handle>(SelectWithData(*dc, gdi::ToObject(object), data));
+    if (!original) original = previous;
+    return previous;
+}
+
+}  // namespace
+
+HGDIOBJ TDC::SelectAny(HGDIOBJ object) {
+    if (!m_handle) return nullptr;
+    return SelectWithData(*m_handle, object, gdi::Lookup(object));
+}
+
 void TDC::SelectObject(const TPen& pen) {
     SelectObject(static_cast<HPEN>(pen));
 }
@@ -464,30 +525,16 @@ void TDC::SelectObject(const TFont& font) {
     SelectObject(static_cast<HFONT>(font));
 }
 
-namespace {
-
-// Selects an object when it is of the kind Data; the first object replaced is kept in
-// original for the Restore calls.
-template <class Data, class Handle, class Select>
-Handle SelectOfKind(Handle object, Handle& original, Select select) {
-    if (!gdi::As<Data>(gdi::Lookup(gdi::ToObject(object)))) return nullptr;
-    const auto previous = gdi::FromObject<Handle>(select(gdi::ToObject(object)));
-    if (!original) original = previous;
-    return previous;
-}
-
-}  // namespace
-
 HPEN TDC::SelectObject(HPEN pen) {
-    return SelectOfKind<gdi::PenData>(pen, m_originalPen, [this](HGDIOBJ o) { return SelectAny(o); });
+    return SelectOfKind<gdi::PenData>(m_handle, pen, m_originalPen);
 }
 
 HBRUSH TDC::SelectObject(HBRUSH brush) {
-    return SelectOfKind<gdi::BrushData>(brush, m_originalBrush, [this](HGDIOBJ o) { return SelectAny(o); });
+    return SelectOfKind<gdi::BrushData>(m_handle, brush, m_originalBrush);
 }
 
 HFONT TDC::SelectObject(HFONT font) {
-    return SelectOfKind<gdi::FontData>(font, m_originalFont, [this](HGDIOBJ o) { return SelectAny(o); });
+    return SelectOfKind<gdi::FontData>(m_handle, font, m_originalFont);
 }
 
 void TDC::SelectStockObject(int index) {
@@ -917,13 +964,14 @@ QRectF TightInk(const TextLayout& layout, double left, double baseline) {
 }
 
 // Draws a symbol as ink (see ink_p.h) on a raster device; other devices blend nothing and
-// take it as drawn.
+// take it as drawn. drawSet draws on the painter as it is set, drawFresh on a painter of its own.
 void DrawAsInk(QPainter& painter, const QRegion& clip, bool onDevicePixels, gdi::InkKey key, const QRectF& bounds,
-               const std::vector<QPointF>& glyphs, const std::function<void(QPainter&)>& draw) {
+               const std::vector<QPointF>& glyphs, const std::function<void(QPainter&)>& drawSet,
+               const std::function<void(QPainter&)>& drawFresh) {
     auto* device = dynamic_cast<QImage*>(painter.device());
     const bool nearWhite = std::min({qRed(key.colour), qGreen(key.colour), qBlue(key.colour)}) > 240;
     if (device == nullptr || nearWhite) {
-        draw(painter);
+        drawSet(painter);
         return;
     }
     const QTransform toDevice = painter.worldTransform();
@@ -931,13 +979,14 @@ void DrawAsInk(QPainter& painter, const QRegion& clip, bool onDevicePixels, gdi:
     key.linear = toDevice * QTransform::fromTranslate(-origin.x(), -origin.y());
     // Straight onto the picture when its pixels are the painter's own and plain.
     if (onDevicePixels && device->format() == QImage::Format_RGB32 && device->isDetached()) {
-        gdi::LayInk(*device, clip, key, bounds, origin, glyphs, draw);
+        gdi::LayInk(*device, clip, key, bounds, origin, glyphs, drawFresh);
         return;
     }
     const QRect area = toDevice.mapRect(bounds).toAlignedRect().adjusted(-1, -1, 1, 1) & device->rect();
     if (area.isEmpty()) return;
     QImage under = device->copy(area).convertToFormat(QImage::Format_RGB32);
-    gdi::LayInk(under, QRegion(under.rect()), key, bounds, origin - area.topLeft(), glyphs, draw);
+    gdi::LayInk(under, QRegion(under.rect()), key, bounds, origin - area.topLeft(), glyphs, drawFresh);
+    // Put back as it was: the painter's settings are kept for the next call.
     painter.save();
     painter.resetTransform();
     painter.setCompositionMode(QPainter::CompositionMode_Source);
@@ -1001,27 +1050,24 @@ bool TDC::ExtTextOut(int x, int y, UINT options, const TRect* rect, const char* 
         m_handle->inkMarks->push_back(std::move(mark));
     }
 
-    Painter painter(*m_handle);
+    const bool opaqueBox = rect && (options & ETO_OPAQUE);
+    const bool clippedBox = rect && (options & ETO_CLIPPED);
+    const QRect box = rect ? ToDeviceRect(s, rect->left, rect->top, rect->right, rect->bottom) : QRect();
+    Painter painter(*m_handle, QPainter::CompositionMode_SourceOver, opaqueBox ? QTransform() : transform,
+                    clippedBox ? &box : nullptr);
     if (!painter) return false;
     QRect changed;
-    if (rect && (options & (ETO_OPAQUE | ETO_CLIPPED))) {
-        const QRect device = ToDeviceRect(s, rect->left, rect->top, rect->right, rect->bottom);
-        if (options & ETO_OPAQUE) {
-            painter->fillRect(device, ToQColor(s.bkColor));
-            changed = device;
-        }
-        if (options & ETO_CLIPPED)
-            painter->setClipRect(device, painter->hasClipping() ? Qt::IntersectClip : Qt::ReplaceClip);
+    if (opaqueBox) {
+        painter->fillRect(box, ToQColor(s.bkColor));
+        changed = box;
+        painter.SetTransform(transform);
     }
-
-    painter.SetTransform(transform);
 
     const QRectF cell(left, baseline - layout.ascent, layout.width, layout.ascent + layout.descent);
     if (s.bkMode == OPAQUE && !(options & ETO_OPAQUE)) painter->fillRect(cell, ToQColor(s.bkColor));
-    const auto draw = [&](QPainter& target) {
-        target.setRenderHint(QPainter::TextAntialiasing, true);
-        target.setFont(layout.font);
-        target.setPen(ToQColor(s.textColor));
+    const QColor textColour = ToQColor(s.textColor);
+    // Draws with the font and pen already set on the target.
+    const auto drawSet = [&](QPainter& target) {
         if (evenlySpaced && !layout.shaped->glyphs.empty()) {
             for (const QGlyphRun& run : layout.shaped->glyphs) target.drawGlyphRun(QPointF(left, baseline), run);
             return;
@@ -1036,6 +1082,15 @@ bool TDC::ExtTextOut(int x, int y, UINT options, const TRect* rect, const char* 
             pen += layout.advances[i];
         }
     };
+    // Draws on a painter of its own (a symbol's layer).
+    const auto drawFresh = [&](QPainter& target) {
+        target.setRenderHint(QPainter::TextAntialiasing, true);
+        target.setFont(layout.font);
+        target.setPen(textColour);
+        drawSet(target);
+    };
+    painter.SetFont(layout.font);
+    painter.SetPen(textColour);
     // Symbols reach far beyond the font's cell (a clef above it, a flag below): their own ink
     // bounds hold them.
     const QRectF inked = symbol ? InkBounds(layout, left, baseline, evenlySpaced).united(cell)
@@ -1048,7 +1103,7 @@ bool TDC::ExtTextOut(int x, int y, UINT options, const TRect* rect, const char* 
         key.baseline = baseline;
         key.colour = ToQColor(s.textColor).rgb();
         QRegion clip = VisibleRegion(*m_handle);
-        if (rect && (options & ETO_CLIPPED)) clip &= ToDeviceRect(s, rect->left, rect->top, rect->right, rect->bottom);
+        if (clippedBox) clip &= box;
         std::vector<QPointF> glyphs;
         // The engine draws glyphs this large as outlines, at any position: none is shared.
         constexpr double kLargestPictured = 64;
@@ -1058,9 +1113,9 @@ bool TDC::ExtTextOut(int x, int y, UINT options, const TRect* rect, const char* 
                 for (const QPointF& at : run.positions()) glyphs.push_back(at + QPointF(left, baseline));
             }
         }
-        DrawAsInk(*painter, clip, painter.OnDevicePixels(), std::move(key), inked, glyphs, draw);
+        DrawAsInk(*painter, clip, painter.OnDevicePixels(), std::move(key), inked, glyphs, drawSet, drawFresh);
     } else
-        draw(*painter);
+        drawSet(*painter);
     changed |= transform.mapRect(inked).toAlignedRect();
     Notify(*m_handle, changed);
 
@@ -1254,6 +1309,33 @@ bool TDC::FillRect(const TRect& rect, HBRUSH brush) {
 
 // ---------------------------------------------------------------- copies and pixels
 
+namespace {
+
+// How a copy's raster operation combines what it draws with the device.
+QPainter::CompositionMode BlitMode(DWORD rop) {
+    using M = QPainter::CompositionMode;
+    switch (rop) {
+    case BLACKNESS:
+    case WHITENESS:
+    case PATCOPY:
+        return M::CompositionMode_SourceOver;
+    case DSTINVERT:
+        return M::RasterOp_NotDestination;
+    case SRCPAINT:
+        return M::RasterOp_SourceOrDestination;
+    case SRCAND:
+        return M::RasterOp_SourceAndDestination;
+    case SRCINVERT:
+        return M::RasterOp_SourceXorDestination;
+    case NOTSRCCOPY:
+        return M::RasterOp_NotSource;
+    default:
+        return M::CompositionMode_Source;
+    }
+}
+
+}  // namespace
+
 bool TDC::BitBlt(int x, int y, int width, int height, const TDC& source, int sourceX, int sourceY, DWORD rop) {
     if (!m_handle) return false;
     const auto& s = m_handle->state;
@@ -1276,9 +1358,8 @@ bool TDC::BitBlt(int x, int y, int width, int height, const TDC& source, int sou
             area = copied.rect();
         }
     }
-    Painter painter(*m_handle);
+    Painter painter(*m_handle, BlitMode(rop));
     if (!painter) return false;
-    using M = QPainter::CompositionMode;
     switch (rop) {
     case BLACKNESS:
         painter->fillRect(target, Qt::black);
@@ -1290,23 +1371,11 @@ bool TDC::BitBlt(int x, int y, int width, int height, const TDC& source, int sou
         if (HasBrush(s)) painter->fillRect(target, ToQColor(s.brushData.color));
         break;
     case DSTINVERT:
-        painter->setCompositionMode(M::RasterOp_NotDestination);
         painter->fillRect(target, Qt::black);
         break;
-    default: {
-        M mode = M::CompositionMode_Source;
-        if (rop == SRCPAINT)
-            mode = M::RasterOp_SourceOrDestination;
-        else if (rop == SRCAND)
-            mode = M::RasterOp_SourceAndDestination;
-        else if (rop == SRCINVERT)
-            mode = M::RasterOp_SourceXorDestination;
-        else if (rop == NOTSRCCOPY)
-            mode = M::RasterOp_NotSource;
-        painter->setCompositionMode(mode);
+    default:
         if (picture) painter->drawImage(target, *picture, area);
         break;
-    }
     }
     Notify(*m_handle, target);
     return true;

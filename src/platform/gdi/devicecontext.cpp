@@ -62,8 +62,8 @@ DcPtr CreatePainterDC(QPainter* painter, const DeviceCaps& caps) {
 namespace {
 
 // Painters belong to the thread that opened them.
-std::unordered_map<const QImage*, QPainter*>& HeldPainters() {
-    thread_local std::unordered_map<const QImage*, QPainter*> held;
+std::unordered_map<const QImage*, HeldPainter*>& HeldPainters() {
+    thread_local std::unordered_map<const QImage*, HeldPainter*> held;
     return held;
 }
 
@@ -74,7 +74,7 @@ HeldPainter::HeldPainter(std::shared_ptr<QImage> image) : m_image(std::move(imag
     auto painter = std::make_unique<QPainter>();
     if (!painter->begin(m_image.get())) return;
     m_painter = std::move(painter);
-    HeldPainters()[m_image.get()] = m_painter.get();
+    HeldPainters()[m_image.get()] = this;
 }
 
 HeldPainter::~HeldPainter() {
@@ -83,7 +83,7 @@ HeldPainter::~HeldPainter() {
     m_painter->end();
 }
 
-QPainter* HeldPainterOn(const QImage* image) {
+HeldPainter* HeldPainterOn(const QImage* image) {
     const auto& held = HeldPainters();
     const auto it = held.find(image);
     return it == held.end() ? nullptr : it->second;

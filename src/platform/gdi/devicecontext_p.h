@@ -3,9 +3,13 @@
 // layer make device contexts: over an image (a window's back buffer, a bitmap) or over a
 // painter that stays open for a whole document (a printer, an SVG picture).
 
+#include <QBrush>
+#include <QFont>
 #include <QImage>
 #include <QPainter>
+#include <QPen>
 #include <QRegion>
+#include <QTransform>
 
 #include <functional>
 #include <memory>
@@ -61,6 +65,22 @@ struct DcState {
     std::optional<QRegion> clip;  // device units; none: the whole device
 };
 
+// What the drawing calls last set on a painter that stays open across them (a window's
+// paint, a printed document), so that a call changes only what differs: a document writer
+// (the PDF one) writes every change of state into the page again, and saving and restoring the
+// whole state around each call changes all of it. Each part is unknown (none) until a call
+// sets it.
+struct PainterSettings {
+    bool started = false;                        // the render hints are set and base is read
+    QTransform base;                             // the painter's own transform before the first call
+    std::optional<std::optional<QRegion>> clip;  // device units; none inside: no clipping
+    std::optional<QTransform> local;             // the calls' frame, on top of base
+    std::optional<QPainter::CompositionMode> mode;
+    std::optional<QPen> pen;
+    std::optional<QBrush> brush;
+    std::optional<QFont> font;
+};
+
 // Told the device rectangle that a drawing call changed (a window shows it at once).
 using ChangeHook = std::function<void(const QRect&)>;
 
@@ -73,7 +93,7 @@ DcPtr CreatePainterDC(QPainter* painter, const DeviceCaps& caps);
 
 // One painter kept open on an image for a stretch of drawing (a window's paint), which every
 // device context on that image draws through while it lives, instead of opening a painter
-// per drawing call. Each call saves and restores the painter's state around itself.
+// per drawing call. The calls share its settings.
 class HeldPainter {
 public:
     explicit HeldPainter(std::shared_ptr<QImage> image);
@@ -81,18 +101,23 @@ public:
     HeldPainter(const HeldPainter&) = delete;
     HeldPainter& operator=(const HeldPainter&) = delete;
 
+    QPainter* Painter() const { return m_painter.get(); }
+    PainterSettings& Settings() { return m_settings; }
+
 private:
     std::shared_ptr<QImage> m_image;
     std::unique_ptr<QPainter> m_painter;  // none when another one already holds the image
+    PainterSettings m_settings;
 };
 // The painter held open on an image on this thread, if any.
-QPainter* HeldPainterOn(const QImage* image);
+HeldPainter* HeldPainterOn(const QImage* image);
 
 }  // namespace owl::gdi
 
 struct HDC__ {
-    std::shared_ptr<QImage> image;  // an image target, or
-    QPainter* painter = nullptr;    // a painter that stays open (not owned)
+    std::shared_ptr<QImage> image;              // an image target, or
+    QPainter* painter = nullptr;                // a painter that stays open (not owned)
+    owl::gdi::PainterSettings painterSettings;  // what the calls set on that painter
     owl::gdi::DeviceCaps caps;
     owl::gdi::ChangeHook changed;
     bool memory = false;
