@@ -17,6 +17,7 @@
 #include "core/ipagesize.h"
 #include "core/isong.h"
 #include "dlg/autolayoutdlg.h"
+#include "notes/beam.h"
 #include "notes/tie.h"
 #include "display/displaylist.h"
 #include "display/pagetable.h"
@@ -499,7 +500,14 @@ std::vector<Symbol> PageSymbols(IContext& context, int page) {
         base.displayKind = displayKind;
         base.tick = object ? object->GetTick() : entry.GetTick();
         base.objectId = object ? object->GetId() : -1;
-        if (const auto stave = object ? object->GetStave() : nullptr) {
+        auto stave = object ? object->GetStave() : nullptr;
+        // A beam of one chord is drawn as that chord's stem and flag: part of the chord's sign.
+        if (const auto* beam = dynamic_cast<const Beam*>(object.get()); beam && beam->IsOneChord()) {
+            const auto chord = beam->GetExtremeNotes().first;
+            base.tick = chord->GetTick();
+            stave = chord->GetStave();
+        }
+        if (stave) {
             base.staveIndex = staveIndex(stave.get());
             base.stave = stave->GetName();
         }

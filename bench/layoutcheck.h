@@ -6,8 +6,9 @@
 // Every pair of inked symbols that a reader sees touching counts, however little they overlap;
 // only parts of one sign that are meant to touch are left out:
 //   - a stem with the heads of its own chord (same note, or same stave and tick, or a head
-//     whose side the stem stands at, as a beam's stems do), and stems, flags and beams with
-//     each other (a beam meets its stems, a flag its stem);
+//     whose side the stem stands at, as a beam's stems do; a beam of one chord is that chord's
+//     stem and flag), and stems, flags and beams with each other (a beam meets its stems, a
+//     flag its stem);
 //   - the heads of one chord touching as engraved heads do (a third above another, a second
 //     beside it: by no more than kChordHeadTouch), and the dots of one chord in their column;
 //   - marks of one display object among themselves (the accidentals of one key signature), and

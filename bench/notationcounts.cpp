@@ -72,8 +72,10 @@ int RestLength(int glyph, int crotchet, bool atBarStart, int barLength) {
     return dotted ? value * 3 / 2 : value;
 }
 
+// A hidden note is heard only: the page writes none of it.
 const Note* AsNote(const NoteList::Entry& entry) {
-    return dynamic_cast<const Note*>(entry.get());
+    const auto* note = dynamic_cast<const Note*>(entry.get());
+    return note && note->IsVisible() ? note : nullptr;
 }
 
 const Note* NoteOf(const std::shared_ptr<ITieable>& link) {

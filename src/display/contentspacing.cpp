@@ -238,7 +238,8 @@ void ContentSpacing::Gather(int start, int end) {
         }
         if (!SpacesFor(*entry)) continue;
         const auto* object = dynamic_cast<const MusicObjectImpl*>(entry.get());
-        if (!object || object->IsGraceNote() != 0) continue;
+        // Grace notes stand in their main note's room; a hidden note, heard only, takes none.
+        if (!object || object->IsGraceNote() != 0 || (type == zt::NoteObjectType && !object->IsVisible())) continue;
         const int tick = object->GetTick();
         if (tick < start || tick >= end) continue;
         const auto stave = object->GetStave();

@@ -116,10 +116,14 @@ int Printout::LastPage() const {
     PageTable* table = m_context->GetBarLayoutTable();
     if (!song || !table) return -1;
     const int lineTick = CurrentLineTick(*m_context);
+    const RulerList* lines = m_context->GetPageLayout();
+    const RulerList::Lines before = lines ? lines->GetLines() : RulerList::Lines();
     // The song's end is the tick after its last sound: the page that holds the tick before it
     // is the last, and a song ending at a page's end has no blank page after it.
     const int last = table->FindPage(std::max(0, song->GetSongEndTime() - 1));
-    RestoreScreenLines(*m_context, m_context->GetPageCount(), lineTick);
+    // A walk over pages laid out before leaves the screen's lines as they were.
+    if (!lines || before.empty() || lines->GetLines() != before)
+        RestoreScreenLines(*m_context, m_context->GetPageCount(), lineTick);
     return last;
 }
 

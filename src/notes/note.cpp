@@ -333,7 +333,7 @@ std::vector<std::shared_ptr<Note>> Note::ChordNotes() const {
     list->ForEachNoteAt(GetTick(), *stave, [&](const NoteList::Entry& entry) {
         // Listed as a note: its class is Note.
         const auto* note = static_cast<const Note*>(static_cast<const MusicObjectImpl*>(entry.get()));
-        if ((note->IsGraceNote() != 0) == grace && note->GetXOffset() == offset)
+        if ((note->IsGraceNote() != 0) == grace && note->GetXOffset() == offset && note->IsVisible())
             chord.emplace_back(entry, const_cast<Note*>(note));
         return true;
     });
@@ -577,6 +577,8 @@ int Note::FlagLift(int value) const {
 
 zt::DisplayObjectList Note::CreateDisplayObjects() {
     BOOST_LOG_TRIVIAL(info) << zt::LogAt("note", 644) << " CreateDisplayObjects id " << GetId();
+    // A hidden note is heard, not drawn: none of it may take room or push other signs away.
+    if (!IsVisible()) return {};
     auto* view = PageView();
     auto line = view ? view->FindLine(GetTick()) : nullptr;
     if (!line) return {};
@@ -673,7 +675,7 @@ std::pair<int, int> Note::LedgerSpan(const Layout& l, bool over) const {
     const auto neighbour = [&](const NoteList::Entry& entry, bool after) {
         if (!entry || entry->GetObjectType() != zt::NoteObjectType) return;
         const auto* note = static_cast<const Note*>(static_cast<const MusicObjectImpl*>(entry.get()));
-        if (note->IsGraceNote() != 0 || !note->IsOnStave(stave)) return;
+        if (note->IsGraceNote() != 0 || !note->IsVisible() || !note->IsOnStave(stave)) return;
         const int y = note->GetY();
         if (y < 0 || (over ? y >= l.top : y <= l.bottom)) return;
         int x = note->GetX();
@@ -694,7 +696,7 @@ std::pair<int, int> Note::LedgerSpan(const Layout& l, bool over) const {
         if (!object || !object->IsOnStave(stave) || object->GetTick() <= tick) continue;
         const int t = object->GetTick();
         if (t > tick + near || !onLine(t) || (nextTick >= 0 && t != nextTick)) break;
-        if (object->GetObjectType() != zt::NoteObjectType || object->IsGraceNote() != 0) continue;
+        if (object->GetObjectType() != zt::NoteObjectType || object->IsGraceNote() != 0 || !object->IsVisible()) continue;
         nextTick = t;
         neighbour(it->second, true);
     }
@@ -705,7 +707,7 @@ std::pair<int, int> Note::LedgerSpan(const Layout& l, bool over) const {
         if (!object || !object->IsOnStave(stave) || object->GetTick() >= tick) continue;
         const int t = object->GetTick();
         if (t < tick - near || !onLine(t) || (previousTick >= 0 && t != previousTick)) break;
-        if (object->GetObjectType() != zt::NoteObjectType || object->IsGraceNote() != 0) continue;
+        if (object->GetObjectType() != zt::NoteObjectType || object->IsGraceNote() != 0 || !object->IsVisible()) continue;
         previousTick = t;
         neighbour(it->second, false);
     }

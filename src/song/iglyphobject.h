@@ -19,6 +19,8 @@ inline constexpr int kFirstRestGlyph = 113;
 inline constexpr int kLastRestGlyph = 126;
 // The semibreve rest, which also writes a whole bar of rest, whatever the bar's length.
 inline constexpr int kSemibreveRestGlyph = 115;
+// The trill sign ("tr"), which Auto Layout writes over a played trill's note.
+inline constexpr int kTrillGlyph = 132;
 
 constexpr bool IsRestGlyph(int code) {
     return code >= kFirstRestGlyph && code <= kLastRestGlyph;

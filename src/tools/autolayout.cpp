@@ -321,18 +321,18 @@ int AutoLayout::Run() {
     }
     if (options.VisualQuantise) {
         Announce("Visual quantising...");
+        WriteTrills(request);
+        FindGraceNotes();
         WriteTuplets(request);
         song->VisualQuantiseSelection(request, m_crotchet);
         GatherWorkingSet(false);
+        WriteGraceNotes();
     }
     if (options.AutoSplit) {
         Announce("Splitting overlapping notes...");
-        SeparateVoices();
-        GatherWorkingSet(false);
-        WriteRingingNotes();
-        GatherWorkingSet(false);
-        SplitOverlappingNotes();
-        GatherWorkingSet(false);
+        if (SeparateVoices()) GatherWorkingSet(false);
+        if (WriteRingingNotes()) GatherWorkingSet(false);
+        if (SplitOverlappingNotes()) GatherWorkingSet(false);
     }
     if (options.AutoRest) {
         Announce("Clearing old rests...");
@@ -363,6 +363,8 @@ int AutoLayout::Run() {
     // other operations use the same bit. Setting the beams' stems reads no mark and adds,
     // takes out or selects nothing.
     GatherWorkingSet(true);
+    // Without a selection to make anew, the objects that left are taken out of it here.
+    DropLeavingFromSelection();
     if (options.AutoBeam && options.AutoOrient) {
         Announce("Setting beam orientations...");
         SetBeamOrientations();
@@ -528,6 +530,8 @@ void AutoLayout::GatherWorkingSet(bool last) {
         for (const auto& member : *m_working)
             selection.Append(std::static_pointer_cast<ISelectable>(member.object->GetSelf()));
         for (auto& entry : kept) selection.Append(entry);
+        // The objects that left are in neither.
+        m_leavingSelection.clear();
     } else {
         m_walks = walks.Finish(*song);
     }
@@ -689,6 +693,221 @@ void AutoLayout::RememberWrittenNotes(int staccato, bool dotted) {
 bool AutoLayout::IsWrittenOnTheGrid(const Note& note, int staccato, bool dotted) const {
     return IsWrittenOnGrid(note.GetTick() + note.GetPlayStartOffset(), note.GetDuration() + note.GetDurationOffset(),
                            m_crotchet, staccato, dotted);
+}
+
+// Trills
+
+namespace {
+
+// A trill alternates its two pitches four times at least, each note following the last
+// within a sextuplet semiquaver and no longer: faster than any written run of semiquavers.
+constexpr int kTrillChanges = 4;
+constexpr int kTrillStepsPerCrotchet = 6;
+// The trill sign's display pitch: three steps over the top line at least, three over a head
+// with a downward stem, eight over one whose stem goes up.
+constexpr int kTrillAboveStave = 42;
+constexpr int kTrillOverHead = 3;
+constexpr int kTrillOverStem = 8;
+
+int HeardStart(const Note& note) {
+    return note.GetTick() + note.GetPlayStartOffset();
+}
+
+int HeardLength(const Note& note) {
+    return note.GetDuration() + note.GetDurationOffset();
+}
+
+// A played note that a trill may be made of: not written already as part of something.
+bool MayTrill(const Note& note) {
+    const auto track = note.GetTrack();
+    return note.IsVisible() && note.IsGraceNote() == 0 && !note.GetTieLeft() && !note.GetTieRight() &&
+           !note.GetTripletLeft() && !note.GetTripletRight() && note.GetTripletNote() == 0 && !note.GetBeam() &&
+           (!track || track->IsEditable());
+}
+
+}  // namespace
+
+std::vector<AutoLayout::Trill> AutoLayout::FindTrills(Walk notes) const {
+    std::vector<Trill> trills;
+    const int step = m_crotchet / kTrillStepsPerCrotchet;
+    std::vector<bool> taken(notes.size(), false);
+    std::vector<std::size_t> chain;
+    for (std::size_t first = 0; first < notes.size(); ++first) {
+        if (taken[first] || !MayTrill(*notes[first]) || HeardLength(*notes[first]) > step) continue;
+        chain.assign(1, first);
+        // The next note of the chain starts within a step of the last, where the last ends or
+        // after, on the other pitch: a neighbour a semitone or a tone away, then the first again.
+        for (std::size_t last = first;;) {
+            const Note& at = *notes[last];
+            const int expected = chain.size() >= 2 ? notes[chain[chain.size() - 2]]->GetPitch() : -1;
+            std::optional<std::size_t> next;
+            for (std::size_t k = last + 1; k < notes.size(); ++k) {
+                const Note& candidate = *notes[k];
+                const int gap = HeardStart(candidate) - HeardStart(at);
+                if (gap > step) break;
+                if (gap <= 0 || taken[k] || HeardLength(candidate) > step || !MayTrill(candidate)) continue;
+                const int interval = std::abs(candidate.GetPitch() - at.GetPitch());
+                const bool partner = expected >= 0 ? candidate.GetPitch() == expected : interval == 1 || interval == 2;
+                if (partner && HeardStart(candidate) >= HeardStart(at) + HeardLength(at) - step / 2) {
+                    next = k;
+                    break;
+                }
+            }
+            if (!next) break;
+            chain.push_back(*next);
+            last = *next;
+        }
+        if (chain.size() < kTrillChanges + 1) continue;
+        Trill trill{nullptr, {}};
+        for (const std::size_t k : chain) {
+            taken[k] = true;
+            trill.run.push_back(notes[k]);
+        }
+        // The main note is the lower: a trill goes to the note above.
+        const int main = std::min(trill.run[0]->GetPitch(), trill.run[1]->GetPitch());
+        trill.written = *std::find_if(trill.run.begin(), trill.run.end(),
+                                      [main](const Note* note) { return note->GetPitch() == main; });
+        trills.push_back(std::move(trill));
+    }
+    return trills;
+}
+
+void AutoLayout::WriteTrills(const SmartQuantiseRequest& request) {
+    const auto song = LockSong(zt::ThisLine());
+    if (!song || !m_meter || !request.automatic) return;
+    std::vector<Trill> trills;
+    ForEachWalk(*song, [&](Walk notes) {
+        auto found = FindTrills(notes);
+        std::move(found.begin(), found.end(), std::back_inserter(trills));
+    });
+    bool wrote = false;
+    for (const Trill& trill : trills) wrote = WriteTrill(trill, request) || wrote;
+    if (!wrote) return;
+    DropLeavingFromSelection();
+    m_walks.reset();
+    m_working.reset();
+}
+
+bool AutoLayout::WriteTrill(const Trill& trill, const SmartQuantiseRequest& request) {
+    const Note& last = *trill.run.back();
+    const int start = HeardStart(*trill.run.front());
+    const int end = HeardStart(last) + HeardLength(last);
+    // On the grid the quantising gives a played onset: a semiquaver's at most.
+    const int grid = m_crotchet / 4;
+    const int tick = SnapToGrid(start, grid);
+    const int length = std::max(grid, SnapToGrid(end, grid) - tick);
+    const bool dotted = request.dotsOrTies == 0;
+    // A run that one value in its bar cannot write stays as it was played.
+    if (!IsOneNoteValue(length, m_crotchet, dotted) || tick + length > m_meter->BarToTime(m_meter->TimeToBar(tick) + 1))
+        return false;
+    Note& written = *trill.written;
+    const int heardStart = HeardStart(written);
+    const int heard = HeardLength(written);
+    written.MoveToTick(tick);
+    written.SetDuration(length, m_allowDoubleDots ? 1 : 0);
+    written.SetPlayStartOffset(heardStart - tick);
+    written.SetDurationOffset(heard - length);
+    // Written as it stands: out of the quantising, back in the layout after it by its mark.
+    written.MarkDeselected();
+    m_leavingSelection.push_back(written.GetSelf());
+    for (Note* note : trill.run) {
+        if (note == &written) continue;
+        note->SetHidden(true);
+        note->MarkDeselected();
+        note->SetMarkWord(0);
+        m_leavingSelection.push_back(note->GetSelf());
+    }
+    if (m_restCreator) {
+        const auto stave = written.GetStave();
+        // Over the stave, and over the note where it stands higher: clear of an upward stem.
+        const int step = 35 + written.GetTone() - (stave ? MiddleLine(*stave, tick) : 35);
+        const int above = std::max(kTrillAboveStave, step + (step > 35 ? kTrillOverHead : kTrillOverStem));
+        m_restCreator(written.GetTrack(), stave, tick, static_cast<std::int16_t>(above), kTrillGlyph);
+    }
+    return true;
+}
+
+// Grace notes
+
+namespace {
+
+// A grace note stands two spacings before its main note.
+constexpr int kGraceLeadSpacings = 2;
+
+// The note that writes a played note after the quantising: the note itself, or the first of the
+// tied pieces that took its place, on its step at its snapped onset.
+const Note* WrittenNoteOf(const ISong& song, const Note& played, int onset, int crotchet) {
+    if (played.IsInSongList()) return &played;
+    const NoteList* list = song.GetNoteList();
+    if (!list) return nullptr;
+    const Note* nearest = nullptr;
+    for (auto it = list->FromTick(onset - crotchet / 4); it != list->end(); ++it) {
+        const auto* note = dynamic_cast<const Note*>(it->second.get());
+        if (!note) continue;
+        if (note->GetTick() > onset + crotchet / 4) break;
+        if (note->GetTone() != played.GetTone() || note->GetStave() != played.GetStave() ||
+            note->GetTrack() != played.GetTrack() || note->GetTieLeft() || !note->IsVisible())
+            continue;
+        if (!nearest || std::abs(note->GetTick() - onset) < std::abs(nearest->GetTick() - onset)) nearest = note;
+    }
+    return nearest;
+}
+
+}  // namespace
+
+void AutoLayout::FindGraceNotes() {
+    m_graces.clear();
+    const auto song = LockSong(zt::ThisLine());
+    if (!song) return;
+    const int shortest = m_crotchet / 8;
+    const int step = m_crotchet / kTrillStepsPerCrotchet;
+    ForEachWalk(*song, [&](Walk notes) {
+        for (std::size_t k = 0; k + 1 < notes.size(); ++k) {
+            Note& grace = *notes[k];
+            Note& main = *notes[k + 1];
+            // Each alone at its onset: a chord's note is no grace note, nor a chord its main note.
+            // A short note after another as short is part of a written figure (a pair of 32nds).
+            const bool alone = (k == 0 || (HeardStart(*notes[k - 1]) != HeardStart(grace) &&
+                                           HeardLength(*notes[k - 1]) > shortest)) &&
+                               (k + 2 >= notes.size() || HeardStart(*notes[k + 2]) != HeardStart(main));
+            const int gap = HeardStart(main) - HeardStart(grace);
+            const int interval = std::abs(main.GetPitch() - grace.GetPitch());
+            if (!alone || gap <= 0 || gap > step || interval < 1 || interval > 2 || HeardLength(grace) > shortest ||
+                HeardLength(main) < m_crotchet / 4 || !MayTrill(grace) || !MayTrill(main))
+                continue;
+            m_graces.push_back({std::static_pointer_cast<Note>(grace.GetSelf()), std::static_pointer_cast<Note>(main.GetSelf())});
+            grace.MarkDeselected();
+            grace.SetMarkWord(0);
+            m_leavingSelection.push_back(grace.GetSelf());
+            ++k;
+        }
+    });
+    if (m_graces.empty()) return;
+    DropLeavingFromSelection();
+    m_walks.reset();
+    m_working.reset();
+}
+
+void AutoLayout::WriteGraceNotes() {
+    const auto song = LockSong(zt::ThisLine());
+    if (!song) return;
+    for (const auto& [grace, main] : m_graces) {
+        const int onset = HeardStart(*grace);
+        const int heard = HeardLength(*grace);
+        // Where the main note is no longer found, its grace note stays as played.
+        const Note* written = WrittenNoteOf(*song, *main, HeardStart(*main), m_crotchet);
+        if (!written) continue;
+        const int tick = written->GetTick();
+        const int value = m_crotchet / 2;
+        grace->MoveToTick(tick);
+        grace->SetDuration(value, m_allowDoubleDots ? 1 : 0);
+        grace->SetPlayStartOffset(onset - tick);
+        grace->SetDurationOffset(heard - value);
+        grace->SetGraceNote(1);
+        if (const IContext* context = grace->GetContext())
+            grace->SetHorizontalOffset(-kGraceLeadSpacings * context->GetWidth());
+    }
+    m_graces.clear();
 }
 
 // Tuplets
@@ -876,38 +1095,66 @@ void AddTiedNotes(std::unordered_set<const Note*>& lower, AutoLayout::Walk notes
 
 // Notes struck together just as a held note and the line moving beside it both end, as many
 // as each line struck last, go on with them, the lower line taking the lowest: a melody's
-// next note and the chord under it are the two lines again, not one chord. `sides` says of
-// each note of the lines whether it is of the lower.
+// next note and the chord under it are the two lines again, not one chord. So do the notes
+// struck after those, as long as both lines end together each time (two voices of a hymn
+// moving in step), and, the other way, the notes before a held note and its line that end just
+// where both begin. `sides` says of each note of the lines whether it is of the lower.
 void ContinueBothLines(AutoLayout::Walk notes, const std::unordered_set<const Note*>& fixed,
-                       const std::unordered_map<const Note*, bool>& held, std::unordered_map<const Note*, bool>& sides) {
-    struct Line {
-        int end = -1;
-        std::size_t struck = 0;
-        bool held = false;
+                       std::unordered_map<const Note*, bool>& sides) {
+    // The notes struck at each tick, in order.
+    std::vector<std::span<const Note* const>> groups;
+    for (std::size_t i = 0, next = 0; i < notes.size(); i = next) {
+        for (next = i; next < notes.size() && notes[next]->GetTick() == notes[i]->GetTick();) ++next;
+        groups.push_back(notes.subspan(i, next - i));
+    }
+    const auto open = [&](std::span<const Note* const> group) {
+        return std::ranges::none_of(group, [&](const Note* note) { return fixed.contains(note) || sides.contains(note); });
     };
-    std::array<Line, 2> lines;  // upper, lower
-    std::vector<const Note*> group;
-    for (std::size_t i = 0; i < notes.size();) {
-        const int tick = notes[i]->GetTick();
-        group.clear();
-        for (; i < notes.size() && notes[i]->GetTick() == tick; ++i) group.push_back(notes[i]);
-        const bool open = std::ranges::none_of(group, [&](const Note* note) { return fixed.contains(note) || sides.contains(note); });
-        if (open && lines[0].end == tick && lines[1].end == tick && (lines[0].held || lines[1].held) &&
-            group.size() == lines[0].struck + lines[1].struck) {
-            std::ranges::stable_sort(group, {}, [](const Note* note) { return note->GetTone(); });
-            for (std::size_t k = 0; k < group.size(); ++k) sides[group[k]] = k < lines[1].struck;
-        }
-        std::array<Line, 2> struck{};
+    // A unison across the two lines' share of the group leaves it where it is: two presses of
+    // one key struck together are no two voices.
+    const auto split = [&sides](std::span<const Note* const> group, std::size_t lowerCount) {
+        std::vector<const Note*> sorted(group.begin(), group.end());
+        std::ranges::stable_sort(sorted, {}, [](const Note* note) { return note->GetTone(); });
+        if (lowerCount == 0 || lowerCount >= sorted.size() ||
+            sorted[lowerCount - 1]->GetTone() == sorted[lowerCount]->GetTone())
+            return;
+        for (std::size_t k = 0; k < sorted.size(); ++k) sides[sorted[k]] = k < lowerCount;
+    };
+    // Of one group, the notes of each line (upper, lower) and where the line ends or begins.
+    struct Line {
+        int at = -1;
+        std::size_t struck = 0;
+    };
+    const auto linesOf = [&sides](std::span<const Note* const> group, bool ends) {
+        std::array<Line, 2> lines{};
         for (const Note* note : group) {
             const auto side = sides.find(note);
             if (side == sides.end()) continue;
-            Line& line = struck[side->second ? 1 : 0];
-            line.end = std::max(line.end, WrittenEnd(*note));
+            Line& line = lines[side->second ? 1 : 0];
+            line.at = ends ? std::max(line.at, WrittenEnd(*note)) : note->GetTick();
             ++line.struck;
-            line.held = line.held || held.contains(note);
         }
+        return lines;
+    };
+    std::array<Line, 2> last;
+    for (const auto group : groups) {
+        const int tick = group.front()->GetTick();
+        if (open(group) && last[0].at == tick && last[1].at == tick && group.size() == last[0].struck + last[1].struck)
+            split(group, last[1].struck);
+        const auto struck = linesOf(group, true);
         for (std::size_t k = 0; k < 2; ++k)
-            if (struck[k].struck > 0) lines[k] = struck[k];
+            if (struck[k].struck > 0) last[k] = struck[k];
+    }
+    std::array<Line, 2> following;
+    for (auto group = groups.rbegin(); group != groups.rend(); ++group) {
+        const int end = WrittenEnd(*group->front());
+        const bool together = std::ranges::all_of(*group, [end](const Note* note) { return WrittenEnd(*note) == end; });
+        if (open(*group) && together && following[0].at == end && following[1].at == end &&
+            group->size() == following[0].struck + following[1].struck)
+            split(*group, following[1].struck);
+        const auto struck = linesOf(*group, false);
+        for (std::size_t k = 0; k < 2; ++k)
+            if (struck[k].struck > 0) following[k] = struck[k];
     }
 }
 
@@ -966,17 +1213,17 @@ std::unordered_set<const Note*> FindLowerVoice(AutoLayout::Walk notes) {
     }
     std::unordered_map<const Note*, bool> sides = heldLower;
     sides.insert(companionLower.begin(), companionLower.end());
-    ContinueBothLines(notes, fixed, heldLower, sides);
+    ContinueBothLines(notes, fixed, sides);
     std::unordered_set<const Note*> lower;
     for (const auto& [note, isLower] : sides) {
         if (isLower) lower.insert(note);
     }
     if (lower.empty()) return lower;
-    // A lower note struck with an upper one at or above it, or a step below it, crosses or
-    // rubs the other line there: two voices would set their heads apart sideways, into the
-    // next notes. Such a note stays with its walk. Struck apart, the heads stand in columns
-    // of their own, and a line passing through or across the other's held note reads as it
-    // sounds.
+    // A lower note struck with an upper one at or below it crosses the other line there: the
+    // two voices' heads would meet. Such a note stays with its walk. A second apart, two
+    // voices' heads are set side by side, as engravers set them; struck apart, the heads stand
+    // in columns of their own, and a line passing through or across the other's held note
+    // reads as it sounds.
     std::vector<const Note*> crossing;
     for (std::size_t i = 0, next = 0; i < notes.size(); i = next) {
         const int tick = notes[i]->GetTick();
@@ -985,7 +1232,7 @@ std::unordered_set<const Note*> FindLowerVoice(AutoLayout::Walk notes) {
         for (const Note* note : struck) {
             if (!lower.contains(note)) continue;
             const bool rubs = std::ranges::any_of(struck, [&](const Note* other) {
-                return !lower.contains(other) && other->GetTone() <= note->GetTone() + 1;
+                return !lower.contains(other) && other->GetTone() <= note->GetTone();
             });
             if (rubs) crossing.push_back(note);
         }
@@ -998,10 +1245,12 @@ std::unordered_set<const Note*> FindLowerVoice(AutoLayout::Walk notes) {
 // Two notes of one key that overlap are two presses of it, and a file's note-offs do not say
 // which press each of them ends: the import ends the earlier press first. Where the earlier
 // press is struck in a chord and a later note-off comes where the chord's other notes end, the
-// key was held with its chord and struck again within it: the held note takes that end and the
-// later presses the others, in order. The key sounds as before.
-std::vector<AutoLayout::Repaired> FindPressesHeldInChords(AutoLayout::Walk notes) {
+// key was held with its chord and struck again within it: the held note ends with its chord
+// and the later presses take the other note-offs, in order. The key sounds as before.
+std::vector<AutoLayout::Repaired> FindPressesHeldInChords(AutoLayout::Walk notes, int crotchet) {
     std::vector<AutoLayout::Repaired> repaired;
+    const int semiquaver = crotchet / 4;
+    if (semiquaver <= 0) return repaired;
     const auto fixed = FixedNotes(notes);
     const auto free = [&fixed](const Note* note) {
         return !fixed.contains(note) && !note->GetTieLeft() && !note->GetTieRight();
@@ -1028,22 +1277,39 @@ std::vector<AutoLayout::Repaired> FindPressesHeldInChords(AutoLayout::Walk notes
             }
             std::vector<Note*> cluster(presses.begin() + static_cast<std::ptrdiff_t>(first),
                                        presses.begin() + static_cast<std::ptrdiff_t>(next));
-            const auto endsWithChord = std::ranges::find_if(cluster, [&](const Note* press) {
-                return press != held && WrittenEnd(*press) > WrittenEnd(*held) &&
-                       std::ranges::find(chordEnds, WrittenEnd(*press)) != chordEnds.end();
-            });
-            if (endsWithChord == cluster.end()) continue;
+            // The later press whose note-off comes nearest where the chord ends, within a
+            // semiquaver: their lengths were written on grids of their own.
+            const Note* carrier = nullptr;
+            int chordEnd = 0;
+            int nearest = semiquaver + 1;
+            for (const Note* press : cluster) {
+                if (press == held || WrittenEnd(*press) < WrittenEnd(*held)) continue;
+                for (const int end : chordEnds) {
+                    const int distance = std::abs(WrittenEnd(*press) - end);
+                    if (end < WrittenEnd(*held) || distance >= nearest) continue;
+                    nearest = distance;
+                    carrier = press;
+                    chordEnd = end;
+                }
+            }
+            if (!carrier) continue;
             // The written and heard ends, the held note's first, the others in order of time.
+            // The held press's own note-off written where the chord ends (the two presses'
+            // written ends met) is written again from where it is heard, to the semiquaver.
             std::vector<std::pair<int, int>> ends;
             for (const Note* press : cluster) {
-                if (press != *endsWithChord) ends.emplace_back(WrittenEnd(*press), heardEnd(press));
+                if (press == carrier) continue;
+                int written = WrittenEnd(*press);
+                if (press == held && written >= chordEnd)
+                    written = (heardEnd(press) + semiquaver / 2) / semiquaver * semiquaver;
+                ends.emplace_back(written, heardEnd(press));
             }
             std::ranges::sort(ends);
-            ends.insert(ends.begin(), {WrittenEnd(**endsWithChord), heardEnd(*endsWithChord)});
+            ends.insert(ends.begin(), {chordEnd, heardEnd(carrier)});
             bool fits = true;
             for (std::size_t k = 1; k < cluster.size(); ++k) {
                 const int end = ends[k].first;
-                fits = fits && end > cluster[k]->GetTick() && end <= ends[0].first &&
+                fits = fits && end > cluster[k]->GetTick() && end <= chordEnd &&
                        (k + 1 == cluster.size() || end <= cluster[k + 1]->GetTick());
             }
             if (!fits) continue;
@@ -1174,16 +1440,16 @@ void AutoLayout::Rewrite(const std::vector<Repaired>& notes) {
     }
 }
 
-void AutoLayout::SeparateVoices() {
+bool AutoLayout::SeparateVoices() {
     const auto song = LockSong(zt::ThisLine());
-    if (!song) return;
+    if (!song) return false;
     // Decided walk by walk first: moving a note to another track changes no walk gathered.
     std::vector<std::pair<Note*, std::shared_ptr<Track>>> moves;
     ForEachWalk(*song, [this, &song, &moves](Walk notes) {
         if (notes.empty()) return;
         const auto track = notes.front()->GetTrack();
         if (!track || !track->IsEditable()) return;
-        Rewrite(FindPressesHeldInChords(notes));
+        Rewrite(FindPressesHeldInChords(notes, m_crotchet));
         auto lower = FindLowerVoice(notes);
         KeepVoicesWhereLinesAreClear(lower, notes);
         if (lower.empty()) return;
@@ -1199,6 +1465,7 @@ void AutoLayout::SeparateVoices() {
         // A tie belongs to the track of its notes; both of its notes move together.
         if (const auto tie = AsObject(note->GetTieRight())) tie->SetTrack(voice);
     }
+    return !moves.empty();
 }
 
 std::shared_ptr<Track> AutoLayout::VoiceTrackFor(ISong& song, const Note& note) {
@@ -1289,9 +1556,9 @@ std::vector<AutoLayout::Ringing> AutoLayout::FindRingingNotes(Walk notes) const 
     return ringing;
 }
 
-void AutoLayout::WriteRingingNotes() {
+bool AutoLayout::WriteRingingNotes() {
     const auto song = LockSong(zt::ThisLine());
-    if (!song) return;
+    if (!song) return false;
     // Decided walk by walk first: the pieces that leave the song are notes of the walks.
     std::vector<Ringing> ringing;
     ForEachWalk(*song, [this, &ringing](Walk notes) {
@@ -1312,27 +1579,32 @@ void AutoLayout::WriteRingingNotes() {
         // Heard as played: the offset keeps what the written value gives up.
         note->SetDurationOffset(heardEnd - (note->GetTick() + note->GetPlayStartOffset() + note->GetDuration()));
     }
-    DropLeavingFromSelection();
+    // The pieces that left go from the working set as it is gathered again, and from the
+    // selection with the last gathering.
+    return !ringing.empty();
 }
 
-void AutoLayout::SplitOverlappingNotes() {
+bool AutoLayout::SplitOverlappingNotes() {
     const auto song = LockSong(zt::ThisLine());
-    if (!song) return;
+    if (!song) return false;
     NoteGroup group;
-    ForEachWalk(*song, [this, &group](Walk notes) {
+    bool split = false;
+    ForEachWalk(*song, [this, &group, &split](Walk notes) {
         group.clear();
         int tupletEnd = -1;
         for (Note* note : FetchingNotes(notes)) {
-            if (!group.empty() && note->GetTick() > group.back()->GetTick()) SplitGroupAt(group, note->GetTick());
+            if (!group.empty() && note->GetTick() > group.back()->GetTick())
+                split = SplitGroupAt(group, note->GetTick()) || split;
             tupletEnd = std::max(tupletEnd, TupletEndTick(*note));
             // A tuplet's notes stand closer than their written lengths, which its offsets fit:
             // cut at each other's starts they would fall apart into tied pieces.
             if (note->GetTick() > tupletEnd) group.push_back(note);
         }
     });
+    return split;
 }
 
-void AutoLayout::SplitGroupAt(NoteGroup& group, int limit) {
+bool AutoLayout::SplitGroupAt(NoteGroup& group, int limit) {
     // A chord is one value on one stem: a note written as one value is held on purpose under
     // the notes that follow it, but beside notes of another length struck with it, it is cut
     // with them and tied on.
@@ -1340,6 +1612,7 @@ void AutoLayout::SplitGroupAt(NoteGroup& group, int limit) {
         return note->GetDuration() == group.front()->GetDuration();
     });
     bool reachedLimit = false;
+    bool anySplit = false;
     while (!group.empty() && !reachedLimit) {
         NoteGroup notes;
         notes.swap(group);
@@ -1355,7 +1628,9 @@ void AutoLayout::SplitGroupAt(NoteGroup& group, int limit) {
             // The song's list holds the new piece.
             if (const auto second = note->SplitAt(split, true)) group.push_back(second.get());
         }
+        anySplit = anySplit || !group.empty();
     }
+    return anySplit;
 }
 
 // Rests
@@ -1368,7 +1643,8 @@ void AutoLayout::ClearOldRests() {
         if (!ornament || ornament->GetGlyph() < kFirstRestGlyph || ornament->GetGlyph() > kLastRestGlyph) continue;
         RemoveObject(*entry.object);
     }
-    DropLeavingFromSelection();
+    // No later step reads a rest of the working set or the selection: the old rests go from
+    // both with the last gathering.
 }
 
 void AutoLayout::GenerateRests() {
@@ -1392,7 +1668,9 @@ void AutoLayout::GenerateRests() {
     for (const auto& [key, entry] : *song->GetNoteList()) {
         if (entry->GetObjectType() != Note::ObjectType) continue;
         auto* note = dynamic_cast<Note*>(entry.get());
-        if (!note) continue;
+        // A hidden note is heard only: what the page writes there is another note's. A grace
+        // note takes no time of the bar.
+        if (!note || !note->IsVisible() || note->IsGraceNote() != 0) continue;
         const auto voice = voices.find({note->GetStave().get(), note->GetTrack().get()});
         if (voice != voices.end()) voice->second.push_back(note);
     }
@@ -1775,7 +2053,8 @@ void AutoLayout::SetAccidentals() {
     for (const auto& [key, entry] : *song->GetNoteList()) {
         if (entry->GetObjectType() != Note::ObjectType) continue;
         auto* note = dynamic_cast<Note*>(entry.get());
-        if (note && staves.contains(note->GetStave().get())) byStave[note->GetStave().get()].push_back(note);
+        if (note && note->IsVisible() && staves.contains(note->GetStave().get()))
+            byStave[note->GetStave().get()].push_back(note);
     }
     const KeySigList* keys = song->GetKeySigList();
     for (auto& [stave, notes] : byStave) {

@@ -36,7 +36,7 @@ namespace dlg {
 struct AutoLayoutArgs;
 }
 
-// Makes one rest: track, stave, tick, display pitch and glyph code.
+// Makes one rest, or another sign of one glyph: track, stave, tick, display pitch and glyph code.
 using RestCreator = std::function<void(const std::shared_ptr<Track>& track, const std::shared_ptr<Stave>& stave,
                                        int tick, std::int16_t displayPitch, int glyph)>;
 
@@ -118,7 +118,10 @@ private:
     // The working set as last gathered; before that, the selection.
     const std::vector<WorkingEntry>& Working(ISong& song);
     // Takes an object out of the selection and then out of the song. The selection itself is
-    // tidied once at the end of the step (DropLeavingFromSelection), not searched for each.
+    // tidied once (DropLeavingFromSelection), not searched for each: at the end of the step
+    // where a later step reads it or the working set, else by the last gathering, which
+    // makes the selection anew. Until then the objects are held, and their entries of the
+    // working set stay with their kind.
     void RemoveObject(MusicObjectImpl& object);
     void DropLeavingFromSelection();
     // The notes of the working set already written on the grid as one value each, which the
@@ -134,13 +137,37 @@ private:
     // Writes the beat's notes as a tuplet when they fit one better than the straight grid.
     bool WriteTripletsInBeat(const NoteGroup& beat, int beatStart, const SmartQuantiseRequest& request);
     void ConcatenateTiedNotes();
+    // A trill played as a fast alternation of two neighbouring pitches is written as its main
+    // note, the lower, over the run's length with a trill sign; the run's other notes are
+    // hidden and sound as played, out of the layout (with an automatic grid only).
+    void WriteTrills(const SmartQuantiseRequest& request);
+    struct Trill {
+        Note* written;
+        std::vector<Note*> run;
+    };
+    [[nodiscard]] std::vector<Trill> FindTrills(Walk notes) const;
+    bool WriteTrill(const Trill& trill, const SmartQuantiseRequest& request);
+    // A note played just before a longer one a step away, shorter than a 32nd, is its grace
+    // note: it leaves the layout before the quantising, and after it stands at its main note's
+    // written place as a crossed quaver, heard where it was played.
+    void FindGraceNotes();
+    void WriteGraceNotes();
+    struct Grace {
+        std::shared_ptr<Note> grace;
+        std::shared_ptr<Note> main;
+    };
+    std::vector<Grace> m_graces;
     // Whether a tie joins two notes written on the grid as a musician writes a held note: over
     // a bar line, or where no one value writes the two. Such a tie stays.
     [[nodiscard]] bool IsWrittenTie(const Note& first, const Note& next) const;
     // Where a note of a walk is held while others of it start and end (a bass minim under
     // semiquavers, a melody note over repeated chords), the two are independent lines: the
     // lower goes to a track of its own on the same stave, so that each line is written whole.
-    void SeparateVoices();
+    // This and the other steps of the splitting answer whether they changed what the working
+    // set holds (its objects, their tracks and order; a new length is none of these): after
+    // one that did not (nearly always on a song laid out before), it stays as it was
+    // gathered, with no walk of the lists to gather it again.
+    bool SeparateVoices();
     // Gives each note its new written length, heard to where it says.
     void Rewrite(const std::vector<Repaired>& notes);
     void KeepVoicesWhereLinesAreClear(std::unordered_set<const Note*>& lower, Walk notes);
@@ -157,11 +184,12 @@ private:
         int written;
     };
     [[nodiscard]] std::vector<Ringing> FindRingingNotes(Walk notes) const;
-    void WriteRingingNotes();
+    bool WriteRingingNotes();
     // Takes the note tied on from first out of the song, with the tie; first takes its tie on.
     void AbsorbTiedNote(Note& first, MusicObjectImpl& tie, Note& next);
-    void SplitOverlappingNotes();
-    void SplitGroupAt(NoteGroup& group, int limit);
+    bool SplitOverlappingNotes();
+    // Answers whether it split a note.
+    bool SplitGroupAt(NoteGroup& group, int limit);
     void ClearOldRests();
     void GenerateRests();
     // Where the group's longest note ends.

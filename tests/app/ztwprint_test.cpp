@@ -11,6 +11,7 @@
 #include <set>
 #include <sstream>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "app/statuswindow.h"
@@ -235,9 +236,9 @@ TEST_F(Printing, OfferingThePagesLeavesTheScreensLines) {
     const int chosen = lines.GetLines()[1]->GetStartTick();
     lines.SelectRulerAtTick(chosen);
     const std::vector<int> shown = LineTicks();
-    for (const int answer : {IDCANCEL, IDOK}) {
-        // As for a song just opened: no page is laid out yet.
-        Context().GetBarLayoutTable()->ClearFrom(0);
+    for (const auto [answer, laidOut] : {std::pair{IDCANCEL, false}, {IDOK, false}, {IDOK, true}}) {
+        // As for a song just opened: no page is laid out yet; or every page is, by a print.
+        if (!laidOut) Context().GetBarLayoutTable()->ClearFrom(0);
         std::vector<int> linesWhileAsked;
         owl::TPrintDialogDriverScope driver([&](owl::TPrintDialog::TData& data) {
             linesWhileAsked = LineTicks();

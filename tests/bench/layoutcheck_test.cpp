@@ -235,6 +235,20 @@ protected:
         InstallDisplayClasses();
     }
 
+    // Page 1 of the song opened as File > Open does, measured as File > Print draws it.
+    std::vector<Symbol> PrintedFirstPage(const std::filesystem::path& path) {
+        OpenFrame();
+        if (!frame->OpenSongFile(path, MidiFilterKind::Default)) {
+            ADD_FAILURE() << "cannot open " << path;
+            return {};
+        }
+        owl::TDialogTester::Pump();
+        Context().SetDrawTarget(kPrinterTarget);
+        auto symbols = layoutcheck::PageSymbols(Context(), 1);
+        Context().SetDrawTarget(kScreenTarget);
+        return symbols;
+    }
+
     FileReport Check(const std::filesystem::path& file, bool autoLayout = false, bool keepPairs = false) {
         auto report = layoutcheck::CheckSongFile(file, home.Path(), autoLayout, keepPairs);
         if (!report) {
@@ -354,18 +368,40 @@ TEST_F(LayoutCheckSongs, ATallScoreKeepsEachStaveOffTheMarginsAndItsNeighbours) 
     }
 }
 
+// A beam that joins only the notes of one chord is drawn as that chord's stem and flag: its
+// flag hangs beside the chord's heads as a quaver's own flag does, and counts against them no
+// more than that one.
+TEST_F(LayoutCheckSongs, ABeamOfOneChordIsPartOfThatChordsSign) {
+    songs::SongWorld world;
+    songs::SongBuilder song(*world.context);
+    auto stave = song.AddStave("Voice", 0);
+    auto track = song.AddTrack("Voice", 0, 0, "Piano");
+    song.AddTimeSignature(0, 4, 4);
+    for (int beat = 0; beat < 4; ++beat) {
+        song.Beam(song.AddChord(track, stave, beat * 240, {songs::Tone(2, 4), songs::Tone(4, 4)}, 120));
+    }
+    const auto path = home / "onechord.ztw";
+    ASSERT_TRUE(songs::SaveSong(*world.context, path));
+    EXPECT_EQ(Check(path).total, 0);
+
+    int beams = 0;
+    for (const Symbol& symbol : PrintedFirstPage(path)) {
+        if (symbol.displayKind != DisplayObjectType::Beam) continue;
+        ++beams;
+        EXPECT_EQ(symbol.tick % 240, 0) << "the beam's symbols stand at its chord's tick";
+        EXPECT_GE(symbol.tick, 0);
+        EXPECT_EQ(symbol.stave, "Voice") << "and on its chord's stave";
+    }
+    EXPECT_GE(beams, 4);
+}
+
 // The page's symbols as measured from its drawing: a symbol of each kind, each found colliding
 // with a head when a copy of it is laid over one, and with nothing in the empty margin.
 TEST_F(LayoutCheckSongs, FindsEachKindWhereItCollidesAndNothingOnACleanPage) {
     const auto path = CleanSong();
     EXPECT_EQ(Check(path).total, 0) << "the clean song collides";
 
-    OpenFrame();
-    ASSERT_TRUE(frame->OpenSongFile(path, MidiFilterKind::Default));
-    owl::TDialogTester::Pump();
-    Context().SetDrawTarget(kPrinterTarget);
-    const auto symbols = layoutcheck::PageSymbols(Context(), 1);
-    Context().SetDrawTarget(kScreenTarget);
+    const auto symbols = PrintedFirstPage(path);
     const auto head = std::find_if(symbols.begin(), symbols.end(),
                                    [](const Symbol& s) { return s.kind == SymbolKind::Head && s.tick == 1440; });
     ASSERT_NE(head, symbols.end());
@@ -574,11 +610,9 @@ constexpr Ceiling kCeilings[] = {
     // its one did. Chords tied past a stem stand apart for the tie; chords held under a melody
     // are a voice of their own, so the piano song's ties no longer cross its stems. Its hands'
     // staves are named left of the first line, which moves that line's breaks.
-    // Runs written an octave nearer under octave lines meet a stem of the note before them as
-    // the runs of the staves elsewhere do: heads against stems in the flutes and violins.
-    {"orchestral.mid", true, 347, 15, {85, 35, 0, 0, 85, 0, 0, 0, 0, 35}},
-    {"piano.mid", true, 23, 2, {0, 0, 0, 0, 0, 0, 0, 0, 0, 0}},
-    {"type0.mid", true, 41, 16, {14, 1, 0, 0, 14, 0, 0, 0, 0, 1}},
+    {"orchestral.mid", true, 347, 15, {0, 35, 0, 0, 0, 0, 0, 0, 0, 35}},
+    {"piano.mid", true, 22, 2, {0, 0, 0, 0, 0, 0, 0, 0, 0, 0}},
+    {"type0.mid", true, 41, 16, {0, 1, 0, 0, 0, 0, 0, 0, 0, 1}},
     // A piano piece written by hand with an octave line over high notes, endings and a pedal
     // mark: the hairpin over two bars crosses their bar line, as it should.
     {"data/piano-6-8.ztw", false, 1, 2, {6, 0, 0, 0, 1, 0, 0, 0, 0, 7, 0, 2, 0, 2}},
@@ -594,7 +628,10 @@ constexpr Ceiling kExportCeilings[] = {
     // Ledger lines between the crowded heads of a roll give way to them.
     // Chords tied past a stem stand apart for the tie: a page more, and one more rest and one
     // more accidental of the drum stave meet where its bars fall otherwise.
-    {"orchestral-export.mid", true, 207, 24, {214, 25, 2, 0, 218, 0, 0, 0, 0, 39, 8}},
+    // A beam of one chord is that chord's flag, as its own flag would be.
+    // Octave lines over high runs take their notes off the ledger lines among the heads of the
+    // staves around.
+    {"orchestral-export.mid", true, 207, 24, {12, 25, 2, 0, 16, 0, 0, 0, 0, 39, 8, 0, 0, 0}},
 };
 
 void ExpectWithin(const Ceiling& ceiling, const FileReport& report) {

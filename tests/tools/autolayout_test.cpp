@@ -29,6 +29,7 @@
 #include "notes/slur.h"
 #include "notes/triplet.h"
 #include "song/globallist.h"
+#include "song/iglyphobject.h"
 #include "song/musicobjectimpl.h"
 #include "song/notelist.h"
 #include "song/selectlist.h"
@@ -92,6 +93,33 @@ protected:
             text += track->GetName() + ": " + Notation(world.stave.get(), track.get());
         }
         return text;
+    }
+    // The run leaves chosen the objects of the passage as they stand in the song: none that
+    // left it on the way (a rest cleared, a piece absorbed), each chosen once. Answers how many.
+    std::size_t ExpectSelectionListed() const {
+        std::set<const ISelectable*> seen;
+        for (const auto& entry : *world.song->GetSelectList()) {
+            const auto* object = dynamic_cast<const MusicObjectImpl*>(entry.get());
+            if (!object) {
+                ADD_FAILURE() << "not a notation object";
+                continue;
+            }
+            EXPECT_TRUE(object->IsInSongList()) << object->GetClassName() << " at " << object->GetTick();
+            EXPECT_TRUE(object->IsSelected()) << object->GetClassName() << " at " << object->GetTick();
+            EXPECT_TRUE(seen.insert(entry.get()).second) << object->GetClassName() << " at " << object->GetTick();
+        }
+        return seen.size();
+    }
+    // What the song plays: each note's onset, end and key, in order.
+    std::vector<std::tuple<int, int, int>> Sounds() const {
+        std::vector<std::tuple<int, int, int>> sounds;
+        for (const auto& [key, entry] : *world.song->GetNoteList())
+            if (const auto* note = dynamic_cast<const Note*>(entry.get())) {
+                const int onset = note->GetTick() + note->GetPlayStartOffset();
+                sounds.emplace_back(onset, onset + note->GetDuration() + note->GetDurationOffset(), note->GetPitch());
+            }
+        std::sort(sounds.begin(), sounds.end());
+        return sounds;
     }
     int CountBeams() const {
         int beams = 0;
@@ -651,6 +679,8 @@ TEST_F(AutoLayoutTest, OldRestsInTheSelectionGiveWayToNewOnes) {
     Run(args);
     // The second crotchet of the bar cannot start a minim rest.
     EXPECT_EQ(Notation(), "n0:35/240u r240:116 r480:116 n720:35/240u");
+    EXPECT_FALSE(stale->IsSelected());
+    EXPECT_EQ(ExpectSelectionListed(), 4u);
 }
 
 // Music already written on the grid, each note one value: the default steps keep every note
@@ -862,6 +892,37 @@ const VoiceCase kVoiceCases[] = {
       {.tick = 360, .tone = 38, .duration = 120}},
      "Piano: n0:37/120u= n120:35/120u= n240:36/120u= n360:38/120u= r480:114 | "
      "Piano 0: n0:33/480d= n0:35/480d= r480:114"},
+    // The same, the melody striking the key late in the chord: both presses' written ends
+    // met where the chord ends, and the melody's note is written again from where it was let
+    // go (the held press's note-off).
+    {"AKeyStruckAgainJustBeforeItsChordEndsIsASemiquaver",
+     {{.tick = 0, .tone = 33, .duration = 470},
+      {.tick = 0, .tone = 35, .duration = 410},
+      {.tick = 0, .tone = 37, .duration = 50},
+      {.tick = 60, .tone = 38, .duration = 50},
+      {.tick = 120, .tone = 37, .duration = 50},
+      {.tick = 180, .tone = 38, .duration = 50},
+      {.tick = 240, .tone = 39, .duration = 50},
+      {.tick = 300, .tone = 38, .duration = 50},
+      {.tick = 360, .tone = 35, .duration = 110},
+      {.tick = 420, .tone = 36, .duration = 50}},
+     "Piano: n0:37/60u= n60:38/60u= n120:37/60u= n180:38/60u= n240:39/60u= n300:38/60u= n360:35/60u= n420:36/60u= "
+     "r480:114 | Piano 0: n0:33/480d= n0:35/480d= r480:114"},
+    // Two voices of a hymn on one track: where one holds a note under the other's quavers
+    // they are two lines, and so they stay before and after it while both move in step, a
+    // second apart included.
+    {"TwoVoicesMovingInStepStayApartAroundAHeldNote",
+     {{.tick = 0, .tone = 36, .duration = 240},
+      {.tick = 0, .tone = 39, .duration = 240},
+      {.tick = 240, .tone = 37, .duration = 240},
+      {.tick = 240, .tone = 39, .duration = 120},
+      {.tick = 360, .tone = 40, .duration = 120},
+      {.tick = 480, .tone = 38, .duration = 240},
+      {.tick = 480, .tone = 41, .duration = 240},
+      {.tick = 720, .tone = 39, .duration = 240},
+      {.tick = 720, .tone = 40, .duration = 240}},
+     "Piano: n0:39/240u n240:39/120u= n360:40/120u= n480:41/240u n720:40/240u | "
+     "Piano 0: n0:36/240d n240:37/240d n480:38/240d n720:39/240d"},
     // Let go a hair before its next note, a note of the line over the held chord is written
     // up to it, not followed by a rest no one counts.
     {"AMelodyNoteLetGoJustBeforeTheNextIsWrittenUpToIt",
@@ -909,7 +970,102 @@ TEST_F(AutoLayoutTest, NotesLeftToRingAreWrittenToTheNextOnsetAndSoundAsPlayed) 
                                 note->GetDurationOffset());
     }
     EXPECT_EQ(heardEnds, (std::vector<int>{480, 480, 480, 480}));
+    ExpectSelectionListed();
 }
+
+// A trill played as a fast alternation of a note and the one above is written as that note
+// over the run's length under a trill sign; its other notes are hidden and every note sounds as
+// played. A run that is not a trill (too slow, too short, a third apart) is written as notes.
+struct PlayedRun {
+    const char* what;
+    int step;    // ticks from one note of the run to the next
+    int count;   // notes in the run, from the other note
+    int other;   // the other note's tone, beside C (35)
+    bool trill;
+    const char* written;  // the visible notes and trill signs after the layout; empty: not asked
+};
+
+class AutoLayoutRuns : public AutoLayoutTest, public ::testing::WithParamInterface<PlayedRun> {};
+
+TEST_P(AutoLayoutRuns, AreWrittenAsTrillsOnlyWhenTheyAreTrillsAndSoundAsPlayed) {
+    const PlayedRun& c = GetParam();
+    for (int k = 0; k < c.count; ++k)
+        Played({.tick = 240 + k * c.step, .tone = k % 2 == 0 ? c.other : 35, .duration = c.step - 4});
+    Played({.tick = 720, .tone = 35, .duration = 240});
+    const auto before = Sounds();
+    Run(AutoLayoutArgs{});
+    EXPECT_EQ(Sounds(), before);
+    std::string written;
+    int trills = 0;
+    for (const auto& [key, entry] : *world.song->GetNoteList()) {
+        if (const auto* note = dynamic_cast<const Note*>(entry.get()); note && note->IsVisible())
+            written += "n" + std::to_string(note->GetTick()) + ":" + std::to_string(note->GetTone()) + "/" +
+                       std::to_string(note->GetDuration()) + " ";
+        if (const auto* sign = dynamic_cast<const Ornament*>(entry.get()); sign && sign->GetGlyph() == kTrillGlyph) {
+            written += "tr" + std::to_string(sign->GetTick()) + " ";
+            ++trills;
+        }
+    }
+    EXPECT_EQ(trills, c.trill ? 1 : 0);
+    if (*c.written != '\0') EXPECT_EQ(written, c.written);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Played, AutoLayoutRuns,
+    ::testing::Values(
+        // From the upper note, in 32nds over two beats, then the crotchet it leads to.
+        PlayedRun{"trill", 30, 16, 36, true, "n240:35/480 tr240 n720:35/240 "},
+        PlayedRun{"semitoneTrillIn64ths", 15, 32, 34, true, "n240:34/480 tr240 n720:35/240 "},
+        PlayedRun{"semiquavers", 60, 8, 36, false, ""},
+        PlayedRun{"threeChanges", 30, 4, 36, false, ""},
+        PlayedRun{"aThirdApart", 30, 16, 37, false, ""}),
+    [](const auto& info) { return std::string(info.param.what); });
+
+// A very short note played just before a longer one a step away is its grace note: written at
+// the main note's place as a crossed quaver before it, and heard where it was played. A short
+// note a leap away, one as long as a semiquaver, or the second of two 32nds, is a note of the
+// rhythm.
+struct PlayedGrace {
+    const char* what;
+    int tone;    // of the short note, before the E (37)
+    int length;  // ticks it sounds, ending where the E starts
+    bool afterAnother;  // a note as short comes just before it
+    bool grace;
+    const char* written;  // the notation of a grace note's bar
+};
+
+class AutoLayoutGraces : public AutoLayoutTest, public ::testing::WithParamInterface<PlayedGrace> {};
+
+TEST_P(AutoLayoutGraces, AreWrittenBeforeTheirMainNoteAndSoundAsPlayed) {
+    const PlayedGrace& c = GetParam();
+    Played({.tick = 0, .tone = 35, .duration = 240});
+    if (c.afterAnother) Played({.tick = 480 - 2 * c.length, .tone = c.tone + 2, .duration = c.length - 2});
+    const auto shortNote = Played({.tick = 480 - c.length, .tone = c.tone, .duration = c.length - 2});
+    Played({.tick = 480, .tone = 37, .duration = 240});
+    Played({.tick = 720, .tone = 35, .duration = 240});
+    const auto before = Sounds();
+    Run(AutoLayoutArgs{});
+    EXPECT_EQ(Sounds(), before);
+    ASSERT_TRUE(shortNote->IsInSongList() || !c.grace);
+    EXPECT_EQ(shortNote->IsGraceNote() != 0, c.grace);
+    if (!c.grace) return;
+    EXPECT_EQ(shortNote->GetTick(), 480);
+    EXPECT_EQ(shortNote->GetDuration(), 120);
+    // Played before the beat: the crossed stem of an acciaccatura, left of the main note.
+    EXPECT_LT(shortNote->GetPlayStartOffset(), 0);
+    EXPECT_LT(shortNote->GetXOffset(), 0);
+    EXPECT_EQ(Notation(), c.written);
+}
+
+INSTANTIATE_TEST_SUITE_P(Played, AutoLayoutGraces,
+                         ::testing::Values(PlayedGrace{"aStepBelow", 36, 27, false, true,
+                                                       "n0:35/240u r240:116 n480:36/120u n480:37/240u n720:35/240u"},
+                                           PlayedGrace{"aSemitoneAbove", 38, 20, false, true,
+                                                       "n0:35/240u r240:116 n480:37/240u n480:38/120u n720:35/240u"},
+                                           PlayedGrace{"aLeap", 40, 27, false, false, ""},
+                                           PlayedGrace{"aSemiquaver", 36, 60, false, false, ""},
+                                           PlayedGrace{"aPairOf32nds", 36, 30, true, false, ""}),
+                         [](const auto& info) { return std::string(info.param.what); });
 
 // One rule for the signs: a sign only where the key and the signs shown before it in the bar on
 // its stave step do not give the pitch, whichever track wrote them.
