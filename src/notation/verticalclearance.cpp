@@ -447,6 +447,11 @@ std::map<const Stave*, StaveReach> LineReach(const ISong& song, const zt::IPageL
     return reach;
 }
 
+void ForEachRegionCarriedInto(const ISong& song, const zt::IPageLine& line,
+                              const std::function<void(MusicObjectImpl&)>& visit) {
+    ForEachContinuingRegion(song, line, visit);
+}
+
 std::vector<InkBox> StaveInk(const ISong& song, const zt::IPageLine& line, const std::shared_ptr<Stave>& stave,
                              int spacing) {
     std::vector<InkBox> ink;
