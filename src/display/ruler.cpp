@@ -9,6 +9,7 @@
 #include "display/displaylist.h"
 #include "display/pagewindow.h"
 #include "display/rulerlist.h"
+#include "notation/verticalclearance.h"
 #include "song/stave.h"
 #include "song/stavelist.h"
 
@@ -146,6 +147,15 @@ zt::DisplayObjectList Ruler::CreateDisplayObjects(const TextMeasurer& measurer) 
     objects.insert(objects.end(), keys.begin(), keys.end());
     const auto inRange = GetDisplayObjectsInRange(*m_context, m_startTick, m_endTick);
     objects.insert(objects.end(), inRange.begin(), inRange.end());
+    // An octave line carried on from an earlier line shows its part here when this line alone
+    // is built again.
+    if (const auto song = m_context->GetSong()) {
+        notation::ForEachRegionCarriedInto(*song, *this, [&](MusicObjectImpl& region) {
+            for (const auto& part : region.CreateDisplayObjects()) {
+                if (part && part->GetLineRuler().get() == this) objects.push_back(part);
+            }
+        });
+    }
     auto* window = m_context->GetPageWindow();
     if (auto* list = window ? window->GetDisplayList() : nullptr) list->AddMissingObjects(objects);
 

@@ -495,7 +495,12 @@ void MidiFile::WriteTrack(const std::shared_ptr<Track>& track, MidiExportState& 
 }
 
 void MidiFile::WriteTrackObjects(MidiExportState& state) {
-    const auto& objects = state.objectsByTrack[state.track.get()];
+    auto& objects = state.objectsByTrack[state.track.get()];
+    // A track's times only grow: its objects go out in the order they sound, which a note
+    // played ahead of its place (a grace note before the beat, a trill's first note before the
+    // note written at its start) breaks in the list's order of written places.
+    std::stable_sort(objects.begin(), objects.end(),
+                     [](const auto& a, const auto& b) { return SoundingTime(*a) < SoundingTime(*b); });
     for (const auto& object : objects) object->SetMarkWord(0);
     for (const auto& object : objects) {
         FlushPendingEnds(SoundingTime(*object), state);

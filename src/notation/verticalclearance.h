@@ -5,6 +5,7 @@
 // stave, never towards it: where the user placed it is the closest it comes, so a place
 // clear of the music is kept as it is.
 
+#include <functional>
 #include <map>
 #include <memory>
 #include <optional>
@@ -97,6 +98,11 @@ struct StaveReach {
 // The reach of every stave of the line that holds ink there, keyed by the stave, as the line
 // and its staves stand now.
 [[nodiscard]] std::map<const Stave*, StaveReach> LineReach(const ISong& song, const zt::IPageLine& line, int spacing);
+
+// The regions drawn on every line they cross (octave lines) that start before the line and reach
+// into it, of the tracks shown: the line's own range holds none of them.
+void ForEachRegionCarriedInto(const ISong& song, const zt::IPageLine& line,
+                              const std::function<void(MusicObjectImpl&)>& visit);
 
 // The ink of the stave's objects on the line, each box as LineReach measures it, for a sign
 // that is to stand clear of the music at some place along the stave.

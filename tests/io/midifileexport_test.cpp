@@ -308,6 +308,17 @@ TEST(MidiFileExport, AnObjectBehindTheRunningTimeGoesOutAtItAndKeysStayInRange) 
     EXPECT_EQ(world.Export().Body(1), (Texts{"0 C3 00", "0 93 0064", "0 93 7F7F", "0 83 7F7F", "480 83 0064"}));
 }
 
+// A grace note stands at its main note's place and sounds before it: listed after the main
+// note (it is higher), it still goes out at its own time, not at the main note's.
+TEST(MidiFileExport, NotesGoOutInTheOrderTheySound) {
+    ExportWorld world;
+    world.Listed({.tick = 240, .tone = 35, .duration = 240});
+    auto grace = world.Listed({.tick = 240, .tone = 36, .duration = 120, .graceNote = 1});
+    grace->SetPlayStartOffset(-30);
+    grace->SetDurationOffset(-90);
+    EXPECT_EQ(world.Export().Body(1), (Texts{"210 C3 00", "0 93 3E64", "30 83 3E64", "0 93 3C64", "240 83 3C64"}));
+}
+
 TEST(MidiFileExport, ACrotchetTooFineForTheDivisionIsWrittenAtAWholeFraction) {
     ExportWorld world;
     world.context.SetCrotchetDuration(40000);
