@@ -265,7 +265,7 @@ int NeedlessAccidentals(IContext& context) {
                 keyTick = tick;
             }
             const int kind = note->GetSharpOrFlat();
-            if (!note->GetShowAccidental() || kind < kFlatKind || kind > kDoubleSharpKind) continue;
+            if (!note->DrawsAccidental() || kind < kFlatKind || kind > kDoubleSharpKind) continue;
             if (note->GetTieLeft()) {
                 ++count;
                 continue;

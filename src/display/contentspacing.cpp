@@ -52,7 +52,7 @@ bool IsRest(const zt::IPersistable& entry) {
 
 bool ShowsAccidental(const Note& note) {
     const int sign = note.GetSharpOrFlat();
-    return note.GetShowAccidental() && IsWrittenAccidental(sign);
+    return note.DrawsAccidental() && IsWrittenAccidental(sign);
 }
 
 // Stave steps (half spacings) that the parts of a note's ink take above and below its head's

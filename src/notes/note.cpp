@@ -498,7 +498,7 @@ void Note::PlaceInChord(Layout& l) const {
         // A dot keeps clear of the right side of a semibreve's or breve's wider head too.
         right = std::max(right, xs[i] + (whole ? notes::WholeHeadSpread(length.value, l.u) : 0));
         const int kind = note.m_flags.m_sharpOrFlat;
-        if (IsWrittenAccidental(kind) && (note.m_showAccidental || &note == this)) {
+        if (IsWrittenAccidental(kind) && (note.DrawsAccidental() || &note == this)) {
             if (&note == this) mySign = static_cast<int>(signs.size());
             signs.push_back({note.GetY(), kind});
         }
@@ -508,7 +508,7 @@ void Note::PlaceInChord(Layout& l) const {
         }
     }
     l.accidentalLeft = left;
-    if (mySign >= 0 && m_showAccidental) {
+    if (mySign >= 0 && DrawsAccidental()) {
         l.accidentalLeft += notes::AccidentalShifts(signs, l.u, doubleSharpSign)[static_cast<std::size_t>(mySign)];
     }
     l.dotX = std::max(right + l.h / 2, FlagRightEdge(chord, l.x + upShift, l));
@@ -642,7 +642,7 @@ Note::SideInk Note::GetSideInk() const {
 std::optional<int> Note::SignLeft(const Layout& l) const {
     // As AddAccidental places it.
     const int kind = m_flags.m_sharpOrFlat;
-    if (!m_showAccidental || kind < kFlatKind || kind > kDoubleSharpKind) return std::nullopt;
+    if (!DrawsAccidental() || kind < kFlatKind || kind > kDoubleSharpKind) return std::nullopt;
     const int a = l.accidentalLeft - l.u / 2 + m_accidentalOffset;
     const bool doubleSharpSign = PreferencesOf(m_services->context).doubleSharpSymbol;
     return kind == kDoubleFlatKind || (kind == kDoubleSharpKind && !doubleSharpSign) ? a - l.u : a;

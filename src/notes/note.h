@@ -256,6 +256,9 @@ public:
     int GetHeadKind() const { return m_headKind; }
     int GetArticulation() const { return m_articulation; }
     bool GetShowAccidental() const { return m_showAccidental; }
+    // A drum head names a sound, not a pitch: it draws no sign and takes no room for one,
+    // whatever the stored flag says, so the note still sounds its key.
+    bool DrawsAccidental() const { return m_showAccidental && m_headKind != kDrumHead; }
     int GetAccidentalOffset() const { return m_accidentalOffset; }
     const AfterTouches& GetAfterTouches() const;
     int GetAfterTouchCount() const override { return m_afterTouches ? static_cast<int>(m_afterTouches->size()) : 0; }

@@ -99,7 +99,7 @@ void DrawStem(const Note& note, owl::TDC& dc, const zt::IDisplayItem& item, cons
 }
 
 void DrawAccidental(const Note& note, owl::TDC& dc, const owl::TPoint& at, const zt::IContext& context) {
-    if (!note.GetShowAccidental()) return;
+    if (!note.DrawsAccidental()) return;
     const int s = context.GetWidth();
     const owl::TPoint point{at.x - s / 2, at.y + s / 2};
     switch (note.GetSharpOrFlat()) {

@@ -2055,7 +2055,9 @@ void AutoLayout::SetAccidentals() {
     for (const auto& [key, entry] : *song->GetNoteList()) {
         if (entry->GetObjectType() != Note::ObjectType) continue;
         auto* note = dynamic_cast<Note*>(entry.get());
-        if (note && note->IsVisible() && staves.contains(note->GetStave().get()))
+        // A drum head has no pitch to sign: it neither shows a sign nor cancels one.
+        if (note && note->IsVisible() && note->GetHeadKind() != Note::kDrumHead &&
+            staves.contains(note->GetStave().get()))
             byStave[note->GetStave().get()].push_back(note);
     }
     const KeySigList* keys = song->GetKeySigList();

@@ -610,7 +610,8 @@ constexpr Ceiling kCeilings[] = {
     // its one did. Chords tied past a stem stand apart for the tie; chords held under a melody
     // are a voice of their own, so the piano song's ties no longer cross its stems. Its hands'
     // staves are named left of the first line, which moves that line's breaks.
-    {"orchestral.mid", true, 347, 15, {0, 35, 0, 0, 0, 0, 0, 0, 0, 35}},
+    // A drum head draws no accidental, and no tie ends in one.
+    {"orchestral.mid", true, 325, 15, {0, 0, 0, 0, 0, 0, 0, 0, 0, 0}},
     {"piano.mid", true, 22, 2, {0, 0, 0, 0, 0, 0, 0, 0, 0, 0}},
     {"type0.mid", true, 41, 16, {0, 1, 0, 0, 0, 0, 0, 0, 0, 1}},
     // A piano piece written by hand with an octave line over high notes, endings and a pedal
@@ -631,7 +632,8 @@ constexpr Ceiling kExportCeilings[] = {
     // A beam of one chord is that chord's flag, as its own flag would be.
     // Octave lines over high runs take their notes off the ledger lines among the heads of the
     // staves around.
-    {"orchestral-export.mid", true, 207, 24, {12, 25, 2, 0, 16, 0, 0, 0, 0, 39, 8, 0, 0, 0}},
+    // The drum stave's heads draw no accidentals for its ties to run into.
+    {"orchestral-export.mid", true, 205, 24, {12, 0, 0, 0, 16, 0, 0, 0, 0, 16, 8, 0, 0, 0}},
 };
 
 void ExpectWithin(const Ceiling& ceiling, const FileReport& report) {

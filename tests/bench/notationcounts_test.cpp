@@ -309,7 +309,8 @@ constexpr CountCeiling kCountCeilings[] = {
     {"piano.mid", false, {480, 45, 6, 0, 0, 0}},
     {"type0.mid", false, {754, 62, 5, 0, 0, 0}},
     // Runs far over a treble stave or under a bass stave are written under octave lines.
-    {"orchestral.mid", true, {0, 0, 4, 88, 183, 0}},
+    // A drum head's sign is never drawn, so never needless.
+    {"orchestral.mid", true, {0, 0, 4, 0, 183, 0}},
     {"piano.mid", true, {0, 0, 5, 0, 231, 0}},
     {"type0.mid", true, {0, 0, 3, 0, 16, 0}},
     {"orchestral-export.mid", false, {2378, 220, 0, 0, 0, 0}},

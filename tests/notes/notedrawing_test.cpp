@@ -292,6 +292,12 @@ TEST_F(NoteDrawing, AccidentalPartsShowOneGlyph) {
     auto drawn = Canvas();
     drawn.Draw(*hidden, {.kind = Kind::NoteAccident, .position = {1000, 950}});
     EXPECT_EQ(drawn.Ink(), 0) << "a hidden accidental";
+    // A drum head names a sound: its sign stays undrawn even when the flag says shown.
+    auto drum = world.Listed({.tick = 1000, .tone = 41, .sharpOrFlat = 3, .headKind = Note::kDrumHead});
+    drum->SetShowAccidental(true);
+    auto drumDrawn = Canvas();
+    drumDrawn.Draw(*drum, {.kind = Kind::NoteAccident, .position = {1000, 950}});
+    EXPECT_EQ(drumDrawn.Ink(), 0) << "a drum head's accidental";
 }
 
 TEST_F(NoteDrawing, ArticulationsAndLedgerLinesAwayFromTheStave) {

@@ -420,10 +420,18 @@ TEST_F(ChordTest, AccidentalsStandInColumnsLeftOfEveryHead) {
     }
 }
 
-TEST_F(ChordTest, AHiddenAccidentalTakesNoColumn) {
-    const auto notes = Chord({{41, 3}, {43, 3}});
-    notes[1]->SetShowAccidental(false);
-    EXPECT_EQ(SignLeft(notes[0]), 330);
+// A sign that is not drawn takes no column: one hidden, or one on a drum head, which names a
+// sound and has no pitch to sign even when its flag says shown.
+TEST_F(ChordTest, AnUndrawnAccidentalTakesNoColumn) {
+    const auto hidden = Chord({{41, 3}, {43, 3}});
+    hidden[1]->SetShowAccidental(false);
+    EXPECT_EQ(SignLeft(hidden[0]), 330);
+
+    const auto drum = world.Listed({.tick = 1480, .tone = 43, .sharpOrFlat = 3, .headKind = Note::kDrumHead});
+    drum->SetShowAccidental(true);
+    EXPECT_FALSE(drum->GetSideInk().signLeft.has_value()) << "a tie to the drum head keeps clear of no sign";
+    const auto below = world.Listed({.tick = 1480, .tone = 41, .sharpOrFlat = 3});
+    EXPECT_EQ(SignLeft(below), 1330) << "the drum head's sign pushed the next one left";
 }
 
 TEST_F(ChordTest, DotsStandRightOfEveryHeadEachInASpaceOfItsOwn) {

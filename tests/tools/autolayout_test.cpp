@@ -1109,6 +1109,24 @@ TEST_F(AutoLayoutTest, SignsHoldAcrossTheTracksOfAStaveAndEveryPitchIsReadRight)
     EXPECT_EQ(last->GetPitch(), 66);
 }
 
+// A drum head's key names a sound: Auto Accidentals neither shows its sign nor lets it cancel
+// another, and its key, which picks the sound, stays.
+TEST_F(AutoLayoutTest, ADrumHeadShowsNoSignAndKeepsItsKey) {
+    const auto snare = Played({.tick = 0, .tone = 36, .sharpOrFlat = 3, .headKind = Note::kDrumHead});
+    snare->SetShowAccidental(false);
+    const auto again = Played({.tick = 240, .tone = 36, .sharpOrFlat = 4, .headKind = Note::kDrumHead});
+    again->SetShowAccidental(false);
+    const auto sharp = Played({.tick = 480, .tone = 36, .sharpOrFlat = 3});
+    const int snareKey = snare->GetPitch();
+    const int againKey = again->GetPitch();
+    AutoLayoutArgs args = NothingOn();
+    args.AutoAccident = true;
+    Run(args);
+    EXPECT_EQ(Notation(), "n0:36/240u n240:36/240u n480:36/240u#");
+    EXPECT_EQ(snare->GetPitch(), snareKey);
+    EXPECT_EQ(again->GetPitch(), againKey);
+}
+
 // Auto Rests reads the whole part: one crotchet of four selected, nothing lies over the other
 // three, and the silence after them is filled.
 TEST_F(AutoLayoutTest, RestsFillOnlyTheSilenceOfTheWholePart) {
