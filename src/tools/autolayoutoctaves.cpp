@@ -125,10 +125,23 @@ void WriteOctaveLine(const ISong& song, const ModelServices& services, Stave& st
     };
     const int barStart = globals.BarToTime(globals.TimeToBar(start, crotchet), crotchet);
     const int barEnd = globals.BarToTime(globals.TimeToBar(end - 1, crotchet) + 1, crotchet);
+    // Only the moved notes, and the notes on a step one of them leaves or comes to (whose carried
+    // sign may change), can sound otherwise: no other note's pitch is asked, each asking scans its bar.
+    std::unordered_set<const Note*> moved;
+    std::unordered_set<int> steps;
+    for (const Onset* onset : onsets) {
+        for (const Note* note : onset->notes) {
+            moved.insert(note);
+            steps.insert(note->GetTone());
+            steps.insert(note->GetTone() - side.direction * kStepsPerOctave);
+        }
+    }
     std::vector<std::pair<Note*, int>> heard;
     for (const auto& entry : list.EntriesInTickRange(barStart, barEnd - 1)) {
-        auto* note = dynamic_cast<Note*>(entry.get());
-        if (note && note->GetStave().get() == &stave) heard.emplace_back(note, note->GetPitch() + shiftOf(*note));
+        if (entry->GetKind() != Note::kKind) continue;
+        auto* note = static_cast<Note*>(entry.get());
+        if (!moved.contains(note) && !steps.contains(note->GetTone())) continue;
+        if (note->GetStave().get() == &stave) heard.emplace_back(note, note->GetPitch() + shiftOf(*note));
     }
     for (const Onset* onset : onsets) {
         for (Note* note : onset->notes)
@@ -178,6 +191,15 @@ void AutoLayout::WriteOctaveLines() {
             onset.notes.push_back(note);
         }
     });
+    // The ticks of each stave's notes the run does not lay out, found once: a line may not cover one.
+    std::unordered_map<const Stave*, std::vector<int>> leftOut;
+    for (const auto& [key, entry] : *list) {
+        if (entry->GetKind() != Note::kKind) continue;
+        const auto* note = static_cast<const Note*>(entry.get());
+        if (laidOut.contains(note)) continue;
+        if (const auto stave = note->GetStave()) leftOut[stave.get()].push_back(note->GetTick());
+    }
+    for (auto& [stave, ticks] : leftOut) std::sort(ticks.begin(), ticks.end());
     const int crotchet = m_crotchet;
     const auto barLengthAt = [&](int tick) {
         const int bar = globals->TimeToBar(tick, crotchet);
@@ -188,14 +210,11 @@ void AutoLayout::WriteOctaveLines() {
         for (auto& [tick, onset] : byTick) onsets.push_back(&onset);
         // The line's notes are every note of the stave that starts under it: one the run does
         // not lay out would change its sound.
+        const auto* staveLeftOut = leftOut.contains(stave) ? &leftOut.at(stave) : nullptr;
         const auto onlyLaidOut = [&](int start, int end) {
-            for (const auto& entry : list->EntriesInTickRange(start, end - 1)) {
-                const auto* note = dynamic_cast<const Note*>(entry.get());
-                if (note && note->GetStave().get() == stave && note->GetTick() >= start && note->GetTick() < end &&
-                    !laidOut.contains(note))
-                    return false;
-            }
-            return true;
+            if (!staveLeftOut) return true;
+            const auto after = std::lower_bound(staveLeftOut->begin(), staveLeftOut->end(), start);
+            return after == staveLeftOut->end() || *after >= end;
         };
         // Which side each onset could be written from, and whether it may stand under a line.
         const auto sideAt = [&](const Onset& onset) -> std::optional<Side> {

@@ -1465,6 +1465,13 @@ const OctaveLineCase kOctaveLineCases[] = {
      {{0, 16}, {240, 16}, {480, 17}, {720, 16}, {960, 29}},
      "8vb 0-960 ",
      {23, 23, 24, 23, 29}},
+    // The line's first note writes a sharp the note after the line, on the same step in the bar,
+    // carried: moved off that step, the line no longer carries it, so that note writes its own.
+    {"ANoteAfterTheLineKeepsTheSignTheRunCarried",
+     0,
+     {{0, 53, 3}, {120, 53}, {240, 53}, {360, 53}, {600, 53, 1, false}},
+     "8va 0-600 ",
+     {46, 46, 46, 46, 53}},
     {"ThreeNotesKeepTheirLedgerLines", 0, {{0, 53}, {240, 53}, {480, 53}, {720, 41}}, "", {53, 53, 53, 41}},
     // A clef change solves it: the bass clef, no line.
     {"ARunFarUnderATrebleStaveTakesTheBassClef",
