@@ -74,12 +74,19 @@ void ForEachContinuingRegion(const ISong& song, const zt::IPageLine& line, Visit
         const NoteList* list = nullptr;
         std::uint64_t filings = 0;
         int size = -1;
+        // The list's first entry: a new song's list may come at the address of a gone one's,
+        // with as many entries filed.
+        std::weak_ptr<zt::IPersistable> first;
         std::vector<std::weak_ptr<MusicObjectImpl>> regions;
     };
     // Per thread: a page may be laid out away from the window's thread.
     thread_local Found found;
-    if (found.list != list || found.filings != list->GetFilings() || found.size != list->size()) {
-        found = Found{list, list->GetFilings(), list->size(), {}};
+    const auto firstEntry = list->empty() ? nullptr : list->begin()->second;
+    const bool gone = std::any_of(found.regions.begin(), found.regions.end(),
+                                  [](const std::weak_ptr<MusicObjectImpl>& region) { return region.expired(); });
+    if (gone || found.list != list || found.filings != list->GetFilings() || found.size != list->size() ||
+        found.first.lock() != firstEntry) {
+        found = Found{list, list->GetFilings(), list->size(), firstEntry, {}};
         for (const auto& [key, entry] : *list) {
             auto* region = dynamic_cast<RegionImpl*>(AsNotationObject(entry.get()));
             if (region && region->SpansMiddleLines())
