@@ -48,3 +48,10 @@ int BarNumberBaseline(std::span<const notation::InkBox> ink, int barX, int numbe
     if (!top) return lowest;
     return std::min(lowest, *top - spacing / 2);
 }
+
+int TitleCentreAbove(const ISong& song, const Ruler& line, const std::shared_ptr<Stave>& stave, int left, int right,
+                     int centre, int textHeight, int spacing) {
+    const int half = textHeight / 2;
+    const notation::SignExtent title{left, right, textHeight, 0, centre + half};
+    return notation::MarkBaseline(song, line, stave, title, false, spacing) - half;
+}

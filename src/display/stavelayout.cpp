@@ -125,8 +125,11 @@ public:
         int ty = f.c;
         if (position == kTitlesLeft) {
             tx = leftMargin + titleColumn - size.cx;
+        } else if (position == 0) {
+            // High notes or a sign over the first bar would stand in the title: it rises over them.
+            ty = TitleCentreAbove(m_song, *m_line, f.stave, tx, tx + size.cx, TitleAbove(f, size.cy), size.cy, m_s);
         } else {
-            ty = position == 0 ? TitleAbove(f, size.cy) : TitleBelow(f, size.cy);
+            ty = TitleBelow(f, size.cy);
         }
         const owl::TRect rect(tx, ty - size.cy / 2, tx + size.cx, ty + size.cy / 2);
         m_out.push_back(CreateDisplayObject({tx, ty}, rect, f.stave, Kind::StaveTitle, m_line, -1));

@@ -4,6 +4,7 @@
 #include <numeric>
 
 #include "core/icontext.h"
+#include "core/ipagesize.h"
 #include "core/isong.h"
 #include "display/barnumberplace.h"
 #include "notation/verticalclearance.h"
@@ -52,11 +53,30 @@ StaveRoom::Needs StaveRoom::Measure(const ISong& song, const Ruler& line) const 
         needs.below[i] = std::max(needs.below[i], found->second.below);
     }
     needs.above.front() = std::max(needs.above.front(), BarNumberReach(song, line));
-    // Titles over or under a stave three spacings from it, centred.
-    if (line.GetStartTick() == 0 && (m_titles == kTitlesAbove || m_titles == kTitlesBelow)) {
-        needs.titles = std::max(3 * m_s + m_textHeight / 2, 2 * m_s + m_textHeight);
-    }
+    if (line.GetStartTick() == 0 && (m_titles == kTitlesAbove || m_titles == kTitlesBelow))
+        needs.titles = TitleReach(song, line);
     return needs;
+}
+
+std::vector<int> StaveRoom::TitleReach(const ISong& song, const Ruler& line) const {
+    // Titles over or under a stave three spacings from it, centred; as the page draws them.
+    const int own = std::max(3 * m_s + m_textHeight / 2, 2 * m_s + m_textHeight);
+    std::vector<int> reach(m_staves.size(), own);
+    const auto* pageSize = m_context.GetPageSize();
+    if (m_titles != kTitlesAbove || !pageSize) return reach;
+    // A title over its stave rises over the ink under it. Its width is guessed wide here, as a
+    // bar number's is, so that the room holds the title wherever the page's font puts its end.
+    const int left = pageSize->GetMargins().left + 3 * m_s;
+    for (std::size_t i = 0; i < m_staves.size(); ++i) {
+        const auto& stave = m_staves[i];
+        const int width = static_cast<int>(stave->GetName().size()) * m_textHeight * 3 / 5;
+        if (width == 0) continue;
+        const int topLine = line.GetTop() + StaveOffsetOn(line, *stave) + m_s * stave->GetSpaceAbove();
+        const int centre = TitleCentreAbove(song, line, stave, left, left + width, topLine - own + m_textHeight / 2,
+                                            m_textHeight, m_s);
+        reach[i] = topLine - centre + m_textHeight / 2;
+    }
+    return reach;
 }
 
 int StaveRoom::BarNumberReach(const ISong& song, const Ruler& line) const {
@@ -118,16 +138,17 @@ std::vector<int> StaveRoom::Grown(const Needs& needs, Gap gap, Floor floor, bool
     std::vector<int> extras(n + 1, 0);
     if (n == 0) return extras;
     const int clear = gap == Gap::kClear ? kClearSpacings * m_s : 0;
-    const int titles = titled ? needs.titles : 0;
+    const auto titleOf = [&](std::size_t i) { return titled && i < needs.titles.size() ? needs.titles[i] : 0; };
     extras[0] = std::max(0, needs.above[0] - m_s * m_staves[0]->GetSpaceAbove());
     for (std::size_t i = 1; i < n; ++i) {
         const int stored = m_s * (m_staves[i - 1]->GetSpaceBelow() + m_staves[i]->GetSpaceAbove());
         // A title between two staves stands in their gap, at the line's start, where the clef
         // of the stave on its other side reaches out of that stave.
         const bool above = m_titles == kTitlesAbove;
-        const int clef = titles > 0 ? kClefReachSpacings * m_s : 0;
-        const int over = above ? std::max(needs.above[i], titles) : std::max(needs.above[i], clef);
-        const int under = above ? std::max(needs.below[i - 1], clef) : std::max(needs.below[i - 1], titles);
+        const int title = above ? titleOf(i) : titleOf(i - 1);
+        const int clef = title > 0 ? kClefReachSpacings * m_s : 0;
+        const int over = above ? std::max(needs.above[i], title) : std::max(needs.above[i], clef);
+        const int under = above ? std::max(needs.below[i - 1], clef) : std::max(needs.below[i - 1], title);
         const int reach = gap == Gap::kOffLines ? std::max(over, under) : over + under;
         const int ink = reach > 0 ? reach + clear : 0;
         const int least = floor == Floor::kStored ? stored : std::min(stored, kLeastGapSpacings * m_s);
@@ -139,7 +160,7 @@ std::vector<int> StaveRoom::Grown(const Needs& needs, Gap gap, Floor floor, bool
 }
 
 StaveRoom::TitleRoom StaveRoom::TitleRoomWith(const Needs& needs, int most) const {
-    if (m_staves.empty() || needs.titles == 0) return {};
+    if (m_staves.empty() || needs.titles.empty()) return {};
     const auto plain = Extras(needs, most, false);
     const auto titled = Extras(needs, most, true);
     TitleRoom room;
@@ -147,9 +168,9 @@ StaveRoom::TitleRoom StaveRoom::TitleRoomWith(const Needs& needs, int most) cons
     room.between = std::max(0, sum(titled) - sum(plain));
     // The outer titles reach past the line's first or last stave.
     if (m_titles == kTitlesAbove) {
-        room.above = std::max(0, needs.titles - titled.front() - m_s * m_staves.front()->GetSpaceAbove());
+        room.above = std::max(0, needs.titles.front() - titled.front() - m_s * m_staves.front()->GetSpaceAbove());
     } else {
-        room.below = std::max(0, needs.titles - titled.back() - m_s * m_staves.back()->GetSpaceBelow());
+        room.below = std::max(0, needs.titles.back() - titled.back() - m_s * m_staves.back()->GetSpaceBelow());
     }
     return room;
 }

@@ -42,9 +42,9 @@ public:
     struct Needs {
         std::vector<int> above;
         std::vector<int> below;
-        // How far the titles reach from their stave, over it or under it; 0 on a line
+        // How far each stave's title reaches from it, over it or under it; none on a line
         // without titles.
-        int titles = 0;
+        std::vector<int> titles;
     };
     [[nodiscard]] Needs Measure(const ISong& song, const Ruler& line) const;
     // The height of a line without titles with these needs, no more than the most the page
@@ -66,6 +66,8 @@ public:
 private:
     // How far the bar numbers of the line reach over its first stave's top line; 0 without any.
     [[nodiscard]] int BarNumberReach(const ISong& song, const Ruler& line) const;
+    // How far each stave's title reaches from the stave on the song's first line.
+    [[nodiscard]] std::vector<int> TitleReach(const ISong& song, const Ruler& line) const;
     // The room each stave gains above its stored room: before each stave, and after the last;
     // with titles, they widen the gaps between the staves.
     [[nodiscard]] std::vector<int> Extras(const Needs& needs, int most, bool titled) const;

@@ -4,6 +4,8 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <functional>
+#include <algorithm>
 #include <map>
 #include <span>
 #include <vector>
@@ -16,12 +18,14 @@
 #include "display/stavelayout.h"
 #include "notation/clef.h"
 #include "notation/endofsong.h"
+#include "notation/ornament.h"
 #include "notation/keysig.h"
 #include "notation/timesig.h"
 #include "notes/note.h"
 #include "page_window_fixture.h"
 #include "platform/gdi/clientdc.h"
 #include "song/displayobjecttype.h"
+#include "song/iglyphobject.h"
 #include "song/keysiglist.h"
 #include "song/notelist.h"
 #include "song/track.h"
@@ -269,15 +273,18 @@ protected:
         owl::TRect title;
         owl::TRect clef;
     };
-    std::vector<TitledStave> LayOutTitlesAbove(int space, std::size_t count);
+    // `fill` adds music to the song before the page is laid out.
+    std::vector<TitledStave> LayOutTitlesAbove(int space, std::size_t count, const std::function<void()>& fill = {});
+    std::vector<std::pair<const char*, int>> titles{{"Flute", 0}, {"Violin", 0}, {"Cello", 1}};
 };
 
-std::vector<PageTitles::TitledStave> PageTitles::LayOutTitlesAbove(int space, std::size_t count) {
-    const std::vector<std::pair<const char*, int>> all{{"Flute", 0}, {"Violin", 0}, {"Cello", 1}};
-    for (const auto& [title, type] : std::span(all).first(count)) {
+std::vector<PageTitles::TitledStave> PageTitles::LayOutTitlesAbove(int space, std::size_t count,
+                                                                   const std::function<void()>& fill) {
+    for (const auto& [title, type] : std::span(titles).first(count)) {
         AppendStave(world.context, world.song, title, type, space);
     }
     world.song->AddToList(CreateEndOfSong(world.Services(), 8 * 960));
+    if (fill) fill();
     world.context.SetStaveTitlePosition(0);
     world.context.SetPageCount(1);
     ShowWithClient(840, 1188);
@@ -327,6 +334,54 @@ TEST_F(PageTitles, TitleAboveATightStaveStaysOffItsClef) {
     }
     Save("page_titles_tight.png");
 }
+
+// A high note or a trill sign at the start of the first bar, under a long title: the title rises
+// over its ink with half a spacing of clear paper between, and the room above the stave grows with
+// it, so that the title stays off the clef of the stave above. Written to
+// page_title_over_<case>.png.
+class TitleOverInk : public PageTitles, public ::testing::WithParamInterface<bool> {};
+
+TEST_P(TitleOverInk, TitleRisesOverTheInkUnderIt) {
+    const bool trill = GetParam();
+    titles[1].first = "Acoustic Grand Piano";
+    std::shared_ptr<Note> note;
+    std::shared_ptr<Ornament> sign;
+    const auto staves = LayOutTitlesAbove(2, 2, [&] {
+        const auto piano = world.song->GetStaveList()->FindStaveByName(titles[1].first);
+        auto track = MakeTrack(zt::ModelServices{&world.context, {}, &world.notifier, &world.Manager()}, "Piano", 0, 0,
+                               "Piano", 0, 0, 100, 0, TrackFlags(1, true, true, true));
+        world.song->GetTrackList()->AddTrack(track);
+        note = CreateNote(world.Services(), track, piano, {.tick = 0, .tone = trill ? 41 : 50},
+                          {.duration = 960, .velocity = 100});
+        world.song->GetNoteList()->Attach(note);
+        if (!trill) return;
+        sign = CreateOrnament(world.Services(), track, piano, 0, 46, kTrillGlyph, 0);
+        world.song->GetNoteList()->Attach(sign);
+    });
+    ASSERT_EQ(staves.size(), 2u);
+    const int s = world.context.GetWidth();
+    // The head's box, or the sign's ink: a glyph a spacing and a half tall on its baseline.
+    owl::TRect ink;
+    window->GetDisplayList()->ForEach([&](const zt::IDisplayable& item) {
+        if (item.GetKind() == Kind::Note && item.GetMusicObject() == note) ink = item.GetRect();
+    });
+    if (sign) {
+        const auto placed = sign->Placements();
+        ASSERT_FALSE(placed.empty());
+        ink = owl::TRect(placed.front().anchor.x, placed.front().anchor.y - 3 * s / 2, placed.front().rect.right,
+                         placed.front().anchor.y);
+    }
+    ASSERT_FALSE(ink.IsEmpty());
+    const auto& title = staves[1].title;
+    ASSERT_LT(ink.left, title.right) << "the ink stands under the title";
+    // The head's box stands a unit over the head's ink.
+    EXPECT_LE(title.bottom, ink.top - s / 2 + 1);
+    EXPECT_LT(staves[0].clef.bottom, title.top);
+    Save(trill ? "page_title_over_trill.png" : "page_title_over_note.png");
+}
+
+INSTANTIATE_TEST_SUITE_P(PageTitles, TitleOverInk, ::testing::Values(false, true),
+                         [](const auto& info) { return info.param ? "TrillSign" : "HighNote"; });
 
 }  // namespace
 }  // namespace zt::test

@@ -157,7 +157,7 @@ TEST_F(StaveRoomTest, ALineTooTallForThePageKeepsTheInkOfItsStavesApart) {
     StaveRoom room(world.context, {upper, lower}, 0);
     // Four spacings of ink under the upper stave and over the lower one; a spacing and a half
     // under the lower one. Each gap asks for a spacing of clear paper more than its ink.
-    const StaveRoom::Needs needs{{0, 4 * s}, {4 * s, 3 * s / 2}, 0};
+    const StaveRoom::Needs needs{{0, 4 * s}, {4 * s, 3 * s / 2}, {}};
     const int between = 4 * s + 4 * s - s * (upper->GetSpaceBelow() + lower->GetSpaceAbove());
     const int under = 3 * s / 2 - s * lower->GetSpaceBelow();
     ASSERT_GT(under, 0);
@@ -183,7 +183,7 @@ TEST_F(StaveRoomTest, ALineTooTallForThePageClosesItsEmptyGapsFirst) {
     StaveRoom room(world.context, {upper, lower, third}, 0);
     // Six spacings of ink under the upper stave and over the lower one; none between the lower
     // and the third.
-    const StaveRoom::Needs needs{{0, 6 * s, 0}, {6 * s, 0, 0}, 0};
+    const StaveRoom::Needs needs{{0, 6 * s, 0}, {6 * s, 0, 0}, {}};
     // The ink and its clear paper need five spacings more than the stored eight; the page has one.
     const int most = room.StoredHeight() + s;
     const auto offsets = room.Offsets(needs, most);
@@ -203,7 +203,7 @@ TEST_F(StaveRoomTest, ALineTooTallForItsInkKeepsEachStavesInkOutOfTheOthersLines
     auto third = AppendStave(world.context, world.song, "Third", 0, 1);
     StaveRoom room(world.context, {upper, lower, third}, 0);
     // Six spacings of ink under the upper stave; three under the lower and three over the third.
-    const StaveRoom::Needs needs{{0, 0, 3 * s}, {6 * s, 3 * s, 0}, 0};
+    const StaveRoom::Needs needs{{0, 0, 3 * s}, {6 * s, 3 * s, 0}, {}};
     const auto stored = [&](const Stave& a, const Stave& b) { return s * (a.GetSpaceBelow() + b.GetSpaceAbove()); };
     // Room for the long ink of the first gap and one spacing more than the longer of the second.
     const int most = room.StoredHeight() + (6 * s - stored(*upper, *lower)) + (4 * s - stored(*lower, *third));
