@@ -275,22 +275,6 @@ namespace {
 
 using Kind = zt::DisplayObjectType;
 
-// A grace note is laid out at half the stave spacing and head width; the shared values come
-// back when the layout ends, however it ends.
-class GraceSize {
-public:
-    GraceSize(zt::IContext& context, bool grace) {
-        if (!grace) return;
-        m_width.emplace(context, &zt::IContext::GetWidth, &zt::IContext::SetWidth, context.GetWidth() / 2);
-        m_scale.emplace(context, &zt::IContext::GetHorizontalScale, &zt::IContext::SetHorizontalScale,
-                        context.GetHorizontalScale() / 2);
-    }
-
-private:
-    std::optional<zt::ContextValueGuard> m_width;
-    std::optional<zt::ContextValueGuard> m_scale;
-};
-
 // The stave's top line on the line: the page lays display pitch 45 there when no clef is
 // looked up. -1 when the stave is not on the line.
 constexpr int kTopLinePitch = 45;
@@ -299,6 +283,22 @@ constexpr int kTopLinePitch = 45;
 
 // Everything the pieces of one note are computed from.
 struct Note::Layout {
+    // A grace note is laid out at half the stave spacing and head width; the shared values come
+    // back when the layout ends, however it ends.
+    class GraceSize {
+    public:
+        GraceSize(zt::IContext& context, bool grace) {
+            if (!grace) return;
+            m_width.emplace(context, &zt::IContext::GetWidth, &zt::IContext::SetWidth, context.GetWidth() / 2);
+            m_scale.emplace(context, &zt::IContext::GetHorizontalScale, &zt::IContext::SetHorizontalScale,
+                            context.GetHorizontalScale() / 2);
+        }
+
+    private:
+        std::optional<zt::ContextValueGuard> m_width;
+        std::optional<zt::ContextValueGuard> m_scale;
+    };
+
     std::shared_ptr<zt::IPageLine> line;
     int x = 0;
     int y = 0;

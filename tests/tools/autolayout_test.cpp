@@ -1007,7 +1007,9 @@ TEST_P(AutoLayoutRuns, AreWrittenAsTrillsOnlyWhenTheyAreTrillsAndSoundAsPlayed) 
         }
     }
     EXPECT_EQ(trills, c.trill ? 1 : 0);
-    if (*c.written != '\0') EXPECT_EQ(written, c.written);
+    if (*c.written != '\0') {
+        EXPECT_EQ(written, c.written);
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(
