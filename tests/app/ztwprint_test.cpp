@@ -236,7 +236,7 @@ TEST_F(Printing, OfferingThePagesLeavesTheScreensLines) {
     const int chosen = lines.GetLines()[1]->GetStartTick();
     lines.SelectRulerAtTick(chosen);
     const std::vector<int> shown = LineTicks();
-    for (const auto [answer, laidOut] : {std::pair{IDCANCEL, false}, {IDOK, false}, {IDOK, true}}) {
+    for (const auto& [answer, laidOut] : {std::pair{IDCANCEL, false}, {IDOK, false}, {IDOK, true}}) {
         // As for a song just opened: no page is laid out yet; or every page is, by a print.
         if (!laidOut) Context().GetBarLayoutTable()->ClearFrom(0);
         std::vector<int> linesWhileAsked;

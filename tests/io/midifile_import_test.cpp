@@ -330,7 +330,7 @@ TEST(MidiImportTest, UnnamedTracksTitleTheirStavesByTheirInstrument) {
     SmfTrackBytes split;
     // Both hands struck together, far apart.
     for (int bar = 0; bar < 4; ++bar)
-        for (const auto [low, high] : {std::pair{40, 76}, {43, 79}, {38, 74}, {36, 72}})
+        for (const auto& [low, high] : {std::pair{40, 76}, {43, 79}, {38, 74}, {36, 72}})
             split.NoteOn(0, 0, low, 80).NoteOn(0, 0, high, 80).NoteOff(96, 0, low).NoteOff(0, 0, high);
     const struct {
         const char* what;

@@ -303,7 +303,9 @@ TEST_F(SongEditsTest, TransposeWithKeySignaturesMovesEveryNoteByTheAmount) {
 
         const int where = static_cast<int>(given);
         EXPECT_EQ(note->GetPitch(), 66) << where;
-        if (key) EXPECT_EQ(key->GetKeyRecord().key, given == Key::SelectedToo ? 2 : 0) << where;
+        if (key) {
+            EXPECT_EQ(key->GetKeyRecord().key, given == Key::SelectedToo ? 2 : 0) << where;
+        }
     }
 }
 
