@@ -323,6 +323,9 @@ constexpr CountCeiling kCountCeilings[] = {
     {"data/chopin-e-minor-played.mid", true, {0, 0, 0, 18, 0, 0}},
     {"data/chorale-played-onechannel.mid", false, {16, 0, 0, 0, 0, 0}},
     {"data/chorale-played-onechannel.mid", true, {0, 0, 0, 0, 2, 0}},
+    // Triplets that open with rests or hold one: rests of the tuplet fill its time.
+    {"data/triplet-rests-played.mid", false, {8, 0, 0, 0, 0, 0}},
+    {"data/triplet-rests-played.mid", true, {0, 0, 0, 0, 0, 0}},
 };
 
 TEST_F(NotationCountSongs, ExampleRealisticAndRealSongsAreWrittenNoWorseThanTheyWere) {
