@@ -1299,15 +1299,19 @@ INSTANTIATE_TEST_SUITE_P(Meters, AutoLayoutFilledBars, ::testing::ValuesIn(kFill
 // written are left as they are.
 class AutoLayoutTriplets : public AutoLayoutTest {
 protected:
-    // Each tuplet as first tick-last tick/count.
-    std::string Tuplets() const {
+    // Each tuplet as first tick-last tick/count; with its ends' kinds, n before a note's tick and
+    // r before a rest's.
+    std::string Tuplets(bool withKinds = false) const {
+        const auto kind = [withKinds](const MusicObjectImpl& end) { return !withKinds ? "" : end.IsNote() ? "n" : "r"; };
         std::ostringstream out;
         for (const auto& [key, entry] : *world.song->GetExtrasList()) {
             const auto* tuplet = dynamic_cast<const Triplet*>(entry.get());
             if (!tuplet) continue;
             const auto* from = dynamic_cast<const MusicObjectImpl*>(tuplet->GetFromNote().get());
             const auto* to = dynamic_cast<const MusicObjectImpl*>(tuplet->GetToNote().get());
-            if (from && to) out << from->GetTick() << "-" << to->GetTick() << "/" << tuplet->GetCount() << " ";
+            if (from && to)
+                out << kind(*from) << from->GetTick() << "-" << kind(*to) << to->GetTick() << "/" << tuplet->GetCount()
+                    << " ";
         }
         return out.str();
     }
@@ -1410,19 +1414,6 @@ const TripletWithRests kTripletsWithRests[] = {
 
 class AutoLayoutTripletsWithRests : public AutoLayoutTriplets, public ::testing::WithParamInterface<TripletWithRests> {
 protected:
-    std::string TupletLinks() const {
-        std::ostringstream out;
-        for (const auto& [key, entry] : *world.song->GetExtrasList()) {
-            const auto* tuplet = dynamic_cast<const Triplet*>(entry.get());
-            if (!tuplet) continue;
-            const auto* from = dynamic_cast<const MusicObjectImpl*>(tuplet->GetFromNote().get());
-            const auto* to = dynamic_cast<const MusicObjectImpl*>(tuplet->GetToNote().get());
-            if (!from || !to) continue;
-            out << (from->IsNote() ? "n" : "r") << from->GetTick() << "-" << (to->IsNote() ? "n" : "r") << to->GetTick()
-                << "/" << tuplet->GetCount() << " ";
-        }
-        return out.str();
-    }
     // Where each sound starts: a piece tied on from a note is that note's sound.
     std::vector<int> Onsets() const {
         std::vector<int> onsets;
@@ -1446,7 +1437,7 @@ TEST_P(AutoLayoutTripletsWithRests, AreWrittenWithTripletRests) {
     const std::vector<int> onsets = Onsets();
     Run(AutoLayoutArgs{});
     if (c.written) EXPECT_EQ(Notation(), c.written);
-    EXPECT_EQ(TupletLinks(), c.tuplets);
+    EXPECT_EQ(Tuplets(true), c.tuplets);
     // Heard where played, and at least for the time of its place.
     EXPECT_EQ(Onsets(), onsets);
     ExpectSelectionListed();
@@ -1458,12 +1449,12 @@ TEST_P(AutoLayoutTripletsWithRests, StayAsTheyAreWhenLaidOutAgain) {
     Play();
     Run(AutoLayoutArgs{});
     const std::string once = Notation();
-    const std::string tuplets = TupletLinks();
+    const std::string tuplets = Tuplets(true);
     const std::string heard = Heard();
     world.song->SelectAll();
     Run(AutoLayoutArgs{});
     EXPECT_EQ(Notation(), once);
-    EXPECT_EQ(TupletLinks(), tuplets);
+    EXPECT_EQ(Tuplets(true), tuplets);
     EXPECT_EQ(Heard(), heard);
 }
 
