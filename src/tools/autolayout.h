@@ -192,8 +192,13 @@ private:
     struct PlayedShort {
         Note* note;
         int written;
+        bool staccato;
     };
     [[nodiscard]] std::vector<PlayedShort> FindNotesPlayedShort(Walk notes, const GlobalList& globals) const;
+    // A line of three single notes or more, evenly spaced a crotchet apart or less, each let go
+    // at about half the spacing, is a line of staccatos: each note is written at the spacing
+    // with a staccato dot, not as half of it with a rest of a semiquaver or less after it.
+    [[nodiscard]] std::vector<PlayedShort> FindStaccatoRuns(Walk notes, const GlobalList& globals) const;
     bool WriteNotesPlayedShort();
     // Takes the note tied on from first out of the song, with the tie; first takes its tie on.
     void AbsorbTiedNote(Note& first, MusicObjectImpl& tie, Note& next);

@@ -46,8 +46,10 @@ int WrittenValueOfNotePlayedShort(int tiedBefore, int written, int heard, int ro
     };
     int value = 0;
     for (int plain = smallest; plain <= 8 * crotchet && value == 0; plain *= 2) {
-        if (dotted && plain >= 4 * smallest && fits(3 * plain / 4)) value = 3 * plain / 4;
-        else if (fits(plain)) value = plain;
+        if (dotted && plain >= 4 * smallest && fits(3 * plain / 4))
+            value = 3 * plain / 4;
+        else if (fits(plain))
+            value = plain;
     }
     const int silence = value - heard;
     if (value == 0 || value > room || silence < 0) return 0;
@@ -89,7 +91,58 @@ std::vector<AutoLayout::PlayedShort> AutoLayout::FindNotesPlayedShort(Walk notes
         }
         const int value = WrittenValueOfNotePlayedShort(start - head->GetTick(), writtenEnd - start,
                                                         HeardEndOf(*chain.back()) - start, room, m_crotchet, dotted);
-        if (value > 0) found.push_back({from, value});
+        if (value > 0) found.push_back({from, value, false});
+    }
+    return found;
+}
+
+std::vector<AutoLayout::PlayedShort> AutoLayout::FindStaccatoRuns(Walk notes, const GlobalList& globals) const {
+    std::vector<PlayedShort> found;
+    // The walk's onsets in order, each with its notes, and whether it is one note of a plain
+    // value: a chord's dot would stand between its heads, and a drum's stroke has no length to
+    // write.
+    struct Onset {
+        int tick;
+        std::vector<Note*> notes;
+        bool single = true;
+    };
+    std::vector<Onset> onsets;
+    for (Note* note : notes) {
+        if (onsets.empty() || onsets.back().tick != note->GetTick()) onsets.push_back({note->GetTick(), {}});
+        onsets.back().notes.push_back(note);
+        onsets.back().single = onsets.back().notes.size() == 1 && HasPlainValue(*note) && note->IsVisible() &&
+                               note->GetHeadKind() == Note::kNormalHead && !note->GetTieLeft() && !note->GetTieRight();
+    }
+    // Every note of the onset let go at about half of the spacing (a quarter to two thirds of
+    // it), so that the rest after it would be a semiquaver or shorter.
+    const auto detached = [&](const Onset& onset, int spacing) {
+        if (!onset.single) return false;
+        return std::all_of(onset.notes.begin(), onset.notes.end(), [&](const Note* note) {
+            const int heard = HeardEndOf(*note) - note->GetTick();
+            return note->GetDuration() < spacing && 4 * heard >= spacing && 3 * heard <= 2 * spacing &&
+                   4 * (spacing - heard) <= m_crotchet;
+        });
+    };
+    for (std::size_t first = 0; first + 1 < onsets.size();) {
+        const int spacing = onsets[first + 1].tick - onsets[first].tick;
+        std::size_t end = first;
+        const bool value = spacing <= m_crotchet && IsOneNoteValue(spacing, m_crotchet, false);
+        // The run: onsets a spacing apart, the last with room for its value before the next
+        // onset and the bar line.
+        while (value && end < onsets.size() && detached(onsets[end], spacing)) {
+            const int tick = onsets[end].tick;
+            const int next = end + 1 < onsets.size() ? onsets[end + 1].tick : tick + spacing;
+            const int barEnd = globals.BarToTime(globals.TimeToBar(tick, m_crotchet) + 1, m_crotchet);
+            if (next < tick + spacing || tick + spacing > barEnd) break;
+            ++end;
+            if (next != tick + spacing) break;
+        }
+        // Three notes at least make a line of staccatos; fewer may be a written rhythm.
+        if (end - first >= 3) {
+            for (std::size_t k = first; k < end; ++k)
+                for (Note* note : onsets[k].notes) found.push_back({note, spacing, true});
+        }
+        first = std::max(end, first + 1);
     }
     return found;
 }
@@ -103,11 +156,11 @@ bool AutoLayout::WriteNotesPlayedShort() {
         // A part the user locked keeps its notes as they stand.
         if (notes.empty()) return;
         if (const auto track = notes.front()->GetTrack(); !track || !track->IsEditable()) return;
-        const auto more = FindNotesPlayedShort(notes, *globals);
-        found.insert(found.end(), more.begin(), more.end());
+        for (const auto& more : {FindNotesPlayedShort(notes, *globals), FindStaccatoRuns(notes, *globals)})
+            found.insert(found.end(), more.begin(), more.end());
     });
     bool absorbed = false;
-    for (const auto& [note, written] : found) {
+    for (const auto& [note, written, staccato] : found) {
         int heardEnd = HeardEndOf(*note);
         while (Note* piece = TiedOnFrom(*note)) {
             heardEnd = HeardEndOf(*piece);
@@ -117,6 +170,8 @@ bool AutoLayout::WriteNotesPlayedShort() {
         note->SetDuration(written, m_allowDoubleDots ? 1 : 0);
         // Heard as played: the offset keeps the silence the written value now holds.
         note->SetDurationOffset(heardEnd - (note->GetTick() + note->GetPlayStartOffset() + note->GetDuration()));
+        // The dot says what the written value no longer shows.
+        if (staccato && note->GetArticulation() == Note::kNone) note->SetArticulation(Note::kStaccato);
     }
     // Only absorbed pieces change what the working set holds; a new length is no change of it.
     return absorbed;
