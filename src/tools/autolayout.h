@@ -155,8 +155,9 @@ private:
         int length;
     };
     // Whether the beat's notes make a tuplet that opens with rests: the voice is silent there
-    // (a note held into the beat would need a tie into the tuplet), and none of them is held
-    // past the beat (an anticipation tied over, as swing plays an off-beat).
+    // (a note held into the beat would need a tie into the tuplet), the notes stand close to
+    // their places (not swung off-beats) and none of them is held past the beat (an
+    // anticipation tied over, as swing plays an off-beat).
     [[nodiscard]] bool OpensWithRests(const std::vector<TupletPlace>& placed, int beatStart, int silentFrom, int unit,
                                       int units) const;
     // The tuplets of the song as the run starts (autolayouttuplets.cpp).

@@ -3,6 +3,7 @@
 // stand at their places and the bracket spans the group as an engraver writes it.
 
 #include <algorithm>
+#include <cstdlib>
 #include <iterator>
 #include <memory>
 #include <vector>
@@ -64,10 +65,14 @@ bool AutoLayout::OpensWithRests(const std::vector<TupletPlace>& placed, int beat
                                 int units) const {
     if (!m_restCreator || silentFrom > beatStart + unit / 2) return false;
     const int beatEnd = beatStart + units * unit;
-    return std::ranges::none_of(placed, [beatEnd, unit](const TupletPlace& place) {
+    // No note on the beat confirms the tuplet: its notes must stand close to their places, or
+    // an off-beat swung at three fifths of the beat would read as a triplet's last note.
+    const int closeness = m_crotchet / 24;
+    return std::ranges::none_of(placed, [beatStart, beatEnd, unit, closeness](const TupletPlace& place) {
         const Note& note = *place.note;
-        const int heardEnd = note.GetTick() + note.GetPlayStartOffset() + note.GetDuration() + note.GetDurationOffset();
-        return heardEnd > beatEnd + unit / 2;
+        const int onset = note.GetTick() + note.GetPlayStartOffset();
+        const int heardEnd = onset + note.GetDuration() + note.GetDurationOffset();
+        return std::abs(onset - (beatStart + place.at * unit)) > closeness || heardEnd > beatEnd + unit / 2;
     });
 }
 

@@ -1527,6 +1527,9 @@ const TripletWithRests kTripletsWithRests[] = {
     // An off-beat held over the next beat, as swing plays an anticipation, needs a tie out of
     // the tuplet: it stays straight.
     {"HeldPastTheBeatStaysStraight", 2, 4, {{.tick = 162, .tone = 37, .duration = 300}}, nullptr, ""},
+    // An off-beat swung at three fifths of the beat is no triplet's last note.
+    {"SwungOffBeatStaysStraight", 2, 4, {{.tick = 144, .tone = 37, .duration = 80}, {.tick = 240, .duration = 230}},
+     nullptr, ""},
     {"HeldIntoTheBeatStaysStraight", 3, 4, {{.tick = 0, .duration = 400}, {.tick = 402, .tone = 37, .duration = 75}},
      nullptr, ""},
 };
