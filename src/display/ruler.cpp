@@ -32,6 +32,10 @@ void Ruler::ClipAfterBar(int tick) {
     if (bar != m_marks.end()) m_marks.erase(std::next(bar), m_marks.end());
 }
 
+void Ruler::ClipFrom(int tick) {
+    std::erase_if(m_marks, [tick](const RulerMark& mark) { return mark.tick >= tick; });
+}
+
 void Ruler::StretchTo(int target) {
     if (m_marks.empty()) return;
     // The line's opening bar line and signs keep their places: they stand right after the

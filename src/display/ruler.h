@@ -27,6 +27,8 @@ public:
     void ClearMarks() { m_marks.clear(); }
     // Drops every mark after the first Bar mark at or after the tick.
     void ClipAfterBar(int tick);
+    // Drops every mark at or after the tick.
+    void ClipFrom(int tick);
     // Rescales the marks so that the first stays and the last lands on the target x.
     void StretchTo(int target);
 
