@@ -10,6 +10,7 @@
 #include "display/pagewindow.h"
 #include "display/rulerlist.h"
 #include "notation/verticalclearance.h"
+#include "song/musicobjectimpl.h"
 #include "song/stave.h"
 #include "song/stavelist.h"
 
@@ -106,6 +107,16 @@ std::optional<int> Ruler::GetStaveOffset(const Stave& stave) const {
         if (each.address == &stave && !each.stave.expired()) return each.offset;
     }
     return std::nullopt;
+}
+
+int Ruler::RestatedSharpOrFlat(const MusicObjectImpl& note) const {
+    if (!m_restated) {
+        const auto song = m_context ? m_context->GetSong() : nullptr;
+        m_restated = song ? RestatedSigns(*song, m_startTick, m_endTick)
+                          : std::unordered_map<const MusicObjectImpl*, int>{};
+    }
+    const auto found = m_restated->find(&note);
+    return found == m_restated->end() ? kNoAccidentalKind : found->second;
 }
 
 bool Ruler::ContainsStave(const Stave& stave) const {

@@ -10,6 +10,8 @@
 #include <vector>
 
 #include "core/iselectlist.h"
+#include "core/noteflags.h"
+#include "core/tones.h"
 #include "core/songlayoutsettings.h"
 #include "display/barnumberplace.h"
 #include "display/ruler.h"
@@ -30,6 +32,7 @@ constexpr int kSixtyFourth = 15;
 constexpr int kBar = 1920;
 constexpr int kBeat = 480;
 constexpr int kDivision = 240;
+constexpr int kLower = 35;
 
 class WideBarPage : public ::testing::Test {
 protected:
@@ -37,9 +40,15 @@ protected:
         score.context.SetMusicToolFactory(&CreateMusicTool);
         stave = score.AddStave("Treble", 0);
         score.song->AddToList(CreateTimeSig(score.song->GetServices(), 0, 4, 2, false));
-        // The wide bar: 128 64ths, stepping up and down by a second as a measured trill does.
+        // The wide bar: 128 64ths, stepping up and down by a second as a measured trill does,
+        // the lower step sharpened by its first note for the whole bar.
         for (int tick = 0; tick < kBar; tick += kSixtyFourth) {
-            wide.push_back(score.AddNote(stave, tick, 35 + (tick / kSixtyFourth) % 2, kSixtyFourth));
+            const int tone = kLower + (tick / kSixtyFourth) % 2;
+            const NoteFlags flags{.m_sharpOrFlat = tick == 0 ? kSharpKind : kNoAccidentalKind};
+            wide.push_back(CreateNote(score.song->GetServices(), score.track, stave,
+                                      {.tick = tick, .tone = tone, .flags = flags},
+                                      {.duration = kSixtyFourth, .velocity = 100}));
+            score.song->GetNoteList()->Attach(wide.back());
         }
         // And a plain bar after it.
         for (int tick = kBar; tick < 2 * kBar; tick += kBeat) score.AddNote(stave, tick, 35, kBeat);
@@ -71,6 +80,12 @@ protected:
         const auto entry = score.WholeEntryOf(object);
         EXPECT_NE(entry, nullptr) << "tick " << object->GetTick() << " is not on the page";
         return entry ? entry->GetPosition() : owl::TPoint();
+    }
+    [[nodiscard]] bool DrawsSign(const std::shared_ptr<Note>& note) const {
+        const auto& objects = score.window->GetDisplayList()->GetObjects();
+        return std::any_of(objects.begin(), objects.end(), [&note](const auto& entry) {
+            return entry->GetMusicObject() == note && entry->GetKind() == DisplayObjectType::NoteAccident;
+        });
     }
     void Click(owl::TPoint at) {
         if (!hand) hand = std::make_unique<owl::TWindowTester>(*score.window);
@@ -144,6 +159,29 @@ TEST_F(WideBarPage, BarNumbersCountBarsNotLines) {
         }
     }
     EXPECT_EQ(numberedTicks, (std::set<int>{0, kBar}));
+}
+
+// A sign written earlier in the bar is restated before the first note of its step on each line
+// that goes on inside the bar, as engravers write it, and only there.
+TEST_F(WideBarPage, EachLineOfTheBarRestatesTheSignOnceAtItsFirstNoteOfTheStep) {
+    int lines = 0;
+    std::shared_ptr<IPageLine> line;
+    bool stepShown = false;
+    for (const auto& note : wide) {
+        const auto holding = score.window->FindLine(note->GetTick());
+        ASSERT_NE(holding, nullptr);
+        if (holding != line) {
+            line = holding;
+            stepShown = false;
+            ++lines;
+        }
+        const bool first = note->GetTone() == kLower && !stepShown;
+        if (note->GetTone() == kLower) stepShown = true;
+        EXPECT_EQ(DrawsSign(note), first) << "tick " << note->GetTick();
+        EXPECT_EQ(note->ShownSharpOrFlat(), note->GetTone() == kLower && first ? kSharpKind : kNoAccidentalKind)
+            << "tick " << note->GetTick();
+    }
+    EXPECT_GE(lines, 2);
 }
 
 TEST_F(WideBarPage, AClickOnTheNextLineSelectsTheNoteThere) {
