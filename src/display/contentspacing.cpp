@@ -50,9 +50,10 @@ bool IsRest(const zt::IPersistable& entry) {
     return glyph && zt::IsRestGlyph(glyph->GetGlyphCode());
 }
 
-bool ShowsAccidental(const Note& note) {
+// Its own sign, or the one a line starting inside its bar restates.
+bool ShowsAccidental(const Note& note, const std::unordered_map<const MusicObjectImpl*, int>& restated) {
     const int sign = note.GetSharpOrFlat();
-    return note.DrawsAccidental() && IsWrittenAccidental(sign);
+    return note.DrawsAccidental() && (IsWrittenAccidental(sign) || restated.contains(&note));
 }
 
 // Stave steps (half spacings) that the parts of a note's ink take above and below its head's
@@ -203,6 +204,7 @@ void ContentSpacing::Gather(int start, int end) {
     const auto* notes = m_song->GetNoteList();
     const auto* staves = m_song->GetStaveList();
     if (!notes || !staves) return;
+    const auto restated = RestatedSigns(*m_song, start, end);
     struct Chord {
         int accidentals = 0;
         int reach = 0;
@@ -253,7 +255,7 @@ void ContentSpacing::Gather(int start, int end) {
             chord.reach = std::max(chord.reach, m_metrics.headWidth);
             continue;
         }
-        if (ShowsAccidental(*note)) ++chord.accidentals;
+        if (ShowsAccidental(*note, restated)) ++chord.accidentals;
         const NoteInk ink = InkOf(*note, m_metrics.staveSpacing);
         // The upper voice of two whose heads meet stands a head's width right, with its dots.
         const int shift = note->GetVoiceShift();

@@ -497,7 +497,7 @@ void Note::PlaceInChord(Layout& l) const {
         left = std::min(left, xs[i] - (whole ? 3 * l.u / 2 : l.u));
         // A dot keeps clear of the right side of a semibreve's or breve's wider head too.
         right = std::max(right, xs[i] + (whole ? notes::WholeHeadSpread(length.value, l.u) : 0));
-        const int kind = note.m_flags.m_sharpOrFlat;
+        const int kind = note.ShownSharpOrFlat();
         if (IsWrittenAccidental(kind) && (note.DrawsAccidental() || &note == this)) {
             if (&note == this) mySign = static_cast<int>(signs.size());
             signs.push_back({note.GetY(), kind});
@@ -641,7 +641,7 @@ Note::SideInk Note::GetSideInk() const {
 
 std::optional<int> Note::SignLeft(const Layout& l) const {
     // As AddAccidental places it.
-    const int kind = m_flags.m_sharpOrFlat;
+    const int kind = ShownSharpOrFlat();
     if (!DrawsAccidental() || kind < kFlatKind || kind > kDoubleSharpKind) return std::nullopt;
     const int a = l.accidentalLeft - l.u / 2 + m_accidentalOffset;
     const bool doubleSharpSign = PreferencesOf(m_services->context).doubleSharpSymbol;
@@ -731,8 +731,16 @@ void Note::AddHead(Layout& l) {
     AddPiece(l, Kind::Note, {l.xh, l.y}, {l.xh - w, l.y - (l.u / 2 + 1), l.xh + w, l.y + (l.u / 2 + 1)});
 }
 
+int Note::ShownSharpOrFlat() const {
+    const int own = m_flags.m_sharpOrFlat;
+    if (IsWrittenAccidental(own)) return own;
+    auto* view = PageView();
+    const auto line = view ? view->FindLine(GetTick()) : nullptr;
+    return line ? line->RestatedSharpOrFlat(*this) : own;
+}
+
 void Note::AddAccidental(Layout& l) {
-    const int kind = m_flags.m_sharpOrFlat;
+    const int kind = ShownSharpOrFlat();
     if (!IsWrittenAccidental(kind)) return;
     const int u = l.u;
     // Half a sign's width left of the chord's heads (and of the signs nearer them), moved by
