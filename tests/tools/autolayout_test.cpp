@@ -955,13 +955,7 @@ INSTANTIATE_TEST_SUITE_P(Hands, AutoLayoutVoices, ::testing::ValuesIn(kVoiceCase
 // press each note-off ends, and the import ends the earlier first, or the file let the held key
 // go as it was struck again. The held press is written whole in one voice, the presses struck
 // again are the other line's notes, and the song sounds as it did.
-struct StruckAgainCase {
-    const char* name;
-    std::vector<NoteSpec> played;
-    const char* expected;
-};
-
-const StruckAgainCase kStruckAgainCases[] = {
+const VoiceCase kStruckAgainCases[] = {
     // A tenor minim over the quavers of the same hand, which strike its key twice; the file's
     // first note-off ended the minim at the first of them.
     {"AHeldNoteOverQuaversThatStrikeItsKeyIsWrittenWhole",
@@ -998,7 +992,7 @@ const StruckAgainCase kStruckAgainCases[] = {
      "Piano: n0:35/240u n240:35/240u r480:114 | Piano 0: n0:28/120d= n120:30/120d= n240:29/120d= n360:31/120d= r480:114"},
 };
 
-class AutoLayoutStruckAgain : public AutoLayoutTest, public ::testing::WithParamInterface<StruckAgainCase> {};
+class AutoLayoutStruckAgain : public AutoLayoutTest, public ::testing::WithParamInterface<VoiceCase> {};
 
 TEST_P(AutoLayoutStruckAgain, KeepsTheHeldNoteWholeAndTheSound) {
     for (const auto& spec : GetParam().played) Played(spec);
