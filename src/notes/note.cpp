@@ -689,28 +689,24 @@ std::pair<int, int> Note::LedgerSpan(const Layout& l, bool over) const {
             left = std::max(left, (x + reach + l.xh - half + 1) / 2 + air / 2);
         }
     };
-    const auto onLine = [&](int t) { return t >= l.line->GetStartTick() && t < l.line->GetEndTick(); };
-    int nextTick = -1;
-    for (auto it = list->FromTick(tick + 1); it != list->end(); ++it) {
-        const auto* object = AsNotationObject(it->second.get());
-        if (!object || !object->IsOnStave(stave) || object->GetTick() <= tick) continue;
-        const int t = object->GetTick();
-        if (t > tick + near || !onLine(t) || (nextTick >= 0 && t != nextTick)) break;
-        if (object->GetObjectType() != zt::NoteObjectType || object->IsGraceNote() != 0 || !object->IsVisible()) continue;
-        nextTick = t;
-        neighbour(it->second, true);
-    }
-    int previousTick = -1;
-    for (auto it = list->FromTick(tick); it != list->begin();) {
-        --it;
-        const auto* object = AsNotationObject(it->second.get());
-        if (!object || !object->IsOnStave(stave) || object->GetTick() >= tick) continue;
-        const int t = object->GetTick();
-        if (t < tick - near || !onLine(t) || (previousTick >= 0 && t != previousTick)) break;
-        if (object->GetObjectType() != zt::NoteObjectType || object->IsGraceNote() != 0 || !object->IsVisible()) continue;
-        previousTick = t;
-        neighbour(it->second, false);
-    }
+    // The stave's nearest chord either side on the line, within the crotchet: the first tick
+    // that holds a visible note other than a grace note.
+    const auto nearest = [&](int first, int last, bool after) {
+        list->ForEachNoteTick(*stave, first, last, !after, [&](int t) {
+            bool found = false;
+            list->ForEachNoteAt(t, *stave, [&](const NoteList::Entry& entry) {
+                // Listed as a note: its class is Note.
+                const auto* note = static_cast<const Note*>(static_cast<const MusicObjectImpl*>(entry.get()));
+                if (note->IsGraceNote() != 0 || !note->IsVisible()) return true;
+                found = true;
+                neighbour(entry, after);
+                return true;
+            });
+            return !found;
+        });
+    };
+    nearest(tick + 1, std::min(tick + near, l.line->GetEndTick() - 1), true);
+    nearest(std::max(tick - near, l.line->GetStartTick()), tick - 1, false);
     // The lines never shrink under their head's width and its least overhang.
     const int least = notes::LeastLedgerOverhang(l.u0);
     return {std::min(left, l.xh - half - least), std::max(right, l.xh + half + least)};
