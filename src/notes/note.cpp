@@ -469,6 +469,8 @@ int Note::VoiceShift(const std::vector<std::shared_ptr<Note>>& chord, int h) con
 
 int Note::GetVoiceShift() const {
     if (!HasTail() || !m_services->context) return 0;
+    // Only a down-stem voice struck with it moves it: a quick look before the chord is gathered.
+    if (!StruckWithAny([](const Note& other) { return !other.HasTail(); })) return 0;
     const int h = m_services->context->GetHorizontalScale();
     return VoiceShift(ChordNotes(), IsGraceNote() != 0 ? h / 2 : h);
 }
@@ -552,10 +554,13 @@ int Note::FlagLift(int value) const {
     // alone, as the spacing asks for it before any line holds the note.
     if (!HasTail() || value < 0 || value > 3 || !m_services->context) return 0;
     // Only a head a step over another of its stem can stand right of it: a quick look first.
-    const int x = GetX();
+    // The x (a look-up on the page) only for a head that could stand there.
     const int below = GetTone() - 1;
+    std::optional<int> x;
     if (!IsHeadFlipped() && !StruckWithAny([&](const Note& other) {
-            return other.GetX() == x && other.HasTail() && other.GetTone() == below;
+            if (!other.HasTail() || other.GetTone() != below) return false;
+            if (!x) x = GetX();
+            return other.GetX() == *x;
         }))
         return 0;
     const int u = m_services->context->GetWidth();
@@ -775,14 +780,14 @@ void Note::AddStemAndTail(Layout& l) {
     AddPiece(l, Kind::NoteStem, {sx, start}, {sx - l.u0 / 2, stemTop, sx + l.u0 / 2, stemBottom});
     // A chord's flag hangs from its stem's end, at the farthest head's stem: the nearer heads'
     // stems run inside it, and a flag of theirs would hang among the heads.
+    if (value < 0 || value > 3 || IsTailHidden()) return;
     const int x = GetX();
     const bool outdone = StruckWithAny([&](const Note& other) {
-        return other.GetX() == x && other.HasTail() == l.up && (l.up ? other.GetY() < l.y : other.GetY() > l.y);
+        return other.HasTail() == l.up && other.GetX() == x && (l.up ? other.GetY() < l.y : other.GetY() > l.y);
     });
-    if (value >= 0 && value <= 3 && !IsTailHidden() && !outdone) {
-        AddPiece(l, Kind::NoteTail, {l.x - l.h / 2, l.y + l.u / 2 + 1 - FlagLift(value)},
-                 {sx - l.u0 / 2, stemTop, sx + 2 * l.u, stemBottom});
-    }
+    if (outdone) return;
+    AddPiece(l, Kind::NoteTail, {l.x - l.h / 2, l.y + l.u / 2 + 1 - FlagLift(value)},
+             {sx - l.u0 / 2, stemTop, sx + 2 * l.u, stemBottom});
 }
 
 std::optional<owl::TPoint> Note::ArticulationCentre(const Layout& l) const {
