@@ -513,7 +513,9 @@ void Note::PlaceInChord(Layout& l) const {
     if (mySign >= 0 && DrawsAccidental()) {
         l.accidentalLeft += notes::AccidentalShifts(signs, l.u, doubleSharpSign)[static_cast<std::size_t>(mySign)];
     }
-    l.dotX = std::max(right + l.h / 2, FlagRightEdge(chord, l.x + upShift, l));
+    // Only a dotted note's dots stand there: the chord's flags are asked for those alone.
+    const bool hasDots = l.length.dots == 1 || l.length.dots == 2;
+    l.dotX = hasDots ? std::max(right + l.h / 2, FlagRightEdge(chord, l.x + upShift, l)) : right + l.h / 2;
     l.dotY = myDot >= 0 ? notes::DotHeights(dotted, l.top, l.u0)[static_cast<std::size_t>(myDot)] : l.y;
     // The stem and tail go with the head.
     if (l.up) l.x += upShift;
