@@ -332,6 +332,7 @@ int AutoLayout::Run() {
         Announce("Splitting overlapping notes...");
         if (SeparateVoices()) GatherWorkingSet(false);
         if (WriteRingingNotes()) GatherWorkingSet(false);
+        if (WriteNotesPlayedShort()) GatherWorkingSet(false);
         if (SplitOverlappingNotes()) GatherWorkingSet(false);
     }
     if (options.AutoRest) {
