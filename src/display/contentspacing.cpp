@@ -239,7 +239,7 @@ void ContentSpacing::Gather(int start, int end) {
             continue;
         }
         if (!SpacesFor(*entry)) continue;
-        const auto* object = dynamic_cast<const MusicObjectImpl*>(entry.get());
+        const auto* object = AsNotationObject(entry.get());
         // Grace notes stand in their main note's room; a hidden note, heard only, takes none.
         if (!object || object->IsGraceNote() != 0 || (type == zt::NoteObjectType && !object->IsVisible())) continue;
         const int tick = object->GetTick();
@@ -247,7 +247,10 @@ void ContentSpacing::Gather(int start, int end) {
         const auto stave = object->GetStave();
         if (!stave || !staves->IsShown(*stave)) continue;
         Chord& chord = chords[{tick, stave->GetNumber(), stave.get()}];
-        const auto* note = type == zt::NoteObjectType ? dynamic_cast<const Note*>(object) : nullptr;
+        // The kind names the class: no cast across the hierarchy for each of the bar's notes.
+        const auto* note = type == zt::NoteObjectType && entry->GetKind() == Note::kKind
+                               ? static_cast<const Note*>(object)
+                               : nullptr;
         if (!note) {
             // A rest is placed in height apart from its step: its ink meets anything. Its glyph
             // is drawn from its tick's x rightwards, about a head wide.

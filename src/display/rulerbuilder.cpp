@@ -634,8 +634,10 @@ int RulerBuilder::ReconstructRuler(const std::shared_ptr<Ruler>& line, int start
 
 void RulerBuilder::ConstructRulers(int page, int startTick) {
     m_lastBuilt = {page, m_context->GetDrawTarget()};
+    // The ruler shows the screen's lines: a printed page's, put back before any paint, leave
+    // it nothing new to draw (a repaint of it after each printed page cost the job its time).
     auto* rulerWindow = m_context->GetRulerWindow();
-    if (rulerWindow) rulerWindow->Invalidate(true);
+    if (rulerWindow && m_context->GetDrawTarget() != zt::kPrinterTarget) rulerWindow->Invalidate(true);
     const auto song = m_context->GetSong();
     auto* staves = song ? song->GetStaveList() : nullptr;
     const auto* global = song ? song->GetGlobalList() : nullptr;
