@@ -330,9 +330,12 @@ int AutoLayout::Run() {
     }
     if (options.AutoSplit) {
         Announce("Splitting overlapping notes...");
+        // Drum strokes first: cut at the next stroke, they leave no overlap to split or voice.
+        if (WriteDrumStrokes()) GatherWorkingSet(false);
         if (SeparateVoices()) GatherWorkingSet(false);
         if (WriteRingingNotes()) GatherWorkingSet(false);
         if (SplitOverlappingNotes()) GatherWorkingSet(false);
+        if (DropSilentTails()) GatherWorkingSet(false);
     }
     if (options.AutoRest) {
         Announce("Clearing old rests...");

@@ -185,6 +185,22 @@ private:
     };
     [[nodiscard]] std::vector<Ringing> FindRingingNotes(Walk notes) const;
     bool WriteRingingNotes();
+    // A drum stroke is written as one value up to the next stroke of its walk, or to the end of
+    // its beat, never tied, and heard as played (autolayoutdrums.cpp).
+    struct Stroke {
+        Note* note;
+        int written;
+    };
+    [[nodiscard]] std::vector<Stroke> FindDrumStrokes(Walk notes);
+    bool WriteDrumStrokes();
+    // A tied piece past a bar line that starts after its note is heard to end sounds nothing:
+    // it goes, and the note ends at the bar line (autolayoutbarlines.cpp).
+    struct SilentTail {
+        Note* last;
+        int heardEnd;
+    };
+    [[nodiscard]] std::vector<SilentTail> FindSilentTails(Walk notes) const;
+    bool DropSilentTails();
     // Takes the note tied on from first out of the song, with the tie; first takes its tie on.
     void AbsorbTiedNote(Note& first, MusicObjectImpl& tie, Note& next);
     bool SplitOverlappingNotes();

@@ -633,7 +633,8 @@ constexpr Ceiling kExportCeilings[] = {
     // Octave lines over high runs take their notes off the ledger lines among the heads of the
     // staves around.
     // The drum stave's heads draw no accidentals for its ties to run into.
-    {"orchestral-export.mid", true, 205, 24, {12, 0, 0, 0, 16, 0, 0, 0, 0, 16, 8, 0, 0, 0}},
+    // Drum strokes written up to the next stroke, untied, take fewer columns: 197 pages.
+    {"orchestral-export.mid", true, 197, 24, {12, 0, 0, 0, 16, 0, 0, 0, 0, 16, 8, 0, 0, 0}},
 };
 
 void ExpectWithin(const Ceiling& ceiling, const FileReport& report) {
