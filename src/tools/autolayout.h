@@ -185,6 +185,15 @@ private:
     };
     [[nodiscard]] std::vector<Ringing> FindRingingNotes(Walk notes) const;
     bool WriteRingingNotes();
+    // The meter's answers for the steps that live in files of their own; only while a run
+    // holds the meter.
+    [[nodiscard]] int BarAt(int tick) const;
+    [[nodiscard]] int BarStartTime(int bar) const;
+    [[nodiscard]] int BeamGroupAt(int tick) const;
+    // Notes of an arpeggio left to ring, each outlasted by every later note it is held over as
+    // heard, though not as quantised, are written up to the next onset (autolayoutrings.cpp).
+    [[nodiscard]] std::vector<Ringing> FindLetRingNotes(Walk notes) const;
+    bool WriteLetRingNotes();
     // A drum stroke is written as one value up to the next stroke of its walk, or to the end of
     // its beat, never tied, and heard as played (autolayoutdrums.cpp).
     struct Stroke {

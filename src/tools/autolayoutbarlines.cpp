@@ -42,9 +42,9 @@ std::vector<AutoLayout::SilentTail> AutoLayout::FindSilentTails(Walk notes) cons
             chain.push_back(next);
         // The pieces sound as one note, to where the last one is heard to end.
         const int heardEnd = HeardEnd(*chain.back());
-        const int bar = m_meter->TimeToBar(note->GetTick());
+        const int bar = BarAt(note->GetTick());
         const auto silent = std::find_if(chain.begin() + 1, chain.end(), [&](const Note* piece) {
-            return piece->GetTick() >= heardEnd && m_meter->TimeToBar(piece->GetTick()) != bar;
+            return piece->GetTick() >= heardEnd && BarAt(piece->GetTick()) != bar;
         });
         if (silent == chain.end()) continue;
         tails.push_back({*(silent - 1), heardEnd});

@@ -60,10 +60,10 @@ std::vector<AutoLayout::Stroke> AutoLayout::FindDrumStrokes(Walk notes) {
     for (Note* note : notes) {
         if (!IsStroke(*note) || InTuplet(*note) || note->GetTieLeft()) continue;
         const int tick = note->GetTick();
-        const int bar = m_meter->TimeToBar(tick);
-        const int barStart = m_meter->BarToTime(bar);
-        const int barEnd = m_meter->BarToTime(bar + 1);
-        const int beat = m_meter->GetBeamGroupLengthAt(tick);
+        const int bar = BarAt(tick);
+        const int barStart = BarStartTime(bar);
+        const int barEnd = BarStartTime(bar + 1);
+        const int beat = BeamGroupAt(tick);
         const int beatEnd = beat > 0 ? std::min(barEnd, barStart + ((tick - barStart) / beat + 1) * beat) : barEnd;
         const auto next = std::upper_bound(onsets.begin(), onsets.end(), tick);
         const int nextOnset = next == onsets.end() ? barEnd : std::min(*next, barEnd);

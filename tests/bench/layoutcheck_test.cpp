@@ -633,8 +633,9 @@ constexpr Ceiling kExportCeilings[] = {
     // Octave lines over high runs take their notes off the ledger lines among the heads of the
     // staves around.
     // The drum stave's heads draw no accidentals for its ties to run into.
-    // Drum strokes written up to the next stroke, untied, take fewer columns: 197 pages.
-    {"orchestral-export.mid", true, 197, 24, {12, 0, 0, 0, 16, 0, 0, 0, 0, 16, 8, 0, 0, 0}},
+    // Drum strokes written up to the next stroke and the harp's arpeggios to each next onset,
+    // untied, take fewer columns: 196 pages.
+    {"orchestral-export.mid", true, 196, 24, {12, 0, 0, 0, 16, 0, 0, 0, 0, 16, 8, 0, 0, 0}},
 };
 
 void ExpectWithin(const Ceiling& ceiling, const FileReport& report) {

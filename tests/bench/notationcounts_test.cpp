@@ -335,11 +335,12 @@ constexpr CountCeiling kCountCeilings[] = {
     // A drum head's sign is never drawn, so never needless.
     // Drum strokes are written up to the next stroke, never tied; a semibreve rest beside the
     // notes of a long bar holds a semibreve, not the bar.
+    // Arpeggios left to ring are written up to each next onset as they are heard.
     {"orchestral.mid", true, {0, 0, 4, 0, 0, 0}},
-    {"piano.mid", true, {0, 0, 5, 0, 231, 0}},
+    {"piano.mid", true, {0, 0, 5, 0, 220, 0}},
     {"type0.mid", true, {0, 0, 3, 0, 0, 0}},
     {"orchestral-export.mid", false, {2378, 220, 0, 0, 0, 0}},
-    {"orchestral-export.mid", true, {0, 35, 0, 0, 604, 0}},
+    {"orchestral-export.mid", true, {0, 34, 0, 0, 217, 0}},
     {"data/chorale.mid", false, {9, 0, 11, 0, 0, 0}},
     {"data/chorale.mid", true, {0, 0, 0, 0, 0, 0}},
     {"data/gymnopedie-played-onetrack.mid", false, {30, 0, 5, 0, 0, 0}},

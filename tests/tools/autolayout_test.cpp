@@ -1158,6 +1158,18 @@ const DrumCase kDrumCases[] = {
     {"WithoutDotsTheGapTakesTheLargestPlainValue", {Stroke(0, 22, 60), Stroke(180, 24, 60)}, "0:22/120 180:24/60", 1},
 };
 
+// Each written note as tick:tone/length, ~ where it is tied on.
+std::string NotesAsWritten(const ISong& song) {
+    std::string written;
+    for (const auto& [key, entry] : *song.GetNoteList()) {
+        if (const auto* note = dynamic_cast<const Note*>(entry.get()))
+            written += (written.empty() ? "" : " ") + std::to_string(note->GetTick()) + ":" +
+                       std::to_string(note->GetTone()) + "/" + std::to_string(note->GetDuration()) +
+                       (note->GetTieRight() ? "~" : "");
+    }
+    return written;
+}
+
 class AutoLayoutDrums : public AutoLayoutTest, public ::testing::WithParamInterface<DrumCase> {};
 
 TEST_P(AutoLayoutDrums, WriteEachStrokeUpToTheNextWithoutATie) {
@@ -1167,20 +1179,27 @@ TEST_P(AutoLayoutDrums, WriteEachStrokeUpToTheNextWithoutATie) {
     AutoLayoutArgs args;
     args.DotsOrTiesIndex = c.dotsOrTies;
     Run(args);
-    std::string written;
-    for (const auto& [key, entry] : *world.song->GetNoteList()) {
-        if (const auto* note = dynamic_cast<const Note*>(entry.get()))
-            written += (written.empty() ? "" : " ") + std::to_string(note->GetTick()) + ":" +
-                       std::to_string(note->GetTone()) + "/" + std::to_string(note->GetDuration()) +
-                       (note->GetTieRight() ? "~" : "");
-    }
-    EXPECT_EQ(written, c.written);
+    EXPECT_EQ(NotesAsWritten(*world.song), c.written);
     EXPECT_EQ(Sounds(), heard);
     ExpectSelectionListed();
 }
 
 INSTANTIATE_TEST_SUITE_P(Strokes, AutoLayoutDrums, ::testing::ValuesIn(kDrumCases),
                          [](const auto& info) { return std::string(info.param.name); });
+
+// A harp's arpeggio as a notation program exports it: each quaver held to the bar's end and
+// heard for 80 % of that, so that the later notes, held a shorter time, still end later, though
+// quantised they need not. Each is written up to the next onset, one value, untied, and heard as
+// exported.
+TEST_F(AutoLayoutTest, AnArpeggioLeftToRingIsWrittenToEachNextOnsetAsHeard) {
+    for (int tick = 0; tick < 960; tick += 120) Played({.tick = tick, .tone = 21 + tick / 60, .duration = (960 - tick) * 8 / 10});
+    const auto heard = Sounds();
+    Run(AutoLayoutArgs{});
+    EXPECT_EQ(NotesAsWritten(*world.song),
+              "0:21/120 120:23/120 240:25/120 360:27/120 480:29/120 600:31/120 720:33/120 840:35/120");
+    EXPECT_EQ(Sounds(), heard);
+    ExpectSelectionListed();
+}
 
 // A played note that the quantising wrote over the bar line, though it is heard to end before
 // it, keeps no silent piece in the next bar: it ends at the bar line and sounds as played.
