@@ -185,6 +185,11 @@ private:
     };
     [[nodiscard]] std::vector<Ringing> FindRingingNotes(Walk notes) const;
     bool WriteRingingNotes();
+    // Each walk of a track the user may edit: a part the user locked keeps its notes.
+    void ForEachEditableWalk(ISong& song, const std::function<void(Walk notes)>& walk);
+    // The pieces tied on from the note leave the song, each giving its tie on to it; answers
+    // where the note, with them, was heard to end.
+    int AbsorbTiedPieces(Note& note);
     // The meter's answers for the steps that live in files of their own; only while a run
     // holds the meter.
     [[nodiscard]] int BarAt(int tick) const;

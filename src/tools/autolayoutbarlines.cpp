@@ -52,19 +52,31 @@ std::vector<AutoLayout::SilentTail> AutoLayout::FindSilentTails(Walk notes) cons
     return tails;
 }
 
+void AutoLayout::ForEachEditableWalk(ISong& song, const std::function<void(Walk notes)>& walk) {
+    ForEachWalk(song, [&walk](Walk notes) {
+        if (notes.empty()) return;
+        if (const auto track = notes.front()->GetTrack(); track && track->IsEditable()) walk(notes);
+    });
+}
+
+int AutoLayout::AbsorbTiedPieces(Note& note) {
+    int heardEnd = HeardEnd(note);
+    while (Note* piece = PieceAfter(note)) {
+        heardEnd = HeardEnd(*piece);
+        AbsorbTiedNote(note, *std::dynamic_pointer_cast<MusicObjectImpl>(note.GetTieRight()), *piece);
+    }
+    return heardEnd;
+}
+
 bool AutoLayout::DropSilentTails() {
     const auto song = LockSong(zt::ThisLine());
     if (!song) return false;
     // Decided walk by walk first: the pieces that leave the song are notes of the walks.
     std::vector<SilentTail> tails;
-    ForEachWalk(*song, [this, &tails](Walk notes) {
-        if (notes.empty()) return;
-        if (const auto track = notes.front()->GetTrack(); !track || !track->IsEditable()) return;
-        std::ranges::move(FindSilentTails(notes), std::back_inserter(tails));
-    });
+    ForEachEditableWalk(
+        *song, [this, &tails](Walk notes) { std::ranges::move(FindSilentTails(notes), std::back_inserter(tails)); });
     for (const auto& [last, heardEnd] : tails) {
-        while (Note* piece = PieceAfter(*last))
-            AbsorbTiedNote(*last, *std::dynamic_pointer_cast<MusicObjectImpl>(last->GetTieRight()), *piece);
+        AbsorbTiedPieces(*last);
         Rewrite({{last, last->GetDuration(), heardEnd}});
     }
     return !tails.empty();

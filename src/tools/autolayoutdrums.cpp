@@ -85,21 +85,13 @@ bool AutoLayout::WriteDrumStrokes() {
     if (!song) return false;
     // Decided walk by walk first: the tied pieces that leave the song are notes of the walks.
     std::vector<Stroke> strokes;
-    ForEachWalk(*song, [this, &strokes](Walk notes) {
-        if (notes.empty()) return;
-        if (const auto track = notes.front()->GetTrack(); !track || !track->IsEditable()) return;
+    ForEachEditableWalk(*song, [this, &strokes](Walk notes) {
         std::ranges::move(FindDrumStrokes(notes), std::back_inserter(strokes));
     });
     bool absorbed = false;
     for (const auto& [note, written] : strokes) {
-        int heardEnd = note->GetTick() + note->GetPlayStartOffset() + note->GetDuration() + note->GetDurationOffset();
-        while (Note* piece = NextPiece(*note)) {
-            heardEnd =
-                piece->GetTick() + piece->GetPlayStartOffset() + piece->GetDuration() + piece->GetDurationOffset();
-            AbsorbTiedNote(*note, *std::dynamic_pointer_cast<MusicObjectImpl>(note->GetTieRight()), *piece);
-            absorbed = true;
-        }
-        Rewrite({{note, written, heardEnd}});
+        absorbed = absorbed || NextPiece(*note);
+        Rewrite({{note, written, AbsorbTiedPieces(*note)}});
     }
     return absorbed;
 }

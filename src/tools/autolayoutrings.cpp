@@ -85,9 +85,7 @@ std::vector<AutoLayout::Ringing> AutoLayout::FindLetRingNotes(Walk notes) const 
         }
         if (!outlasted || onsets == 0 || (onsets < 2 && !rungInto)) continue;
         const int written = struck[next].note->GetTick() - tick;
-        if (!IsOneNoteValue(written, m_crotchet, dotted) ||
-            BarAt(tick + written - 1) != BarAt(tick))
-            continue;
+        if (!IsOneNoteValue(written, m_crotchet, dotted) || BarAt(tick + written - 1) != BarAt(tick)) continue;
         ringing.push_back({held.note, written});
     }
     return ringing;
@@ -98,17 +96,10 @@ bool AutoLayout::WriteLetRingNotes() {
     if (!song) return false;
     // Decided walk by walk first: the pieces that leave the song are notes of the walks.
     std::vector<Ringing> ringing;
-    ForEachWalk(*song, [this, &ringing](Walk notes) {
-        if (notes.empty()) return;
-        if (const auto track = notes.front()->GetTrack(); !track || !track->IsEditable()) return;
+    ForEachEditableWalk(*song, [this, &ringing](Walk notes) {
         std::ranges::move(FindLetRingNotes(notes), std::back_inserter(ringing));
     });
-    for (const auto& [note, written] : ringing) {
-        const int heardEnd = SoundingOf(note).heardEnd;
-        while (Note* piece = TiedPiece(*note))
-            AbsorbTiedNote(*note, *std::dynamic_pointer_cast<MusicObjectImpl>(note->GetTieRight()), *piece);
-        Rewrite({{note, written, heardEnd}});
-    }
+    for (const auto& [note, written] : ringing) Rewrite({{note, written, AbsorbTiedPieces(*note)}});
     return !ringing.empty();
 }
 
