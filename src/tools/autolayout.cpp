@@ -347,6 +347,7 @@ int AutoLayout::Run() {
         if (SeparateVoices()) GatherWorkingSet(false);
         if (WriteRingingNotes()) GatherWorkingSet(false);
         if (WriteLetRingNotes()) GatherWorkingSet(false);
+        if (WriteNotesPlayedShort()) GatherWorkingSet(false);
         if (SplitOverlappingNotes()) GatherWorkingSet(false);
         if (DropSilentTails()) GatherWorkingSet(false);
     }

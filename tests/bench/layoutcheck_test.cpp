@@ -611,9 +611,11 @@ constexpr Ceiling kCeilings[] = {
     // are a voice of their own, so the piano song's ties no longer cross its stems. Its hands'
     // staves are named left of the first line, which moves that line's breaks.
     // A drum head draws no accidental, and no tie ends in one.
-    {"orchestral.mid", true, 325, 15, {0, 0, 0, 0, 0, 0, 0, 0, 0, 0}},
+    // Timpani rolls of strokes let go at half their spacing are staccato semiquavers, not
+    // demisemiquavers and rests: fewer pages.
+    {"orchestral.mid", true, 315, 15, {0, 0, 0, 0, 0, 0, 0, 0, 0, 0}},
     {"piano.mid", true, 22, 2, {0, 0, 0, 0, 0, 0, 0, 0, 0, 0}},
-    {"type0.mid", true, 40, 16, {0, 0, 0, 0, 0, 0, 0, 0, 0, 0}},
+    {"type0.mid", true, 38, 16, {0, 0, 0, 0, 0, 0, 0, 0, 0, 0}},
     // A piano piece written by hand with an octave line over high notes, endings and a pedal
     // mark: the hairpin over two bars crosses their bar line, as it should.
     {"data/piano-6-8.ztw", false, 1, 2, {6, 0, 0, 0, 1, 0, 0, 0, 0, 7, 0, 2, 0, 2}},

@@ -320,7 +320,8 @@ struct CountCeiling {
 
 // The counts as the import and the layout stand: a change may lower them, never raise them.
 // Lower a figure when a fix lowers it, so that the fix stays. The .mid files of tests/bench/data
-// are pieces typeset by LilyPond, "played" (humanised) or merged into one track.
+// are pieces typeset by LilyPond, "played" (humanised) or merged into one track, or played as its
+// articulation script plays them (each note let go at 7/8 of its value, staccatos at half).
 constexpr CountCeiling kCountCeilings[] = {
     {"evening-song.ztw", false, {0, 0, 11, 0, 0, 0}},
     {"little-waltz.ztw", false, {0, 0, 11, 0, 0, 0}},
@@ -349,6 +350,8 @@ constexpr CountCeiling kCountCeilings[] = {
     {"data/chopin-e-minor-played.mid", true, {0, 0, 0, 18, 0, 0}},
     {"data/chorale-played-onechannel.mid", false, {16, 0, 0, 0, 0, 0}},
     {"data/chorale-played-onechannel.mid", true, {0, 0, 0, 0, 2, 0}},
+    {"data/short-notes-articulated.mid", false, {6, 0, 0, 0, 0, 0}},
+    {"data/short-notes-articulated.mid", true, {0, 0, 0, 0, 0, 0}},
 };
 
 TEST_F(NotationCountSongs, ExampleRealisticAndRealSongsAreWrittenNoWorseThanTheyWere) {
