@@ -24,7 +24,7 @@ Note* PieceAfter(const Note& note) {
     return tie ? dynamic_cast<Note*>(tie->GetToNote().get()) : nullptr;
 }
 
-int HeardEnd(const Note& note) {
+int PieceHeardEnd(const Note& note) {
     return note.GetTick() + note.GetPlayStartOffset() + note.GetDuration() + note.GetDurationOffset();
 }
 
@@ -41,7 +41,7 @@ std::vector<AutoLayout::SilentTail> AutoLayout::FindSilentTails(Walk notes) cons
              next = PieceAfter(*next))
             chain.push_back(next);
         // The pieces sound as one note, to where the last one is heard to end.
-        const int heardEnd = HeardEnd(*chain.back());
+        const int heardEnd = PieceHeardEnd(*chain.back());
         const int bar = BarAt(note->GetTick());
         const auto silent = std::find_if(chain.begin() + 1, chain.end(), [&](const Note* piece) {
             return piece->GetTick() >= heardEnd && BarAt(piece->GetTick()) != bar;
@@ -60,9 +60,9 @@ void AutoLayout::ForEachEditableWalk(ISong& song, const std::function<void(Walk 
 }
 
 int AutoLayout::AbsorbTiedPieces(Note& note) {
-    int heardEnd = HeardEnd(note);
+    int heardEnd = PieceHeardEnd(note);
     while (Note* piece = PieceAfter(note)) {
-        heardEnd = HeardEnd(*piece);
+        heardEnd = PieceHeardEnd(*piece);
         AbsorbTiedNote(note, *std::dynamic_pointer_cast<MusicObjectImpl>(note.GetTieRight()), *piece);
     }
     return heardEnd;

@@ -338,7 +338,7 @@ constexpr CountCeiling kCountCeilings[] = {
     // notes of a long bar holds a semibreve, not the bar.
     // Arpeggios left to ring are written up to each next onset as they are heard.
     {"orchestral.mid", true, {0, 0, 4, 0, 0, 0}},
-    {"piano.mid", true, {0, 0, 5, 0, 220, 0}},
+    {"piano.mid", true, {0, 0, 5, 0, 164, 0}},
     {"type0.mid", true, {0, 0, 3, 0, 0, 0}},
     {"orchestral-export.mid", false, {2378, 220, 0, 0, 0, 0}},
     {"orchestral-export.mid", true, {0, 34, 0, 0, 217, 0}},
@@ -352,6 +352,12 @@ constexpr CountCeiling kCountCeilings[] = {
     {"data/chorale-played-onechannel.mid", true, {0, 0, 0, 0, 2, 0}},
     {"data/short-notes-articulated.mid", false, {6, 0, 0, 0, 0, 0}},
     {"data/short-notes-articulated.mid", true, {0, 0, 0, 0, 0, 0}},
+    // A tenor held under the quavers of the same hand, which strike its key again.
+    {"data/schumann-album-leaf-played-onechannel.mid", false, {14, 0, 0, 0, 0, 0}},
+    {"data/schumann-album-leaf-played-onechannel.mid", true, {0, 0, 0, 0, 8, 0}},
+    // A held bass let go where the arpeggio over it strikes its key again.
+    {"data/heldbass.mid", false, {9, 0, 0, 0, 0, 0}},
+    {"data/heldbass.mid", true, {0, 0, 0, 0, 0, 0}},
 };
 
 TEST_F(NotationCountSongs, ExampleRealisticAndRealSongsAreWrittenNoWorseThanTheyWere) {
