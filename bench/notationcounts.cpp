@@ -54,12 +54,15 @@ struct Event {
     int tick = 0;
     int end = 0;
     bool note = false;
+    // A semibreve rest at the bar's start: alone in its bar it is the whole-bar rest, beside
+    // other signs of its voice a semibreve (half a bar of 4/2, two thirds of one of 3/2).
+    bool wholeBarRest = false;
 };
 
-// The written length of a rest glyph in ticks; a semibreve rest at a bar's start holds the bar.
-int RestLength(int glyph, int crotchet, bool atBarStart, int barLength) {
+// The written length of a rest glyph in ticks.
+int RestLength(int glyph, int crotchet) {
     switch (glyph) {
-    case kSemibreveRestGlyph: return atBarStart ? barLength : 4 * crotchet;
+    case kSemibreveRestGlyph: return 4 * crotchet;
     case 113: return 6 * crotchet;
     case 114: return 2 * crotchet;
     case 126: return 3 * crotchet;
@@ -131,8 +134,9 @@ std::map<Voice, std::vector<Event>> VoiceEvents(const ISong& song) {
         const int tick = rest->GetTick();
         const int bar = globals.TimeToBar(tick, crotchet);
         const bool atBarStart = globals.BarToTime(bar, crotchet) == tick;
-        const int length = RestLength(rest->GetGlyph(), crotchet, atBarStart, globals.GetBarLengthAt(tick, crotchet));
-        voices[{rest->GetStave().get(), rest->GetTrack().get()}].push_back({tick, tick + length, false});
+        const int length = RestLength(rest->GetGlyph(), crotchet);
+        voices[{rest->GetStave().get(), rest->GetTrack().get()}].push_back(
+            {tick, tick + length, false, atBarStart && rest->GetGlyph() == kSemibreveRestGlyph});
     }
     return voices;
 }
@@ -141,6 +145,7 @@ std::map<Voice, std::vector<Event>> VoiceEvents(const ISong& song) {
 // lengths may miss by a tick.
 bool FillsBar(std::span<const Event> events, int barStart, int barEnd) {
     constexpr int kSlack = 1;
+    if (events.size() == 1 && events.front().wholeBarRest) return true;
     int cursor = barStart;
     for (std::size_t i = 0; i < events.size();) {
         const int tick = events[i].tick;
