@@ -19,6 +19,7 @@
 #include <vector>
 
 class DurationNameTable;
+class GlobalList;
 class MusicObjectImpl;
 class ISong;
 class Note;
@@ -68,6 +69,12 @@ public:
         Note* note;
         int duration;
         int heardEnd;
+    };
+    // Presses of one key written anew where one of them is held while the others are struck
+    // again: the new lengths, and the notes whose tied pieces join them.
+    struct StruckAgain {
+        std::vector<Repaired> rewritten;
+        std::vector<Note*> joined;
     };
     // An object of the working set, with its kind read when it was gathered. The working set
     // holds no share of its objects, which saves two counts for each of them at every
@@ -168,6 +175,10 @@ private:
     // one that did not (nearly always on a song laid out before), it stays as it was
     // gathered, with no walk of the lists to gather it again.
     bool SeparateVoices();
+    // Where a walk's presses of one key overlap, which of them is held and which struck again
+    // within it is decided before the voices are: the notes end where they are heard to end
+    // in the file, not where they read. Answers whether pieces of a note left the song.
+    bool PairPressesOfOneKey();
     // Gives each note its new written length, heard to where it says.
     void Rewrite(const std::vector<Repaired>& notes);
     void KeepVoicesWhereLinesAreClear(std::unordered_set<const Note*>& lower, Walk notes);
@@ -185,6 +196,20 @@ private:
     };
     [[nodiscard]] std::vector<Ringing> FindRingingNotes(Walk notes) const;
     bool WriteRingingNotes();
+    // A note let go a little before its value ends (a minim played at 7/8, a staccato
+    // semiquaver at 3/4) is written at that value and heard as played, not as a shorter value
+    // tied on with a rest too small to count; a real rest after it stays (autolayoutshort.cpp).
+    struct PlayedShort {
+        Note* note;
+        int written;
+        bool staccato;
+    };
+    [[nodiscard]] std::vector<PlayedShort> FindNotesPlayedShort(Walk notes, const GlobalList& globals) const;
+    // A line of three single notes or more, evenly spaced a crotchet apart or less, each let go
+    // at about half the spacing, is a line of staccatos: each note is written at the spacing
+    // with a staccato dot, not as half of it with a rest of a semiquaver or less after it.
+    [[nodiscard]] std::vector<PlayedShort> FindStaccatoRuns(Walk notes, const GlobalList& globals) const;
+    bool WriteNotesPlayedShort();
     // Takes the note tied on from first out of the song, with the tie; first takes its tie on.
     void AbsorbTiedNote(Note& first, MusicObjectImpl& tie, Note& next);
     bool SplitOverlappingNotes();
@@ -250,6 +275,14 @@ private:
     // Objects that left the selection during the step, held until it ends.
     std::vector<std::shared_ptr<MusicObjectImpl>> m_leavingSelection;
 };
+
+// The value a note played short is written at, 0 for none: the smallest one note value longer
+// than its written length, where the note and the silence after its sound (`heard` ticks from
+// its written start) fill no more than `room`, the ticks to its line's next onset or bar line.
+// A note held over a bar line is written so in the bar where it ends, tied on from the
+// `tiedBefore` ticks written before that bar.
+[[nodiscard]] int WrittenValueOfNotePlayedShort(int tiedBefore, int written, int heard, int room, int crotchet,
+                                                bool dotted);
 
 // The rest maker of the Auto Layout command: an ornament of the rest glyph on the context's
 // song, listed and marked so that the run keeps it in its working set.

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cctype>
 #include <functional>
 #include <set>
 #include <sstream>
@@ -951,6 +952,60 @@ TEST_P(AutoLayoutVoices, AreWrittenAsLinesOfTheirOwn) {
 INSTANTIATE_TEST_SUITE_P(Hands, AutoLayoutVoices, ::testing::ValuesIn(kVoiceCases),
                          [](const auto& info) { return std::string(info.param.name); });
 
+// One key struck again by the line moving beside its held note: the file does not say which
+// press each note-off ends, and the import ends the earlier first, or the file let the held key
+// go as it was struck again. The held press is written whole in one voice, the presses struck
+// again are the other line's notes, and the song sounds as it did.
+const VoiceCase kStruckAgainCases[] = {
+    // A tenor minim over the quavers of the same hand, which strike its key twice; the file's
+    // first note-off ended the minim at the first of them.
+    {"AHeldNoteOverQuaversThatStrikeItsKeyIsWrittenWhole",
+     {{.tick = 0, .tone = 32, .duration = 240},
+      {.tick = 0, .tone = 28, .duration = 120},
+      {.tick = 120, .tone = 32, .duration = 360},
+      {.tick = 240, .tone = 30, .duration = 120},
+      {.tick = 360, .tone = 32, .duration = 120},
+      {.tick = 480, .tone = 31, .duration = 480},
+      {.tick = 480, .tone = 28, .duration = 120},
+      {.tick = 600, .tone = 32, .duration = 120},
+      {.tick = 720, .tone = 30, .duration = 120},
+      {.tick = 840, .tone = 32, .duration = 120}},
+     "Piano: n0:32/480u n480:31/480u | Piano 0: n0:28/120d= n120:32/120d= n240:30/120d= n360:32/120d= "
+     "n480:28/120d= n600:32/120d= n720:30/120d= n840:32/120d="},
+    // The held bass let go as the arpeggio over it strikes its key again, that press sounding
+    // to the end of the bar.
+    {"AHeldBassLetGoAsTheLineStrikesItAgainIsWrittenWhole",
+     {{.tick = 0, .tone = 28, .duration = 60},
+      {.tick = 60, .tone = 28, .duration = 420},
+      {.tick = 120, .tone = 30, .duration = 60},
+      {.tick = 180, .tone = 32, .duration = 60},
+      {.tick = 240, .tone = 35, .duration = 240}},
+     "Piano: r0:118 n60:28/60u= n120:30/60u= n180:32/60u= n240:35/240u r480:114 | Piano 0: n0:28/480d r480:114"},
+    // Two presses of one key in one line, one after the other, are no held note: the crotchets
+    // stay two over the quavers.
+    {"ARepeatedNoteOverAMovingLineStaysTwoNotes",
+     {{.tick = 0, .tone = 35, .duration = 240},
+      {.tick = 240, .tone = 35, .duration = 240},
+      {.tick = 0, .tone = 28, .duration = 120},
+      {.tick = 120, .tone = 30, .duration = 120},
+      {.tick = 240, .tone = 29, .duration = 120},
+      {.tick = 360, .tone = 31, .duration = 120}},
+     "Piano: n0:35/240u n240:35/240u r480:114 | Piano 0: n0:28/120d= n120:30/120d= n240:29/120d= n360:31/120d= r480:114"},
+};
+
+class AutoLayoutStruckAgain : public AutoLayoutTest, public ::testing::WithParamInterface<VoiceCase> {};
+
+TEST_P(AutoLayoutStruckAgain, KeepsTheHeldNoteWholeAndTheSound) {
+    for (const auto& spec : GetParam().played) Played(spec);
+    const auto sounds = Sounds();
+    Run(AutoLayoutArgs{});
+    EXPECT_EQ(Voices(), GetParam().expected);
+    EXPECT_EQ(Sounds(), sounds);
+}
+
+INSTANTIATE_TEST_SUITE_P(Hands, AutoLayoutStruckAgain, ::testing::ValuesIn(kStruckAgainCases),
+                         [](const auto& info) { return std::string(info.param.name); });
+
 // A harp's arpeggio, each note held to the end of the beat while the next ones start: no line
 // moves against a held note, so each is written up to the next onset, one value, and heard to
 // where it was played. A note held over one onset only, not in such a run, is no arpeggio: the
@@ -972,6 +1027,124 @@ TEST_F(AutoLayoutTest, NotesLeftToRingAreWrittenToTheNextOnsetAndSoundAsPlayed) 
     EXPECT_EQ(heardEnds, (std::vector<int>{480, 480, 480, 480}));
     ExpectSelectionListed();
 }
+
+// A note let go a little before its value ends is written at that value; where the silence is
+// a rest a reader counts, the note keeps its length and the rest stays. Ticks at 240 a crotchet.
+struct PlayedShortCase {
+    const char* what;
+    int tiedBefore;  // written in earlier bars, tied on to it
+    int written;     // the written length the quantising gave it
+    int heard;       // where its sound ends, from its written start
+    int room;        // to its line's next onset or the bar line
+    bool dotted;
+    int value;  // the value it is written at; 0: as it stands
+};
+
+constexpr PlayedShortCase kPlayedShortCases[] = {
+    {"minim at seven eighths", 0, 420, 420, 960, true, 480},
+    {"minim at seven eighths, tied values preferred", 0, 420, 420, 960, false, 480},
+    {"minim at four fifths, rounded down to a dotted crotchet", 0, 360, 384, 480, true, 480},
+    {"crotchet at five sixths", 0, 180, 200, 240, true, 240},
+    {"dotted crotchet at seven eighths", 0, 300, 315, 480, true, 360},
+    {"staccato semiquaver at three quarters", 0, 45, 45, 60, true, 60},
+    {"minim at seven eighths before the next note's onset", 0, 420, 420, 420, true, 0},
+    {"minim at seven eighths at the end of the bar's room", 0, 420, 420, 450, true, 0},
+    {"dotted crotchet and a quaver rest", 0, 360, 360, 480, true, 0},
+    {"dotted quaver and a semiquaver rest", 0, 180, 180, 240, true, 0},
+    {"dotted semiquaver and a demisemiquaver rest", 0, 90, 90, 120, true, 0},
+    {"semiquaver at half its value", 0, 30, 30, 60, true, 0},
+    {"crotchet at two thirds", 0, 160, 160, 240, false, 0},
+    {"sound past the next value", 0, 420, 500, 960, true, 0},
+    {"semibreve from the third beat at seven eighths, in its second bar", 480, 360, 360, 480, true, 480},
+    {"minim from the fourth beat at three quarters, in its second bar", 240, 120, 120, 240, true, 0},
+};
+
+class NotesPlayedShort : public ::testing::TestWithParam<PlayedShortCase> {};
+
+TEST_P(NotesPlayedShort, AreWrittenAtTheirValueOnlyWhereTheSilenceIsNoRest) {
+    const PlayedShortCase& c = GetParam();
+    EXPECT_EQ(WrittenValueOfNotePlayedShort(c.tiedBefore, c.written, c.heard, c.room, 240, c.dotted), c.value);
+}
+
+INSTANTIATE_TEST_SUITE_P(Values, NotesPlayedShort, ::testing::ValuesIn(kPlayedShortCases), [](const auto& info) {
+    std::string name = info.param.what;
+    std::replace_if(
+        name.begin(), name.end(), [](char c) { return !std::isalnum(static_cast<unsigned char>(c)); }, '_');
+    return name;
+});
+
+// Minims played at 7/8, a dotted minim at 7/8 before a crotchet rest, staccato semiquavers at
+// 3/4, a semibreve from the third beat at 7/8 over the bar line and staccato semiquavers at half
+// their value: each note is written at its value, the real rests stay and every note sounds as
+// played.
+TEST_F(AutoLayoutTest, NotesPlayedShortAreWrittenAtTheirValueAndSoundAsPlayed) {
+    Played({.tick = 0, .tone = 35, .duration = 420});
+    Played({.tick = 480, .tone = 36, .duration = 420});
+    Played({.tick = 960, .tone = 37, .duration = 630});
+    for (int k = 0; k < 4; ++k) Played({.tick = 1920 + 60 * k, .tone = 35 + k, .duration = 45});
+    Played({.tick = 2400, .tone = 35, .duration = 840});
+    for (int k = 0; k < 4; ++k) Played({.tick = 3360 + 60 * k, .tone = 35 + k, .duration = 30});
+    auto heard = Sounds();
+    // The held note sounds on through the tie the bar line needs.
+    heard.insert(std::find(heard.begin(), heard.end(), std::tuple{2400, 3240, 60}), {2400, 2880, 60});
+    *std::find(heard.begin(), heard.end(), std::tuple{2400, 3240, 60}) = {2880, 3240, 60};
+    Run(AutoLayoutArgs{});
+    EXPECT_EQ(Sounds(), heard);
+    EXPECT_EQ(Notation(),
+              "n0:35/480u n480:36/480u n960:37/720u r1680:116 n1920:35/60u= n1980:36/60u= "
+              "n2040:37/60u= n2100:38/60u= r2160:116 n2400:35/480u~ n2880:35/480u n3360:35/60u= "
+              "n3420:36/60u= n3480:37/60u= n3540:38/60u= r3600:116");
+    ExpectSelectionListed();
+}
+
+// A line of single notes let go at about half their spacing is a line of staccatos when the rest
+// after each would be a semiquaver or shorter: written at the spacing with a staccato dot, heard
+// as played. Fewer than three, chords, and notes with a quaver rest after them stay.
+struct DetachedLine {
+    const char* what;
+    int spacing;
+    int count;
+    int chordTones;  // notes struck together at each onset
+    const char* written;
+};
+
+constexpr DetachedLine kDetachedLines[] = {
+    {"semiquavers", 60, 4, 1, "n0:35/60. n60:36/60. n120:37/60. n180:38/60. r240:116 r480:114"},
+    {"quavers", 120, 4, 1, "n0:35/120. n120:36/120. n240:37/120. n360:38/120. r480:114"},
+    {"two semiquavers", 60, 2, 1, "n0:35/30 r30:119 n60:36/30 r90:119 r120:117 r240:116 r480:114"},
+    {"crotchets", 240, 4, 1, "n0:35/120 r120:117 n240:36/120 r360:117 n480:37/120 r600:117 n720:38/120 r840:117"},
+    {"chords of semiquavers", 60, 4, 2,
+     "n0:35/30 n0:37/30 r30:119 n60:36/30 n60:38/30 r90:119 n120:37/30 n120:39/30 r150:119 n180:38/30 n180:40/30 "
+     "r210:119 r240:116 r480:114"},
+};
+
+class AutoLayoutDetachedLines : public AutoLayoutTest, public ::testing::WithParamInterface<DetachedLine> {};
+
+TEST_P(AutoLayoutDetachedLines, AreStaccatosOnlyWhereTheRestWouldBeTooShortToCount) {
+    const DetachedLine& c = GetParam();
+    for (int k = 0; k < c.count; ++k)
+        for (int t = 0; t < c.chordTones; ++t)
+            Played({.tick = k * c.spacing, .tone = 35 + k + 2 * t, .duration = c.spacing / 2});
+    const auto heard = Sounds();
+    Run(AutoLayoutArgs{});
+    EXPECT_EQ(Sounds(), heard);
+    std::string written;
+    for (const auto& [key, entry] : *world.song->GetNoteList()) {
+        if (const auto* note = dynamic_cast<const Note*>(entry.get()))
+            written += "n" + std::to_string(note->GetTick()) + ":" + std::to_string(note->GetTone()) + "/" +
+                       std::to_string(note->GetDuration()) + (note->GetArticulation() == Note::kStaccato ? ". " : " ");
+        else if (const auto* rest = dynamic_cast<const Ornament*>(entry.get()))
+            written += "r" + std::to_string(rest->GetTick()) + ":" + std::to_string(rest->GetGlyph()) + " ";
+    }
+    if (!written.empty()) written.pop_back();
+    EXPECT_EQ(written, c.written);
+}
+
+INSTANTIATE_TEST_SUITE_P(Lines, AutoLayoutDetachedLines, ::testing::ValuesIn(kDetachedLines), [](const auto& info) {
+    std::string name = info.param.what;
+    std::replace(name.begin(), name.end(), ' ', '_');
+    return name;
+});
 
 // A trill played as a fast alternation of a note and the one above is written as that note
 // over the run's length under a trill sign; its other notes are hidden and every note sounds as

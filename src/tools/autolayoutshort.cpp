@@ -1,0 +1,180 @@
+// Auto Layout's notes played short: a player (or a program that plays a score) lets each note go
+// a little before its written value ends, so that notes played one after another are heard
+// apart. Written as heard, a minim played at 7/8 came out as a crotchet tied to a dotted quaver
+// and a semiquaver rest. Here such a note is written at its value, and heard as played.
+
+#include <algorithm>
+#include <memory>
+#include <vector>
+
+#include "core/quantiserequest.h"
+#include "dlg/autolayoutdlg.h"
+#include "notes/note.h"
+#include "song/globallist.h"
+#include "song/iconnector.h"
+#include "song/track.h"
+#include "tools/autolayout.h"
+
+namespace zt {
+
+namespace {
+
+Note* TiedOnFrom(const Note& note) {
+    const auto* tie = dynamic_cast<const IConnector*>(note.GetTieRight().get());
+    return tie ? dynamic_cast<Note*>(tie->GetToNote().get()) : nullptr;
+}
+
+int HeardEndOf(const Note& note) {
+    return note.GetTick() + note.GetPlayStartOffset() + note.GetDuration() + note.GetDurationOffset();
+}
+
+// A note of a tuplet stands in a rhythm of its own, and a grace note takes no time of the bar.
+bool HasPlainValue(const Note& note) {
+    return note.IsGraceNote() == 0 && note.GetTripletNote() == 0 && !note.GetTripletLeft() && !note.GetTripletRight();
+}
+
+}  // namespace
+
+int WrittenValueOfNotePlayedShort(int tiedBefore, int written, int heard, int room, int crotchet, bool dotted) {
+    const int smallest = crotchet / 16;
+    if (smallest <= 0 || written <= 0 || heard <= 0) return 0;
+    // The smallest value past the written length decides: a longer one leaves more silence. Tied
+    // on over a bar line, the whole note must be one value too (a minim from the fourth beat is
+    // two crotchets, never a crotchet and a dotted quaver).
+    const auto fits = [&](int candidate) {
+        return candidate > written && (tiedBefore == 0 || IsOneNoteValue(tiedBefore + candidate, crotchet, dotted));
+    };
+    int value = 0;
+    for (int plain = smallest; plain <= 8 * crotchet && value == 0; plain *= 2) {
+        if (dotted && plain >= 4 * smallest && fits(3 * plain / 4))
+            value = 3 * plain / 4;
+        else if (fits(plain))
+            value = plain;
+    }
+    const int silence = value - heard;
+    if (value == 0 || value > room || silence < 0) return 0;
+    // The silence is weighed against the whole held note, over the bar line too.
+    const int whole = tiedBefore + value;
+    // Let go within about its last fifth: a dotted value written whole leaves a quarter of the
+    // next plain value silent, and stays as it is with the rest after it.
+    if (9 * silence <= 2 * whole) return value;
+    // A silence shorter than a demisemiquaver, a quarter of the note at most (a staccato
+    // semiquaver played at 3/4), is no rest a reader would count.
+    if (8 * silence < crotchet && 4 * silence <= whole) return value;
+    return 0;
+}
+
+std::vector<AutoLayout::PlayedShort> AutoLayout::FindNotesPlayedShort(Walk notes, const GlobalList& globals) const {
+    std::vector<PlayedShort> found;
+    const bool dotted = m_options && m_options->DotsOrTiesIndex == 0;
+    for (std::size_t i = 0; i < notes.size(); ++i) {
+        Note* head = notes[i];
+        if (head->GetTieLeft() || !head->IsVisible() || !HasPlainValue(*head)) continue;
+        // The chain's pieces from the bar where it ends: only they can be written as one value.
+        std::vector<Note*> chain{head};
+        for (Note* piece = TiedOnFrom(*head); piece && piece->GetTick() > chain.back()->GetTick() && chain.size() < 64;
+             piece = TiedOnFrom(*piece))
+            chain.push_back(piece);
+        const int lastBar = globals.TimeToBar(chain.back()->GetTick(), m_crotchet);
+        auto first = std::find_if(chain.begin(), chain.end(), [&](const Note* piece) {
+            return globals.TimeToBar(piece->GetTick(), m_crotchet) == lastBar;
+        });
+        Note* from = *first;
+        const int start = from->GetTick();
+        const int writtenEnd = chain.back()->GetTick() + chain.back()->GetDuration();
+        int room = globals.BarToTime(lastBar + 1, m_crotchet) - start;
+        // The walk's next onset after it, of any other note: the value may not run into it.
+        for (std::size_t j = i + 1; j < notes.size() && notes[j]->GetTick() < start + room; ++j) {
+            const Note* other = notes[j];
+            if (other->GetTick() <= start || std::find(chain.begin(), chain.end(), other) != chain.end()) continue;
+            room = other->GetTick() - start;
+        }
+        const int value = WrittenValueOfNotePlayedShort(start - head->GetTick(), writtenEnd - start,
+                                                        HeardEndOf(*chain.back()) - start, room, m_crotchet, dotted);
+        if (value > 0) found.push_back({from, value, false});
+    }
+    return found;
+}
+
+std::vector<AutoLayout::PlayedShort> AutoLayout::FindStaccatoRuns(Walk notes, const GlobalList& globals) const {
+    std::vector<PlayedShort> found;
+    // The walk's onsets in order, each with its notes, and whether it is one note of a plain
+    // value: a chord's dot would stand between its heads, and a drum's stroke has no length to
+    // write.
+    struct Onset {
+        int tick;
+        std::vector<Note*> notes;
+        bool single = true;
+    };
+    std::vector<Onset> onsets;
+    for (Note* note : notes) {
+        if (onsets.empty() || onsets.back().tick != note->GetTick()) onsets.push_back({note->GetTick(), {}});
+        onsets.back().notes.push_back(note);
+        onsets.back().single = onsets.back().notes.size() == 1 && HasPlainValue(*note) && note->IsVisible() &&
+                               note->GetHeadKind() == Note::kNormalHead && !note->GetTieLeft() && !note->GetTieRight();
+    }
+    // Every note of the onset let go at about half of the spacing (a quarter to two thirds of
+    // it), so that the rest after it would be a semiquaver or shorter.
+    const auto detached = [&](const Onset& onset, int spacing) {
+        if (!onset.single) return false;
+        return std::all_of(onset.notes.begin(), onset.notes.end(), [&](const Note* note) {
+            const int heard = HeardEndOf(*note) - note->GetTick();
+            return note->GetDuration() < spacing && 4 * heard >= spacing && 3 * heard <= 2 * spacing &&
+                   4 * (spacing - heard) <= m_crotchet;
+        });
+    };
+    for (std::size_t first = 0; first + 1 < onsets.size();) {
+        const int spacing = onsets[first + 1].tick - onsets[first].tick;
+        std::size_t end = first;
+        const bool value = spacing <= m_crotchet && IsOneNoteValue(spacing, m_crotchet, false);
+        // The run: onsets a spacing apart, the last with room for its value before the next
+        // onset and the bar line.
+        while (value && end < onsets.size() && detached(onsets[end], spacing)) {
+            const int tick = onsets[end].tick;
+            const int next = end + 1 < onsets.size() ? onsets[end + 1].tick : tick + spacing;
+            const int barEnd = globals.BarToTime(globals.TimeToBar(tick, m_crotchet) + 1, m_crotchet);
+            if (next < tick + spacing || tick + spacing > barEnd) break;
+            ++end;
+            if (next != tick + spacing) break;
+        }
+        // Three notes at least make a line of staccatos; fewer may be a written rhythm.
+        if (end - first >= 3) {
+            for (std::size_t k = first; k < end; ++k)
+                for (Note* note : onsets[k].notes) found.push_back({note, spacing, true});
+        }
+        first = std::max(end, first + 1);
+    }
+    return found;
+}
+
+bool AutoLayout::WriteNotesPlayedShort() {
+    const auto song = LockSong(zt::ThisLine());
+    const GlobalList* globals = song ? song->GetGlobalList() : nullptr;
+    if (!globals) return false;
+    std::vector<PlayedShort> found;
+    ForEachWalk(*song, [&](Walk notes) {
+        // A part the user locked keeps its notes as they stand.
+        if (notes.empty()) return;
+        if (const auto track = notes.front()->GetTrack(); !track || !track->IsEditable()) return;
+        for (const auto& more : {FindNotesPlayedShort(notes, *globals), FindStaccatoRuns(notes, *globals)})
+            found.insert(found.end(), more.begin(), more.end());
+    });
+    bool absorbed = false;
+    for (const auto& [note, written, staccato] : found) {
+        int heardEnd = HeardEndOf(*note);
+        while (Note* piece = TiedOnFrom(*note)) {
+            heardEnd = HeardEndOf(*piece);
+            AbsorbTiedNote(*note, *std::dynamic_pointer_cast<MusicObjectImpl>(note->GetTieRight()), *piece);
+            absorbed = true;
+        }
+        note->SetDuration(written, m_allowDoubleDots ? 1 : 0);
+        // Heard as played: the offset keeps the silence the written value now holds.
+        note->SetDurationOffset(heardEnd - (note->GetTick() + note->GetPlayStartOffset() + note->GetDuration()));
+        // The dot says what the written value no longer shows.
+        if (staccato && note->GetArticulation() == Note::kNone) note->SetArticulation(Note::kStaccato);
+    }
+    // Only absorbed pieces change what the working set holds; a new length is no change of it.
+    return absorbed;
+}
+
+}  // namespace zt
