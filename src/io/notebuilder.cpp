@@ -51,18 +51,29 @@ bool NoteBuilder::AddNote(int tick, int key, int tone, int velocity, int patch, 
     velocity &= 0xFFFF;
     m_stepRecording = recording;
     if (status == 0x80)
-        return EndNote(tick, key, velocity, channel, noteCounter, allowDoubleDotted, import) == EndResult::Finished;
+        return Ended(EndNote(tick, key, velocity, channel, noteCounter, allowDoubleDotted, import));
     // A note-on of velocity 0 is a note-off. With nothing to end it makes nothing: a note
     // opened there would be a note never played, ended by the key's next note-off (leaving
     // that note pending to the track's end) or by the end of the track.
     if (velocity == 0)
-        return EndNote(tick, key, velocity, channel, noteCounter, allowDoubleDotted, import) == EndResult::Finished;
+        return Ended(EndNote(tick, key, velocity, channel, noteCounter, allowDoubleDotted, import));
     StartNote(tick, key, tone16, velocity, patch, channel, slot, sign);
     return true;
 }
 
 void NoteBuilder::StartNote(int tick, int key, int tone, int velocity, int patch, int channel, int slot,
                             NoteSign sign) {
+    // A key sounds once on its channel: a second strike at the same tick (two voices of a
+    // one-channel file meeting on a unison) is the same note, which lasts until the later of
+    // the two note-offs.
+    auto same = std::find_if(m_pending.begin(), m_pending.end(), [&](const PendingNote& note) {
+        return note.tick == tick && note.key == key && note.channel == channel && note.slot == slot;
+    });
+    if (same != m_pending.end()) {
+        ++same->strikes;
+        same->velocity = std::max(same->velocity, velocity);
+        return;
+    }
     PendingNote note;
     note.tick = tick;
     note.key = key;
@@ -84,6 +95,10 @@ NoteBuilder::EndResult NoteBuilder::EndNote(int tick, int key, int velocity, int
                               [&](const PendingNote& note) { return sameKey(note) && note.velocity == velocity; });
     if (found == m_pending.end()) found = std::find_if(m_pending.begin(), m_pending.end(), sameKey);
     if (found == m_pending.end()) return EndResult::NoMatch;
+    if (found->strikes > 1) {
+        --found->strikes;
+        return EndResult::StillSounding;
+    }
     const PendingNote note = std::move(*found);
     m_pending.erase(found);
     return Finish(note, tick, noteCounter, allowDoubleDotted, import) ? EndResult::Finished : EndResult::NotMade;

@@ -4,7 +4,8 @@
 // import, one builder per file track.
 //
 // Overlapping notes of one key and channel pair first in, first out; a note-off prefers the
-// oldest pending note whose note-on velocity equals its own. Notes still pending when the
+// oldest pending note whose note-on velocity equals its own. Two note-ons of one key and
+// channel at one tick make one note, ended by the later of their note-offs. Notes still pending when the
 // builder goes never reach the song: the caller ends them (EndAllPending) or drops them.
 
 #include <array>
@@ -130,8 +131,13 @@ private:
         int slot = 0;
         NoteSign sign{1};
         Note::AfterTouches afterTouches;
+        // Note-ons of the key at the note's tick: each takes a note-off before the note ends.
+        int strikes = 1;
     };
-    enum class EndResult { Finished, NoMatch, NotMade };
+    enum class EndResult { Finished, StillSounding, NoMatch, NotMade };
+    [[nodiscard]] static bool Ended(EndResult result) {
+        return result == EndResult::Finished || result == EndResult::StillSounding;
+    }
 
     void StartNote(int tick, int key, int tone, int velocity, int patch, int channel, int slot, NoteSign sign);
     EndResult EndNote(int tick, int key, int velocity, int channel, int& noteCounter, bool allowDoubleDotted,

@@ -76,10 +76,14 @@ Bytes SourceFile() {
     }
     {
         Writer bass(file);
+        // Two voices meet on the first note, a crotchet and a minim: the key sounds once, as
+        // long as the longer.
         bass.Meta(0, 0x03, "Continuo")
             .On(0, {0xC1, 33})
             .On(0, {0x91, 38, 70})
-            .On(288, {0x81, 38, 0})
+            .On(0, {0x91, 38, 70})
+            .On(96, {0x81, 38, 0})
+            .On(192, {0x81, 38, 0})
             .On(0, {0x91, 31, 71})
             .On(576, {0x81, 31, 0});
     }
@@ -136,13 +140,18 @@ Lines Describe(const ISong& song) {
 TEST(MidiFileRoundTrip, ImportExportImportGivesTheSameSong) {
     zt::test::SongWorld world;
     // A file object serves one command, as in the program.
-    auto import = [&world](const Bytes& bytes) {
-        return zt::io::MidiFile(&world.context, "Zentavo").LoadBytes(bytes, "song.mid", 0, false, nullptr).success;
+    int notesReported = 0;
+    auto import = [&world, &notesReported](const Bytes& bytes) {
+        zt::io::MidiFile file(&world.context, "Zentavo");
+        const bool loaded = file.LoadBytes(bytes, "song.mid", 0, false, nullptr).success;
+        notesReported = file.GetCounts().contains("Note") ? file.GetCounts().at("Note") : -1;
+        return loaded;
     };
     auto exportSong = [&world] { return zt::io::MidiFile(&world.context, "Zentavo").SaveBytes(nullptr); };
     ASSERT_TRUE(import(SourceFile()));
     const Lines imported = Describe(*world.context.GetSong());
     ASSERT_EQ(std::count_if(imported.begin(), imported.end(), [](const auto& l) { return l.starts_with("note"); }), 10);
+    EXPECT_EQ(notesReported, 10);
 
     auto exported = exportSong();
     ASSERT_TRUE(exported);

@@ -72,6 +72,46 @@ TEST(NoteBuilderTest, NotesPairFirstInFirstOutPreferringEqualVelocity) {
     }
 }
 
+// A key sounds once on its channel: two voices of a one-channel file meeting on a unison give
+// two note-ons at one tick, which make one note lasting to the later note-off, whichever of
+// the two comes first.
+TEST(NoteBuilderTest, TwoNoteOnsOfAKeyAtOneTickMakeOneNote) {
+    struct Case {
+        const char* what;
+        std::vector<std::array<int, 4>> events;  // {tick, key, velocity, status}
+        NoteList3 notes;
+        int pending;
+    };
+    const Case cases[] = {
+        {"shorter ends first", {{0, 60, 80, 0x90}, {0, 60, 100, 0x90}, {240, 60, 0, 0x80}, {960, 60, 0, 0x80}},
+         {{0, 960, 100}}, 0},
+        {"ended by note-ons of velocity 0", {{0, 60, 80, 0x90}, {0, 60, 80, 0x90}, {480, 60, 0, 0x90},
+                                              {480, 60, 0, 0x90}}, {{0, 480, 80}}, 0},
+        {"one note-off leaves it sounding", {{0, 60, 80, 0x90}, {0, 60, 80, 0x90}, {240, 60, 0, 0x80}}, {}, 1},
+        {"other keys and ticks stay apart", {{0, 60, 80, 0x90}, {0, 62, 80, 0x90}, {120, 60, 80, 0x90},
+                                              {240, 60, 0, 0x80}, {240, 62, 0, 0x80}, {480, 60, 0, 0x80}},
+         {{0, 240, 80}, {0, 240, 80}, {120, 360, 80}}, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        BuilderWorld world;
+        for (const auto& [tick, key, velocity, status] : c.events)
+            EXPECT_TRUE(status == 0x80 ? world.Off(tick, key, velocity) : world.On(tick, key, velocity));
+        EXPECT_EQ(world.Notes(), c.notes);
+        EXPECT_EQ(world.counter, static_cast<int>(c.notes.size()));
+        EXPECT_EQ(world.builder.GetPendingCount(), c.pending);
+    }
+    {
+        // On two channels the key sounds twice.
+        BuilderWorld world;
+        world.On(0, 60, 100, 0);
+        world.On(0, 60, 100, 1);
+        world.Off(480, 60, 0, 0);
+        world.Off(240, 60, 0, 1);
+        EXPECT_EQ(world.counter, 2);
+    }
+}
+
 TEST(NoteBuilderTest, UnmatchedMessagesLeaveNoTrace) {
     BuilderWorld world;
     // A note-off on another channel, or with nothing pending, ends nothing.
