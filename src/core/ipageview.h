@@ -11,6 +11,7 @@
 #include <optional>
 
 #include "core/pagemarks.h"
+#include "core/tones.h"
 #include "platform/geometry.h"
 #include "platform/wintypes.h"
 
@@ -59,6 +60,12 @@ public:
         (void)y;
         (void)clefTick;
         return 0;
+    }
+    // The sign the line restates for a note that has none of its own, after a break inside its
+    // bar (1: none); see RestatedSigns.
+    virtual int RestatedSharpOrFlat(const MusicObjectImpl& note) const {
+        (void)note;
+        return kNoAccidentalKind;
     }
     // The line's top y, and its first stave (empty when none).
     virtual int GetTop() const { return -1; }

@@ -18,8 +18,10 @@ std::vector<NumberedBar> NumberedBars(const zt::IContext& context, const ISong& 
     if (!globals || !numbering) return bars;
     const int crotchet = context.GetCrotchetDuration();
     const int start = line.GetStartTick();
-    int barIndex = globals->TimeToBar(start, crotchet);
-    for (int tick = start; tick < line.GetEndTick(); ++barIndex) {
+    // A line that continues a bar too wide for the line before numbers the bars after it.
+    const int first = globals->BarLineFrom(start, crotchet);
+    int barIndex = globals->TimeToBar(first, crotchet);
+    for (int tick = first; tick < line.GetEndTick(); ++barIndex) {
         if (IsBarNumbered(*numbering, barIndex + 1, barIndex, tick == start))
             bars.push_back({tick, numbering->startBarNumber + barIndex});
         const int length = globals->GetBarLengthAt(tick, crotchet);

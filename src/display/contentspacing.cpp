@@ -50,9 +50,10 @@ bool IsRest(const zt::IPersistable& entry) {
     return glyph && zt::IsRestGlyph(glyph->GetGlyphCode());
 }
 
-bool ShowsAccidental(const Note& note) {
+// Its own sign, or the one a line starting inside its bar restates.
+bool ShowsAccidental(const Note& note, const std::unordered_map<const MusicObjectImpl*, int>& restated) {
     const int sign = note.GetSharpOrFlat();
-    return note.DrawsAccidental() && IsWrittenAccidental(sign);
+    return note.DrawsAccidental() && (IsWrittenAccidental(sign) || restated.contains(&note));
 }
 
 // Stave steps (half spacings) that the parts of a note's ink take above and below its head's
@@ -203,6 +204,7 @@ void ContentSpacing::Gather(int start, int end) {
     const auto* notes = m_song->GetNoteList();
     const auto* staves = m_song->GetStaveList();
     if (!notes || !staves) return;
+    const auto restated = RestatedSigns(*m_song, start, end);
     struct Chord {
         int accidentals = 0;
         int reach = 0;
@@ -237,7 +239,7 @@ void ContentSpacing::Gather(int start, int end) {
             continue;
         }
         if (!SpacesFor(*entry)) continue;
-        const auto* object = dynamic_cast<const MusicObjectImpl*>(entry.get());
+        const auto* object = AsNotationObject(entry.get());
         // Grace notes stand in their main note's room; a hidden note, heard only, takes none.
         if (!object || object->IsGraceNote() != 0 || (type == zt::NoteObjectType && !object->IsVisible())) continue;
         const int tick = object->GetTick();
@@ -245,7 +247,10 @@ void ContentSpacing::Gather(int start, int end) {
         const auto stave = object->GetStave();
         if (!stave || !staves->IsShown(*stave)) continue;
         Chord& chord = chords[{tick, stave->GetNumber(), stave.get()}];
-        const auto* note = type == zt::NoteObjectType ? dynamic_cast<const Note*>(object) : nullptr;
+        // The kind names the class: no cast across the hierarchy for each of the bar's notes.
+        const auto* note = type == zt::NoteObjectType && entry->GetKind() == Note::kKind
+                               ? static_cast<const Note*>(object)
+                               : nullptr;
         if (!note) {
             // A rest is placed in height apart from its step: its ink meets anything. Its glyph
             // is drawn from its tick's x rightwards, about a head wide.
@@ -253,7 +258,7 @@ void ContentSpacing::Gather(int start, int end) {
             chord.reach = std::max(chord.reach, m_metrics.headWidth);
             continue;
         }
-        if (ShowsAccidental(*note)) ++chord.accidentals;
+        if (ShowsAccidental(*note, restated)) ++chord.accidentals;
         const NoteInk ink = InkOf(*note, m_metrics.staveSpacing);
         // The upper voice of two whose heads meet stands a head's width right, with its dots.
         const int shift = note->GetVoiceShift();

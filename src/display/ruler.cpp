@@ -10,6 +10,7 @@
 #include "display/pagewindow.h"
 #include "display/rulerlist.h"
 #include "notation/verticalclearance.h"
+#include "song/musicobjectimpl.h"
 #include "song/stave.h"
 #include "song/stavelist.h"
 
@@ -30,6 +31,10 @@ void Ruler::ClipAfterBar(int tick) {
     auto from = std::find_if(m_marks.begin(), m_marks.end(), [tick](const auto& mark) { return mark.tick >= tick; });
     const auto bar = std::find_if(from, m_marks.end(), [](const auto& mark) { return mark.kind == MarkType::Bar; });
     if (bar != m_marks.end()) m_marks.erase(std::next(bar), m_marks.end());
+}
+
+void Ruler::ClipFrom(int tick) {
+    std::erase_if(m_marks, [tick](const RulerMark& mark) { return mark.tick >= tick; });
 }
 
 void Ruler::StretchTo(int target) {
@@ -102,6 +107,16 @@ std::optional<int> Ruler::GetStaveOffset(const Stave& stave) const {
         if (each.address == &stave && !each.stave.expired()) return each.offset;
     }
     return std::nullopt;
+}
+
+int Ruler::RestatedSharpOrFlat(const MusicObjectImpl& note) const {
+    if (!m_restated) {
+        const auto song = m_context ? m_context->GetSong() : nullptr;
+        m_restated = song ? RestatedSigns(*song, m_startTick, m_endTick)
+                          : std::unordered_map<const MusicObjectImpl*, int>{};
+    }
+    const auto found = m_restated->find(&note);
+    return found == m_restated->end() ? kNoAccidentalKind : found->second;
 }
 
 bool Ruler::ContainsStave(const Stave& stave) const {

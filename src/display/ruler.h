@@ -5,6 +5,7 @@
 
 #include <memory>
 #include <optional>
+#include <unordered_map>
 #include <utility>
 #include <vector>
 
@@ -27,6 +28,8 @@ public:
     void ClearMarks() { m_marks.clear(); }
     // Drops every mark after the first Bar mark at or after the tick.
     void ClipAfterBar(int tick);
+    // Drops every mark at or after the tick.
+    void ClipFrom(int tick);
     // Rescales the marks so that the first stays and the last lands on the target x.
     void StretchTo(int target);
 
@@ -55,8 +58,14 @@ public:
     [[nodiscard]] int GetStartTick() const override { return m_startTick; }
     [[nodiscard]] int GetEndTick() const override { return m_endTick; }
     [[nodiscard]] int GetFirstTick() const override { return m_startTick; }
-    void SetStartTick(int tick) { m_startTick = tick; }
-    void SetEndTick(int tick) { m_endTick = tick; }
+    void SetStartTick(int tick) {
+        m_startTick = tick;
+        m_restated.reset();
+    }
+    void SetEndTick(int tick) {
+        m_endTick = tick;
+        m_restated.reset();
+    }
     [[nodiscard]] bool HoldsTick(int tick) const { return m_startTick <= tick && tick < m_endTick; }
     [[nodiscard]] int GetTop() const override { return m_top; }
     [[nodiscard]] int GetBottom() const { return m_bottom; }
@@ -77,6 +86,7 @@ public:
     using StaveOffsets = std::vector<StaveOffset>;
     void SetStaveOffsets(StaveOffsets offsets) { m_staveOffsets = std::move(offsets); }
     [[nodiscard]] std::optional<int> GetStaveOffset(const Stave& stave) const override;
+    [[nodiscard]] int RestatedSharpOrFlat(const MusicObjectImpl& note) const override;
 
 private:
     [[nodiscard]] int Spacing() const;
@@ -90,4 +100,6 @@ private:
     int m_top = 0;
     int m_bottom = 0;
     StaveOffsets m_staveOffsets;
+    // The signs the line restates, found at the first question after its range was set.
+    mutable std::optional<std::unordered_map<const MusicObjectImpl*, int>> m_restated;
 };

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cmath>
 #include <limits>
+#include <unordered_set>
+#include <vector>
 
 #include "core/appsettings.h"
 #include "core/displaysettings.h"
@@ -17,6 +19,8 @@
 #include "display/rulerwindow.h"
 #include "display/staveroom.h"
 #include "song/globallist.h"
+#include "song/ibeam.h"
+#include "song/itieable.h"
 #include "song/musicobjectimpl.h"
 #include "song/objectkinds.h"
 #include "song/stave.h"
@@ -35,6 +39,9 @@ constexpr double kAirKeptOnFullLine = 0.3;
 // The share the bars of a page's last line keep when they squeeze to take the song's last bar,
 // which would otherwise stand alone on a page of its own.
 constexpr double kAirKeptForSongsLastBar = 0.1;
+// A line that ends inside a bar too wide for it prefers a place where no note is held across
+// while it leaves no more than this share of the line to justification.
+constexpr double kMostLeftOfASplitLine = 0.25;
 // The song's last line holding no more bars than this is not stretched to the page's width.
 constexpr int kMostBarsOfARaggedLastLine = 2;
 
@@ -58,6 +65,7 @@ public:
     LineWalk(const zt::IContext& context, const ISong& song, const GlobalList& global, const StaveList& staves,
              Ruler& line, double airKept)
         : m_context(context),
+          m_song(song),
           m_global(global),
           m_staves(staves),
           m_line(line),
@@ -89,8 +97,28 @@ private:
     void PlaceBar(int t);
     void PlaceSigns(int t);
     void Add(MarkType kind, int t) { m_line.AddMark({m_x, t, kind}); }
+    // Whether the first bar of the line, squeezed to the least that keeps its ink apart, is
+    // still too wide for the room: it is then continued on the next line at its natural
+    // spacing rather than squeezed until its heads fall onto each other.
+    [[nodiscard]] bool TooWideForLine(int t, int room);
+    // Whether a later bar of the line, which the rest of the line does not hold, is too wide
+    // for a whole line too: it then starts on this line and goes on on the next, so that a run
+    // of such bars fills its lines rather than leaving the end of each half empty.
+    [[nodiscard]] bool StartsTooWideBar() const;
+    // Keeps the tick of a bar too wide for its line as a place the line may end at.
+    void KeepBreak(int t);
+    // Ends the line inside its bar too wide for it, before the tick whose note no longer fits.
+    void EndInsideBar(int t);
+    // For each kept place, whether a note is held across it, and whether a beam joins notes
+    // either side of it (a line parting them would take the notes off the beam).
+    struct Crossing {
+        bool held = false;
+        bool beamed = false;
+    };
+    [[nodiscard]] std::vector<Crossing> CrossingsOfBreaks() const;
 
     const zt::IContext& m_context;
+    const ISong& m_song;
     const GlobalList& m_global;
     const StaveList& m_staves;
     Ruler& m_line;
@@ -117,6 +145,21 @@ private:
     int m_lastTick = 0;
     int m_nextBarTick = 0;
     int m_barTick = 0;
+    // Where the bar being placed starts: a line may start inside it, after a bar too wide for
+    // the line before.
+    int m_barStart = 0;
+    // The bar being placed is too wide for its line, which ends inside it; the places it may
+    // end at, with their x, in tick order.
+    bool m_splitting = false;
+    // The room the line's first bar had after its opening signs: a whole line's.
+    int m_lineRoom = 0;
+    struct Break {
+        int tick = 0;
+        int x = 0;
+        bool beat = false;
+        bool division = false;
+    };
+    std::vector<Break> m_breaks;
     int m_nextDivisionTick = 0;
     // The next note or rest start of the bar that content spacing places (INT_MAX: none).
     int m_nextStartTick = std::numeric_limits<int>::max();
@@ -166,7 +209,10 @@ void LineWalk::Setup(int a) {
     m_spaceBeforeBar = static_cast<int>(std::round(beforePercent / 100.0 * m_beatWidth));
     m_content.SetBarLineRoom(m_spaceBeforeBar, m_spaceAfterBar);
     m_justify = PreferencesOf(&m_context).justifyLastSystem;
-    m_lastTick = m_nextBarTick = m_barTick = m_nextDivisionTick = m_endTick = a;
+    m_lastTick = m_nextBarTick = m_nextDivisionTick = m_endTick = a;
+    // A line that continues a bar too wide for the line before starts inside it: the bar's
+    // end is its first bar line.
+    m_barTick = m_barStart = std::min(a, m_global.BarStartAt(a, m_crotchet));
 
     const auto inForce = m_global.GetScaleRegionAt(a);
     m_factor = inForce.found ? inForce.value : 1;
@@ -267,6 +313,9 @@ void LineWalk::PlaceBar(int t) {
         m_endTick = t;
     }
     if (m_need.timeSig) m_barTicks = m_global.GetBarLengthAt(t, m_crotchet);
+    if (m_barsOnLine >= 0) m_barStart = t;
+    m_splitting = false;
+    m_breaks.clear();
     m_barTick += m_barTicks;
     m_nextBarTick = m_barTick;
     ++m_barsOnLine;
@@ -320,6 +369,106 @@ void LineWalk::WidenFirstBar(int t, int before) {
     }
 }
 
+bool LineWalk::StartsTooWideBar() const {
+    if (!m_content.HasContent()) return false;
+    const double natural = m_x + m_content.Lead() + m_content.Width() + m_spaceBeforeBar;
+    if (natural <= m_xe + 0.5 * m_beatWidth) return false;
+    ContentSpacing squeezed = m_content;
+    const int room = m_lineRoom - m_content.Lead();
+    squeezed.FitWidth(room);
+    return squeezed.Width() > room;
+}
+
+bool LineWalk::TooWideForLine(int t, int room) {
+    m_content.FitWidth(room);
+    if (!m_content.HasContent() || m_content.Width() <= room) return false;
+    m_content.StartBar(t, m_nextBarTick, m_beatWidth);
+    return true;
+}
+
+void LineWalk::KeepBreak(int t) {
+    const int fromBar = t - m_barStart;
+    m_breaks.push_back({t, m_x, m_beatTicks > 0 && fromBar % m_beatTicks == 0, fromBar % m_divLen == 0});
+}
+
+std::vector<LineWalk::Crossing> LineWalk::CrossingsOfBreaks() const {
+    std::vector<int> held(m_breaks.size() + 1, 0);
+    std::vector<int> beamed(m_breaks.size() + 1, 0);
+    const auto* notes = m_song.GetNoteList();
+    if (!notes || m_breaks.empty()) return std::vector<Crossing>(m_breaks.size());
+    const auto after = [this](int tick) {
+        return std::upper_bound(m_breaks.begin(), m_breaks.end(), tick,
+                                [](int value, const Break& b) { return value < b.tick; }) -
+               m_breaks.begin();
+    };
+    // The places from the first index to before the last are crossed: counted up at the first
+    // and down at the last.
+    const auto cross = [](std::vector<int>& across, std::ptrdiff_t first, std::ptrdiff_t last) {
+        if (first >= last) return;
+        ++across[static_cast<std::size_t>(first)];
+        --across[static_cast<std::size_t>(last)];
+    };
+    std::unordered_set<const zt::IBeam*> beams;
+    const int lastBreak = m_breaks.back().tick;
+    notes->ForEachNearTicks(m_barStart, lastBreak - 1, [&](const NoteList::Entry& entry) {
+        const auto* object = AsNotationObject(entry.get());
+        if (!object || !object->IsNote() || object->GetTick() < m_barStart || object->GetTick() >= lastBreak) return;
+        const int start = object->GetTick();
+        cross(held, after(start), after(start + object->GetDuration() - 1));
+        const auto link = object->GetBeam();
+        const auto* beam = dynamic_cast<const zt::IBeam*>(link.get());
+        if (!beam || !beams.insert(beam).second) return;
+        const auto joined = beam->GetLiveNotes();
+        if (!joined.empty() && joined.back()) cross(beamed, after(start), after(joined.back()->GetTick()));
+    });
+    std::vector<Crossing> crossings(m_breaks.size());
+    int heldOpen = 0;
+    int beamedOpen = 0;
+    for (std::size_t i = 0; i < m_breaks.size(); ++i) {
+        heldOpen += held[i];
+        beamedOpen += beamed[i];
+        crossings[i] = {heldOpen > 0, beamedOpen > 0};
+    }
+    return crossings;
+}
+
+void LineWalk::EndInsideBar(int t) {
+    // As engravers break a bar: at its latest beat that fits, else at a division, where no note
+    // is held across and the line is still nearly full; else at the latest beat or division
+    // that parts no beam (a note held across is drawn whole before the break).
+    const std::vector<Crossing> crossings = CrossingsOfBreaks();
+    const double fullEnough = m_xe - m_lineRoom * kMostLeftOfASplitLine;
+    const auto latest = [&](auto fits) -> const Break* {
+        for (std::size_t i = m_breaks.size(); i-- > 0;) {
+            if (fits(m_breaks[i], crossings[i])) return &m_breaks[i];
+        }
+        return nullptr;
+    };
+    const auto free = [fullEnough](const Break& b, const Crossing& c) { return !c.held && !c.beamed && b.x >= fullEnough; };
+    const Break* at = latest([&](const Break& b, const Crossing& c) { return b.beat && free(b, c); });
+    if (!at) at = latest([&](const Break& b, const Crossing& c) { return b.division && free(b, c); });
+    if (!at) at = latest([](const Break& b, const Crossing& c) { return b.beat && !c.beamed; });
+    if (!at) at = latest([](const Break& b, const Crossing& c) { return b.division && !c.beamed; });
+    // A bar that started later on the line goes whole to the next line rather than leave
+    // only a note or two here.
+    if (!at && m_barsOnLine > 0) {
+        m_line.ClipAfterBar(m_barStart);
+        m_endTick = m_barStart;
+        m_stop = true;
+        return;
+    }
+    if (!at) at = latest([](const Break&, const Crossing& c) { return !c.beamed; });
+    if (!at) at = latest([](const Break&, const Crossing&) { return true; });
+    // Not even one note fits: the line holds it all the same.
+    const Break end = at ? *at : Break{t, m_x};
+    m_line.ClipFrom(end.tick);
+    // No bar line closes the line; its staves end as far after the last note as before one.
+    m_x = end.x + m_spaceBeforeBar;
+    Add(MarkType::Division, end.tick);
+    m_endTick = end.tick;
+    m_stop = true;
+}
+
 bool LineWalk::MightTakeOneMoreBar(double airKept) const {
     if (m_overfullX < 0) return false;
     const double squeezed = m_overfullX - (1 - airKept) * m_airOnLine;
@@ -359,6 +508,13 @@ int LineWalk::Run(int a, int xs, int xe, int songEnd, int last) {
 
         m_x += Advance(t);
 
+        if (m_splitting && !m_need.bar && t > m_line.GetStartTick() && (m_need.division || atStart)) {
+            if (m_x + m_spaceBeforeBar > m_xe) {
+                EndInsideBar(t);
+                break;
+            }
+            KeepBreak(t);
+        }
         if (m_need.bar) {
             PlaceBar(t);
             if (!m_stop) m_content.StartBar(t, m_nextBarTick, m_beatWidth);
@@ -375,10 +531,13 @@ int LineWalk::Run(int a, int xs, int xe, int songEnd, int last) {
         if (!m_stop && m_need.division) {
             const int repeatRoom = m_barsOnLine == 0 && t == m_line.GetStartTick() ? RepeatStartRoom(t) : 0;
             // A bar too wide for its line stands alone on it: it gives up its air before the line
-            // squeezes it whole.
+            // squeezes it whole, and goes on on the next line when that is not enough.
             if (m_need.bar && m_barsOnLine == 0) {
                 WidenFirstBar(t, m_content.Lead() + repeatRoom + m_spaceBeforeBar);
-                m_content.FitWidth(m_xe - m_x - m_content.Lead() - repeatRoom - m_spaceBeforeBar);
+                m_lineRoom = m_xe - m_x - repeatRoom - m_spaceBeforeBar;
+                m_splitting = TooWideForLine(t, m_xe - m_x - m_content.Lead() - repeatRoom - m_spaceBeforeBar);
+            } else if (m_need.bar) {
+                m_splitting = StartsTooWideBar();
             }
             // The accidentals of the bar's first notes stand after the bar line and its signs.
             if (m_need.bar) m_x += m_content.Lead();
@@ -512,8 +671,10 @@ int RulerBuilder::ReconstructRuler(const std::shared_ptr<Ruler>& line, int start
 
 void RulerBuilder::ConstructRulers(int page, int startTick) {
     m_lastBuilt = {page, m_context->GetDrawTarget()};
+    // The ruler shows the screen's lines: a printed page's, put back before any paint, leave
+    // it nothing new to draw (a repaint of it after each printed page cost the job its time).
     auto* rulerWindow = m_context->GetRulerWindow();
-    if (rulerWindow) rulerWindow->Invalidate(true);
+    if (rulerWindow && m_context->GetDrawTarget() != zt::kPrinterTarget) rulerWindow->Invalidate(true);
     const auto song = m_context->GetSong();
     auto* staves = song ? song->GetStaveList() : nullptr;
     const auto* global = song ? song->GetGlobalList() : nullptr;

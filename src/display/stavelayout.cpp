@@ -159,8 +159,11 @@ public:
         const int gap = hasAbove ? staves.GetGapToPreviousStave(f.stave) : 0;
         const int joinGap = f.stave->GetJoinToLast() ? gap : 0;
         auto number = numbered.begin();
+        // The line's opening line, then its bar lines: a line that continues a bar too wide for
+        // the line before reaches its first bar line at that bar's end.
         for (int tick = start;;) {
-            const int length = globals->GetBarLengthAt(tick, crotchet);
+            const int barLine = tick == start ? globals->BarLineFrom(start, crotchet) : tick;
+            const int length = barLine > tick ? barLine - tick : globals->GetBarLengthAt(tick, crotchet);
             const int bx = m_line->TickToX(tick, static_cast<int>(MarkType::Bar));
             if (bx < 0) break;
             const int g = tick == start ? gap : joinGap;

@@ -469,6 +469,8 @@ int Note::VoiceShift(const std::vector<std::shared_ptr<Note>>& chord, int h) con
 
 int Note::GetVoiceShift() const {
     if (!HasTail() || !m_services->context) return 0;
+    // Only a down-stem voice struck with it moves it: a quick look before the chord is gathered.
+    if (!StruckWithAny([](const Note& other) { return !other.HasTail(); })) return 0;
     const int h = m_services->context->GetHorizontalScale();
     return VoiceShift(ChordNotes(), IsGraceNote() != 0 ? h / 2 : h);
 }
@@ -497,7 +499,7 @@ void Note::PlaceInChord(Layout& l) const {
         left = std::min(left, xs[i] - (whole ? 3 * l.u / 2 : l.u));
         // A dot keeps clear of the right side of a semibreve's or breve's wider head too.
         right = std::max(right, xs[i] + (whole ? notes::WholeHeadSpread(length.value, l.u) : 0));
-        const int kind = note.m_flags.m_sharpOrFlat;
+        const int kind = note.ShownSharpOrFlat();
         if (IsWrittenAccidental(kind) && (note.DrawsAccidental() || &note == this)) {
             if (&note == this) mySign = static_cast<int>(signs.size());
             signs.push_back({note.GetY(), kind});
@@ -511,7 +513,9 @@ void Note::PlaceInChord(Layout& l) const {
     if (mySign >= 0 && DrawsAccidental()) {
         l.accidentalLeft += notes::AccidentalShifts(signs, l.u, doubleSharpSign)[static_cast<std::size_t>(mySign)];
     }
-    l.dotX = std::max(right + l.h / 2, FlagRightEdge(chord, l.x + upShift, l));
+    // Only a dotted note's dots stand there: the chord's flags are asked for those alone.
+    const bool hasDots = l.length.dots == 1 || l.length.dots == 2;
+    l.dotX = hasDots ? std::max(right + l.h / 2, FlagRightEdge(chord, l.x + upShift, l)) : right + l.h / 2;
     l.dotY = myDot >= 0 ? notes::DotHeights(dotted, l.top, l.u0)[static_cast<std::size_t>(myDot)] : l.y;
     // The stem and tail go with the head.
     if (l.up) l.x += upShift;
@@ -552,10 +556,13 @@ int Note::FlagLift(int value) const {
     // alone, as the spacing asks for it before any line holds the note.
     if (!HasTail() || value < 0 || value > 3 || !m_services->context) return 0;
     // Only a head a step over another of its stem can stand right of it: a quick look first.
-    const int x = GetX();
+    // The x (a look-up on the page) only for a head that could stand there.
     const int below = GetTone() - 1;
+    std::optional<int> x;
     if (!IsHeadFlipped() && !StruckWithAny([&](const Note& other) {
-            return other.GetX() == x && other.HasTail() && other.GetTone() == below;
+            if (!other.HasTail() || other.GetTone() != below) return false;
+            if (!x) x = GetX();
+            return other.GetX() == *x;
         }))
         return 0;
     const int u = m_services->context->GetWidth();
@@ -641,7 +648,7 @@ Note::SideInk Note::GetSideInk() const {
 
 std::optional<int> Note::SignLeft(const Layout& l) const {
     // As AddAccidental places it.
-    const int kind = m_flags.m_sharpOrFlat;
+    const int kind = ShownSharpOrFlat();
     if (!DrawsAccidental() || kind < kFlatKind || kind > kDoubleSharpKind) return std::nullopt;
     const int a = l.accidentalLeft - l.u / 2 + m_accidentalOffset;
     const bool doubleSharpSign = PreferencesOf(m_services->context).doubleSharpSymbol;
@@ -689,28 +696,24 @@ std::pair<int, int> Note::LedgerSpan(const Layout& l, bool over) const {
             left = std::max(left, (x + reach + l.xh - half + 1) / 2 + air / 2);
         }
     };
-    const auto onLine = [&](int t) { return t >= l.line->GetStartTick() && t < l.line->GetEndTick(); };
-    int nextTick = -1;
-    for (auto it = list->FromTick(tick + 1); it != list->end(); ++it) {
-        const auto* object = AsNotationObject(it->second.get());
-        if (!object || !object->IsOnStave(stave) || object->GetTick() <= tick) continue;
-        const int t = object->GetTick();
-        if (t > tick + near || !onLine(t) || (nextTick >= 0 && t != nextTick)) break;
-        if (object->GetObjectType() != zt::NoteObjectType || object->IsGraceNote() != 0 || !object->IsVisible()) continue;
-        nextTick = t;
-        neighbour(it->second, true);
-    }
-    int previousTick = -1;
-    for (auto it = list->FromTick(tick); it != list->begin();) {
-        --it;
-        const auto* object = AsNotationObject(it->second.get());
-        if (!object || !object->IsOnStave(stave) || object->GetTick() >= tick) continue;
-        const int t = object->GetTick();
-        if (t < tick - near || !onLine(t) || (previousTick >= 0 && t != previousTick)) break;
-        if (object->GetObjectType() != zt::NoteObjectType || object->IsGraceNote() != 0 || !object->IsVisible()) continue;
-        previousTick = t;
-        neighbour(it->second, false);
-    }
+    // The stave's nearest chord either side on the line, within the crotchet: the first tick
+    // that holds a visible note other than a grace note.
+    const auto nearest = [&](int first, int last, bool after) {
+        list->ForEachNoteTick(*stave, first, last, !after, [&](int t) {
+            bool found = false;
+            list->ForEachNoteAt(t, *stave, [&](const NoteList::Entry& entry) {
+                // Listed as a note: its class is Note.
+                const auto* note = static_cast<const Note*>(static_cast<const MusicObjectImpl*>(entry.get()));
+                if (note->IsGraceNote() != 0 || !note->IsVisible()) return true;
+                found = true;
+                neighbour(entry, after);
+                return true;
+            });
+            return !found;
+        });
+    };
+    nearest(tick + 1, std::min(tick + near, l.line->GetEndTick() - 1), true);
+    nearest(std::max(tick - near, l.line->GetStartTick()), tick - 1, false);
     // The lines never shrink under their head's width and its least overhang.
     const int least = notes::LeastLedgerOverhang(l.u0);
     return {std::min(left, l.xh - half - least), std::max(right, l.xh + half + least)};
@@ -731,8 +734,16 @@ void Note::AddHead(Layout& l) {
     AddPiece(l, Kind::Note, {l.xh, l.y}, {l.xh - w, l.y - (l.u / 2 + 1), l.xh + w, l.y + (l.u / 2 + 1)});
 }
 
+int Note::ShownSharpOrFlat() const {
+    const int own = m_flags.m_sharpOrFlat;
+    if (IsWrittenAccidental(own)) return own;
+    auto* view = PageView();
+    const auto line = view ? view->FindLine(GetTick()) : nullptr;
+    return line ? line->RestatedSharpOrFlat(*this) : own;
+}
+
 void Note::AddAccidental(Layout& l) {
-    const int kind = m_flags.m_sharpOrFlat;
+    const int kind = ShownSharpOrFlat();
     if (!IsWrittenAccidental(kind)) return;
     const int u = l.u;
     // Half a sign's width left of the chord's heads (and of the signs nearer them), moved by
@@ -779,14 +790,14 @@ void Note::AddStemAndTail(Layout& l) {
     AddPiece(l, Kind::NoteStem, {sx, start}, {sx - l.u0 / 2, stemTop, sx + l.u0 / 2, stemBottom});
     // A chord's flag hangs from its stem's end, at the farthest head's stem: the nearer heads'
     // stems run inside it, and a flag of theirs would hang among the heads.
+    if (value < 0 || value > 3 || IsTailHidden()) return;
     const int x = GetX();
     const bool outdone = StruckWithAny([&](const Note& other) {
-        return other.GetX() == x && other.HasTail() == l.up && (l.up ? other.GetY() < l.y : other.GetY() > l.y);
+        return other.HasTail() == l.up && other.GetX() == x && (l.up ? other.GetY() < l.y : other.GetY() > l.y);
     });
-    if (value >= 0 && value <= 3 && !IsTailHidden() && !outdone) {
-        AddPiece(l, Kind::NoteTail, {l.x - l.h / 2, l.y + l.u / 2 + 1 - FlagLift(value)},
-                 {sx - l.u0 / 2, stemTop, sx + 2 * l.u, stemBottom});
-    }
+    if (outdone) return;
+    AddPiece(l, Kind::NoteTail, {l.x - l.h / 2, l.y + l.u / 2 + 1 - FlagLift(value)},
+             {sx - l.u0 / 2, stemTop, sx + 2 * l.u, stemBottom});
 }
 
 std::optional<owl::TPoint> Note::ArticulationCentre(const Layout& l) const {

@@ -259,6 +259,9 @@ public:
     // A drum head names a sound, not a pitch: it draws no sign and takes no room for one,
     // whatever the stored flag says, so the note still sounds its key.
     bool DrawsAccidental() const { return m_showAccidental && m_headKind != kDrumHead; }
+    // The sign drawn before the head: its own, or the one its line restates after a break
+    // inside the bar.
+    int ShownSharpOrFlat() const;
     int GetAccidentalOffset() const { return m_accidentalOffset; }
     const AfterTouches& GetAfterTouches() const;
     int GetAfterTouchCount() const override { return m_afterTouches ? static_cast<int>(m_afterTouches->size()) : 0; }

@@ -102,7 +102,7 @@ void DrawAccidental(const Note& note, owl::TDC& dc, const owl::TPoint& at, const
     if (!note.DrawsAccidental()) return;
     const int s = context.GetWidth();
     const owl::TPoint point{at.x - s / 2, at.y + s / 2};
-    switch (note.GetSharpOrFlat()) {
+    switch (note.ShownSharpOrFlat()) {
     case kFlatKind:
     case kDoubleFlatKind:
         DrawGlyph(dc, glyph::Flat, point);

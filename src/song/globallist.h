@@ -82,6 +82,15 @@ public:
     int TimeToBar(int tick, int ticksPerCrotchet) const;
     // A bar or position beyond the ticks an int holds answers the last tick, never a wrapped one.
     int BarToTime(int bar, int ticksPerCrotchet) const;
+    // The tick of the bar line at or before the tick: the start of the bar holding it.
+    int BarStartAt(int tick, int ticksPerCrotchet) const {
+        return BarToTime(TimeToBar(tick, ticksPerCrotchet), ticksPerCrotchet);
+    }
+    // The tick of the first bar line at or after the tick.
+    int BarLineFrom(int tick, int ticksPerCrotchet) const {
+        const int start = BarStartAt(tick, ticksPerCrotchet);
+        return start < tick ? start + GetBarLengthAt(tick, ticksPerCrotchet) : tick;
+    }
     BarBeatTick TimeToPosition(int tick, int ticksPerCrotchet) const;
     int PositionToTime(const BarBeatTick& position, int ticksPerCrotchet) const;
 

@@ -4,6 +4,7 @@
 #include <atomic>
 #include <climits>
 #include <cmath>
+#include <map>
 #include <ostream>
 #include <stdexcept>
 #include <utility>
@@ -475,6 +476,39 @@ int SoundingSharpOrFlat(const ISong& song, const MusicObjectImpl& note) {
         carried = earlier->GetFlags().m_sharpOrFlat;
     }
     return carried;
+}
+
+std::unordered_map<const MusicObjectImpl*, int> RestatedSigns(const ISong& song, int lineStart, int end) {
+    std::unordered_map<const MusicObjectImpl*, int> restated;
+    const auto* globals = song.GetGlobalList();
+    const auto* notes = song.GetNoteList();
+    if (!globals || !notes || end <= lineStart) return restated;
+    const int crotchet = song.GetCrotchetDuration();
+    const int barStart = globals->BarStartAt(lineStart, crotchet);
+    if (barStart >= lineStart) return restated;
+    const int last = std::min(end, globals->BarLineFrom(lineStart, crotchet)) - 1;
+    // Per stave and step: the sign written last before the line, and whether the line shows the
+    // step already.
+    struct Step {
+        int carried = kNoAccidentalKind;
+        bool shown = false;
+    };
+    std::map<std::pair<const Stave*, int>, Step> steps;
+    // In list order, so the sign written last before the line wins.
+    for (const auto& entry : notes->EntriesInTickRange(barStart, last)) {
+        const auto* note = AsNotationObject(entry.get());
+        if (!note || note->GetKind() != zt::kNoteKind) continue;
+        Step& step = steps[{note->GetStave().get(), note->GetTone()}];
+        const int own = note->GetFlags().m_sharpOrFlat;
+        if (note->GetTick() < lineStart) {
+            if (own != kNoAccidentalKind) step.carried = own;
+            continue;
+        }
+        if (step.shown) continue;
+        step.shown = true;
+        if (own == kNoAccidentalKind && step.carried != kNoAccidentalKind) restated[note] = step.carried;
+    }
+    return restated;
 }
 
 int MusicObjectImpl::GetDuration() const {

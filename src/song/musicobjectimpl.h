@@ -10,6 +10,7 @@
 #include <optional>
 #include <string>
 #include <typeinfo>
+#include <unordered_map>
 #include <vector>
 
 #include "core/actiontype.h"
@@ -432,6 +433,12 @@ protected:
 // in its bar on the same step of its stave (by any track), as a reader of the page takes it;
 // 1 (none) when neither. Playback, export and every command that reads a pitch use this.
 int SoundingSharpOrFlat(const ISong& song, const MusicObjectImpl& note);
+
+// The signs that a line starting inside a bar (after a bar too wide for the line before)
+// restates, as engravers do after such a break: for each note from the line's start to the end
+// tick that has no sign of its own and is the first of its step on its stave on the line, the
+// sign its step sounds with from earlier in the bar. Empty for a line that starts at a bar line.
+std::unordered_map<const MusicObjectImpl*, int> RestatedSigns(const ISong& song, int lineStart, int end);
 
 // The notation object behind a song list's entry, null for anything else: a kind of the kind
 // table names a notation class, so only other entries are cast across the hierarchy.

@@ -221,12 +221,17 @@ const NoteList::NoteIndex& NoteList::Notes() const {
     const std::uint64_t changes = MusicObjectImpl::NoteStaveChanges();
     if (m_notes.built && m_notes.staveChanges == changes) return m_notes;
     m_notes.chords.clear();
+    m_notes.ticks.clear();
     m_notes.staveChanges = changes;
     // In list order, each chord's entries after one another.
     auto& entries = const_cast<NoteList*>(this)->m_entries;
     for (auto it = entries.begin(); it != entries.end(); ++it) {
-        if (const auto* note = AsNote(it->second))
-            m_notes.chords[{note->GetTick(), note->GetStaveLink().lock().get()}].push_back(it);
+        const auto* note = AsNote(it->second);
+        if (!note) continue;
+        const TickAndStave at{note->GetTick(), note->GetStaveLink().lock().get()};
+        auto& chord = m_notes.chords[at];
+        if (chord.empty()) m_notes.ticks[at.stave].insert(at.tick);
+        chord.push_back(it);
     }
     m_notes.built = true;
     return m_notes;
@@ -235,7 +240,9 @@ const NoteList::NoteIndex& NoteList::Notes() const {
 void NoteList::IndexNote(Entries::iterator it) {
     const auto* note = m_notes.built ? AsNote(it->second) : nullptr;
     if (!note) return;
-    auto& chord = m_notes.chords[{note->GetTick(), note->GetStaveLink().lock().get()}];
+    const TickAndStave place{note->GetTick(), note->GetStaveLink().lock().get()};
+    auto& chord = m_notes.chords[place];
+    if (chord.empty()) m_notes.ticks[place.stave].insert(place.tick);
     const zt::SortKey key = it->first;
     auto at = std::upper_bound(chord.begin(), chord.end(), key,
                                [](zt::SortKey k, Entries::iterator each) { return k < each->first; });
@@ -257,12 +264,16 @@ void NoteList::IndexNote(Entries::iterator it) {
 void NoteList::UnindexNote(Entries::iterator it) {
     const auto* note = m_notes.built ? AsNote(it->second) : nullptr;
     if (!note) return;
-    const auto at = m_notes.chords.find({note->GetTick(), note->GetStaveLink().lock().get()});
+    const TickAndStave place{note->GetTick(), note->GetStaveLink().lock().get()};
+    const auto at = m_notes.chords.find(place);
     if (at != m_notes.chords.end()) {
         auto& chord = at->second;
         if (const auto found = std::find(chord.begin(), chord.end(), it); found != chord.end()) {
             chord.erase(found);
-            if (chord.empty()) m_notes.chords.erase(at);
+            if (chord.empty()) {
+                m_notes.chords.erase(at);
+                m_notes.ticks[place.stave].erase(place.tick);
+            }
             return;
         }
     }
@@ -270,6 +281,7 @@ void NoteList::UnindexNote(Entries::iterator it) {
     // stayed, or the stave changed since): built again at the next look-up.
     m_notes.built = false;
     m_notes.chords.clear();
+    m_notes.ticks.clear();
 }
 
 void NoteList::ForEachNoteAt(int tick, const Stave& stave, const std::function<bool(const Entry&)>& visit) const {
@@ -278,6 +290,24 @@ void NoteList::ForEachNoteAt(int tick, const Stave& stave, const std::function<b
     if (found == chords.end()) return;
     for (const auto& it : found->second) {
         if (!visit(it->second)) return;
+    }
+}
+
+void NoteList::ForEachNoteTick(const Stave& stave, int first, int last, bool backward,
+                               const std::function<bool(int)>& visit) const {
+    if (first > last) return;
+    const auto& staves = Notes().ticks;
+    const auto found = staves.find(&stave);
+    if (found == staves.end()) return;
+    const auto& ticks = found->second;
+    if (backward) {
+        for (auto it = ticks.upper_bound(last); it != ticks.begin();) {
+            if (*--it < first || !visit(*it)) return;
+        }
+        return;
+    }
+    for (auto it = ticks.lower_bound(first); it != ticks.end() && *it <= last; ++it) {
+        if (!visit(*it)) return;
     }
 }
 

@@ -8,6 +8,7 @@
 #include <map>
 #include <memory>
 #include <memory_resource>
+#include <set>
 #include <span>
 #include <unordered_map>
 #include <vector>
@@ -82,6 +83,11 @@ public:
     // false (it must not change the list): a look-up of the chord's own keys, where the keys of
     // one tick for every stave step reach over 163 ticks of keys either side.
     void ForEachNoteAt(int tick, const Stave& stave, const std::function<bool(const Entry&)>& visit) const;
+    // Visits the ticks from first to last (both included) at which the stave holds notes,
+    // rising (falling when backward), until visit answers false: the stave's own chords in
+    // time order, where a walk of the list passes every stave's objects between them.
+    void ForEachNoteTick(const Stave& stave, int first, int last, bool backward,
+                         const std::function<bool(int)>& visit) const;
     // Visits at least every entry from the first tick to the last without going through the
     // whole list; it may visit entries of nearby ticks too, which the caller skips.
     void ForEachNearTicks(int first, int last, const std::function<void(const Entry&)>& visit) const;
@@ -209,6 +215,8 @@ private:
     };
     struct NoteIndex {
         std::unordered_map<TickAndStave, std::vector<Entries::iterator>, TickAndStaveHash> chords;
+        // The ticks of each stave's chords, in time order.
+        std::unordered_map<const void*, std::set<int>> ticks;
         std::uint64_t staveChanges = 0;
         bool built = false;
     };

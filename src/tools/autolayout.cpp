@@ -1062,6 +1062,27 @@ int WrittenEnd(const Note& note) {
     return note.GetTick() + note.GetDuration();
 }
 
+int HeardEnd(const Note& note) {
+    return WrittenEnd(note) + note.GetPlayStartOffset() + note.GetDurationOffset();
+}
+
+Note* TiedOn(const Note& note) {
+    const auto* tie = dynamic_cast<const IConnector*>(note.GetTieRight().get());
+    return tie ? dynamic_cast<Note*>(tie->GetToNote().get()) : nullptr;
+}
+
+// Where the note's chain of tied pieces ends as written.
+int ChainEnd(const Note& note) {
+    const Note* last = &note;
+    // A chain is a few pieces; the bound guards against a tie that leads back.
+    for (int pieces = 0; pieces < 64; ++pieces) {
+        const Note* next = TiedOn(*last);
+        if (!next || next->GetTick() <= last->GetTick()) break;
+        last = next;
+    }
+    return WrittenEnd(*last);
+}
+
 // Notes a voice may not take away from their walk: those of a tuplet or a beam, which join
 // notes of one track, and grace notes, which belong to the note they lead to.
 std::unordered_set<const Note*> FixedNotes(AutoLayout::Walk notes) {
@@ -1161,6 +1182,53 @@ void ContinueBothLines(AutoLayout::Walk notes, const std::unordered_set<const No
     }
 }
 
+// Where each note of the walk ends in time: a tuplet's notes at the time their offsets fit
+// them to, not at their written lengths.
+std::unordered_map<const Note*, int> SoundedEnds(AutoLayout::Walk notes) {
+    std::unordered_map<const Note*, int> ends;
+    int tupletEnd = -1;
+    for (const Note* note : notes) {
+        tupletEnd = std::max(tupletEnd, TupletEndTick(*note));
+        const bool inTuplet = note->GetTick() <= tupletEnd;
+        ends.emplace(note, WrittenEnd(*note) + (inTuplet ? note->GetDurationOffset() : 0));
+    }
+    return ends;
+}
+
+// Whether the notes, in tick order, are one line: notes that sound together start and end
+// together, as a chord's do. Grace notes belong to the note they lead to.
+bool IsOneLine(const std::vector<const Note*>& notes, const std::unordered_map<const Note*, int>& ends) {
+    int lineEnd = std::numeric_limits<int>::min();
+    for (std::size_t i = 0; i < notes.size();) {
+        const int start = notes[i]->GetTick();
+        const int end = ends.at(notes[i]);
+        if (start < lineEnd) return false;
+        for (; i < notes.size() && notes[i]->GetTick() == start; ++i) {
+            if (ends.at(notes[i]) != end) return false;
+        }
+        lineEnd = end;
+    }
+    return true;
+}
+
+std::unordered_map<const Note*, int> WrittenEnds(const std::vector<const Note*>& notes) {
+    std::unordered_map<const Note*, int> ends;
+    for (const Note* note : notes) ends.emplace(note, WrittenEnd(*note));
+    return ends;
+}
+
+// A key struck twice at once, held in one line and let go sooner in the other.
+bool IsHeldUnison(const Note& one, const Note& other) {
+    return one.GetTone() == other.GetTone() && one.GetTick() == other.GetTick() &&
+           one.GetDuration() != other.GetDuration();
+}
+
+// Such a unison of two black heads is printed as one head with a stem each way; a white head
+// beside a black one would stand in the other voice's way.
+bool SharesHead(const Note& one, const Note& other, int crotchet) {
+    return IsHeldUnison(one, other) && one.GetDuration() < 2 * crotchet && other.GetDuration() < 2 * crotchet;
+}
+
 // The notes of a walk that form the lower of two independent lines. A note is held while
 // others start and end within it: those are the other line, and the held note is its walk's
 // upper or lower line as its step lies above or below all of theirs. A chord held together
@@ -1169,10 +1237,12 @@ void ContinueBothLines(AutoLayout::Walk notes, const std::unordered_set<const No
 // the held one counts only when it lasts half as long at most (a chord's notes let go a
 // little apart stay a chord); one that ends with it is of its chord, and one that runs on past
 // its end is played legato, not a line of its own.
-std::unordered_set<const Note*> FindLowerVoice(AutoLayout::Walk notes) {
+std::unordered_set<const Note*> FindLowerVoice(AutoLayout::Walk notes, int crotchet) {
     const auto fixed = FixedNotes(notes);
     std::unordered_map<const Note*, bool> heldLower;
     std::unordered_map<const Note*, bool> companionLower;
+    // Where each held chord judged ends, and whether it is of the lower line.
+    std::unordered_map<int, bool> heldEnds;
     std::vector<const Note*> held;
     std::vector<const Note*> within;
     for (std::size_t chordStart = 0, next = 0; chordStart < notes.size(); chordStart = next) {
@@ -1195,6 +1265,9 @@ std::unordered_set<const Note*> FindLowerVoice(AutoLayout::Walk notes) {
                 const int otherEnd = WrittenEnd(*other);
                 if (otherEnd > end || (other->GetTick() == start && 2 * other->GetDuration() > length)) continue;
                 within.push_back(other);
+                // The key struck with the held one and let go sooner marks no side.
+                if (std::ranges::any_of(held, [other](const Note* note) { return IsHeldUnison(*note, *other); }))
+                    continue;
                 lowest = std::min<int>(lowest, other->GetTone());
                 highest = std::max<int>(highest, other->GetTone());
             }
@@ -1207,9 +1280,26 @@ std::unordered_set<const Note*> FindLowerVoice(AutoLayout::Walk notes) {
             // the held bass) is still that line's outside.
             const int low = bottom->GetTone();
             const int high = top->GetTone();
-            const bool below = low <= lowest && high < highest;
-            if (!below && !(high >= highest && low > lowest)) continue;
+            bool below = low <= lowest && high < highest;
+            const bool outside = below || (high >= highest && low > lowest);
+            // Held between the notes of one other line, which crosses it, the chord stands
+            // away from the line's note struck with it, or else goes on as the held chord that
+            // ends where it starts.
+            if (!outside) {
+                if (!IsOneLine(within, WrittenEnds(within))) continue;
+                const auto with = std::ranges::find_if(within, [start, low, high](const Note* other) {
+                    return other->GetTick() == start && (other->GetTone() < low || other->GetTone() > high);
+                });
+                const auto before = heldEnds.find(start);
+                if (with != within.end())
+                    below = (*with)->GetTone() > high;
+                else if (before != heldEnds.end())
+                    below = before->second;
+                else
+                    continue;
+            }
             if (std::max(highest, high) - std::min(lowest, low) > kWidestHand) continue;
+            heldEnds[end] = below;
             for (const Note* note : held) heldLower[note] = below;
             for (const Note* other : within) companionLower.try_emplace(other, !below);
         }
@@ -1235,7 +1325,7 @@ std::unordered_set<const Note*> FindLowerVoice(AutoLayout::Walk notes) {
         for (const Note* note : struck) {
             if (!lower.contains(note)) continue;
             const bool rubs = std::ranges::any_of(struck, [&](const Note* other) {
-                return !lower.contains(other) && other->GetTone() <= note->GetTone();
+                return !lower.contains(other) && other->GetTone() <= note->GetTone() && !SharesHead(*note, *other, crotchet);
             });
             if (rubs) crossing.push_back(note);
         }
@@ -1257,9 +1347,6 @@ std::vector<AutoLayout::Repaired> FindPressesHeldInChords(AutoLayout::Walk notes
     const auto fixed = FixedNotes(notes);
     const auto free = [&fixed](const Note* note) {
         return !fixed.contains(note) && !note->GetTieLeft() && !note->GetTieRight();
-    };
-    const auto heardEnd = [](const Note* note) {
-        return WrittenEnd(*note) + note->GetPlayStartOffset() + note->GetDurationOffset();
     };
     std::map<int, std::vector<Note*>> byTone;
     for (Note* note : notes) {
@@ -1304,11 +1391,11 @@ std::vector<AutoLayout::Repaired> FindPressesHeldInChords(AutoLayout::Walk notes
                 if (press == carrier) continue;
                 int written = WrittenEnd(*press);
                 if (press == held && written >= chordEnd)
-                    written = (heardEnd(press) + semiquaver / 2) / semiquaver * semiquaver;
-                ends.emplace_back(written, heardEnd(press));
+                    written = (HeardEnd(*press) + semiquaver / 2) / semiquaver * semiquaver;
+                ends.emplace_back(written, HeardEnd(*press));
             }
             std::ranges::sort(ends);
-            ends.insert(ends.begin(), {chordEnd, heardEnd(carrier)});
+            ends.insert(ends.begin(), {chordEnd, HeardEnd(*carrier)});
             bool fits = true;
             for (std::size_t k = 1; k < cluster.size(); ++k) {
                 const int end = ends[k].first;
@@ -1321,6 +1408,121 @@ std::vector<AutoLayout::Repaired> FindPressesHeldInChords(AutoLayout::Walk notes
         }
     }
     return repaired;
+}
+
+// A key struck, with the pieces tied on from it.
+struct Press {
+    Note* head;
+    Note* last;
+    int end;
+};
+
+// The walk's notes struck (not tied on to), in order, and its presses of each key that a voice
+// may take.
+struct Presses {
+    std::vector<const Note*> struck;
+    std::map<int, std::vector<Press>> byTone;
+
+    explicit Presses(AutoLayout::Walk notes) {
+        const auto fixed = FixedNotes(notes);
+        for (Note* note : notes) {
+            if (note->IsGraceNote() || note->GetTieLeft()) continue;
+            struck.push_back(note);
+            Note* last = note;
+            bool free = !fixed.contains(note);
+            for (Note* next = TiedOn(*last); free && next; next = TiedOn(*last)) {
+                free = next->GetTick() > last->GetTick() && next->GetTone() == note->GetTone() && !fixed.contains(next);
+                last = next;
+            }
+            if (free) byTone[note->GetTone()].push_back({note, last, WrittenEnd(*last)});
+        }
+    }
+    // The notes struck after `from` and before `to`.
+    [[nodiscard]] std::span<const Note* const> Within(int from, int to) const {
+        const auto tick = [](const Note* note) { return note->GetTick(); };
+        const auto begin = std::ranges::upper_bound(struck, from, {}, tick);
+        const auto end = std::ranges::lower_bound(begin, struck.end(), to, {}, tick);
+        return {begin, end};
+    }
+    [[nodiscard]] int NextOnset(int tick) const {
+        const auto after = Within(tick, std::numeric_limits<int>::max());
+        return after.empty() ? -1 : after.front()->GetTick();
+    }
+    [[nodiscard]] bool StruckAlone(const Note& note) const {
+        return Within(note.GetTick() - 1, note.GetTick() + 1).size() == 1;
+    }
+};
+
+bool MovesWithNothing(const Presses& presses, const Press& held) {
+    const auto others = presses.Within(held.head->GetTick(), held.end);
+    return std::ranges::all_of(others, [&held](const Note* note) { return note->GetTone() == held.head->GetTone(); });
+}
+
+// The presses from `first` on that overlap it: the first of them may follow it at once (the
+// file let the held key go as it was struck again) when it is the longer and the held press
+// moved with nothing before. Answers the end of the last and where the run stops.
+std::pair<int, std::size_t> PressesOverlapping(const Presses& all, const std::vector<Press>& presses, std::size_t first) {
+    const Press& held = presses[first];
+    int reach = held.end;
+    std::size_t next = first + 1;
+    if (next < presses.size() && presses[next].head->GetTick() == reach &&
+        2 * (reach - held.head->GetTick()) <= presses[next].end - reach && MovesWithNothing(all, held))
+        reach = presses[next++].end;
+    for (; next < presses.size() && presses[next].head->GetTick() < reach; ++next)
+        reach = std::max(reach, presses[next].end);
+    return {reach, next};
+}
+
+// Whether the other line starts and ends within the held note, from its second press on.
+bool LineMovesWithin(const Presses& presses, int tone, int from, int second, int reach) {
+    bool moves = false;
+    for (const Note* note : presses.Within(from, reach)) {
+        if (note->GetTone() == tone) continue;
+        if (WrittenEnd(*note) > reach) return false;
+        moves = moves || note->GetTick() >= second;
+    }
+    return moves;
+}
+
+// A key struck again while it is held (the line beside a held note passing through its
+// pitch): the file's note-offs do not say which press each of them ends, and the import ends
+// the earlier press first, or the file itself let the held key go as it was struck again. One
+// key cannot sound twice: of presses that overlap, the first is held to the last end. With no
+// chord to tell where the line's presses end, the line does: where the other line starts and
+// ends within the held note and each later press is the only note struck at its place, each
+// later one is the line's note, written up to the walk's next onset, its tied pieces joined
+// into it, as long as the held note is then one written value. Every press is heard as before.
+AutoLayout::StruckAgain FindHeldNotesStruckAgain(AutoLayout::Walk notes, int crotchet, bool dotted) {
+    AutoLayout::StruckAgain found;
+    const int shortest = crotchet / 8;
+    if (shortest <= 0) return found;
+    const Presses all(notes);
+    for (const auto& [tone, presses] : all.byTone) {
+        for (std::size_t first = 0, next = 0; first < presses.size(); first = next) {
+            const Press& held = presses[first];
+            const auto [reach, stop] = PressesOverlapping(all, presses, first);
+            next = stop;
+            const int start = held.head->GetTick();
+            if (next - first < 2 || held.end >= reach || !IsOneNoteValue(reach - start, crotchet, dotted) ||
+                !LineMovesWithin(all, tone, start, presses[first + 1].head->GetTick(), reach))
+                continue;
+            std::vector<AutoLayout::Repaired> run{{held.last, reach - held.last->GetTick(), HeardEnd(*held.last)}};
+            std::vector<Note*> joined;
+            for (std::size_t k = first + 1; k < next && run.size() == k - first; ++k) {
+                const Press& press = presses[k];
+                const int tick = press.head->GetTick();
+                const int end = all.NextOnset(tick);
+                if (tick == start || !all.StruckAlone(*press.head) || end < 0 || end - tick < shortest || end > reach)
+                    break;
+                run.push_back({press.head, end - tick, HeardEnd(*press.last)});
+                if (press.last != press.head) joined.push_back(press.head);
+            }
+            if (run.size() != next - first) continue;
+            found.rewritten.insert(found.rewritten.end(), run.begin(), run.end());
+            found.joined.insert(found.joined.end(), joined.begin(), joined.end());
+        }
+    }
+    return found;
 }
 
 // Once the held notes have left a walk for a voice of their own, the line they covered shows
@@ -1346,40 +1548,10 @@ std::vector<AutoLayout::Repaired> CloseReleaseGaps(AutoLayout::Walk notes, const
             if (gap <= 0 || gap >= crotchet / 8 || fixed.contains(note) || note->GetTieRight() ||
                 !IsOneNoteValue(following - tick, crotchet, dotted))
                 continue;
-            closed.push_back({note, following - tick, WrittenEnd(*note) + note->GetPlayStartOffset() +
-                                                          note->GetDurationOffset()});
+            closed.push_back({note, following - tick, HeardEnd(*note)});
         }
     }
     return closed;
-}
-
-// Where each note of the walk ends in time: a tuplet's notes at the time their offsets fit
-// them to, not at their written lengths.
-std::unordered_map<const Note*, int> SoundedEnds(AutoLayout::Walk notes) {
-    std::unordered_map<const Note*, int> ends;
-    int tupletEnd = -1;
-    for (const Note* note : notes) {
-        tupletEnd = std::max(tupletEnd, TupletEndTick(*note));
-        const bool inTuplet = note->GetTick() <= tupletEnd;
-        ends.emplace(note, WrittenEnd(*note) + (inTuplet ? note->GetDurationOffset() : 0));
-    }
-    return ends;
-}
-
-// Whether the notes, in tick order, are one line: notes that sound together start and end
-// together, as a chord's do. Grace notes belong to the note they lead to.
-bool IsOneLine(const std::vector<const Note*>& notes, const std::unordered_map<const Note*, int>& ends) {
-    int lineEnd = std::numeric_limits<int>::min();
-    for (std::size_t i = 0; i < notes.size();) {
-        const int start = notes[i]->GetTick();
-        const int end = ends.at(notes[i]);
-        if (start < lineEnd) return false;
-        for (; i < notes.size() && notes[i]->GetTick() == start; ++i) {
-            if (ends.at(notes[i]) != end) return false;
-        }
-        lineEnd = end;
-    }
-    return true;
 }
 
 }  // namespace
@@ -1443,7 +1615,33 @@ void AutoLayout::Rewrite(const std::vector<Repaired>& notes) {
     }
 }
 
+bool AutoLayout::PairPressesOfOneKey() {
+    const auto song = LockSong(zt::ThisLine());
+    if (!song) return false;
+    std::vector<Note*> joined;
+    ForEachWalk(*song, [this, &joined](Walk notes) {
+        if (notes.empty() || !notes.front()->GetTrack() || !notes.front()->GetTrack()->IsEditable()) return;
+        Rewrite(FindPressesHeldInChords(notes, m_crotchet));
+        auto struckAgain = FindHeldNotesStruckAgain(notes, m_crotchet, m_options->DotsOrTiesIndex == 0);
+        Rewrite(struckAgain.rewritten);
+        joined.insert(joined.end(), struckAgain.joined.begin(), struckAgain.joined.end());
+    });
+    // The pieces leave the song once every walk is decided: the walks hold them until then.
+    for (Note* note : joined) {
+        while (const auto tie = AsObject(note->GetTieRight())) {
+            const auto* join = dynamic_cast<IConnector*>(tie.get());
+            auto* next = join ? dynamic_cast<Note*>(join->GetToNote().get()) : nullptr;
+            if (!next) break;
+            AbsorbTiedNote(*note, *tie, *next);
+        }
+    }
+    if (joined.empty()) return false;
+    DropLeavingFromSelection();
+    return true;
+}
+
 bool AutoLayout::SeparateVoices() {
+    if (PairPressesOfOneKey()) GatherWorkingSet(false);
     const auto song = LockSong(zt::ThisLine());
     if (!song) return false;
     // Decided walk by walk first: moving a note to another track changes no walk gathered.
@@ -1452,8 +1650,7 @@ bool AutoLayout::SeparateVoices() {
         if (notes.empty()) return;
         const auto track = notes.front()->GetTrack();
         if (!track || !track->IsEditable()) return;
-        Rewrite(FindPressesHeldInChords(notes, m_crotchet));
-        auto lower = FindLowerVoice(notes);
+        auto lower = FindLowerVoice(notes, m_crotchet);
         KeepVoicesWhereLinesAreClear(lower, notes);
         if (lower.empty()) return;
         Rewrite(CloseReleaseGaps(notes, lower, m_crotchet, m_options->DotsOrTiesIndex == 0));
@@ -1487,27 +1684,6 @@ std::shared_ptr<Track> AutoLayout::VoiceTrackFor(ISong& song, const Note& note) 
 }
 
 // Splitting overlapping notes
-
-namespace {
-
-Note* TiedOn(const Note& note) {
-    const auto* tie = dynamic_cast<const IConnector*>(note.GetTieRight().get());
-    return tie ? dynamic_cast<Note*>(tie->GetToNote().get()) : nullptr;
-}
-
-// Where the note's chain of tied pieces ends as written.
-int ChainEnd(const Note& note) {
-    const Note* last = &note;
-    // A chain is a few pieces; the bound guards against a tie that leads back.
-    for (int pieces = 0; pieces < 64; ++pieces) {
-        const Note* next = TiedOn(*last);
-        if (!next || next->GetTick() <= last->GetTick()) break;
-        last = next;
-    }
-    return WrittenEnd(*last);
-}
-
-}  // namespace
 
 std::vector<AutoLayout::Ringing> AutoLayout::FindRingingNotes(Walk notes) const {
     std::vector<Ringing> ringing;

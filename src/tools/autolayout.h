@@ -70,6 +70,12 @@ public:
         int duration;
         int heardEnd;
     };
+    // Presses of one key written anew where one of them is held while the others are struck
+    // again: the new lengths, and the notes whose tied pieces join them.
+    struct StruckAgain {
+        std::vector<Repaired> rewritten;
+        std::vector<Note*> joined;
+    };
     // An object of the working set, with its kind read when it was gathered. The working set
     // holds no share of its objects, which saves two counts for each of them at every
     // gathering: it is read only while the song's lists or the selection hold each of them,
@@ -169,6 +175,10 @@ private:
     // one that did not (nearly always on a song laid out before), it stays as it was
     // gathered, with no walk of the lists to gather it again.
     bool SeparateVoices();
+    // Where a walk's presses of one key overlap, which of them is held and which struck again
+    // within it is decided before the voices are: the notes end where they are heard to end
+    // in the file, not where they read. Answers whether pieces of a note left the song.
+    bool PairPressesOfOneKey();
     // Gives each note its new written length, heard to where it says.
     void Rewrite(const std::vector<Repaired>& notes);
     void KeepVoicesWhereLinesAreClear(std::unordered_set<const Note*>& lower, Walk notes);

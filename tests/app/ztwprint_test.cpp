@@ -25,6 +25,7 @@
 #include "display/printout.h"
 #include "display/ruler.h"
 #include "display/rulerlist.h"
+#include "display/rulerwindow.h"
 #include "dlg/printabortdlg.h"
 #include "platform/dialogs/choosefontdialog.h"
 #include "platform/kit/dialogtester.h"
@@ -202,23 +203,31 @@ TEST_F(Printing, AMessageHandledWhilePrintingFindsTheScreensLines) {
     EXPECT_EQ(state(), shown);
 }
 
-// Printing draws nothing on the screen: afterwards the page window shows what it showed
-// before, beside the paper as on it.
+// Printing draws nothing on the screen: afterwards the page window and the ruler over it show
+// what they showed before, beside the paper as on it.
 TEST_F(Printing, ThePageWindowShowsTheSameAfterPrinting) {
     FillTwoPages();
     while (Context().GetPageCount() > 1) Command(zt::cmd::kPreviousPage);
     Command(zt::cmd::kZoomPage);
+    ASSERT_NE(frame->GetRulerWindow(), nullptr);
+    ASSERT_TRUE(frame->GetRulerWindow()->IsWindowVisible());
     owl::TWindowTester window(*frame->GetPageWindow());
+    owl::TWindowTester ruler(*frame->GetRulerWindow());
     const fs::path before = "pictures/screen-before-printing.png";
     const fs::path after = "pictures/screen-after-printing.png";
+    const fs::path rulerBefore = "pictures/ruler-before-printing.png";
+    const fs::path rulerAfter = "pictures/ruler-after-printing.png";
     ASSERT_TRUE(window.SaveShownClientImage(before.string()));
+    ASSERT_TRUE(ruler.SaveShownClientImage(rulerBefore.string()));
     {
         owl::TPrintDialogDriverScope driver(PrintTo(home / "both.pdf"));
         Command(zt::cmd::kFilePrint);
     }
     ASSERT_EQ(PrintedPdfPages(home / "both.pdf"), 2);
     ASSERT_TRUE(window.SaveShownClientImage(after.string()));
+    ASSERT_TRUE(ruler.SaveShownClientImage(rulerAfter.string()));
     EXPECT_TRUE(FileBytes(before) == FileBytes(after)) << "see " << before << " and " << after;
+    EXPECT_TRUE(FileBytes(rulerBefore) == FileBytes(rulerAfter)) << "see " << rulerBefore << " and " << rulerAfter;
 }
 
 // Offering the pages lays every page out; the screen's page keeps its lines, and the line the

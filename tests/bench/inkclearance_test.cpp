@@ -313,6 +313,23 @@ TEST_F(InkClearance, LedgerLinesOfACrowdedRunGiveWayToTheNeighbouringHeads) {
     }
 }
 
+// A bar of 4/2 filled with 64ths, a string tremolo written out, is far too wide for a line:
+// it goes on over the next lines, and none of its heads, flags or ledger lines meet, where a
+// line squeezing the whole bar drew its heads onto each other.
+TEST_F(InkClearance, ABarTooWideForALineGoesOnWithItsInkApart) {
+    constexpr int kSixtyFourth = 15;
+    const Bars bars{4, 2, 2};
+    ClearanceCase tremolo{"a tremolo between C4 and A3", {}};
+    for (int i = 0; i < bars.Ticks() / kSixtyFourth; ++i) {
+        tremolo.notes.push_back({i * kSixtyFourth, i % 2 == 0 ? 0 : 5, i % 2 == 0 ? 4 : 3, kSixtyFourth, true});
+    }
+    const auto symbols = FirstPage(SongOf(tremolo, bars));
+    int heads = 0;
+    for (const Symbol& symbol : symbols) heads += symbol.kind == SymbolKind::Head ? 1 : 0;
+    EXPECT_GT(heads, bars.Ticks() / kSixtyFourth) << "the page holds the first bar whole and more";
+    for (const auto& pair : layoutcheck::FindCollisions(symbols, 1)) ADD_FAILURE() << layoutcheck::FormatPair(pair);
+}
+
 // Chords of E4, G4 and A4 with their stems up: the A stands right of the stem, under the
 // flag that hangs from the stem's end. The flag, of a chord's own notes or of a beam that
 // joins the one chord, goes up with its stem clear of that head.

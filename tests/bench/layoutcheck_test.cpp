@@ -625,7 +625,9 @@ constexpr Ceiling kCeilings[] = {
 // a drum track, two tracks of one name, many metres), apart so that it runs beside the others.
 constexpr Ceiling kExportCeilings[] = {
     // A system too tall for its page closes its quiet staves before its busy ones meet.
-    {"orchestral-export.mid", false, 242, 24, {15646, 0, 0, 4070, 9491, 0, 0, 0, 0, 0, 2954, 37}},
+    // A bar of 64ths too wide for a whole line goes on on the next line rather than squeeze its
+    // heads onto each other: pages for the room they need, and the collisions gone.
+    {"orchestral-export.mid", false, 331, 24, {16, 0, 0, 0, 0, 0, 0, 0, 0, 0, 10, 0}},
     // Clef passages and ledger lines kept clear of the next heads take room in this song's
     // crowded tremolo bars: 207 pages where it had 197, for a fifth of the collisions.
     // Ledger lines between the crowded heads of a roll give way to them.
@@ -635,7 +637,8 @@ constexpr Ceiling kExportCeilings[] = {
     // Octave lines over high runs take their notes off the ledger lines among the heads of the
     // staves around.
     // The drum stave's heads draw no accidentals for its ties to run into.
-    {"orchestral-export.mid", true, 205, 24, {12, 0, 0, 0, 16, 0, 0, 0, 0, 16, 8, 0, 0, 0}},
+    // Bars too wide for a line go on on the next one.
+    {"orchestral-export.mid", true, 211, 24, {0, 0, 0, 0, 7, 0, 0, 0, 0, 7, 0, 0, 0, 0}},
 };
 
 void ExpectWithin(const Ceiling& ceiling, const FileReport& report) {

@@ -312,7 +312,7 @@ constexpr CountCeiling kCountCeilings[] = {
     // Runs far over a treble stave or under a bass stave are written under octave lines.
     // A drum head's sign is never drawn, so never needless.
     {"orchestral.mid", true, {0, 0, 4, 0, 183, 0}},
-    {"piano.mid", true, {0, 0, 5, 0, 231, 0}},
+    {"piano.mid", true, {0, 0, 5, 0, 175, 0}},
     {"type0.mid", true, {0, 0, 3, 0, 16, 0}},
     {"orchestral-export.mid", false, {2378, 220, 0, 0, 0, 0}},
     {"orchestral-export.mid", true, {2, 35, 0, 0, 694, 0}},
@@ -326,6 +326,12 @@ constexpr CountCeiling kCountCeilings[] = {
     {"data/chorale-played-onechannel.mid", true, {0, 0, 0, 0, 2, 0}},
     {"data/short-notes-articulated.mid", false, {6, 0, 0, 0, 0, 0}},
     {"data/short-notes-articulated.mid", true, {0, 0, 0, 0, 0, 0}},
+    // A tenor held under the quavers of the same hand, which strike its key again.
+    {"data/schumann-album-leaf-played-onechannel.mid", false, {14, 0, 0, 0, 0, 0}},
+    {"data/schumann-album-leaf-played-onechannel.mid", true, {0, 0, 0, 0, 8, 0}},
+    // A held bass let go where the arpeggio over it strikes its key again.
+    {"data/heldbass.mid", false, {9, 0, 0, 0, 0, 0}},
+    {"data/heldbass.mid", true, {0, 0, 0, 0, 0, 0}},
 };
 
 TEST_F(NotationCountSongs, ExampleRealisticAndRealSongsAreWrittenNoWorseThanTheyWere) {

@@ -1,6 +1,8 @@
-// What the song's note list does with the notes in it: counting their after-touch points and
-// mapping their patches through the record patch table.
+// What the song's note list does with the notes in it: counting their after-touch points,
+// mapping their patches through the record patch table, and finding a stave's chords in time.
 #include <gtest/gtest.h>
+
+#include <vector>
 
 #include "support/note_world.h"
 
@@ -49,6 +51,61 @@ TEST_F(NoteListNotesTest, TranslateNotePatchesMapsThroughTheRecordTableUndoably)
     world.song->Undo();
     EXPECT_EQ(mapped->GetPatch(), 5);
     EXPECT_EQ(last->GetPatch(), 128);
+}
+
+// The ticks that hold a stave's notes, in time order from either end: what a walk of the list
+// finds, without the other staves' notes, and kept as notes come, go and change stave.
+TEST_F(NoteListNotesTest, ATicksChordsOfAStaveComeInTimeOrderEitherWay) {
+    for (const int tick : {480, 0, 240}) world.Listed({.tick = tick});
+    auto chordNote = world.Listed({.tick = 240, .tone = 37});
+    world.Listed({.tick = 120})->SetStave(otherStave);
+    const auto ticks = [this](const Stave& stave, int first, int last, bool backward, int most = 10) {
+        std::vector<int> seen;
+        Notes().ForEachNoteTick(stave, first, last, backward, [&](int tick) {
+            seen.push_back(tick);
+            return static_cast<int>(seen.size()) < most;
+        });
+        return seen;
+    };
+    const struct {
+        const char* name;
+        int first, last;
+        bool backward;
+        int most;
+        std::vector<int> wanted;
+    } cases[] = {
+        {"all, rising", 0, 480, false, 10, {0, 240, 480}},
+        {"all, falling", 0, 480, true, 10, {480, 240, 0}},
+        {"inside both ends", 1, 479, false, 10, {240}},
+        {"inside both ends, falling", 1, 479, true, 10, {240}},
+        {"until the visit stops", 0, 480, false, 2, {0, 240}},
+        {"the first from the end", 0, 480, true, 1, {480}},
+        {"none between", 241, 479, false, 10, {}},
+        {"an empty range", 480, 0, true, 10, {}},
+    };
+    for (const auto& each : cases) {
+        EXPECT_EQ(ticks(*world.stave, each.first, each.last, each.backward, each.most), each.wanted) << each.name;
+    }
+    EXPECT_EQ(ticks(*otherStave, 0, 480, false), (std::vector<int>{120}));
+
+    // The note listed at the tick, on the stave (keys of near ticks interleave).
+    const auto noteAt = [this](int tick) {
+        return std::dynamic_pointer_cast<Note>(Notes().FindAtTick(tick, [&](const NoteList::Entry& entry) {
+            const auto note = std::dynamic_pointer_cast<Note>(entry);
+            return note && note->GetTick() == tick && note->GetStave() == world.stave;
+        }));
+    };
+    world.NextOperation();
+    ASSERT_EQ(Notes().Detach(chordNote, 1), 1);
+    EXPECT_EQ(ticks(*world.stave, 0, 480, false), (std::vector<int>{0, 240, 480})) << "one of the chord's notes left";
+    chordNote = noteAt(240);
+    ASSERT_NE(chordNote, nullptr);
+    ASSERT_EQ(Notes().Detach(chordNote, 1), 1);
+    EXPECT_EQ(ticks(*world.stave, 0, 480, false), (std::vector<int>{0, 480})) << "the chord gone";
+    ASSERT_NE(noteAt(0), nullptr);
+    noteAt(0)->SetStave(otherStave);
+    EXPECT_EQ(ticks(*world.stave, 0, 480, false), (std::vector<int>{480}));
+    EXPECT_EQ(ticks(*otherStave, 0, 480, false), (std::vector<int>{0, 120})) << "moved to the other stave";
 }
 
 }  // namespace

@@ -952,6 +952,60 @@ TEST_P(AutoLayoutVoices, AreWrittenAsLinesOfTheirOwn) {
 INSTANTIATE_TEST_SUITE_P(Hands, AutoLayoutVoices, ::testing::ValuesIn(kVoiceCases),
                          [](const auto& info) { return std::string(info.param.name); });
 
+// One key struck again by the line moving beside its held note: the file does not say which
+// press each note-off ends, and the import ends the earlier first, or the file let the held key
+// go as it was struck again. The held press is written whole in one voice, the presses struck
+// again are the other line's notes, and the song sounds as it did.
+const VoiceCase kStruckAgainCases[] = {
+    // A tenor minim over the quavers of the same hand, which strike its key twice; the file's
+    // first note-off ended the minim at the first of them.
+    {"AHeldNoteOverQuaversThatStrikeItsKeyIsWrittenWhole",
+     {{.tick = 0, .tone = 32, .duration = 240},
+      {.tick = 0, .tone = 28, .duration = 120},
+      {.tick = 120, .tone = 32, .duration = 360},
+      {.tick = 240, .tone = 30, .duration = 120},
+      {.tick = 360, .tone = 32, .duration = 120},
+      {.tick = 480, .tone = 31, .duration = 480},
+      {.tick = 480, .tone = 28, .duration = 120},
+      {.tick = 600, .tone = 32, .duration = 120},
+      {.tick = 720, .tone = 30, .duration = 120},
+      {.tick = 840, .tone = 32, .duration = 120}},
+     "Piano: n0:32/480u n480:31/480u | Piano 0: n0:28/120d= n120:32/120d= n240:30/120d= n360:32/120d= "
+     "n480:28/120d= n600:32/120d= n720:30/120d= n840:32/120d="},
+    // The held bass let go as the arpeggio over it strikes its key again, that press sounding
+    // to the end of the bar.
+    {"AHeldBassLetGoAsTheLineStrikesItAgainIsWrittenWhole",
+     {{.tick = 0, .tone = 28, .duration = 60},
+      {.tick = 60, .tone = 28, .duration = 420},
+      {.tick = 120, .tone = 30, .duration = 60},
+      {.tick = 180, .tone = 32, .duration = 60},
+      {.tick = 240, .tone = 35, .duration = 240}},
+     "Piano: r0:118 n60:28/60u= n120:30/60u= n180:32/60u= n240:35/240u r480:114 | Piano 0: n0:28/480d r480:114"},
+    // Two presses of one key in one line, one after the other, are no held note: the crotchets
+    // stay two over the quavers.
+    {"ARepeatedNoteOverAMovingLineStaysTwoNotes",
+     {{.tick = 0, .tone = 35, .duration = 240},
+      {.tick = 240, .tone = 35, .duration = 240},
+      {.tick = 0, .tone = 28, .duration = 120},
+      {.tick = 120, .tone = 30, .duration = 120},
+      {.tick = 240, .tone = 29, .duration = 120},
+      {.tick = 360, .tone = 31, .duration = 120}},
+     "Piano: n0:35/240u n240:35/240u r480:114 | Piano 0: n0:28/120d= n120:30/120d= n240:29/120d= n360:31/120d= r480:114"},
+};
+
+class AutoLayoutStruckAgain : public AutoLayoutTest, public ::testing::WithParamInterface<VoiceCase> {};
+
+TEST_P(AutoLayoutStruckAgain, KeepsTheHeldNoteWholeAndTheSound) {
+    for (const auto& spec : GetParam().played) Played(spec);
+    const auto sounds = Sounds();
+    Run(AutoLayoutArgs{});
+    EXPECT_EQ(Voices(), GetParam().expected);
+    EXPECT_EQ(Sounds(), sounds);
+}
+
+INSTANTIATE_TEST_SUITE_P(Hands, AutoLayoutStruckAgain, ::testing::ValuesIn(kStruckAgainCases),
+                         [](const auto& info) { return std::string(info.param.name); });
+
 // A harp's arpeggio, each note held to the end of the beat while the next ones start: no line
 // moves against a held note, so each is written up to the next onset, one value, and heard to
 // where it was played. A note held over one onset only, not in such a run, is no arpeggio: the

@@ -1095,7 +1095,10 @@ bool TDC::ExtTextOut(int x, int y, UINT options, const TRect* rect, const char* 
     // bounds hold them.
     const QRectF inked = symbol ? InkBounds(layout, left, baseline, evenlySpaced).united(cell)
                                 : cell.adjusted(-layout.ascent / 4, 0, layout.ascent / 4, 0);
-    if (symbol && s.bkMode == TRANSPARENT) {
+    // Only a picture's pixels take a symbol as ink; a printer or a PDF file draws it as it is,
+    // without the clip, key and glyph places the ink needs.
+    const bool onPicture = dynamic_cast<QImage*>(painter->device()) != nullptr;
+    if (symbol && s.bkMode == TRANSPARENT && onPicture) {
         gdi::InkKey key;
         key.text = layout.shaped;
         if (!evenlySpaced) key.advances = layout.advances;

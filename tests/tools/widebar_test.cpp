@@ -1,0 +1,206 @@
+// A bar too wide for a whole line, as a tremolo written out in 64ths fills one, goes on on the
+// next line: the line ends at a beat inside the bar with no bar line there, the next starts at
+// that beat with the rest of the bar, the heads keep their room, the bar numbers count bars,
+// and a click on the continued bar finds its notes.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <memory>
+#include <set>
+#include <vector>
+
+#include "core/iselectlist.h"
+#include "core/noteflags.h"
+#include "core/tones.h"
+#include "core/songlayoutsettings.h"
+#include "display/barnumberplace.h"
+#include "display/ruler.h"
+#include "display/rulerlist.h"
+#include "notation/timesig.h"
+#include "platform/kit/windefs.h"
+#include "platform/kit/windowtester.h"
+#include "song/displayobjecttype.h"
+#include "support/score_window.h"
+#include "tools/musictool.h"
+
+namespace zt::test {
+namespace {
+
+constexpr int kPointer = 1;
+constexpr int kSixtyFourth = 15;
+// A bar of 4/2 at 240 ticks a crotchet, its beat, a minim, and its division, a crotchet.
+constexpr int kBar = 1920;
+constexpr int kBeat = 480;
+constexpr int kDivision = 240;
+constexpr int kLower = 35;
+
+class WideBarPage : public ::testing::Test {
+protected:
+    WideBarPage() {
+        score.context.SetMusicToolFactory(&CreateMusicTool);
+        stave = score.AddStave("Treble", 0);
+        score.song->AddToList(CreateTimeSig(score.song->GetServices(), 0, 4, 2, false));
+        // The wide bar: 128 64ths, stepping up and down by a second as a measured trill does,
+        // the lower step sharpened by its first note for the whole bar.
+        for (int tick = 0; tick < kBar; tick += kSixtyFourth) {
+            const int tone = kLower + (tick / kSixtyFourth) % 2;
+            const NoteFlags flags{.m_sharpOrFlat = tick == 0 ? kSharpKind : kNoAccidentalKind};
+            wide.push_back(CreateNote(score.song->GetServices(), score.track, stave,
+                                      {.tick = tick, .tone = tone, .flags = flags},
+                                      {.duration = kSixtyFourth, .velocity = 100}));
+            score.song->GetNoteList()->Attach(wide.back());
+        }
+        // And a plain bar after it.
+        for (int tick = kBar; tick < 2 * kBar; tick += kBeat) score.AddNote(stave, tick, 35, kBeat);
+        score.EndAt(2 * kBar);
+        auto* numbering = score.song->GetLayoutSettings();
+        numbering->barNumberType = BarNumberType::All;
+        numbering->numberFromBar = 1;
+        score.song->ClearUndoHistory();
+        score.Show(900, 1200, 4.0);
+    }
+    ~WideBarPage() override {
+        hand.reset();
+        score.window.reset();
+        score.context.SetMusicTool(0);
+    }
+
+    [[nodiscard]] std::vector<std::shared_ptr<Ruler>> Lines() const {
+        return score.context.GetPageLayout()->GetLines();
+    }
+    // The display objects of a kind on the line.
+    [[nodiscard]] std::vector<DisplayList::Entry> ObjectsOn(const std::shared_ptr<Ruler>& line, int kind) const {
+        std::vector<DisplayList::Entry> found;
+        for (const auto& entry : score.window->GetDisplayList()->GetObjects()) {
+            if (entry->GetKind() == kind && entry->GetLineRuler().get() == line.get()) found.push_back(entry);
+        }
+        return found;
+    }
+    [[nodiscard]] owl::TPoint At(const std::shared_ptr<MusicObjectImpl>& object) const {
+        const auto entry = score.WholeEntryOf(object);
+        EXPECT_NE(entry, nullptr) << "tick " << object->GetTick() << " is not on the page";
+        return entry ? entry->GetPosition() : owl::TPoint();
+    }
+    [[nodiscard]] bool DrawsSign(const std::shared_ptr<Note>& note) const {
+        const auto& objects = score.window->GetDisplayList()->GetObjects();
+        return std::any_of(objects.begin(), objects.end(), [&note](const auto& entry) {
+            return entry->GetMusicObject() == note && entry->GetKind() == DisplayObjectType::NoteAccident;
+        });
+    }
+    void Click(owl::TPoint at) {
+        if (!hand) hand = std::make_unique<owl::TWindowTester>(*score.window);
+        hand->ButtonDown(MK_LBUTTON, score.ToClient(at));
+        hand->ButtonUp(MK_LBUTTON, score.ToClient(at));
+    }
+
+    ScoreWindow score;
+    std::shared_ptr<Stave> stave;
+    std::vector<std::shared_ptr<Note>> wide;
+    std::unique_ptr<owl::TWindowTester> hand;
+};
+
+TEST_F(WideBarPage, TheBarGoesOnOnTheNextLineFromADivisionWithoutABarLineThere) {
+    const auto lines = Lines();
+    ASSERT_GE(lines.size(), 3u) << "the wide bar takes two lines at least, the plain bar one more";
+    EXPECT_EQ(lines[0]->GetStartTick(), 0);
+    std::vector<int> breaks;
+    for (std::size_t i = 0; i + 1 < lines.size(); ++i) {
+        const int end = lines[i]->GetEndTick();
+        EXPECT_EQ(lines[i + 1]->GetStartTick(), end) << "line " << i + 1 << " goes on where line " << i << " ends";
+        if (end < kBar) breaks.push_back(end);
+    }
+    ASSERT_FALSE(breaks.empty());
+    for (const int end : breaks) {
+        SCOPED_TRACE(end);
+        EXPECT_GT(end, 0);
+        // At a beat, or at a division where the last beat would leave much of the line empty.
+        EXPECT_EQ(end % kDivision, 0);
+        const auto ending = score.window->FindLine(end - 1);
+        const auto going = score.window->FindLine(end);
+        ASSERT_TRUE(ending && going);
+        EXPECT_NE(ending.get(), going.get());
+        // The ending line's only bar line is its opening one; the next line has no time signature.
+        const auto bars = ObjectsOn(std::dynamic_pointer_cast<Ruler>(ending), DisplayObjectType::StaveBar);
+        for (const auto& bar : bars) EXPECT_EQ(bar->GetIndex(), ending->GetStartTick());
+        const auto& marks = std::dynamic_pointer_cast<Ruler>(going)->GetMarks();
+        EXPECT_TRUE(std::none_of(marks.begin(), marks.end(),
+                                 [](const RulerMark& mark) { return mark.kind == MarkType::TimeSig; }));
+    }
+    // The bar line that ends the wide bar stands where the plain bar begins.
+    const auto closing = score.window->FindLine(kBar);
+    ASSERT_NE(closing, nullptr);
+    EXPECT_GE(std::dynamic_pointer_cast<Ruler>(closing)->TickToX(kBar, static_cast<int>(MarkType::Bar)), 0);
+}
+
+TEST_F(WideBarPage, HeadsKeepTheirRoomOnEveryLineOfTheBar) {
+    const int head = 130 * score.context.GetWidth() / 100;
+    int lastX = -1;
+    std::shared_ptr<IPageLine> lastLine;
+    for (const auto& note : wide) {
+        const auto line = score.window->FindLine(note->GetTick());
+        ASSERT_NE(line, nullptr);
+        const int x = At(note).x;
+        if (line == lastLine) EXPECT_GE(x - lastX, head) << "tick " << note->GetTick();
+        lastX = x;
+        lastLine = line;
+    }
+}
+
+TEST_F(WideBarPage, BarNumbersCountBarsNotLines) {
+    std::set<int> numberedTicks;
+    for (const auto& line : Lines()) {
+        for (const auto& number : ObjectsOn(line, DisplayObjectType::BarNumber)) numberedTicks.insert(number->GetIndex());
+        const auto numbered = NumberedBars(score.context, *score.song, *line);
+        if (line->GetStartTick() % kBar == 0) continue;
+        // A line that goes on inside the bar numbers the bars after it, counted from the song's start.
+        for (const auto& bar : numbered) {
+            EXPECT_EQ(bar.tick % kBar, 0);
+            EXPECT_EQ(bar.number, bar.tick / kBar + 1);
+        }
+    }
+    EXPECT_EQ(numberedTicks, (std::set<int>{0, kBar}));
+}
+
+// A sign written earlier in the bar is restated before the first note of its step on each line
+// that goes on inside the bar, as engravers write it, and only there.
+TEST_F(WideBarPage, EachLineOfTheBarRestatesTheSignOnceAtItsFirstNoteOfTheStep) {
+    int lines = 0;
+    std::shared_ptr<IPageLine> line;
+    bool stepShown = false;
+    for (const auto& note : wide) {
+        const auto holding = score.window->FindLine(note->GetTick());
+        ASSERT_NE(holding, nullptr);
+        if (holding != line) {
+            line = holding;
+            stepShown = false;
+            ++lines;
+        }
+        const bool first = note->GetTone() == kLower && !stepShown;
+        if (note->GetTone() == kLower) stepShown = true;
+        EXPECT_EQ(DrawsSign(note), first) << "tick " << note->GetTick();
+        EXPECT_EQ(note->ShownSharpOrFlat(), note->GetTone() == kLower && first ? kSharpKind : kNoAccidentalKind)
+            << "tick " << note->GetTick();
+    }
+    EXPECT_GE(lines, 2);
+}
+
+TEST_F(WideBarPage, AClickOnTheNextLineSelectsTheNoteThere) {
+    const int start = Lines().at(1)->GetStartTick();
+    ASSERT_LT(start, kBar);
+    const auto first = *std::find_if(wide.begin(), wide.end(), [start](const auto& note) { return note->GetTick() == start; });
+    const auto second = *std::find_if(wide.begin(), wide.end(),
+                                      [start](const auto& note) { return note->GetTick() == start + kSixtyFourth; });
+    score.context.SetMusicTool(kPointer);
+    for (const auto& note : {first, second}) {
+        Click(At(note));
+        std::vector<std::shared_ptr<MusicObjectImpl>> selected;
+        for (const auto& entry : *score.song->GetSelectList()) {
+            selected.push_back(std::dynamic_pointer_cast<MusicObjectImpl>(entry));
+        }
+        ASSERT_EQ(selected.size(), 1u) << "tick " << note->GetTick();
+        EXPECT_EQ(selected[0], note) << "tick " << note->GetTick();
+    }
+}
+
+}  // namespace
+}  // namespace zt::test
