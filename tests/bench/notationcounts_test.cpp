@@ -329,25 +329,25 @@ constexpr CountCeiling kCountCeilings[] = {
     {"little-waltz.ztw", true, {0, 0, 11, 0, 0, 0}},
     // A part of two hands on one track (the piano song) stands on two
     // staves: the import's unquantised bars are counted on each.
-    {"orchestral.mid", false, {3561, 388, 5, 0, 0, 0}},
-    {"piano.mid", false, {480, 45, 6, 0, 0, 0}},
-    {"type0.mid", false, {754, 62, 5, 0, 0, 0}},
+    {"orchestral.mid", false, {3561, 387, 0, 0, 0, 0}},
+    {"piano.mid", false, {480, 36, 0, 0, 0, 0}},
+    {"type0.mid", false, {754, 59, 0, 0, 0, 0}},
     // Runs far over a treble stave or under a bass stave are written under octave lines.
     // A drum head's sign is never drawn, so never needless.
     // Drum strokes are written up to the next stroke, never tied; a semibreve rest beside the
     // notes of a long bar holds a semibreve, not the bar.
     // Arpeggios left to ring are written up to each next onset as they are heard.
-    {"orchestral.mid", true, {0, 0, 4, 0, 0, 0}},
-    {"piano.mid", true, {0, 0, 5, 0, 164, 0}},
-    {"type0.mid", true, {0, 0, 3, 0, 0, 0}},
+    {"orchestral.mid", true, {0, 0, 0, 0, 0, 0}},
+    {"piano.mid", true, {0, 0, 0, 0, 164, 0}},
+    {"type0.mid", true, {0, 0, 0, 0, 0, 0}},
     {"orchestral-export.mid", false, {2378, 220, 0, 0, 0, 0}},
     {"orchestral-export.mid", true, {0, 34, 0, 0, 217, 0}},
-    {"data/chorale.mid", false, {9, 0, 11, 0, 0, 0}},
+    {"data/chorale.mid", false, {9, 0, 0, 0, 0, 0}},
     {"data/chorale.mid", true, {0, 0, 0, 0, 0, 0}},
-    {"data/gymnopedie-played-onetrack.mid", false, {30, 0, 5, 0, 0, 0}},
+    {"data/gymnopedie-played-onetrack.mid", false, {30, 0, 0, 0, 0, 0}},
     {"data/gymnopedie-played-onetrack.mid", true, {0, 0, 0, 0, 0, 0}},
-    {"data/chopin-e-minor-played.mid", false, {26, 0, 11, 0, 0, 0}},
-    {"data/chopin-e-minor-played.mid", true, {0, 0, 0, 18, 0, 0}},
+    {"data/chopin-e-minor-played.mid", false, {26, 0, 0, 0, 0, 0}},
+    {"data/chopin-e-minor-played.mid", true, {0, 0, 0, 0, 0, 0}},
     {"data/chorale-played-onechannel.mid", false, {16, 0, 0, 0, 0, 0}},
     {"data/chorale-played-onechannel.mid", true, {0, 0, 0, 0, 2, 0}},
     {"data/short-notes-articulated.mid", false, {6, 0, 0, 0, 0, 0}},
