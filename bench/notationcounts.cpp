@@ -54,12 +54,10 @@ struct Event {
     int tick = 0;
     int end = 0;
     bool note = false;
+    // A semibreve rest at the bar's start: alone in its bar it is the whole-bar rest, beside
+    // other signs of its voice a semibreve (half a bar of 4/2, two thirds of one of 3/2).
+    bool wholeBarRest = false;
 };
-
-// The written length of a rest glyph in ticks; a semibreve rest at a bar's start holds the bar.
-int RestLength(int glyph, int crotchet, bool atBarStart, int barLength) {
-    return glyph == kSemibreveRestGlyph && atBarStart ? barLength : RestGlyphLength(glyph, crotchet);
-}
 
 // A hidden note is heard only: the page writes none of it.
 const Note* AsNote(const NoteList::Entry& entry) {
@@ -135,10 +133,11 @@ std::map<Voice, std::vector<Event>> VoiceEvents(const ISong& song) {
         const int tick = rest->GetTick();
         const int bar = globals.TimeToBar(tick, crotchet);
         const bool atBarStart = globals.BarToTime(bar, crotchet) == tick;
-        int length = RestLength(rest->GetGlyph(), crotchet, atBarStart, globals.GetBarLengthAt(tick, crotchet));
+        int length = RestGlyphLength(rest->GetGlyph(), crotchet);
         if (const auto ratio = ratios.find(rest); ratio != ratios.end())
             length = (length * ratio->second.first + ratio->second.second / 2) / ratio->second.second;
-        voices[{rest->GetStave().get(), rest->GetTrack().get()}].push_back({tick, tick + length, false});
+        voices[{rest->GetStave().get(), rest->GetTrack().get()}].push_back(
+            {tick, tick + length, false, atBarStart && rest->GetGlyph() == kSemibreveRestGlyph});
     }
     return voices;
 }
@@ -147,6 +146,7 @@ std::map<Voice, std::vector<Event>> VoiceEvents(const ISong& song) {
 // lengths may miss by a tick.
 bool FillsBar(std::span<const Event> events, int barStart, int barEnd) {
     constexpr int kSlack = 1;
+    if (events.size() == 1 && events.front().wholeBarRest) return true;
     int cursor = barStart;
     for (std::size_t i = 0; i < events.size();) {
         const int tick = events[i].tick;

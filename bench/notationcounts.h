@@ -3,7 +3,8 @@
 // a song as it stands. A voice is one track on one stave; rests are the rest glyphs.
 //   - bars not adding up: bars in which a voice has notes and its notes, rests and tuplets do
 //     not fill the bar exactly (a gap, an overlap, a note across the bar line, or the notes of
-//     one chord written with different values);
+//     one chord written with different values); a semibreve rest at a bar's start fills the
+//     bar alone in it, and beside other signs holds a semibreve;
 //   - passages beyond three ledger lines: runs of four or more chords of one voice, with the
 //     clef in force, each needing more than three ledger lines where it is written (a note under
 //     an octave line stands on its written step, an octave nearer the stave than it sounds);

@@ -81,6 +81,9 @@ public:
     // bars keeping only `airKept` of their air: what the walk measured, with a little room for
     // the signs and accidentals a squeezed walk places otherwise.
     [[nodiscard]] bool MightTakeOneMoreBar(double airKept) const;
+    // The least x of the bar line that closes the line's first bar (0: none), so that the
+    // stave titles over or under its staves end before that bar line and its number.
+    void SetLeastFirstBarEnd(int x) { m_leastFirstBarEnd = x; }
 
 private:
     void Setup(int a);
@@ -88,6 +91,9 @@ private:
     // How far the walk moves right from the last tick to the tick within one bar.
     [[nodiscard]] int Advance(int t) const;
     [[nodiscard]] int RepeatStartRoom(int t) const;
+    // Spaces the line's first bar, starting at the tick with `before` of room ahead of its
+    // notes, out to the least end that the titles ask for.
+    void WidenFirstBar(int t, int before);
     void PlaceBar(int t);
     void PlaceSigns(int t);
     void Add(MarkType kind, int t) { m_line.AddMark({m_x, t, kind}); }
@@ -176,6 +182,7 @@ private:
     EndMarkInfo m_endMark;
     SignSpace m_key;
     int m_keyTick = 0;
+    int m_leastFirstBarEnd = 0;
 
     struct Needs {
         bool bar = false;
@@ -350,6 +357,18 @@ void LineWalk::PlaceSigns(int t) {
     }
 }
 
+void LineWalk::WidenFirstBar(int t, int before) {
+    if (m_leastFirstBarEnd <= 0 || !m_content.HasContent()) return;
+    const double least = m_leastFirstBarEnd - m_x - before;
+    // Wider beats give the bar's notes the room evenly, as a wider bar spaces them; the width
+    // grows less than the beat where ink sets a stretch, so a few rounds close in on it.
+    double beatWidth = m_beatWidth;
+    for (int round = 0; round < 6 && m_content.Width() < least; ++round) {
+        beatWidth *= least / std::max(1.0, m_content.Width());
+        m_content.StartBar(t, m_nextBarTick, beatWidth);
+    }
+}
+
 bool LineWalk::StartsTooWideBar() const {
     if (!m_content.HasContent()) return false;
     const double natural = m_x + m_content.Lead() + m_content.Width() + m_spaceBeforeBar;
@@ -514,6 +533,7 @@ int LineWalk::Run(int a, int xs, int xe, int songEnd, int last) {
             // A bar too wide for its line stands alone on it: it gives up its air before the line
             // squeezes it whole, and goes on on the next line when that is not enough.
             if (m_need.bar && m_barsOnLine == 0) {
+                WidenFirstBar(t, m_content.Lead() + repeatRoom + m_spaceBeforeBar);
                 m_lineRoom = m_xe - m_x - repeatRoom - m_spaceBeforeBar;
                 m_splitting = TooWideForLine(t, m_xe - m_x - m_content.Lead() - repeatRoom - m_spaceBeforeBar);
             } else if (m_need.bar) {
@@ -576,7 +596,9 @@ int RulerBuilder::FillRuler(const std::shared_ptr<Ruler>& line, int startTick, i
     line->SetStartTick(startTick);
     if (songEnd != -1 && songEnd < startTick) return -1;
     line->ClearMarks();
+    const int leastFirstBarEnd = LeastFirstBarEnd(startTick, staveStart);
     LineWalk naturalWalk(*m_context, *song, *global, *staves, *line, 1);
+    naturalWalk.SetLeastFirstBarEnd(leastFirstBarEnd);
     const int end = naturalWalk.Run(startTick, staveStart, staveEnd, songEnd);
     if (end < 0 || (songEnd != -1 && end >= songEnd)) return end;
     // A line takes one more bar when its bars, squeezed alike, give up part of their air for
@@ -587,6 +609,7 @@ int RulerBuilder::FillRuler(const std::shared_ptr<Ruler>& line, int startTick, i
     const std::vector<RulerMark> natural = line->GetMarks();
     line->ClearMarks();
     LineWalk squeezedWalk(*m_context, *song, *global, *staves, *line, kAirKeptOnFullLine);
+    squeezedWalk.SetLeastFirstBarEnd(leastFirstBarEnd);
     const int squeezedEnd = squeezedWalk.Run(startTick, staveStart, staveEnd, songEnd,
                                              end + global->GetBarLengthAt(end, m_context->GetCrotchetDuration()));
     if (squeezedEnd > end) return squeezedEnd;
@@ -608,11 +631,25 @@ bool RulerBuilder::TakeLastBar(const std::shared_ptr<Ruler>& line, int songEnd) 
     const auto span = SpanOfLineAt(line->GetStartTick());
     line->ClearMarks();
     LineWalk squeezedWalk(*m_context, *song, *global, *staves, *line, kAirKeptForSongsLastBar);
+    squeezedWalk.SetLeastFirstBarEnd(LeastFirstBarEnd(line->GetStartTick(), span.start));
     if (squeezedWalk.Run(line->GetStartTick(), span.start, span.end, songEnd, lastBarEnd) >= songEnd) return true;
     line->ClearMarks();
     for (const auto& mark : before) line->AddMark(mark);
     line->SetEndTick(end);
     return false;
+}
+
+int RulerBuilder::LeastFirstBarEnd(int startTick, int staveStart) const {
+    const bool titlesOverOrUnder = m_context->GetStaveTitlePosition() < kTitlesLeftOfStaves;
+    if (startTick != 0 || !titlesOverOrUnder || !m_titleWidth) return 0;
+    const int width = m_titleWidth();
+    if (width <= 0) return 0;
+    const int s = m_context->GetWidth();
+    const int textHeight = m_titleHeight ? m_titleHeight() : 0;
+    // A title stands a spacing into its stave. Between joined staves the bar line crosses its
+    // row, and over the first stave the bar's number stands centred on it: the title ends a
+    // spacing short of a one-figure number (about half as wide as the font is high).
+    return staveStart + s + width + s + textHeight * 11 / 40 + s;
 }
 
 RulerBuilder::StaveSpan RulerBuilder::SpanOfLineAt(int startTick) const {

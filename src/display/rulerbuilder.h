@@ -49,6 +49,9 @@ private:
     };
     // Where the staves of a line starting at the tick begin and end on the paper.
     StaveSpan SpanOfLineAt(int startTick) const;
+    // The least x of the bar line closing the first bar of a line starting at the tick, so
+    // that stave titles over or under the staves keep clear of it (0: no such need).
+    int LeastFirstBarEnd(int startTick, int staveStart) const;
     // Walks the line again, its bars squeezed, to the song's end when one bar is all that
     // remains of the song after it; false, and the line as it was, when that bar does not fit.
     bool TakeLastBar(const std::shared_ptr<Ruler>& line, int songEnd) const;

@@ -20,16 +20,9 @@ std::vector<std::size_t> TopDown(const std::vector<int>& ys) {
     return order;
 }
 
-// The ink of a sign around its head's centre and around the x it is placed at, in hundredths
-// of a stave spacing, as the music font draws it.
-struct SignInk {
-    int left;
-    int right;
-    int above;
-    int below;
-};
+}  // namespace
 
-SignInk InkOf(int kind, bool doubleSharpSign) {
+SignInk AccidentalInk(int kind, bool doubleSharpSign) {
     switch (kind) {
     case kFlatKind:
         return {26, 65, 186, 65};
@@ -44,6 +37,8 @@ SignInk InkOf(int kind, bool doubleSharpSign) {
     }
 }
 
+namespace {
+
 // Signs may touch at their tips: two sharps a seventh apart share a column.
 constexpr int kSignTolerance = 20;
 // The white between two columns.
@@ -52,8 +47,8 @@ constexpr int kColumnGap = 15;
 bool SignsMeet(const AccidentalSign& a, const AccidentalSign& b, int space, bool doubleSharpSign) {
     const AccidentalSign& upper = a.y <= b.y ? a : b;
     const AccidentalSign& lower = a.y <= b.y ? b : a;
-    const int upperFoot = upper.y + InkOf(upper.kind, doubleSharpSign).below * space / 100;
-    const int lowerTop = lower.y - InkOf(lower.kind, doubleSharpSign).above * space / 100;
+    const int upperFoot = upper.y + AccidentalInk(upper.kind, doubleSharpSign).below * space / 100;
+    const int lowerTop = lower.y - AccidentalInk(lower.kind, doubleSharpSign).above * space / 100;
     return upperFoot - lowerTop > kSignTolerance * space / 100;
 }
 
@@ -128,9 +123,9 @@ std::vector<int> AccidentalShifts(const std::vector<AccidentalSign>& signs, int 
     std::vector<int> columnX(columns.size(), 0);
     for (std::size_t c = 1; c < columns.size(); ++c) {
         int reachLeft = 0;
-        for (std::size_t j : columns[c - 1]) reachLeft = std::max(reachLeft, InkOf(signs[j].kind, doubleSharpSign).left);
+        for (std::size_t j : columns[c - 1]) reachLeft = std::max(reachLeft, AccidentalInk(signs[j].kind, doubleSharpSign).left);
         int reachRight = 0;
-        for (std::size_t j : columns[c]) reachRight = std::max(reachRight, InkOf(signs[j].kind, doubleSharpSign).right);
+        for (std::size_t j : columns[c]) reachRight = std::max(reachRight, AccidentalInk(signs[j].kind, doubleSharpSign).right);
         columnX[c] = columnX[c - 1] - (reachLeft + reachRight + kColumnGap) * space / 100;
     }
     std::vector<int> shifts(signs.size(), 0);

@@ -21,6 +21,16 @@ struct AccidentalSign {
     int kind = 0;
 };
 
+// The ink of a sign around the x it is placed at and its head's y, in hundredths of a stave
+// spacing, as the music font draws it.
+struct SignInk {
+    int left;
+    int right;
+    int above;
+    int below;
+};
+[[nodiscard]] SignInk AccidentalInk(int kind, bool doubleSharpSign);
+
 // How far left of the nearest column each sign stands (0 or negative). The highest sign takes
 // the column next to the heads, then the lowest, then the next highest and the next lowest,
 // each in the nearest column where it meets no other sign; signs a seventh apart share one.

@@ -619,14 +619,11 @@ Note::SideInk Note::GetSideInk() const {
     // As AddDots places them.
     if (l.length.dots == 1) ink.dotsRight = l.dotX + l.u;
     if (l.length.dots == 2) ink.dotsRight = l.dotX + 2 * l.u / 3 + l.u + 5;
-    // The signs of the chord's notes near this one reach to its height: a tie meeting the head
-    // passes them too.
     const auto chord = ChordNotes();
     for (const auto& note : chord) {
-        if (note.get() != this && std::abs(note->GetY() - l.y) > 2 * l.u) continue;
         Layout other;
-        const auto sign = note.get() == this ? SignLeft(l) : (note->StartLayout(other) ? note->SignLeft(other) : std::nullopt);
-        if (sign) ink.signLeft = std::min(ink.signLeft.value_or(*sign), *sign);
+        const auto sign = note.get() == this ? SignInkOf(l) : (note->StartLayout(other) ? note->SignInkOf(other) : std::nullopt);
+        if (sign) ink.signs.push_back(*sign);
     }
     const int spread = IsStemlessValue(l.length.value) ? notes::WholeHeadSpread(l.length.value, l.u) : 0;
     ink.headLeft = l.xh - l.h / 2 - spread;
@@ -646,13 +643,13 @@ Note::SideInk Note::GetSideInk() const {
     return ink;
 }
 
-std::optional<int> Note::SignLeft(const Layout& l) const {
-    // As AddAccidental places it.
+std::optional<Note::SignInk> Note::SignInkOf(const Layout& l) const {
+    // As AddAccidental places it, with the ink the music font draws around that place.
     const int kind = ShownSharpOrFlat();
     if (!DrawsAccidental() || kind < kFlatKind || kind > kDoubleSharpKind) return std::nullopt;
     const int a = l.accidentalLeft - l.u / 2 + m_accidentalOffset;
-    const bool doubleSharpSign = PreferencesOf(m_services->context).doubleSharpSymbol;
-    return kind == kDoubleFlatKind || (kind == kDoubleSharpKind && !doubleSharpSign) ? a - l.u : a;
+    const auto ink = notes::AccidentalInk(kind, PreferencesOf(m_services->context).doubleSharpSymbol);
+    return SignInk{a - ink.left * l.u / 100, l.y - ink.above * l.u / 100, l.y + ink.below * l.u / 100};
 }
 
 namespace {

@@ -134,9 +134,17 @@ public:
         int top = 0;
         int bottom = 0;
     };
+    // A drawn sign's ink: its left side and the heights it spans.
+    struct SignInk {
+        int left = 0;
+        int top = 0;
+        int bottom = 0;
+    };
     struct SideInk {
         std::optional<int> dotsRight;
-        std::optional<int> signLeft;
+        // The signs of the note and of its chord: a curve ending at the head passes those its
+        // own ink meets in height.
+        std::vector<SignInk> signs;
         int headLeft = 0;
         int headRight = 0;
         std::optional<StemInk> stem;
@@ -293,7 +301,7 @@ private:
     // The stem's length for the written value, before a flag's lift.
     [[nodiscard]] int StemLengthOf(int value) const;
     // Where the note's drawn sign begins; none when it shows none.
-    [[nodiscard]] std::optional<int> SignLeft(const Layout& layout) const;
+    [[nodiscard]] std::optional<SignInk> SignInkOf(const Layout& layout) const;
     void AddPiece(Layout& layout, int kind, const owl::TPoint& anchor, const owl::TRect& rect);
     void AddLedgerLines(Layout& layout);
     // From where to where the ledger lines over (or under) the stave run: a spacing either side

@@ -24,11 +24,27 @@ bool MeetsStem(const Note::StemInk& stem, int y, int spacing) {
     return y + thickness >= stem.top && y - thickness <= stem.bottom;
 }
 
+// The left side of the signs before the last note's chord that a curve ending at that height
+// meets: its ink runs from the end a fifth of a spacing thick and bends away from it, by a
+// spacing at the most beside the signs.
+std::optional<int> SignsLeft(const std::vector<Note::SignInk>& signs, int y, int height, int spacing) {
+    const int thickness = spacing / 5;
+    const int bend = std::clamp(height, -spacing, spacing);
+    const int top = std::min(y, y + bend) - thickness;
+    const int bottom = std::max(y, y + bend) + thickness;
+    std::optional<int> left;
+    for (const auto& sign : signs) {
+        if (sign.top > bottom || sign.bottom < top) continue;
+        left = std::min(left.value_or(sign.left), sign.left);
+    }
+    return left;
+}
+
 }  // namespace
 
 std::pair<owl::TPoint, owl::TPoint> CurveEndsClearOfInk(owl::TPoint start, const zt::ITieable& from, owl::TPoint end,
-                                                        const zt::ITieable& to, int spacing, bool clearStems,
-                                                        bool oneLine) {
+                                                        const zt::ITieable& to, int spacing, int height,
+                                                        bool clearStems, bool oneLine) {
     const auto* first = dynamic_cast<const Note*>(&from);
     const auto* last = dynamic_cast<const Note*>(&to);
     if (!first || !last || (oneLine && end.x <= start.x)) return {start, end};
@@ -38,7 +54,7 @@ std::pair<owl::TPoint, owl::TPoint> CurveEndsClearOfInk(owl::TPoint start, const
     owl::TPoint clearEnd = end;
     const int gap = spacing / 4;
     if (const auto dots = firstInk.dotsRight) clearStart.x = std::max(start.x, *dots + gap);
-    if (const auto sign = lastInk.signLeft) clearEnd.x = std::min(end.x, *sign - gap);
+    if (const auto sign = SignsLeft(lastInk.signs, end.y, height, spacing)) clearEnd.x = std::min(end.x, *sign - gap);
     // A tie whose end would cross the stem of its chord (an up stem at the right of the first
     // heads, a down stem at the left of the last) runs between the chords instead, from past
     // the first chord's heads and stem to before the last's, as engravers tie chords.

@@ -165,14 +165,15 @@ private:
     void SetShape(int& field, int value, Clamp clamp);
 };
 
-// The ends of a curve from one note to another moved clear of the first note's dots and the
-// last note's drawn sign, by a quarter of a spacing, and when asked (a tie) clear of the stems
-// of its two chords; on one line, as they were when the moved ends would stand closer than a
-// spacing (half a spacing for a tie between chords): no room between the notes. Across a line
-// break each end is moved on its own.
+// The ends of a curve from one note to another moved clear of the first note's dots and of
+// the signs of the last note's chord that the curve meets in height (it bends `height` from its
+// ends, down when positive), by a quarter of a spacing, and when asked (a tie) clear of the
+// stems of its two chords; on one line, as they were when the moved ends would stand closer
+// than a spacing (half a spacing for a tie between chords): no room between the notes. Across
+// a line break each end is moved on its own.
 std::pair<owl::TPoint, owl::TPoint> CurveEndsClearOfInk(owl::TPoint start, const zt::ITieable& from, owl::TPoint end,
-                                                        const zt::ITieable& to, int spacing, bool clearStems,
-                                                        bool oneLine);
+                                                        const zt::ITieable& to, int spacing, int height,
+                                                        bool clearStems, bool oneLine);
 
 // What ties and slurs share beyond TieImpl: their kind, undo copies of their own class, where
 // the curve meets its notes, the links the notes keep back to it, the flip as an undo
@@ -233,6 +234,7 @@ private:
         if (!from || !to) return {start, end};
         const auto* view = PageView();
         const bool oneLine = !view || view->GetLineTop(from->GetTick()) == view->GetLineTop(to->GetTick());
-        return CurveEndsClearOfInk(start, *from, end, *to, Width(), Derived::kClearsStems, oneLine);
+        return CurveEndsClearOfInk(start, *from, end, *to, Width(), GetCurveHeight(), Derived::kClearsStems,
+                                   oneLine);
     }
 };

@@ -261,6 +261,18 @@ private:
     std::unordered_map<int, int> m_bars, m_barStarts, m_barLengths, m_beatLengths;
 };
 
+int AutoLayout::BarAt(int tick) const {
+    return m_meter->TimeToBar(tick);
+}
+
+int AutoLayout::BarStartTime(int bar) const {
+    return m_meter->BarToTime(bar);
+}
+
+int AutoLayout::BeamGroupAt(int tick) const {
+    return m_meter->GetBeamGroupLengthAt(tick);
+}
+
 AutoLayout::AutoLayout(const std::shared_ptr<ISong>& song, int crotchet, const DurationNameTable& durationNames,
                        const dlg::AutoLayoutArgs* options, bool allowDoubleDots, RestCreator restCreator)
     : m_song(song),
@@ -349,10 +361,14 @@ int AutoLayout::Run() {
     }
     if (options.AutoSplit) {
         Announce("Splitting overlapping notes...");
+        // Drum strokes first: cut at the next stroke, they leave no overlap to split or voice.
+        if (WriteDrumStrokes()) GatherWorkingSet(false);
         if (SeparateVoices()) GatherWorkingSet(false);
         if (WriteRingingNotes()) GatherWorkingSet(false);
+        if (WriteLetRingNotes()) GatherWorkingSet(false);
         if (WriteNotesPlayedShort()) GatherWorkingSet(false);
         if (SplitOverlappingNotes()) GatherWorkingSet(false);
+        if (DropSilentTails()) GatherWorkingSet(false);
     }
     if (options.AutoRest) {
         Announce("Clearing old rests...");

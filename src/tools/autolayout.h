@@ -234,6 +234,36 @@ private:
     };
     [[nodiscard]] std::vector<Ringing> FindRingingNotes(Walk notes) const;
     bool WriteRingingNotes();
+    // Each walk of a track the user may edit: a part the user locked keeps its notes.
+    void ForEachEditableWalk(ISong& song, const std::function<void(Walk notes)>& walk);
+    // The pieces tied on from the note leave the song, each giving its tie on to it; answers
+    // where the note, with them, was heard to end.
+    int AbsorbTiedPieces(Note& note);
+    // The meter's answers for the steps that live in files of their own; only while a run
+    // holds the meter.
+    [[nodiscard]] int BarAt(int tick) const;
+    [[nodiscard]] int BarStartTime(int bar) const;
+    [[nodiscard]] int BeamGroupAt(int tick) const;
+    // Notes of an arpeggio left to ring, each outlasted by every later note it is held over as
+    // heard, though not as quantised, are written up to the next onset (autolayoutrings.cpp).
+    [[nodiscard]] std::vector<Ringing> FindLetRingNotes(Walk notes) const;
+    bool WriteLetRingNotes();
+    // A drum stroke is written as one value up to the next stroke of its walk, or to the end of
+    // its beat, never tied, and heard as played (autolayoutdrums.cpp).
+    struct Stroke {
+        Note* note;
+        int written;
+    };
+    [[nodiscard]] std::vector<Stroke> FindDrumStrokes(Walk notes);
+    bool WriteDrumStrokes();
+    // A tied piece past a bar line that starts after its note is heard to end sounds nothing:
+    // it goes, and the note ends at the bar line (autolayoutbarlines.cpp).
+    struct SilentTail {
+        Note* last;
+        int heardEnd;
+    };
+    [[nodiscard]] std::vector<SilentTail> FindSilentTails(Walk notes) const;
+    bool DropSilentTails();
     // A note let go a little before its value ends (a minim played at 7/8, a staccato
     // semiquaver at 3/4) is written at that value and heard as played, not as a shorter value
     // tied on with a rest too small to count; a real rest after it stays (autolayoutshort.cpp).

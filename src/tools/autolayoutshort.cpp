@@ -7,6 +7,7 @@
 #include <memory>
 #include <vector>
 
+#include "core/isong.h"
 #include "core/quantiserequest.h"
 #include "dlg/autolayoutdlg.h"
 #include "notes/note.h"

@@ -182,7 +182,8 @@ TEST_F(InkClearance, TheDotOfASemibreveOrABreveStandsClearOfItsHead) {
 
 // Ties and slurs start after the dots of their first note and end before the sign of their
 // last: a dotted minim on a line (its dot moved up into the space, where the tie over it runs)
-// tied to a crotchet, and a dotted crotchet slurred to a note with a natural.
+// tied to a crotchet, a dotted crotchet slurred to a note with a natural, and ties into chords
+// whose other notes' signs reach the tie's height.
 TEST_F(InkClearance, TiesAndSlursRunClearOfDotsAndSigns) {
     songs::SongWorld world;
     auto& context = *world.context;
@@ -205,6 +206,18 @@ TEST_F(InkClearance, TiesAndSlursRunClearOfDotsAndSigns) {
         song.GetSong()->GetNoteList()->Attach(natural);
         song.Slur(dotted, natural);
     }
+    // A tie under C5 into a chord whose E flat, three spacings lower, raises its flat's stem
+    // into the tie's way; and one into a second whose flipped head carries a flat.
+    const int c5 = songs::Tone(0, 5);
+    for (const int other : {songs::Tone(2, 4), songs::Tone(6, 4)}) {
+        const int bar = other == c5 - 1 ? 6 * 960 : 4 * 960;
+        const auto held = song.AddNote(track, stave, bar, c5, 480, true);
+        const auto tied = song.AddNote(track, stave, bar + 480, c5, 480, true);
+        auto flat = CreateNote(services, track, stave, {.tick = bar + 480, .tone = other, .flags = {.m_sharpOrFlat = kFlatKind}},
+                               {.duration = 480, .velocity = 100, .stemDirection = Note::kStemUp});
+        song.GetSong()->GetNoteList()->Attach(flat);
+        song.Tie(held, tied);
+    }
     const auto path = home / "curves.ztw";
     ASSERT_TRUE(songs::SaveSong(context, path));
     const auto symbols = FirstPage(path);
@@ -219,7 +232,7 @@ TEST_F(InkClearance, TiesAndSlursRunClearOfDotsAndSigns) {
                 << " at tick " << other.tick;
         }
     }
-    EXPECT_GE(measured, 4 * 3);
+    EXPECT_GE(measured, 6 * 5);
 }
 
 // Chords tied to chords, as Auto Layout writes a held chord across a beat: each tie bends

@@ -638,7 +638,9 @@ constexpr Ceiling kExportCeilings[] = {
     // staves around.
     // The drum stave's heads draw no accidentals for its ties to run into.
     // Bars too wide for a line go on on the next one.
-    {"orchestral-export.mid", true, 211, 24, {0, 0, 0, 0, 7, 0, 0, 0, 0, 7, 0, 0, 0, 0}},
+    // Drum strokes written up to the next stroke and the harp's arpeggios to each next onset,
+    // untied, take fewer columns: 201 pages.
+    {"orchestral-export.mid", true, 201, 24, {0, 0, 0, 0, 7, 0, 0, 0, 0, 7, 0, 0, 0, 0}},
 };
 
 void ExpectWithin(const Ceiling& ceiling, const FileReport& report) {

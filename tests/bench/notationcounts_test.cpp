@@ -102,6 +102,29 @@ TEST(NotationCounts, BarsThatDoNotAddUpAreFoundByVoice) {
     }
 }
 
+// A semibreve rest at a bar's start is the whole-bar rest only alone in its bar; beside notes it
+// holds a semibreve, as in the first half of a 4/2 bar or the first two thirds of a 3/2 one.
+TEST(NotationCounts, ASemibreveRestBesideNotesHoldsItsOwnLength) {
+    struct Case {
+        const char* name;
+        int numerator;
+        int denominator;
+        int noteAt;
+        int expected;
+    };
+    for (const Case& test : {Case{"4/2: semibreve rest, semibreve", 4, 2, 4 * c, 0},
+                             Case{"3/2: semibreve rest, minim", 3, 2, 4 * c, 0},
+                             Case{"3/2: semibreve rest over a note", 3, 2, 2 * c, 1},
+                             Case{"2/4: semibreve rest over a note", 2, 4, c, 1}}) {
+        SCOPED_TRACE(test.name);
+        SmallSong song(0, test.numerator, test.denominator);
+        song.Rest(0, kSemibreveRestGlyph);
+        const int barLength = test.numerator * 4 * c / test.denominator;
+        song.Add(test.noteAt, Tone(6, 4), barLength - test.noteAt);
+        EXPECT_EQ(counts::BarsNotAddingUp(song.Song()), test.expected);
+    }
+}
+
 TEST(NotationCounts, TwoVoicesOnOneStaveEachFillTheirOwnBars) {
     SmallSong song;
     const auto lower = song.song.AddTrack("Left", 1, 0, "Piano");
@@ -306,22 +329,25 @@ constexpr CountCeiling kCountCeilings[] = {
     {"little-waltz.ztw", true, {0, 0, 11, 0, 0, 0}},
     // A part of two hands on one track (the piano song) stands on two
     // staves: the import's unquantised bars are counted on each.
-    {"orchestral.mid", false, {3561, 388, 5, 0, 0, 0}},
-    {"piano.mid", false, {480, 45, 6, 0, 0, 0}},
-    {"type0.mid", false, {754, 62, 5, 0, 0, 0}},
+    {"orchestral.mid", false, {3561, 387, 0, 0, 0, 0}},
+    {"piano.mid", false, {480, 36, 0, 0, 0, 0}},
+    {"type0.mid", false, {754, 59, 0, 0, 0, 0}},
     // Runs far over a treble stave or under a bass stave are written under octave lines.
     // A drum head's sign is never drawn, so never needless.
-    {"orchestral.mid", true, {0, 0, 4, 0, 183, 0}},
-    {"piano.mid", true, {0, 0, 5, 0, 175, 0}},
-    {"type0.mid", true, {0, 0, 3, 0, 16, 0}},
+    // Drum strokes are written up to the next stroke, never tied; a semibreve rest beside the
+    // notes of a long bar holds a semibreve, not the bar.
+    // Arpeggios left to ring are written up to each next onset as they are heard.
+    {"orchestral.mid", true, {0, 0, 0, 0, 0, 0}},
+    {"piano.mid", true, {0, 0, 0, 0, 164, 0}},
+    {"type0.mid", true, {0, 0, 0, 0, 0, 0}},
     {"orchestral-export.mid", false, {2378, 220, 0, 0, 0, 0}},
-    {"orchestral-export.mid", true, {2, 35, 0, 0, 694, 0}},
-    {"data/chorale.mid", false, {9, 0, 11, 0, 0, 0}},
+    {"orchestral-export.mid", true, {0, 34, 0, 0, 217, 0}},
+    {"data/chorale.mid", false, {9, 0, 0, 0, 0, 0}},
     {"data/chorale.mid", true, {0, 0, 0, 0, 0, 0}},
-    {"data/gymnopedie-played-onetrack.mid", false, {30, 0, 5, 0, 0, 0}},
+    {"data/gymnopedie-played-onetrack.mid", false, {30, 0, 0, 0, 0, 0}},
     {"data/gymnopedie-played-onetrack.mid", true, {0, 0, 0, 0, 0, 0}},
-    {"data/chopin-e-minor-played.mid", false, {26, 0, 11, 0, 0, 0}},
-    {"data/chopin-e-minor-played.mid", true, {0, 0, 0, 18, 0, 0}},
+    {"data/chopin-e-minor-played.mid", false, {26, 0, 0, 0, 0, 0}},
+    {"data/chopin-e-minor-played.mid", true, {0, 0, 0, 0, 0, 0}},
     {"data/chorale-played-onechannel.mid", false, {16, 0, 0, 0, 0, 0}},
     {"data/chorale-played-onechannel.mid", true, {0, 0, 0, 0, 2, 0}},
     {"data/short-notes-articulated.mid", false, {6, 0, 0, 0, 0, 0}},

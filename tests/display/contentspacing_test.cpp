@@ -550,4 +550,36 @@ TEST(ContentSpacingOrder, TheLineIsSpacedAlikeWhereverItsStavesLieInMemory) {
     EXPECT_EQ(spaced(false), spaced(true));
 }
 
+// A stave title over or under the song's first line runs on past a narrow first bar into the
+// bar line after it (which crosses the gap between joined staves) and into that bar's number:
+// the first bar takes the room the widest title needs, its notes spaced out evenly across it.
+// Other lines, and titles in a column of their own or not shown, leave the bars as they were.
+TEST_F(SpacedLineTest, TheFirstBarMakesRoomForTheTitlesOverItsStaves) {
+    AddTimeSig(0, 2, 4);
+    for (int bar = 0; bar < 6; ++bar) AddRun(bar * 2 * kCrotchet, (bar + 1) * 2 * kCrotchet, kCrotchet);
+    constexpr int kTitleWidth = 2500;
+    RulerBuilder titled(&world.context, [] { return kTitleWidth; }, [] { return 200; });
+    const auto lineFrom = [&](const RulerBuilder& builder, int startTick) {
+        auto line = std::make_shared<Ruler>(&world.context, nullptr, nullptr);
+        builder.ConstructRuler(line, startTick, LayoutWorld::kStaveStart, LayoutWorld::kStaveEnd);
+        return line;
+    };
+    const int titleEnd = LayoutWorld::kStaveStart + kSpacing + kTitleWidth;
+    ASSERT_LT(NextBarX(*world.Line(0), 0), titleEnd) << "the first bar is narrower than the title";
+    for (const int position : {0, 1}) {
+        SCOPED_TRACE(position);
+        world.context.SetStaveTitlePosition(position);
+        const auto line = lineFrom(titled, 0);
+        EXPECT_GE(NextBarX(*line, 0), titleEnd + 2 * kSpacing);
+        const int first = line->TickToX(0, 1);
+        const int second = line->TickToX(kCrotchet, 1);
+        EXPECT_NEAR(second - first, NextBarX(*line, 0) - second, 2 * kSpacing) << "the room is shared by the notes";
+        EXPECT_EQ(lineFrom(titled, 4 * kCrotchet)->GetMarks(), world.Line(4 * kCrotchet)->GetMarks());
+    }
+    for (const int position : {2, 3}) {
+        world.context.SetStaveTitlePosition(position);
+        EXPECT_EQ(lineFrom(titled, 0)->GetMarks(), world.Line(0)->GetMarks()) << position;
+    }
+}
+
 }  // namespace

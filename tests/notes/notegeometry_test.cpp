@@ -429,7 +429,7 @@ TEST_F(ChordTest, AnUndrawnAccidentalTakesNoColumn) {
 
     const auto drum = world.Listed({.tick = 1480, .tone = 43, .sharpOrFlat = 3, .headKind = Note::kDrumHead});
     drum->SetShowAccidental(true);
-    EXPECT_FALSE(drum->GetSideInk().signLeft.has_value()) << "a tie to the drum head keeps clear of no sign";
+    EXPECT_TRUE(drum->GetSideInk().signs.empty()) << "a tie to the drum head keeps clear of no sign";
     const auto below = world.Listed({.tick = 1480, .tone = 41, .sharpOrFlat = 3});
     EXPECT_EQ(SignLeft(below), 1330) << "the drum head's sign pushed the next one left";
 }

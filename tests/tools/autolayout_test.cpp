@@ -1302,6 +1302,98 @@ TEST_F(AutoLayoutTest, ADrumHeadShowsNoSignAndKeepsItsKey) {
     EXPECT_EQ(again->GetPitch(), againKey);
 }
 
+// A drum stroke's length means nothing to its reader: each is written as one value up to the
+// next stroke of its part, or to the end of its beat where the next one comes later, never tied,
+// and every stroke sounds as played. Strokes struck together are one chord of one value.
+struct DrumCase {
+    const char* name;
+    std::vector<NoteSpec> played;
+    // Each written note as tick:tone/length, ~ where it is tied on.
+    const char* written;
+    int dotsOrTies = 0;
+};
+
+NoteSpec Stroke(int tick, int tone, int duration) {
+    return {.tick = tick, .tone = tone, .duration = duration, .headKind = Note::kDrumHead};
+}
+
+const DrumCase kDrumCases[] = {
+    {"ACrashHeldOverTheHiHatIsCutByItWithTheKick",
+     {Stroke(0, 31, 240), Stroke(0, 22, 60), Stroke(120, 40, 60), Stroke(240, 22, 60), Stroke(360, 40, 60),
+      Stroke(480, 24, 60), Stroke(720, 24, 60)},
+     "0:22/120 0:31/120 120:40/120 240:22/120 360:40/120 480:24/240 720:24/240"},
+    {"AStrokeBeforeASilenceIsWrittenToTheEndOfItsBeat",
+     {Stroke(0, 22, 60), Stroke(360, 40, 30), Stroke(960, 22, 60)},
+     "0:22/240 360:40/120 960:22/240"},
+    {"AStrokeHeldOverTheBarLineEndsThere", {Stroke(840, 24, 240), Stroke(1200, 24, 60)}, "840:24/120 1200:24/240"},
+    {"ASemibreveAloneInItsBarStays", {Stroke(0, 22, 960), Stroke(960, 22, 60)}, "0:22/960 960:22/240"},
+    {"ADottedGapIsOneDottedValue", {Stroke(0, 22, 60), Stroke(180, 24, 60)}, "0:22/180 180:24/60"},
+    {"WithoutDotsTheGapTakesTheLargestPlainValue", {Stroke(0, 22, 60), Stroke(180, 24, 60)}, "0:22/120 180:24/60", 1},
+};
+
+// Each written note as tick:tone/length, ~ where it is tied on.
+std::string NotesAsWritten(const ISong& song) {
+    std::string written;
+    for (const auto& [key, entry] : *song.GetNoteList()) {
+        if (const auto* note = dynamic_cast<const Note*>(entry.get()))
+            written += (written.empty() ? "" : " ") + std::to_string(note->GetTick()) + ":" +
+                       std::to_string(note->GetTone()) + "/" + std::to_string(note->GetDuration()) +
+                       (note->GetTieRight() ? "~" : "");
+    }
+    return written;
+}
+
+class AutoLayoutDrums : public AutoLayoutTest, public ::testing::WithParamInterface<DrumCase> {};
+
+TEST_P(AutoLayoutDrums, WriteEachStrokeUpToTheNextWithoutATie) {
+    const DrumCase& c = GetParam();
+    for (const auto& spec : c.played) Played(spec);
+    const auto heard = Sounds();
+    AutoLayoutArgs args;
+    args.DotsOrTiesIndex = c.dotsOrTies;
+    Run(args);
+    EXPECT_EQ(NotesAsWritten(*world.song), c.written);
+    EXPECT_EQ(Sounds(), heard);
+    ExpectSelectionListed();
+}
+
+INSTANTIATE_TEST_SUITE_P(Strokes, AutoLayoutDrums, ::testing::ValuesIn(kDrumCases),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+// A harp's arpeggio as a notation program exports it: each quaver held to the bar's end and
+// heard for 80 % of that, so that the later notes, held a shorter time, still end later, though
+// quantised they need not. Each is written up to the next onset, one value, untied, and heard as
+// exported.
+TEST_F(AutoLayoutTest, AnArpeggioLeftToRingIsWrittenToEachNextOnsetAsHeard) {
+    for (int tick = 0; tick < 960; tick += 120) Played({.tick = tick, .tone = 21 + tick / 60, .duration = (960 - tick) * 8 / 10});
+    const auto heard = Sounds();
+    Run(AutoLayoutArgs{});
+    EXPECT_EQ(NotesAsWritten(*world.song),
+              "0:21/120 120:23/120 240:25/120 360:27/120 480:29/120 600:31/120 720:33/120 840:35/120");
+    EXPECT_EQ(Sounds(), heard);
+    ExpectSelectionListed();
+}
+
+// A played note that the quantising wrote over the bar line, though it is heard to end before
+// it, keeps no silent piece in the next bar: it ends at the bar line and sounds as played.
+TEST_F(AutoLayoutTest, APieceOverTheBarLineThatSoundsNothingGoes) {
+    const auto held = Played({.tick = 840, .duration = 120});
+    const auto silent = Played({.tick = 960, .duration = 60});
+    held->TieTo(silent->GetSelf());
+    // Heard as one note to 950: the piece after the bar line gives back more than its length.
+    silent->SetDurationOffset(-70);
+    // Over the next bar line a piece that sounds stays tied.
+    const auto kept = Played({.tick = 1800, .tone = 37, .duration = 120});
+    const auto next = Played({.tick = 1920, .tone = 37, .duration = 60});
+    kept->TieTo(next->GetSelf());
+    AutoLayoutArgs args = NothingOn();
+    args.AutoSplit = true;
+    Run(args);
+    EXPECT_EQ(Notation(), "n840:35/120u n1800:37/120u~ n1920:37/60u");
+    EXPECT_EQ(held->GetTick() + held->GetPlayStartOffset() + held->GetDuration() + held->GetDurationOffset(), 950);
+    ExpectSelectionListed();
+}
+
 // Auto Rests reads the whole part: one crotchet of four selected, nothing lies over the other
 // three, and the silence after them is filled.
 TEST_F(AutoLayoutTest, RestsFillOnlyTheSilenceOfTheWholePart) {

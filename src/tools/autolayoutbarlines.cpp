@@ -1,0 +1,85 @@
+// Auto Layout's bar lines: a note heard to its end before a bar line is written to end there. A
+// played note that the quantising lengthened over the bar line would be written with a tied piece
+// in the next bar that sounds nothing (the last stroke of a roll, a note released just short of
+// the bar line): the piece and its tie go, and the note ends at the bar line, heard as played.
+
+#include <algorithm>
+#include <iterator>
+#include <memory>
+#include <vector>
+
+#include "core/logsource.h"
+#include "notes/note.h"
+#include "song/iconnector.h"
+#include "song/musicobjectimpl.h"
+#include "song/track.h"
+#include "tools/autolayout.h"
+
+namespace zt {
+
+namespace {
+
+Note* PieceAfter(const Note& note) {
+    const auto* tie = dynamic_cast<const IConnector*>(note.GetTieRight().get());
+    return tie ? dynamic_cast<Note*>(tie->GetToNote().get()) : nullptr;
+}
+
+int PieceHeardEnd(const Note& note) {
+    return note.GetTick() + note.GetPlayStartOffset() + note.GetDuration() + note.GetDurationOffset();
+}
+
+}  // namespace
+
+std::vector<AutoLayout::SilentTail> AutoLayout::FindSilentTails(Walk notes) const {
+    std::vector<SilentTail> tails;
+    if (!m_meter) return tails;
+    for (Note* note : notes) {
+        if (note->GetTieLeft() || !note->GetTieRight()) continue;
+        std::vector<Note*> chain{note};
+        // A chain is a few pieces; the bound guards against a tie that leads back.
+        for (Note* next = PieceAfter(*note); next && chain.size() < 64 && next->GetTick() > chain.back()->GetTick();
+             next = PieceAfter(*next))
+            chain.push_back(next);
+        // The pieces sound as one note, to where the last one is heard to end.
+        const int heardEnd = PieceHeardEnd(*chain.back());
+        const int bar = BarAt(note->GetTick());
+        const auto silent = std::find_if(chain.begin() + 1, chain.end(), [&](const Note* piece) {
+            return piece->GetTick() >= heardEnd && BarAt(piece->GetTick()) != bar;
+        });
+        if (silent == chain.end()) continue;
+        tails.push_back({*(silent - 1), heardEnd});
+    }
+    return tails;
+}
+
+void AutoLayout::ForEachEditableWalk(ISong& song, const std::function<void(Walk notes)>& walk) {
+    ForEachWalk(song, [&walk](Walk notes) {
+        if (notes.empty()) return;
+        if (const auto track = notes.front()->GetTrack(); track && track->IsEditable()) walk(notes);
+    });
+}
+
+int AutoLayout::AbsorbTiedPieces(Note& note) {
+    int heardEnd = PieceHeardEnd(note);
+    while (Note* piece = PieceAfter(note)) {
+        heardEnd = PieceHeardEnd(*piece);
+        AbsorbTiedNote(note, *std::dynamic_pointer_cast<MusicObjectImpl>(note.GetTieRight()), *piece);
+    }
+    return heardEnd;
+}
+
+bool AutoLayout::DropSilentTails() {
+    const auto song = LockSong(zt::ThisLine());
+    if (!song) return false;
+    // Decided walk by walk first: the pieces that leave the song are notes of the walks.
+    std::vector<SilentTail> tails;
+    ForEachEditableWalk(
+        *song, [this, &tails](Walk notes) { std::ranges::move(FindSilentTails(notes), std::back_inserter(tails)); });
+    for (const auto& [last, heardEnd] : tails) {
+        AbsorbTiedPieces(*last);
+        Rewrite({{last, last->GetDuration(), heardEnd}});
+    }
+    return !tails.empty();
+}
+
+}  // namespace zt
