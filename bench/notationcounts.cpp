@@ -59,22 +59,6 @@ struct Event {
     bool wholeBarRest = false;
 };
 
-// The written length of a rest glyph in ticks.
-int RestLength(int glyph, int crotchet) {
-    switch (glyph) {
-    case kSemibreveRestGlyph: return 4 * crotchet;
-    case 113: return 6 * crotchet;
-    case 114: return 2 * crotchet;
-    case 126: return 3 * crotchet;
-    default: break;
-    }
-    // 116..120: crotchet .. hemidemisemiquaver; 121..125 the same dotted.
-    const bool dotted = glyph >= 121;
-    const int halvings = (dotted ? glyph - 121 : glyph - 116);
-    const int value = crotchet >> halvings;
-    return dotted ? value * 3 / 2 : value;
-}
-
 // A hidden note is heard only: the page writes none of it.
 const Note* AsNote(const NoteList::Entry& entry) {
     const auto* note = dynamic_cast<const Note*>(entry.get());
@@ -85,27 +69,42 @@ const Note* NoteOf(const std::shared_ptr<ITieable>& link) {
     return dynamic_cast<const Note*>(link.get());
 }
 
-// The time each note of a tuplet takes: its written length scaled by the tuplet's ratio.
-std::map<const Note*, std::pair<int, int>> TupletRatios(const ISong& song) {
-    std::map<const Note*, std::pair<int, int>> ratios;
-    std::map<Voice, std::vector<const Note*>> byVoice;
+const MusicObjectImpl* ObjectOf(const std::shared_ptr<ITieable>& link) {
+    return dynamic_cast<const MusicObjectImpl*>(link.get());
+}
+
+const Ornament* AsRest(const NoteList::Entry& entry) {
+    const auto* rest = dynamic_cast<const Ornament*>(entry.get());
+    return rest && IsRestGlyph(rest->GetGlyph()) ? rest : nullptr;
+}
+
+// The time each note and rest of a tuplet takes: its written length scaled by the tuplet's
+// ratio, judged from the tuplet's first note (a tuplet may open with rests).
+std::map<const MusicObjectImpl*, std::pair<int, int>> TupletRatios(const ISong& song) {
+    std::map<const MusicObjectImpl*, std::pair<int, int>> ratios;
+    std::map<Voice, std::vector<const MusicObjectImpl*>> byVoice;
     for (const auto& [key, entry] : *song.GetNoteList()) {
-        if (const Note* note = AsNote(entry)) byVoice[{note->GetStave().get(), note->GetTrack().get()}].push_back(note);
+        const MusicObjectImpl* object = AsNote(entry);
+        if (!object) object = AsRest(entry);
+        if (object) byVoice[{object->GetStave().get(), object->GetTrack().get()}].push_back(object);
     }
     for (const auto& [key, entry] : *song.GetExtrasList()) {
         const auto* tuplet = dynamic_cast<const Triplet*>(entry.get());
         if (!tuplet) continue;
-        const auto fromLink = tuplet->GetFromNote();
-        const Note* from = NoteOf(fromLink);
-        const Note* to = NoteOf(tuplet->GetToNote());
+        const MusicObjectImpl* from = ObjectOf(tuplet->GetFromNote());
+        const MusicObjectImpl* to = ObjectOf(tuplet->GetToNote());
         if (!from || !to || tuplet->GetCount() <= 0) continue;
-        const int span = tuplet->GetSpan().value_or(Triplet::ScaleTupletLength(tuplet->GetCount(), fromLink));
         const auto found = byVoice.find({from->GetStave().get(), from->GetTrack().get()});
         if (found == byVoice.end()) continue;
-        for (const Note* note : found->second) {
-            if (note->GetTick() >= from->GetTick() && note->GetTick() <= to->GetTick())
-                ratios[note] = {span, tuplet->GetCount()};
+        std::vector<const MusicObjectImpl*> members;
+        for (const MusicObjectImpl* object : found->second) {
+            if (object->GetTick() >= from->GetTick() && object->GetTick() <= to->GetTick()) members.push_back(object);
         }
+        const auto firstNote = std::ranges::find_if(members, [](const MusicObjectImpl* object) { return object->IsNote(); });
+        if (firstNote == members.end()) continue;
+        const int span = tuplet->GetSpan().value_or(
+            Triplet::ScaleTupletLength(tuplet->GetCount(), std::const_pointer_cast<MusicObjectImpl>((*firstNote)->GetSelf())));
+        for (const MusicObjectImpl* object : members) ratios[object] = {span, tuplet->GetCount()};
     }
     return ratios;
 }
@@ -129,12 +128,14 @@ std::map<Voice, std::vector<Event>> VoiceEvents(const ISong& song) {
                 {note->GetTick(), note->GetTick() + length, true});
             continue;
         }
-        const auto* rest = dynamic_cast<const Ornament*>(entry.get());
-        if (!rest || !IsRestGlyph(rest->GetGlyph())) continue;
+        const Ornament* rest = AsRest(entry);
+        if (!rest) continue;
         const int tick = rest->GetTick();
         const int bar = globals.TimeToBar(tick, crotchet);
         const bool atBarStart = globals.BarToTime(bar, crotchet) == tick;
-        const int length = RestLength(rest->GetGlyph(), crotchet);
+        int length = RestGlyphLength(rest->GetGlyph(), crotchet);
+        if (const auto ratio = ratios.find(rest); ratio != ratios.end())
+            length = (length * ratio->second.first + ratio->second.second / 2) / ratio->second.second;
         voices[{rest->GetStave().get(), rest->GetTrack().get()}].push_back(
             {tick, tick + length, false, atBarStart && rest->GetGlyph() == kSemibreveRestGlyph});
     }

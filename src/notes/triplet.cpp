@@ -8,6 +8,7 @@
 #include "core/resourcestrings.h"
 #include "notes/note.h"
 #include "notes/slur.h"
+#include "song/iglyphobject.h"
 #include "song/notelist.h"
 #include "song/track.h"
 
@@ -85,14 +86,34 @@ owl::TPoint Triplet::EndAt(const zt::ITieable& note, bool allowDoubleDots) const
     return {x, m_flip == 1 ? y - clearance : y + clearance};
 }
 
+owl::TPoint Triplet::EndAtRest(const zt::ITieable& rest, const std::shared_ptr<zt::ITieable>& other,
+                               bool allowDoubleDots) const {
+    const int w = Width();
+    const auto* glyph = dynamic_cast<const zt::IGlyphObject*>(&rest);
+    const auto ink = glyph ? zt::RestGlyphInkOf(glyph->GetGlyphCode()) : std::nullopt;
+    // Hundredths of a spacing, up positive; y grows downwards.
+    const int edge = !ink ? 0 : m_flip == 1 ? -ink->up * w / 100 : -ink->down * w / 100;
+    const int clearance = w / 4;
+    int y = rest.GetY() + edge + (m_flip == 1 ? -clearance : clearance);
+    if (other && other->IsNoteLike()) {
+        const int level = EndAt(*other, allowDoubleDots).y;
+        y = m_flip == 1 ? std::min(y, level) : std::max(y, level);
+    }
+    return {rest.GetX(), y};
+}
+
+owl::TPoint Triplet::EndOf(const std::shared_ptr<zt::ITieable>& end, const std::shared_ptr<zt::ITieable>& other,
+                           bool allowDoubleDots) const {
+    if (!end) return {};
+    return end->IsNoteLike() ? EndAt(*end, allowDoubleDots) : EndAtRest(*end, other, allowDoubleDots);
+}
+
 owl::TPoint Triplet::GetStartPoint(bool allowDoubleDots) const {
-    const auto note = GetFromNote();
-    return note ? EndAt(*note, allowDoubleDots) : owl::TPoint{};
+    return EndOf(GetFromNote(), GetToNote(), allowDoubleDots);
 }
 
 owl::TPoint Triplet::GetEndPoint(bool allowDoubleDots) const {
-    const auto note = GetToNote();
-    return note ? EndAt(*note, allowDoubleDots) : owl::TPoint{};
+    return EndOf(GetToNote(), GetFromNote(), allowDoubleDots);
 }
 
 std::shared_ptr<zt::IUndoable> Triplet::CreateUndoCopy() const {

@@ -71,6 +71,12 @@ public:
 
 private:
     owl::TPoint EndAt(const zt::ITieable& note, bool allowDoubleDots) const;
+    // A tuplet may open or close with a rest: its end clears the rest's ink and stands level
+    // with the note at the other end, if that is one.
+    owl::TPoint EndAtRest(const zt::ITieable& rest, const std::shared_ptr<zt::ITieable>& other,
+                          bool allowDoubleDots) const;
+    owl::TPoint EndOf(const std::shared_ptr<zt::ITieable>& end, const std::shared_ptr<zt::ITieable>& other,
+                      bool allowDoubleDots) const;
 
     int m_count = 3;
     std::optional<int> m_span;

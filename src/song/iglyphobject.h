@@ -26,6 +26,24 @@ constexpr bool IsRestGlyph(int code) {
     return code >= kFirstRestGlyph && code <= kLastRestGlyph;
 }
 
+// The written length of a rest glyph in ticks (0 for another glyph): 113 a dotted semibreve,
+// 115 a semibreve, 114 a minim, 126 a dotted minim, 116 to 120 a crotchet down to a
+// hemidemisemiquaver, 121 to 125 the same dotted. A semibreve rest at a bar's start holds the
+// whole bar, which its reader decides.
+constexpr int RestGlyphLength(int glyph, int crotchet) {
+    switch (glyph) {
+    case kSemibreveRestGlyph: return 4 * crotchet;
+    case 113: return 6 * crotchet;
+    case 114: return 2 * crotchet;
+    case 126: return 3 * crotchet;
+    default: break;
+    }
+    if (!IsRestGlyph(glyph)) return 0;
+    const bool dotted = glyph >= 121;
+    const int value = crotchet >> (dotted ? glyph - 121 : glyph - 116);
+    return dotted ? value * 3 / 2 : value;
+}
+
 // A rest glyph's ink from its origin, in hundredths of a spacing, as the music font draws it:
 // its right edge, and how far it reaches above and below the baseline (up positive). Rests
 // are placed clear of notes and beams from it, and beams clear of the rests beneath them.

@@ -84,9 +84,26 @@ std::shared_ptr<MusicObjectImpl> AsObject(const std::shared_ptr<ITieable>& link)
     return std::dynamic_pointer_cast<MusicObjectImpl>(link);
 }
 
-// The tick of the last note of the tuplet that the note starts; -1 when it starts none.
+// The run's tuplets while a run lasts on this thread. A tuplet that opens with rests links
+// none of the notes before its last: a walk of notes learns of it only here.
+thread_local const AutoLayout::TupletSpans* t_runTuplets = nullptr;
+
+class RunTupletsInForce {
+public:
+    explicit RunTupletsInForce(const AutoLayout::TupletSpans& spans) : m_before(t_runTuplets) { t_runTuplets = &spans; }
+    ~RunTupletsInForce() { t_runTuplets = m_before; }
+    RunTupletsInForce(const RunTupletsInForce&) = delete;
+    RunTupletsInForce& operator=(const RunTupletsInForce&) = delete;
+
+private:
+    const AutoLayout::TupletSpans* m_before;
+};
+
+// The tick of the last object of the tuplet that the note starts, or of the run's tuplet that
+// holds it; -1 when neither.
 int TupletEndTick(const MusicObjectImpl& note) {
     const auto* tuplet = dynamic_cast<const IConnector*>(note.GetTripletRight().get());
+    if (!tuplet && t_runTuplets) return AutoLayout::LastTickOfTupletHolding(*t_runTuplets, note);
     const auto last = tuplet ? tuplet->GetToNote() : nullptr;
     return last ? last->GetTick() : -1;
 }
@@ -313,6 +330,7 @@ int AutoLayout::Run() {
         m_meter = std::make_unique<BarsAndBeats>(*globals, m_crotchet);
     }
     const int endBefore = EndOfLastBar(*song);
+    const RunTupletsInForce tuplets(m_tupletSpans);
     ClearMarks();
     MarkSelection();
     if (options.ConcatenateNotes) {
@@ -321,6 +339,7 @@ int AutoLayout::Run() {
         // marks still are the selection, with nothing to gather again.
         ConcatenateTiedNotes();
     }
+    FindTupletSpans();
     RememberWrittenNotes(options.StaccatoIndex, options.DotsOrTiesIndex == 0);
     SmartQuantiseRequest request;
     request.automatic = options.AutoResolution;
@@ -397,6 +416,7 @@ int AutoLayout::Run() {
     m_voiceStems.clear();
     m_walks.reset();
     m_working.reset();
+    m_tupletSpans.clear();
     return 0;
 }
 
@@ -949,24 +969,32 @@ void AutoLayout::WriteTuplets(const SmartQuantiseRequest& request) {
     ForEachWalk(*song, [&](Walk notes) {
         int tupletEnd = -1;
         int beatStart = std::numeric_limits<int>::min();
+        // Where the voice falls silent: after the notes before the beat, as heard.
+        int silentFrom = std::numeric_limits<int>::min();
+        int heardEnd = std::numeric_limits<int>::min();
         beat.clear();
         for (Note* note : notes) {
             tupletEnd = std::max(tupletEnd, TupletEndTick(*note));
+            const int noteEnd = note->GetTick() + note->GetPlayStartOffset() + note->GetDuration() + note->GetDurationOffset();
             // A tuplet already written stays as it is: its notes stand where it puts them.
             if (note->GetTick() <= tupletEnd) {
                 untouched.push_back(note);
+                heardEnd = std::max(heardEnd, noteEnd);
                 continue;
             }
             if (!request.automatic) continue;
             const int start = CrotchetStartOf(note->GetTick() + note->GetPlayStartOffset());
             if (start != beatStart && !beat.empty()) {
-                if (WriteTripletsInBeat(beat, beatStart, request)) untouched.insert(untouched.end(), beat.begin(), beat.end());
+                if (WriteTripletsInBeat(beat, beatStart, silentFrom, request))
+                    untouched.insert(untouched.end(), beat.begin(), beat.end());
                 beat.clear();
             }
+            if (start != beatStart) silentFrom = heardEnd;
             beatStart = start;
+            heardEnd = std::max(heardEnd, noteEnd);
             if (start != std::numeric_limits<int>::min()) beat.push_back(note);
         }
-        if (!beat.empty() && WriteTripletsInBeat(beat, beatStart, request))
+        if (!beat.empty() && WriteTripletsInBeat(beat, beatStart, silentFrom, request))
             untouched.insert(untouched.end(), beat.begin(), beat.end());
     });
     if (untouched.empty()) return;
@@ -997,7 +1025,8 @@ int AutoLayout::CrotchetStartOf(int onset) {
     return barStart + (probe - barStart) / m_crotchet * m_crotchet;
 }
 
-bool AutoLayout::WriteTripletsInBeat(const NoteGroup& beat, int beatStart, const SmartQuantiseRequest& request) {
+bool AutoLayout::WriteTripletsInBeat(const NoteGroup& beat, int beatStart, int silentFrom,
+                                     const SmartQuantiseRequest& request) {
     const int c = m_crotchet;
     if (c % 12 != 0) return false;
     const int slack = VisualQuantiseSlack(request.staccato, c);
@@ -1022,27 +1051,26 @@ bool AutoLayout::WriteTripletsInBeat(const NoteGroup& beat, int beatStart, const
     const int units = c / unit;
     // The written value of one unit: a quaver of a triplet, a semiquaver of a sextuplet.
     const int value = unit * 3 / 2;
-    struct Placed {
-        Note* note;
-        int at;
-        int length;
-    };
-    std::vector<Placed> placed;
+    std::vector<TupletPlace> placed;
     for (Note* note : beat) {
         // A part the user locked is not rewritten in part.
         if (const auto track = note->GetTrack(); track && !track->IsEditable()) return false;
         const int position = note->GetTick() + note->GetPlayStartOffset() - beatStart;
         placed.push_back({note, std::clamp((position + unit / 2) / unit, 0, units), 0});
     }
-    // A tuplet starts on its beat and holds two places at least; anything else stays straight.
+    // A tuplet starts on its beat with a note and holds two places at least, or opens with
+    // rests where the voice is silent (a note held into the beat would need a tie into it);
+    // anything else stays straight.
     const auto [first, last] = std::minmax_element(placed.begin(), placed.end(),
-                                                   [](const Placed& a, const Placed& b) { return a.at < b.at; });
-    if (first->at != 0 || last->at == first->at || last->at >= units) return false;
+                                                   [](const TupletPlace& a, const TupletPlace& b) { return a.at < b.at; });
+    if (last->at >= units) return false;
+    if (first->at == 0 ? last->at == first->at : !OpensWithRests(placed, beatStart, silentFrom, unit, units))
+        return false;
     for (auto& [note, at, length] : placed) {
         // Written up to the next place taken, or the end of the beat, as one value: the part
         // reads as one rhythm, and what is held longer is heard so through the offsets.
         int next = units;
-        for (const Placed& other : placed) {
+        for (const TupletPlace& other : placed) {
             if (other.at > at) next = std::min(next, other.at);
         }
         const int heard = note->GetDuration() + note->GetDurationOffset();
@@ -1060,10 +1088,8 @@ bool AutoLayout::WriteTripletsInBeat(const NoteGroup& beat, int beatStart, const
         note->SetPlayStartOffset(onset - tick);
         note->SetDurationOffset(std::max(heard, length * unit) - length * value);
     }
-    Note* from = first->note;
-    Note* to = last->note;
-    from->TupletTo(to->GetSelf(), static_cast<std::int16_t>(units));
-    if (auto tuplet = AsObject(from->GetTripletRight())) tuplet->SetFlagBits();
+    const RestChoice rest = RestForSize(value, c);
+    LinkTupletWithRests(placed, beatStart, unit, units, rest.glyph, rest.displayPitch);
     return true;
 }
 
@@ -1836,6 +1862,7 @@ void AutoLayout::ClearOldRests() {
     for (const auto& entry : FetchingWorking(Working(*song), Ornament::kKind)) {
         const auto* ornament = OfKind<Ornament>(entry);
         if (!ornament || ornament->GetGlyph() < kFirstRestGlyph || ornament->GetGlyph() > kLastRestGlyph) continue;
+        if (IsInTuplet(*ornament)) continue;
         RemoveObject(*entry.object);
     }
     // No later step reads a rest of the working set or the selection: the old rests go from
@@ -1903,10 +1930,10 @@ void AutoLayout::GenerateRests() {
             const bool inTuplet = note->GetTick() <= tupletEnd;
             const int end = note->GetTick() + note->GetDuration() + (inTuplet ? note->GetDurationOffset() : 0);
             if (end <= covered) continue;
-            if (note->GetTick() > covered) FillVoiceGap(covered, note->GetTick(), first);
+            if (note->GetTick() > covered) FillVoiceGapAroundTuplets(covered, note->GetTick(), first);
             covered = end;
         }
-        if (covered < windowEnd) FillVoiceGap(covered, windowEnd, first);
+        if (covered < windowEnd) FillVoiceGapAroundTuplets(covered, windowEnd, first);
     });
     m_voiceBars = nullptr;
 }
@@ -2356,7 +2383,7 @@ void AutoLayout::SetTupletSides() {
     if (!song) return;
     for (const auto& entry : FetchingWorking(Working(*song), Triplet::kKind)) {
         auto* tuplet = OfKind<Triplet>(entry);
-        const auto first = tuplet ? tuplet->GetFromNote() : nullptr;
+        const ITieable* first = tuplet ? FirstNoteOfTuplet(*song, *tuplet) : nullptr;
         if (!first) continue;
         const int side = first->HasTail() ? 1 : 0;
         if (tuplet->GetFlip() != side) tuplet->SetFlip(side);

@@ -31,6 +31,7 @@ namespace zt {
 
 class IContext;
 class ISelectable;
+class ITieable;
 class BarsAndBeats;
 
 namespace dlg {
@@ -87,6 +88,15 @@ public:
         int kind;
         std::uint32_t place = 0;
     };
+    // A tuplet of one voice (stave and track): the tick of its last object, rest or note, and
+    // where it ends in time. By voice, keyed by the tick of its first object.
+    struct TupletSpan {
+        int last;
+        int end;
+    };
+    using TupletSpans = std::map<std::pair<const Stave*, const Track*>, std::map<int, TupletSpan>>;
+    // The tick of the last object of the tuplet of the spans that holds the object; -1 in none.
+    [[nodiscard]] static int LastTickOfTupletHolding(const TupletSpans& spans, const MusicObjectImpl& object);
 
     // The options are the caller's and must live for the whole run.
     AutoLayout(const std::shared_ptr<ISong>& song, int crotchet, const DurationNameTable& durationNames,
@@ -141,8 +151,36 @@ private:
     // The start of the crotchet of simple time that the onset belongs to; the lowest int in
     // compound time.
     [[nodiscard]] int CrotchetStartOf(int onset);
-    // Writes the beat's notes as a tuplet when they fit one better than the straight grid.
-    bool WriteTripletsInBeat(const NoteGroup& beat, int beatStart, const SmartQuantiseRequest& request);
+    // Writes the beat's notes as a tuplet when they fit one better than the straight grid. The
+    // voice is silent from silentFrom on: a tuplet may open with rests only there.
+    bool WriteTripletsInBeat(const NoteGroup& beat, int beatStart, int silentFrom, const SmartQuantiseRequest& request);
+    // A note of a tuplet: its place and how many places its written value takes.
+    struct TupletPlace {
+        Note* note;
+        int at;
+        int length;
+    };
+    // Whether the beat's notes make a tuplet that opens with rests: the voice is silent there
+    // (a note held into the beat would need a tie into the tuplet), the notes stand close to
+    // their places (not swung off-beats) and none of them is held past the beat (an
+    // anticipation tied over, as swing plays an off-beat).
+    [[nodiscard]] bool OpensWithRests(const std::vector<TupletPlace>& placed, int beatStart, int silentFrom, int unit,
+                                      int units) const;
+    // The tuplets of the song as the run starts (autolayouttuplets.cpp).
+    void FindTupletSpans();
+    // Rests at the tuplet's empty places (units of the given length from the beat's start) and
+    // the tuplet itself, from its first object to its last, rest or note.
+    void LinkTupletWithRests(const std::vector<TupletPlace>& placed, int beatStart, int unit, int units,
+                             int restGlyph, std::int16_t restPitch);
+    // The rest just made at the tick, of the voice and glyph; null when none was made.
+    [[nodiscard]] MusicObjectImpl* MadeRestAt(const ISong& song, const Track* track, const Stave* stave, int tick,
+                                              int glyph) const;
+    // A rest of the tuplet's voice inside a tuplet belongs to it: rests are written around it.
+    [[nodiscard]] bool IsInTuplet(const MusicObjectImpl& object) const;
+    // Fills the gap with rests but for the time the voice's tuplets take.
+    void FillVoiceGapAroundTuplets(int start, int end, const Note& next);
+    // The first note of a tuplet, which may open with rests.
+    [[nodiscard]] const ITieable* FirstNoteOfTuplet(const ISong& song, const MusicObjectImpl& tuplet) const;
     void ConcatenateTiedNotes();
     // A trill played as a fast alternation of two neighbouring pitches is written as its main
     // note, the lower, over the run's length with a trill sign; the run's other notes are
@@ -302,6 +340,8 @@ private:
     std::unordered_map<const Note*, int> m_voiceStems;
     // The bars of the walk being filled with rests, when it is a further voice of its stave.
     const std::unordered_set<int>* m_voiceBars = nullptr;
+    // The song's tuplets, those the run writes included.
+    TupletSpans m_tupletSpans;
     // Objects that left the selection during the step, held until it ends.
     std::vector<std::shared_ptr<MusicObjectImpl>> m_leavingSelection;
 };

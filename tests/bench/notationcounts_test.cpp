@@ -358,6 +358,9 @@ constexpr CountCeiling kCountCeilings[] = {
     // A held bass let go where the arpeggio over it strikes its key again.
     {"data/heldbass.mid", false, {9, 0, 0, 0, 0, 0}},
     {"data/heldbass.mid", true, {0, 0, 0, 0, 0, 0}},
+    // Triplets that open with rests or hold one: rests of the tuplet fill its time.
+    {"data/triplet-rests-played.mid", false, {8, 0, 0, 0, 0, 0}},
+    {"data/triplet-rests-played.mid", true, {0, 0, 0, 0, 0, 0}},
 };
 
 TEST_F(NotationCountSongs, ExampleRealisticAndRealSongsAreWrittenNoWorseThanTheyWere) {

@@ -8,6 +8,8 @@
 #include <iterator>
 #include <map>
 #include <memory>
+#include <optional>
+#include <span>
 #include <utility>
 #include <sstream>
 #include <string>
@@ -36,12 +38,20 @@ struct ImportedFile {
         std::ifstream in(SourceTree() / "tests/tools/data" / name, std::ios::binary);
         const std::vector<std::uint8_t> bytes{std::istreambuf_iterator<char>(in), {}};
         if (name.ends_with(".ztw")) {
-            io::ZT2File file(&world.context, "Zentavo");
-            file.LoadBytes(bytes, 0, 0, false, false, nullptr);
+            Load(bytes);
             return;
         }
         io::MidiFile file(&world.context, "Zentavo");
         file.LoadBytes(bytes, name, 0, false, nullptr);
+    }
+    // A song file's bytes, as a saved song is read back.
+    explicit ImportedFile(std::span<const std::uint8_t> ztw) { Load(ztw); }
+    void Load(std::span<const std::uint8_t> ztw) {
+        io::ZT2File file(&world.context, "Zentavo");
+        file.LoadBytes(ztw, 0, 0, false, false, nullptr);
+    }
+    std::optional<std::vector<std::uint8_t>> Saved() {
+        return io::ZT2File(&world.context, "Zentavo").SaveBytes(0, io::ZT2File::kSaveRevision, true, nullptr);
     }
     std::shared_ptr<ISong> Song() const { return world.context.GetSong(); }
     // The engine at the options' defaults on the whole song, as the command runs it.
@@ -98,7 +108,8 @@ TEST(AutoLayoutFile, MusicOnTheGridComesThroughUnchanged) {
 // What a person plays comes out as the typesetter wrote it.
 TEST(AutoLayoutFile, PlayedMusicIsWrittenAsItWasTypeset) {
     for (const auto& [typeset, played] : {std::pair{"minuet.mid", "minuet-played.mid"},
-                                          std::pair{"triplets.mid", "triplets-played.mid"}}) {
+                                          std::pair{"triplets.mid", "triplets-played.mid"},
+                                          std::pair{"triplet-rests.mid", "triplet-rests-played.mid"}}) {
         ImportedFile exact(typeset);
         exact.LayOut();
         ImportedFile person(played);
@@ -123,6 +134,29 @@ TEST(AutoLayoutFile, TripletsOfAFileAreWrittenAsTuplets) {
     // The treble's triplets (the bass plays straight quavers), a tuplet to each beat of them.
     EXPECT_EQ(piece.Tuplets(), "0-160/3 240-400/3 480-640/3 720-880/3 1200-1360/3 1920-2080/3 ");
     for (const auto& [stave, rhythm] : piece.Rhythm()) EXPECT_EQ(rhythm.find('~'), std::string::npos) << stave;
+}
+
+// Typeset with triplets that open with one or two rests or hold one inside: written as the
+// typesetter wrote them, rests in their tuplets, and so saved and read back.
+TEST(AutoLayoutFile, TripletsWithRestsAreWrittenAsTypesetAndKeptInTheFile) {
+    ImportedFile piece("triplet-rests.mid");
+    piece.LayOut();
+    // As typeset: r r g, r e d | c d e, r r f | r a g, f r e, r r d | r r b, c d b, each
+    // tuplet from its first place to its last; each note at its place.
+    const std::string tuplets = "0-160/3 480-640/3 960-1120/3 1200-1360/3 1920-2080/3 2160-2320/3 2400-2560/3 "
+                                "2880-3040/3 3120-3280/3 ";
+    const std::string rhythm =
+        "160:39/120 240:42/240 560:44/120 640:43/120 720:42/240 960:42/120 1040:43/120 1120:44/120 1360:45/120 "
+        "1440:46/480 2000:47/120 2080:46/120 2160:45/120 2320:44/120 2560:43/120 2640:42/240 3040:41/120 "
+        "3120:42/120 3200:43/120 3280:41/120 3360:42/480 ";
+    EXPECT_EQ(piece.Tuplets(), tuplets);
+    EXPECT_EQ(piece.Rhythm().at("up:"), rhythm);
+    const auto bytes = piece.Saved();
+    ASSERT_TRUE(bytes);
+    ImportedFile copy(*bytes);
+    EXPECT_EQ(copy.Tuplets(), tuplets);
+    EXPECT_EQ(copy.Rhythm(), piece.Rhythm());
+    EXPECT_EQ(copy.Rests(), piece.Rests());
 }
 
 }  // namespace

@@ -1564,15 +1564,19 @@ INSTANTIATE_TEST_SUITE_P(Meters, AutoLayoutFilledBars, ::testing::ValuesIn(kFill
 // written are left as they are.
 class AutoLayoutTriplets : public AutoLayoutTest {
 protected:
-    // Each tuplet as first tick-last tick/count.
-    std::string Tuplets() const {
+    // Each tuplet as first tick-last tick/count; with its ends' kinds, n before a note's tick and
+    // r before a rest's.
+    std::string Tuplets(bool withKinds = false) const {
+        const auto kind = [withKinds](const MusicObjectImpl& end) { return !withKinds ? "" : end.IsNote() ? "n" : "r"; };
         std::ostringstream out;
         for (const auto& [key, entry] : *world.song->GetExtrasList()) {
             const auto* tuplet = dynamic_cast<const Triplet*>(entry.get());
             if (!tuplet) continue;
             const auto* from = dynamic_cast<const MusicObjectImpl*>(tuplet->GetFromNote().get());
             const auto* to = dynamic_cast<const MusicObjectImpl*>(tuplet->GetToNote().get());
-            if (from && to) out << from->GetTick() << "-" << to->GetTick() << "/" << tuplet->GetCount() << " ";
+            if (from && to)
+                out << kind(*from) << from->GetTick() << "-" << kind(*to) << to->GetTick() << "/" << tuplet->GetCount()
+                    << " ";
         }
         return out.str();
     }
@@ -1634,6 +1638,96 @@ TEST_F(AutoLayoutTriplets, ATupletAlreadyWrittenIsNotStraightened) {
     EXPECT_EQ(Heard(), heard);
     EXPECT_EQ(Notation(), "n0:37/240u n160:37/240u n320:37/240u n480:35/240u r720:116");
 }
+
+// A triplet with one or two silent places: each empty place is a triplet rest of the tuplet,
+// which runs from its first place to its last, rest or note; the notes stand at their
+// places and are heard where they were played. Beats of 2/4 (crotchet 240, a place 80).
+struct TripletWithRests {
+    const char* name;
+    int numerator, denominator;
+    std::vector<NoteSpec> played;
+    const char* written;
+    const char* tuplets;  // first-last/count, r for a rest end, n for a note
+};
+
+const TripletWithRests kTripletsWithRests[] = {
+    {"RestRestNote", 2, 4, {{.tick = 163, .tone = 37, .duration = 75}, {.tick = 238, .duration = 235}},
+     "r0:117 r80:117 n160:37/120u n240:35/240u", "r0-n160/3 "},
+    {"RestNoteNote", 2, 4,
+     {{.tick = 84, .tone = 37, .duration = 72}, {.tick = 158, .tone = 36, .duration = 76}, {.tick = 241, .duration = 230}},
+     "r0:117 n80:37/120u= n160:36/120u= n240:35/240u", "r0-n160/3 "},
+    {"NoteRestNote", 2, 4,
+     {{.tick = 2, .tone = 37, .duration = 70}, {.tick = 161, .tone = 36, .duration = 75}, {.tick = 240, .duration = 230}},
+     "n0:37/120u= r80:117 n160:36/120u= n240:35/240u", "n0-n160/3 "},
+    {"RestNoteRest", 2, 4, {{.tick = 78, .tone = 37, .duration = 70}, {.tick = 242, .duration = 230}},
+     "r0:117 n80:37/120u r160:117 n240:35/240u", "r0-r160/3 "},
+    {"NoteNoteRest", 2, 4,
+     {{.tick = 0, .tone = 37, .duration = 70}, {.tick = 83, .tone = 36, .duration = 70}, {.tick = 240, .duration = 230}},
+     "n0:37/120u= n80:36/120u= r160:117 n240:35/240u", "n0-r160/3 "},
+    {"OnTheSecondBeat", 2, 4, {{.tick = 0, .duration = 230}, {.tick = 401, .tone = 37, .duration = 75}},
+     "n0:35/240u r240:117 r320:117 n400:37/120u", "r240-n400/3 "},
+    // A compound beat is in threes already: its third quaver is a plain quaver.
+    {"SixEightStaysStraight", 6, 8, {{.tick = 243, .tone = 37, .duration = 110}, {.tick = 360, .duration = 350}},
+     "r0:116 n240:37/120u n360:35/360u", ""},
+    // The voice still sounds in the first places: no rest may stand there.
+    // An off-beat held over the next beat, as swing plays an anticipation, needs a tie out of
+    // the tuplet: it stays straight.
+    {"HeldPastTheBeatStaysStraight", 2, 4, {{.tick = 162, .tone = 37, .duration = 300}}, nullptr, ""},
+    // An off-beat swung at three fifths of the beat is no triplet's last note.
+    {"SwungOffBeatStaysStraight", 2, 4, {{.tick = 144, .tone = 37, .duration = 80}, {.tick = 240, .duration = 230}},
+     nullptr, ""},
+    {"HeldIntoTheBeatStaysStraight", 3, 4, {{.tick = 0, .duration = 400}, {.tick = 402, .tone = 37, .duration = 75}},
+     nullptr, ""},
+};
+
+class AutoLayoutTripletsWithRests : public AutoLayoutTriplets, public ::testing::WithParamInterface<TripletWithRests> {
+protected:
+    // Where each sound starts: a piece tied on from a note is that note's sound.
+    std::vector<int> Onsets() const {
+        std::vector<int> onsets;
+        for (const auto& [key, entry] : *world.song->GetNoteList()) {
+            const auto* note = dynamic_cast<const Note*>(entry.get());
+            if (note && !note->GetTieLeft()) onsets.push_back(note->GetTick() + note->GetPlayStartOffset());
+        }
+        std::sort(onsets.begin(), onsets.end());
+        return onsets;
+    }
+    void Play() {
+        const TripletWithRests& c = GetParam();
+        CreateTimeSig(world.Services(), 0, c.numerator, c.denominator, false)->AddToSongList(0);
+        for (const auto& spec : c.played) Played(spec);
+    }
+};
+
+TEST_P(AutoLayoutTripletsWithRests, AreWrittenWithTripletRests) {
+    const TripletWithRests& c = GetParam();
+    Play();
+    const std::vector<int> onsets = Onsets();
+    Run(AutoLayoutArgs{});
+    if (c.written) EXPECT_EQ(Notation(), c.written);
+    EXPECT_EQ(Tuplets(true), c.tuplets);
+    // Heard where played, and at least for the time of its place.
+    EXPECT_EQ(Onsets(), onsets);
+    ExpectSelectionListed();
+}
+
+// Laid out again, the passage stays as it is: the tuplet's rests are neither cleared nor
+// doubled, and its notes are not written again.
+TEST_P(AutoLayoutTripletsWithRests, StayAsTheyAreWhenLaidOutAgain) {
+    Play();
+    Run(AutoLayoutArgs{});
+    const std::string once = Notation();
+    const std::string tuplets = Tuplets(true);
+    const std::string heard = Heard();
+    world.song->SelectAll();
+    Run(AutoLayoutArgs{});
+    EXPECT_EQ(Notation(), once);
+    EXPECT_EQ(Tuplets(true), tuplets);
+    EXPECT_EQ(Heard(), heard);
+}
+
+INSTANTIATE_TEST_SUITE_P(Places, AutoLayoutTripletsWithRests, ::testing::ValuesIn(kTripletsWithRests),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 // A tuplet's mark stands on the side its notes' stems point to once Auto Layout has set them,
 // whichever way they pointed when the tuplet was made: on the heads' side a high group's mark
