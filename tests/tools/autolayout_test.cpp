@@ -1704,7 +1704,9 @@ TEST_P(AutoLayoutTripletsWithRests, AreWrittenWithTripletRests) {
     Play();
     const std::vector<int> onsets = Onsets();
     Run(AutoLayoutArgs{});
-    if (c.written) EXPECT_EQ(Notation(), c.written);
+    if (c.written) {
+        EXPECT_EQ(Notation(), c.written);
+    }
     EXPECT_EQ(Tuplets(true), c.tuplets);
     // Heard where played, and at least for the time of its place.
     EXPECT_EQ(Onsets(), onsets);

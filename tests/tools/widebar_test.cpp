@@ -140,7 +140,9 @@ TEST_F(WideBarPage, HeadsKeepTheirRoomOnEveryLineOfTheBar) {
         const auto line = score.window->FindLine(note->GetTick());
         ASSERT_NE(line, nullptr);
         const int x = At(note).x;
-        if (line == lastLine) EXPECT_GE(x - lastX, head) << "tick " << note->GetTick();
+        if (line == lastLine) {
+            EXPECT_GE(x - lastX, head) << "tick " << note->GetTick();
+        }
         lastX = x;
         lastLine = line;
     }
