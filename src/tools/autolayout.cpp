@@ -674,8 +674,7 @@ void AutoLayout::ConcatenateTiedNotes() {
             if (!join) break;
             const auto next = std::dynamic_pointer_cast<Note>(join->GetToNote());
             if (!next) break;
-            const int firstEnd =
-                first->GetTick() + first->GetPlayStartOffset() + first->GetDuration() + first->GetDurationOffset();
+            const int firstEnd = HeardEndOf(*first);
             if (firstEnd != next->GetTick() + next->GetPlayStartOffset() || first->GetTone() != next->GetTone()) break;
             if (IsWrittenTie(*first, *next)) break;
             first->SetDuration(first->GetDuration() + next->GetDuration() + next->GetDurationOffset(),
@@ -975,7 +974,7 @@ void AutoLayout::WriteTuplets(const SmartQuantiseRequest& request) {
         beat.clear();
         for (Note* note : notes) {
             tupletEnd = std::max(tupletEnd, TupletEndTick(*note));
-            const int noteEnd = note->GetTick() + note->GetPlayStartOffset() + note->GetDuration() + note->GetDurationOffset();
+            const int noteEnd = HeardEndOf(*note);
             // A tuplet already written stays as it is: its notes stand where it puts them.
             if (note->GetTick() <= tupletEnd) {
                 untouched.push_back(note);
@@ -1104,21 +1103,12 @@ int WrittenEnd(const Note& note) {
     return note.GetTick() + note.GetDuration();
 }
 
-int HeardEnd(const Note& note) {
-    return WrittenEnd(note) + note.GetPlayStartOffset() + note.GetDurationOffset();
-}
-
-Note* TiedOn(const Note& note) {
-    const auto* tie = dynamic_cast<const IConnector*>(note.GetTieRight().get());
-    return tie ? dynamic_cast<Note*>(tie->GetToNote().get()) : nullptr;
-}
-
 // Where the note's chain of tied pieces ends as written.
 int ChainEnd(const Note& note) {
     const Note* last = &note;
     // A chain is a few pieces; the bound guards against a tie that leads back.
     for (int pieces = 0; pieces < 64; ++pieces) {
-        const Note* next = TiedOn(*last);
+        const Note* next = TiedPieceAfter(*last);
         if (!next || next->GetTick() <= last->GetTick()) break;
         last = next;
     }
@@ -1433,11 +1423,11 @@ std::vector<AutoLayout::Repaired> FindPressesHeldInChords(AutoLayout::Walk notes
                 if (press == carrier) continue;
                 int written = WrittenEnd(*press);
                 if (press == held && written >= chordEnd)
-                    written = (HeardEnd(*press) + semiquaver / 2) / semiquaver * semiquaver;
-                ends.emplace_back(written, HeardEnd(*press));
+                    written = (HeardEndOf(*press) + semiquaver / 2) / semiquaver * semiquaver;
+                ends.emplace_back(written, HeardEndOf(*press));
             }
             std::ranges::sort(ends);
-            ends.insert(ends.begin(), {chordEnd, HeardEnd(*carrier)});
+            ends.insert(ends.begin(), {chordEnd, HeardEndOf(*carrier)});
             bool fits = true;
             for (std::size_t k = 1; k < cluster.size(); ++k) {
                 const int end = ends[k].first;
@@ -1472,7 +1462,7 @@ struct Presses {
             struck.push_back(note);
             Note* last = note;
             bool free = !fixed.contains(note);
-            for (Note* next = TiedOn(*last); free && next; next = TiedOn(*last)) {
+            for (Note* next = TiedPieceAfter(*last); free && next; next = TiedPieceAfter(*last)) {
                 free = next->GetTick() > last->GetTick() && next->GetTone() == note->GetTone() && !fixed.contains(next);
                 last = next;
             }
@@ -1548,7 +1538,7 @@ AutoLayout::StruckAgain FindHeldNotesStruckAgain(AutoLayout::Walk notes, int cro
             if (next - first < 2 || held.end >= reach || !IsOneNoteValue(reach - start, crotchet, dotted) ||
                 !LineMovesWithin(all, tone, start, presses[first + 1].head->GetTick(), reach))
                 continue;
-            std::vector<AutoLayout::Repaired> run{{held.last, reach - held.last->GetTick(), HeardEnd(*held.last)}};
+            std::vector<AutoLayout::Repaired> run{{held.last, reach - held.last->GetTick(), HeardEndOf(*held.last)}};
             std::vector<Note*> joined;
             for (std::size_t k = first + 1; k < next && run.size() == k - first; ++k) {
                 const Press& press = presses[k];
@@ -1556,7 +1546,7 @@ AutoLayout::StruckAgain FindHeldNotesStruckAgain(AutoLayout::Walk notes, int cro
                 const int end = all.NextOnset(tick);
                 if (tick == start || !all.StruckAlone(*press.head) || end < 0 || end - tick < shortest || end > reach)
                     break;
-                run.push_back({press.head, end - tick, HeardEnd(*press.last)});
+                run.push_back({press.head, end - tick, HeardEndOf(*press.last)});
                 if (press.last != press.head) joined.push_back(press.head);
             }
             if (run.size() != next - first) continue;
@@ -1590,7 +1580,7 @@ std::vector<AutoLayout::Repaired> CloseReleaseGaps(AutoLayout::Walk notes, const
             if (gap <= 0 || gap >= crotchet / 8 || fixed.contains(note) || note->GetTieRight() ||
                 !IsOneNoteValue(following - tick, crotchet, dotted))
                 continue;
-            closed.push_back({note, following - tick, HeardEnd(*note)});
+            closed.push_back({note, following - tick, HeardEndOf(*note)});
         }
     }
     return closed;
@@ -1745,7 +1735,7 @@ std::vector<AutoLayout::Ringing> AutoLayout::FindRingingNotes(Walk notes) const 
         if (tick <= tupletEnd || note->GetTieLeft() || note->IsGraceNote()) continue;
         const int end = ends.at(note);
         std::unordered_set<const Note*> own;
-        for (const Note* piece = TiedOn(*note); piece && own.insert(piece).second;) piece = TiedOn(*piece);
+        for (const Note* piece = TiedPieceAfter(*note); piece && own.insert(piece).second;) piece = TiedPieceAfter(*piece);
         int onset = end;
         std::unordered_set<int> onsets;
         bool ringsOn = true;
@@ -1791,7 +1781,7 @@ bool AutoLayout::WriteRingingNotes() {
     for (const auto& [note, written] : ringing) {
         // The chain's pieces leave the song one by one, each giving its tie on to the note.
         int heardEnd = note->GetTick() + note->GetPlayStartOffset() + note->GetDuration() + note->GetDurationOffset();
-        while (Note* piece = TiedOn(*note)) {
+        while (Note* piece = TiedPieceAfter(*note)) {
             heardEnd =
                 piece->GetTick() + piece->GetPlayStartOffset() + piece->GetDuration() + piece->GetDurationOffset();
             AbsorbTiedNote(*note, *AsObject(note->GetTieRight()), *piece);
@@ -2405,6 +2395,15 @@ void AutoLayout::SetSlurSides() {
         const int side = from->HasTail() && to->HasTail() ? 0 : 1;
         if (slur->GetFlip() != side) slur->SetFlip(side);
     }
+}
+
+Note* TiedPieceAfter(const Note& note) {
+    const auto* tie = dynamic_cast<const IConnector*>(note.GetTieRight().get());
+    return tie ? dynamic_cast<Note*>(tie->GetToNote().get()) : nullptr;
+}
+
+int HeardEndOf(const Note& note) {
+    return note.GetTick() + note.GetPlayStartOffset() + note.GetDuration() + note.GetDurationOffset();
 }
 
 }  // namespace zt

@@ -346,6 +346,11 @@ private:
     std::vector<std::shared_ptr<MusicObjectImpl>> m_leavingSelection;
 };
 
+// The piece a note's tie leads on to, none where it is not tied on.
+[[nodiscard]] Note* TiedPieceAfter(const Note& note);
+// Where a note is heard to end: its written end moved by its play offsets.
+[[nodiscard]] int HeardEndOf(const Note& note);
+
 // The value a note played short is written at, 0 for none: the smallest one note value longer
 // than its written length, where the note and the silence after its sound (`heard` ticks from
 // its written start) fill no more than `room`, the ticks to its line's next onset or bar line.

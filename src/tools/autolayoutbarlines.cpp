@@ -19,15 +19,6 @@ namespace zt {
 
 namespace {
 
-Note* PieceAfter(const Note& note) {
-    const auto* tie = dynamic_cast<const IConnector*>(note.GetTieRight().get());
-    return tie ? dynamic_cast<Note*>(tie->GetToNote().get()) : nullptr;
-}
-
-int PieceHeardEnd(const Note& note) {
-    return note.GetTick() + note.GetPlayStartOffset() + note.GetDuration() + note.GetDurationOffset();
-}
-
 }  // namespace
 
 std::vector<AutoLayout::SilentTail> AutoLayout::FindSilentTails(Walk notes) const {
@@ -37,11 +28,11 @@ std::vector<AutoLayout::SilentTail> AutoLayout::FindSilentTails(Walk notes) cons
         if (note->GetTieLeft() || !note->GetTieRight()) continue;
         std::vector<Note*> chain{note};
         // A chain is a few pieces; the bound guards against a tie that leads back.
-        for (Note* next = PieceAfter(*note); next && chain.size() < 64 && next->GetTick() > chain.back()->GetTick();
-             next = PieceAfter(*next))
+        for (Note* next = TiedPieceAfter(*note); next && chain.size() < 64 && next->GetTick() > chain.back()->GetTick();
+             next = TiedPieceAfter(*next))
             chain.push_back(next);
         // The pieces sound as one note, to where the last one is heard to end.
-        const int heardEnd = PieceHeardEnd(*chain.back());
+        const int heardEnd = HeardEndOf(*chain.back());
         const int bar = BarAt(note->GetTick());
         const auto silent = std::find_if(chain.begin() + 1, chain.end(), [&](const Note* piece) {
             return piece->GetTick() >= heardEnd && BarAt(piece->GetTick()) != bar;
@@ -60,9 +51,9 @@ void AutoLayout::ForEachEditableWalk(ISong& song, const std::function<void(Walk 
 }
 
 int AutoLayout::AbsorbTiedPieces(Note& note) {
-    int heardEnd = PieceHeardEnd(note);
-    while (Note* piece = PieceAfter(note)) {
-        heardEnd = PieceHeardEnd(*piece);
+    int heardEnd = HeardEndOf(note);
+    while (Note* piece = TiedPieceAfter(note)) {
+        heardEnd = HeardEndOf(*piece);
         AbsorbTiedNote(note, *std::dynamic_pointer_cast<MusicObjectImpl>(note.GetTieRight()), *piece);
     }
     return heardEnd;

@@ -30,11 +30,6 @@ bool InTuplet(const Note& note) {
     return note.GetTripletLeft() || note.GetTripletRight() || note.GetTripletNote() != 0;
 }
 
-Note* NextPiece(const Note& note) {
-    const auto* tie = dynamic_cast<const IConnector*>(note.GetTieRight().get());
-    return tie ? dynamic_cast<Note*>(tie->GetToNote().get()) : nullptr;
-}
-
 // The largest value (dotted where dots are written) that fits the room; 0 where none does.
 int LargestValueWithin(int room, int crotchet, bool dotted) {
     const int smallest = crotchet / 16;
@@ -71,10 +66,10 @@ std::vector<AutoLayout::Stroke> AutoLayout::FindDrumStrokes(Walk notes) {
         // A value longer than the beat, written so and clear of the next stroke, stays: a
         // semibreve on the last bar's bass drum is as the composer wrote it.
         const int duration = note->GetDuration();
-        if (!NextPiece(*note) && duration > written && tick + duration <= nextOnset &&
+        if (!TiedPieceAfter(*note) && duration > written && tick + duration <= nextOnset &&
             IsOneNoteValue(duration, m_crotchet, dotted))
             written = duration;
-        if (written <= 0 || (written == duration && !NextPiece(*note))) continue;
+        if (written <= 0 || (written == duration && !TiedPieceAfter(*note))) continue;
         strokes.push_back({note, written});
     }
     return strokes;
@@ -90,7 +85,7 @@ bool AutoLayout::WriteDrumStrokes() {
     });
     bool absorbed = false;
     for (const auto& [note, written] : strokes) {
-        absorbed = absorbed || NextPiece(*note);
+        absorbed = absorbed || TiedPieceAfter(*note);
         Rewrite({{note, written, AbsorbTiedPieces(*note)}});
     }
     return absorbed;

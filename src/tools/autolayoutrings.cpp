@@ -23,11 +23,6 @@ namespace zt {
 
 namespace {
 
-Note* TiedPiece(const Note& note) {
-    const auto* tie = dynamic_cast<const IConnector*>(note.GetTieRight().get());
-    return tie ? dynamic_cast<Note*>(tie->GetToNote().get()) : nullptr;
-}
-
 // A note and the pieces tied on from it: where it is written to end, and heard to end.
 struct Sounding {
     Note* note;
@@ -39,12 +34,11 @@ Sounding SoundingOf(Note* note) {
     const Note* last = note;
     // A chain is a few pieces; the bound guards against a tie that leads back.
     for (int pieces = 0; pieces < 64; ++pieces) {
-        const Note* next = TiedPiece(*last);
+        const Note* next = TiedPieceAfter(*last);
         if (!next || next->GetTick() <= last->GetTick()) break;
         last = next;
     }
-    return {note, last->GetTick() + last->GetDuration(),
-            last->GetTick() + last->GetPlayStartOffset() + last->GetDuration() + last->GetDurationOffset()};
+    return {note, last->GetTick() + last->GetDuration(), HeardEndOf(*last)};
 }
 
 bool StrikesAlone(const Note& note) {

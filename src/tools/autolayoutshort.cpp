@@ -20,15 +20,6 @@ namespace zt {
 
 namespace {
 
-Note* TiedOnFrom(const Note& note) {
-    const auto* tie = dynamic_cast<const IConnector*>(note.GetTieRight().get());
-    return tie ? dynamic_cast<Note*>(tie->GetToNote().get()) : nullptr;
-}
-
-int HeardEndOf(const Note& note) {
-    return note.GetTick() + note.GetPlayStartOffset() + note.GetDuration() + note.GetDurationOffset();
-}
-
 // A note of a tuplet stands in a rhythm of its own, and a grace note takes no time of the bar.
 bool HasPlainValue(const Note& note) {
     return note.IsGraceNote() == 0 && note.GetTripletNote() == 0 && !note.GetTripletLeft() && !note.GetTripletRight();
@@ -73,8 +64,8 @@ std::vector<AutoLayout::PlayedShort> AutoLayout::FindNotesPlayedShort(Walk notes
         if (head->GetTieLeft() || !head->IsVisible() || !HasPlainValue(*head)) continue;
         // The chain's pieces from the bar where it ends: only they can be written as one value.
         std::vector<Note*> chain{head};
-        for (Note* piece = TiedOnFrom(*head); piece && piece->GetTick() > chain.back()->GetTick() && chain.size() < 64;
-             piece = TiedOnFrom(*piece))
+        for (Note* piece = TiedPieceAfter(*head); piece && piece->GetTick() > chain.back()->GetTick() && chain.size() < 64;
+             piece = TiedPieceAfter(*piece))
             chain.push_back(piece);
         const int lastBar = globals.TimeToBar(chain.back()->GetTick(), m_crotchet);
         auto first = std::find_if(chain.begin(), chain.end(), [&](const Note* piece) {
@@ -163,7 +154,7 @@ bool AutoLayout::WriteNotesPlayedShort() {
     bool absorbed = false;
     for (const auto& [note, written, staccato] : found) {
         int heardEnd = HeardEndOf(*note);
-        while (Note* piece = TiedOnFrom(*note)) {
+        while (Note* piece = TiedPieceAfter(*note)) {
             heardEnd = HeardEndOf(*piece);
             AbsorbTiedNote(*note, *std::dynamic_pointer_cast<MusicObjectImpl>(note->GetTieRight()), *piece);
             absorbed = true;
