@@ -368,8 +368,9 @@ int AutoLayout::Run() {
         if (WriteLetRingNotes()) GatherWorkingSet(false);
         if (WriteNotesPlayedShort()) GatherWorkingSet(false);
         if (SplitOverlappingNotes()) GatherWorkingSet(false);
-        if (DropSilentTails()) GatherWorkingSet(false);
     }
+    // Quantising alone can carry a note's tie past where it is heard to end, as the splitting can.
+    if ((options.VisualQuantise || options.AutoSplit) && DropSilentTails()) GatherWorkingSet(false);
     if (options.AutoRest) {
         Announce("Clearing old rests...");
         ClearOldRests();

@@ -2,6 +2,8 @@
 // played note that the quantising lengthened over the bar line would be written with a tied piece
 // in the next bar that sounds nothing (the last stroke of a roll, a note released just short of
 // the bar line): the piece and its tie go, and the note ends at the bar line, heard as played.
+// The same holds for a piece cut off inside a bar at another voice's onset: a piece that starts
+// where the sound has ended would be heard for a negative length.
 
 #include <algorithm>
 #include <iterator>
@@ -33,10 +35,9 @@ std::vector<AutoLayout::SilentTail> AutoLayout::FindSilentTails(Walk notes) cons
             chain.push_back(next);
         // The pieces sound as one note, to where the last one is heard to end.
         const int heardEnd = HeardEndOf(*chain.back());
-        const int bar = BarAt(note->GetTick());
-        const auto silent = std::find_if(chain.begin() + 1, chain.end(), [&](const Note* piece) {
-            return piece->GetTick() >= heardEnd && BarAt(piece->GetTick()) != bar;
-        });
+        // A piece that starts where the sound has ended would be heard for no time, or less.
+        const auto silent = std::find_if(chain.begin() + 1, chain.end(),
+                                         [heardEnd](const Note* piece) { return piece->GetTick() >= heardEnd; });
         if (silent == chain.end()) continue;
         tails.push_back({*(silent - 1), heardEnd});
     }

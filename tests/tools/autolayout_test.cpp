@@ -1,6 +1,7 @@
 // The automatic layout's steps on small songs: notes as played in before, the notation after,
 // written as one line per song (n tick:step/length, then u or d for the stem, f for a flipped
 // head, # for a shown accidental, ~ tied on, = beamed; r tick:glyph for a rest).
+#include <random>
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -1393,6 +1394,49 @@ TEST_F(AutoLayoutTest, APieceOverTheBarLineThatSoundsNothingGoes) {
     EXPECT_EQ(held->GetTick() + held->GetPlayStartOffset() + held->GetDuration() + held->GetDurationOffset(), 950);
     ExpectSelectionListed();
 }
+
+// Notes played to end just short of where the quantising writes them to end, in 2/4: each ends
+// where it is heard to end, no tied piece lies beyond its sound (heard for a negative length),
+// and the song sounds as played. With or without the splitting of overlaps.
+struct EndHeardEarly {
+    const char* name;
+    bool autoSplit;
+    std::vector<NoteSpec> played;
+    const char* written;
+};
+
+const EndHeardEarly kEndsHeardEarly[] = {
+    {"ShortOfTheBarLineNextNoteLate", false,
+     {{.tick = 335, .tone = 33, .duration = 142}, {.tick = 517, .tone = 34, .duration = 83}},
+     "r0:116 r240:117 n360:33/120u r480:118 n540:34/120u r660:118 r720:116"},
+    {"ShortOfTheBarLineNextNoteLateSplit", true,
+     {{.tick = 335, .tone = 33, .duration = 142}, {.tick = 517, .tone = 34, .duration = 83}},
+     "r0:116 r240:117 n360:33/120u r480:118 n540:34/120u r660:118 r720:116"},
+    {"ShortOfTheBarLineNoNextNote", false, {{.tick = 243, .tone = 33, .duration = 234}}, "r0:116 n240:33/240u"},
+    {"ShortOfAnOnsetOfTheNextBeat", true,
+     {{.tick = 0, .duration = 308}, {.tick = 362, .tone = 37, .duration = 120}, {.tick = 482, .tone = 39, .duration = 60},
+      {.tick = 542, .tone = 30, .duration = 155}, {.tick = 697, .tone = 31, .duration = 76}, {.tick = 778, .tone = 32, .duration = 62}},
+     "n0:35/360u n360:37/120u n480:39/60u= n540:30/180u= n720:31/60u= n780:32/60u= r840:117"},
+};
+
+class AutoLayoutEndsHeardEarly : public AutoLayoutTest, public ::testing::WithParamInterface<EndHeardEarly> {};
+
+TEST_P(AutoLayoutEndsHeardEarly, EndWhereTheyAreHeard) {
+    const EndHeardEarly& c = GetParam();
+    CreateTimeSig(world.Services(), 0, 2, 4, false)->AddToSongList(0);
+    for (const auto& spec : c.played) Played(spec);
+    const auto heard = Sounds();
+    AutoLayoutArgs args;
+    args.AutoSplit = c.autoSplit;
+    Run(args);
+    EXPECT_EQ(Notation(), c.written);
+    // A piece heard for a negative length would stand here as one more sound, ending before it starts.
+    EXPECT_EQ(Sounds(), heard);
+    ExpectSelectionListed();
+}
+
+INSTANTIATE_TEST_SUITE_P(Played, AutoLayoutEndsHeardEarly, ::testing::ValuesIn(kEndsHeardEarly),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 // Auto Rests reads the whole part: one crotchet of four selected, nothing lies over the other
 // three, and the silence after them is filled.
