@@ -1652,8 +1652,7 @@ bool AutoLayout::PairPressesOfOneKey() {
     const auto song = LockSong(zt::ThisLine());
     if (!song) return false;
     std::vector<Note*> joined;
-    ForEachWalk(*song, [this, &joined](Walk notes) {
-        if (notes.empty() || !notes.front()->GetTrack() || !notes.front()->GetTrack()->IsEditable()) return;
+    ForEachEditableWalk(*song, [this, &joined](Walk notes) {
         Rewrite(FindPressesHeldInChords(notes, m_crotchet));
         auto struckAgain = FindHeldNotesStruckAgain(notes, m_crotchet, m_options->DotsOrTiesIndex == 0);
         Rewrite(struckAgain.rewritten);
@@ -1773,24 +1772,11 @@ bool AutoLayout::WriteRingingNotes() {
     if (!song) return false;
     // Decided walk by walk first: the pieces that leave the song are notes of the walks.
     std::vector<Ringing> ringing;
-    ForEachWalk(*song, [this, &ringing](Walk notes) {
-        // A part the user locked keeps its notes as they stand.
-        if (notes.empty()) return;
-        if (const auto track = notes.front()->GetTrack(); !track || !track->IsEditable()) return;
+    ForEachEditableWalk(*song, [this, &ringing](Walk notes) {
         std::ranges::move(FindRingingNotes(notes), std::back_inserter(ringing));
     });
-    for (const auto& [note, written] : ringing) {
-        // The chain's pieces leave the song one by one, each giving its tie on to the note.
-        int heardEnd = note->GetTick() + note->GetPlayStartOffset() + note->GetDuration() + note->GetDurationOffset();
-        while (Note* piece = TiedPieceAfter(*note)) {
-            heardEnd =
-                piece->GetTick() + piece->GetPlayStartOffset() + piece->GetDuration() + piece->GetDurationOffset();
-            AbsorbTiedNote(*note, *AsObject(note->GetTieRight()), *piece);
-        }
-        note->SetDuration(written, m_allowDoubleDots ? 1 : 0);
-        // Heard as played: the offset keeps what the written value gives up.
-        note->SetDurationOffset(heardEnd - (note->GetTick() + note->GetPlayStartOffset() + note->GetDuration()));
-    }
+    // Heard as played: the offset keeps what the written value gives up.
+    for (const auto& [note, written] : ringing) Rewrite({{note, written, AbsorbTiedPieces(*note)}});
     // The pieces that left go from the working set as it is gathered again, and from the
     // selection with the last gathering.
     return !ringing.empty();

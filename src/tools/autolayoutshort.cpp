@@ -144,24 +144,15 @@ bool AutoLayout::WriteNotesPlayedShort() {
     const GlobalList* globals = song ? song->GetGlobalList() : nullptr;
     if (!globals) return false;
     std::vector<PlayedShort> found;
-    ForEachWalk(*song, [&](Walk notes) {
-        // A part the user locked keeps its notes as they stand.
-        if (notes.empty()) return;
-        if (const auto track = notes.front()->GetTrack(); !track || !track->IsEditable()) return;
+    ForEachEditableWalk(*song, [&](Walk notes) {
         for (const auto& more : {FindNotesPlayedShort(notes, *globals), FindStaccatoRuns(notes, *globals)})
             found.insert(found.end(), more.begin(), more.end());
     });
     bool absorbed = false;
     for (const auto& [note, written, staccato] : found) {
-        int heardEnd = HeardEndOf(*note);
-        while (Note* piece = TiedPieceAfter(*note)) {
-            heardEnd = HeardEndOf(*piece);
-            AbsorbTiedNote(*note, *std::dynamic_pointer_cast<MusicObjectImpl>(note->GetTieRight()), *piece);
-            absorbed = true;
-        }
-        note->SetDuration(written, m_allowDoubleDots ? 1 : 0);
+        absorbed = absorbed || TiedPieceAfter(*note);
         // Heard as played: the offset keeps the silence the written value now holds.
-        note->SetDurationOffset(heardEnd - (note->GetTick() + note->GetPlayStartOffset() + note->GetDuration()));
+        Rewrite({{note, written, AbsorbTiedPieces(*note)}});
         // The dot says what the written value no longer shows.
         if (staccato && note->GetArticulation() == Note::kNone) note->SetArticulation(Note::kStaccato);
     }
