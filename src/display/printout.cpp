@@ -96,10 +96,11 @@ struct PrintJobPages {
 namespace {
 
 // While it stands, pages are laid out on the printer's terms: its staves and marks, and the
-// job's page ranges in the table in place of the screen's. However it ends, the screen's output
-// mode, ranges, page and lines are back before any message is handled. A printed page leaves
-// its objects in the display list until the screen's page is next painted, which rebuilds it;
-// nothing is drawn on the screen meanwhile.
+// job's page ranges in the table in place of the screen's. However it ends, the output mode,
+// ranges, page and lines in force before are back before any message is handled. A printed
+// page leaves its objects in the display list until the screen's page is next painted, which
+// rebuilds it; nothing is drawn on the screen meanwhile. A caller on the printer's terms
+// already (a check of the printed pages) keeps its table: its ranges are the printer's.
 class PrinterTerms {
 public:
     PrinterTerms(IContext& context, const ScreenLines& screen, std::vector<PageTableEntry>& ranges, bool printsPage)
@@ -107,17 +108,17 @@ public:
           m_screen(screen),
           m_ranges(ranges),
           m_table(context.GetBarLayoutTable()),
+          m_savedTarget(context.GetDrawTarget()),
+          m_swaps(m_table && m_savedTarget != kPrinterTarget),
           m_printsPage(printsPage) {
         m_context.SetDrawTarget(kPrinterTarget);
-        if (m_table) m_ranges = m_table->SwapEntries(std::move(m_ranges));
+        if (m_swaps) m_ranges = m_table->SwapEntries(std::move(m_ranges));
     }
     ~PrinterTerms() {
-        m_context.SetDrawTarget(kScreenTarget);
-        if (m_table) {
-            m_ranges = m_table->SwapEntries(std::move(m_ranges));
-            // The screen's pages up to its own, where they were never laid out.
-            m_table->LayoutPages(m_screen.Page());
-        }
+        m_context.SetDrawTarget(m_savedTarget);
+        if (m_swaps) m_ranges = m_table->SwapEntries(std::move(m_ranges));
+        // The pages up to the one shown, where they were never laid out.
+        if (m_table) m_table->LayoutPages(m_screen.Page());
         m_context.SetPageCount(m_screen.Page());
         PageWindow* window = m_context.GetPageWindow();
         DisplayList* list = window ? window->GetDisplayList() : nullptr;
@@ -127,11 +128,16 @@ public:
     PrinterTerms(const PrinterTerms&) = delete;
     PrinterTerms& operator=(const PrinterTerms&) = delete;
 
+    // Whether the table holds the job's ranges while this stands.
+    [[nodiscard]] bool SwapsRanges() const { return m_swaps; }
+
 private:
     IContext& m_context;
     const ScreenLines& m_screen;
     std::vector<PageTableEntry>& m_ranges;
     PageTable* m_table;
+    int m_savedTarget;
+    bool m_swaps;
     bool m_printsPage;
 };
 
@@ -197,6 +203,11 @@ PrintJobPages& Printout::CountedPages() {
         // The song's end is the tick after its last sound: the page that holds the tick before
         // it is the last, and a song ending at a page's end has no blank page after it.
         pages.last = table->FindPage(std::max(0, song->GetSongEndTime() - 1));
+        // Counted in the caller's own table: the job's pages are a copy of its ranges.
+        if (!terms.SwapsRanges()) {
+            pages.ranges = table->SwapEntries({});
+            table->SwapEntries(pages.ranges);
+        }
     }
     if (INotifier* notifier = m_context->GetNotifier())
         pages.watch = notifier->ConnectAction([changed = pages.changed](ActionType, const auto&) { *changed = true; });

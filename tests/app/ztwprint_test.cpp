@@ -182,6 +182,21 @@ TEST_F(Printing, ThePagesPrintedAreThoseOfThePrintedStavesWhereTheScreenShowsOth
     }
 }
 
+// A check of the printed pages sets the printer's terms itself and counts the pages on them:
+// the count leaves it those terms, and the pages in its table, for the pages it lays out next.
+TEST_F(Printing, CountingOnThePrintersTermsLeavesThemAndThePagesFound) {
+    FillTwoPages();
+    PageTable& table = *Context().GetBarLayoutTable();
+    table.ClearFrom(0);
+    Context().SetDrawTarget(zt::kPrinterTarget);
+    const int last = LastPage();
+    const int target = Context().GetDrawTarget();
+    Context().SetDrawTarget(zt::kScreenTarget);
+    EXPECT_EQ(last, 2);
+    EXPECT_EQ(target, zt::kPrinterTarget);
+    for (int page = 1; page <= last; ++page) EXPECT_GT(table.GetPageRange(page).endTick, 0) << page;
+}
+
 // A message handled while the job runs (here one that moves the play marker to the next page,
 // which turns the screen's page) changes nothing on the printed sheets.
 TEST_F(Printing, AMessageHandledWhilePrintingChangesNoPrintedPage) {
