@@ -340,7 +340,7 @@ int AutoLayout::Run() {
         ConcatenateTiedNotes();
     }
     FindTupletSpans();
-    RememberWrittenNotes(options.StaccatoIndex, options.DotsOrTiesIndex == 0);
+    RememberWrittenNotes(options.DotsOrTiesIndex == 0);
     SmartQuantiseRequest request;
     request.automatic = options.AutoResolution;
     request.grid = m_durationNames.FindDuration(options.Resolution);
@@ -709,27 +709,26 @@ void AutoLayout::AbsorbTiedNote(Note& first, MusicObjectImpl& tie, Note& next) {
 
 bool AutoLayout::IsWrittenTie(const Note& first, const Note& next) const {
     if (!m_options || !m_meter) return false;
-    const int staccato = m_options->StaccatoIndex;
     const bool dotted = m_options->DotsOrTiesIndex == 0;
-    if (!IsWrittenOnTheGrid(first, staccato, dotted) || !IsWrittenOnTheGrid(next, staccato, dotted)) return false;
+    if (!IsWrittenOnTheGrid(first, dotted) || !IsWrittenOnTheGrid(next, dotted)) return false;
     if (m_meter->TimeToBar(first.GetTick()) != m_meter->TimeToBar(next.GetTick())) return true;
     return !IsOneNoteValue(first.GetDuration() + next.GetDuration(), m_crotchet, dotted);
 }
 
-void AutoLayout::RememberWrittenNotes(int staccato, bool dotted) {
+void AutoLayout::RememberWrittenNotes(bool dotted) {
     m_written.clear();
     const auto song = LockSong(zt::ThisLine());
     if (!song) return;
     for (const auto& entry : Working(*song)) {
         // Held by share: a note the quantising replaces must not lend its address to a piece.
-        if (const auto* note = OfKind<Note>(entry); note && IsWrittenOnTheGrid(*note, staccato, dotted))
+        if (const auto* note = OfKind<Note>(entry); note && IsWrittenOnTheGrid(*note, dotted))
             m_written.emplace(note, std::static_pointer_cast<Note>(entry.object->GetSelf()));
     }
 }
 
-bool AutoLayout::IsWrittenOnTheGrid(const Note& note, int staccato, bool dotted) const {
+bool AutoLayout::IsWrittenOnTheGrid(const Note& note, bool dotted) const {
     return IsWrittenOnGrid(note.GetTick() + note.GetPlayStartOffset(), note.GetDuration() + note.GetDurationOffset(),
-                           m_crotchet, staccato, dotted);
+                           m_crotchet, dotted);
 }
 
 // Trills

@@ -143,8 +143,8 @@ private:
     void DropLeavingFromSelection();
     // The notes of the working set already written on the grid as one value each, which the
     // layout keeps as they are.
-    void RememberWrittenNotes(int staccato, bool dotted);
-    [[nodiscard]] bool IsWrittenOnTheGrid(const Note& note, int staccato, bool dotted) const;
+    void RememberWrittenNotes(bool dotted);
+    [[nodiscard]] bool IsWrittenOnTheGrid(const Note& note, bool dotted) const;
     // Notes of a tuplet leave the selection before the visual quantising, and so do notes
     // played in triplets, which are written as tuplets here (with an automatic grid only).
     void WriteTuplets(const SmartQuantiseRequest& request);
