@@ -287,6 +287,8 @@ private:
     void GenerateRests();
     // Where the group's longest note ends.
     [[nodiscard]] static int GroupEnd(const NoteGroup& group, bool inTuplet);
+    // Where the walk's last chord ends; the group is the caller's, reused.
+    [[nodiscard]] static int WalkEnd(Walk notes, NoteGroup& group);
     void FillGapWithRests(int start, int end, const std::shared_ptr<Track>& track, const std::shared_ptr<Stave>& stave);
     // A further voice of a stave is silent in the bars where it has no note: rests fill only
     // its own bars.
