@@ -129,6 +129,27 @@ TEST_F(SpacedLineTest, HeadsOfDenseBarsNeverComeCloserThanAHeadsWidth) {
     }
 }
 
+// A harp's arpeggio of held notes as a plain import writes it: breves a demisemiquaver apart,
+// a third above each other, so many that their bar is squeezed to its least. Their heads, as
+// wide as they are drawn, stay clear of each other.
+TEST_F(SpacedLineTest, HeldArpeggioBrevesStandAsFarApartAsTheirHeadsAreWide) {
+    constexpr int kBreve = 8 * kCrotchet;
+    constexpr int kDemisemiquaver = kCrotchet / 8;
+    AddTimeSig(0, 4, 2);
+    std::vector<int> starts;
+    for (int i = 0; i < 24; ++i) {
+        AddNote(i * kDemisemiquaver, kBreve, 21 + 2 * i);
+        starts.push_back(i * kDemisemiquaver);
+    }
+    const int apart = kHeadWidth + 2 * notes::WholeHeadSpread(7, kSpacing) + kSpacing / 4;
+    for (int start = 0, lines = 0; start < starts.back() && lines < 4; ++lines) {
+        const auto line = world.Line(start);
+        ASSERT_GT(line->GetEndTick(), start);
+        EXPECT_GE(ClosestStarts(*line, starts), apart) << "line from tick " << start;
+        start = line->GetEndTick();
+    }
+}
+
 // A fugue's bars: sixteen semiquavers (stems down, no flag reaching right), every eighth with
 // a sharp, as a voice moves through a key. Two such bars fit a line when their accidentals
 // stand in the air between the heads and the line squeezes its bars alike: one bar alone
