@@ -1653,6 +1653,7 @@ bool AutoLayout::PairPressesOfOneKey() {
     if (!song) return false;
     std::vector<Note*> joined;
     ForEachEditableWalk(*song, [this, &joined](Walk notes) {
+        Rewrite(FindPressesNestedInHeldChords(notes, FixedNotes(notes), m_crotchet));
         Rewrite(FindPressesHeldInChords(notes, m_crotchet));
         auto struckAgain = FindHeldNotesStruckAgain(notes, m_crotchet, m_options->DotsOrTiesIndex == 0);
         Rewrite(struckAgain.rewritten);

@@ -351,6 +351,13 @@ private:
 // Where a note is heard to end: its written end moved by its play offsets.
 [[nodiscard]] int HeardEndOf(const Note& note);
 
+// Keys of a chord struck again by the line moving over it while the chord is held: the presses
+// of each key that overlap paired anew, the one struck last let go first, where each press held
+// over another then ends within a semiquaver of a key struck with it. The new written lengths
+// and heard ends (autolayoutpresses.cpp); `fixed` notes keep theirs.
+[[nodiscard]] std::vector<AutoLayout::Repaired> FindPressesNestedInHeldChords(
+    AutoLayout::Walk notes, const std::unordered_set<const Note*>& fixed, int crotchet);
+
 // The value a note played short is written at, 0 for none: the smallest one note value longer
 // than its written length, where the note and the silence after its sound (`heard` ticks from
 // its written start) fill no more than `room`, the ticks to its line's next onset or bar line.

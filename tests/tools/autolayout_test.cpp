@@ -1007,6 +1007,64 @@ TEST_P(AutoLayoutStruckAgain, KeepsTheHeldNoteWholeAndTheSound) {
 INSTANTIATE_TEST_SUITE_P(Hands, AutoLayoutStruckAgain, ::testing::ValuesIn(kStruckAgainCases),
                          [](const auto& info) { return std::string(info.param.name); });
 
+// A chord held under a line that strikes the chord's keys again while they are held: the
+// import ends the earlier press of each key first, so the chord "ends" at the line's releases
+// and the line's notes run on to the chord's end. Paired as the hand plays it, the chord is one
+// held value under the line. The key presses and releases stay as they were: what a synthesizer
+// hears of one key is its note-ons and note-offs, whichever note each belongs to.
+const VoiceCase kNestedPressCases[] = {
+    // A minim chord under semiquavers that strike both its keys, one of them twice.
+    {"AMinimChordUnderSemiquaversThatStrikeItsKeysIsOneChord",
+     {{.tick = 0, .tone = 35, .duration = 170},
+      {.tick = 0, .tone = 37, .duration = 110},
+      {.tick = 0, .tone = 39, .duration = 50},
+      {.tick = 60, .tone = 37, .duration = 230},
+      {.tick = 120, .tone = 35, .duration = 290},
+      {.tick = 180, .tone = 36, .duration = 50},
+      {.tick = 240, .tone = 37, .duration = 230},
+      {.tick = 300, .tone = 38, .duration = 50},
+      {.tick = 360, .tone = 35, .duration = 110},
+      {.tick = 420, .tone = 39, .duration = 50},
+      {.tick = 480, .tone = 40, .duration = 480}},
+     "Piano: n0:39/60u= n60:37/60u= n120:35/60u= n180:36/60u= n240:37/60u= n300:38/60u= n360:35/60u= n420:39/60u= "
+     "n480:40/480u | Piano 0: n0:35/480d= n0:37/480d= r480:114"},
+    // Repeated notes played legato overlap a little: the earlier press is let go first, and
+    // no held note is made of the first of them.
+    {"RepeatedNotesPlayedLegatoStayOneAfterAnother",
+     {{.tick = 0, .tone = 35, .duration = 270},
+      {.tick = 0, .tone = 39, .duration = 240},
+      {.tick = 240, .tone = 35, .duration = 270},
+      {.tick = 240, .tone = 38, .duration = 240},
+      {.tick = 480, .tone = 35, .duration = 480},
+      {.tick = 480, .tone = 37, .duration = 480}},
+     "Piano: n0:35/240u= n0:39/240u= n240:35/240u= n240:38/240u= n480:35/480u= n480:37/480u="},
+};
+
+class AutoLayoutNestedPresses : public AutoLayoutTest, public ::testing::WithParamInterface<VoiceCase> {
+protected:
+    // Each key's note-ons and note-offs as heard, in order of time.
+    std::vector<std::tuple<int, int, bool>> KeyEvents() const {
+        std::vector<std::tuple<int, int, bool>> events;
+        for (const auto& [onset, end, key] : Sounds()) {
+            events.emplace_back(onset, key, true);
+            events.emplace_back(end, key, false);
+        }
+        std::sort(events.begin(), events.end());
+        return events;
+    }
+};
+
+TEST_P(AutoLayoutNestedPresses, AreWrittenAsTheHandPlaysThemAndSoundTheSame) {
+    for (const auto& spec : GetParam().played) Played(spec);
+    const auto events = KeyEvents();
+    Run(AutoLayoutArgs{});
+    EXPECT_EQ(Voices(), GetParam().expected);
+    EXPECT_EQ(KeyEvents(), events);
+}
+
+INSTANTIATE_TEST_SUITE_P(Hands, AutoLayoutNestedPresses, ::testing::ValuesIn(kNestedPressCases),
+                         [](const auto& info) { return std::string(info.param.name); });
+
 // A harp's arpeggio, each note held to the end of the beat while the next ones start: no line
 // moves against a held note, so each is written up to the next onset, one value, and heard to
 // where it was played. A note held over one onset only, not in such a run, is no arpeggio: the
