@@ -363,6 +363,7 @@ int AutoLayout::Run() {
         Announce("Splitting overlapping notes...");
         // Drum strokes first: cut at the next stroke, they leave no overlap to split or voice.
         if (WriteDrumStrokes()) GatherWorkingSet(false);
+        if (WriteRolledChords()) GatherWorkingSet(false);
         if (SeparateVoices()) GatherWorkingSet(false);
         if (WriteRingingNotes()) GatherWorkingSet(false);
         if (WriteLetRingNotes()) GatherWorkingSet(false);
@@ -2383,6 +2384,10 @@ void AutoLayout::SetSlurSides() {
         const int side = from->HasTail() && to->HasTail() ? 0 : 1;
         if (slur->GetFlip() != side) slur->SetFlip(side);
     }
+}
+
+std::unordered_set<const Note*> FixedNotesOf(AutoLayout::Walk notes) {
+    return FixedNotes(notes);
 }
 
 Note* TiedPieceAfter(const Note& note) {

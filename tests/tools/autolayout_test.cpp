@@ -1065,6 +1065,61 @@ TEST_P(AutoLayoutNestedPresses, AreWrittenAsTheHandPlaysThemAndSoundTheSame) {
 INSTANTIATE_TEST_SUITE_P(Hands, AutoLayoutNestedPresses, ::testing::ValuesIn(kNestedPressCases),
                          [](const auto& info) { return std::string(info.param.name); });
 
+// A chord rolled from its lowest note up, or let go a little apart, is one chord of one value
+// at its first note's place; each note is heard where and as long as it was played.
+const VoiceCase kRolledChordCases[] = {
+    {"AChordRolledUpwardsIsOneChordAtItsFirstNote",
+     {{.tick = 0, .tone = 35, .duration = 720},
+      {.tick = 23, .tone = 37, .duration = 697},
+      {.tick = 48, .tone = 39, .duration = 672},
+      {.tick = 72, .tone = 42, .duration = 648}},
+     "Piano: n0:35/720u= n0:37/720u= n0:39/720u= n0:42/720u= r720:116"},
+    {"AChordLetGoALittleApartIsOneValue",
+     {{.tick = 0, .tone = 35, .duration = 480}, {.tick = 0, .tone = 37, .duration = 455}, {.tick = 0, .tone = 39, .duration = 470},
+      {.tick = 480, .tone = 36, .duration = 480}},
+     "Piano: n0:35/480u= n0:37/480u= n0:39/480u= n480:36/480u"},
+    // Two notes struck a semiquaver apart are a line's, and notes struck upwards but let go
+    // one after another are an arpeggio: neither is a chord.
+    {"TwoNotesStruckApartStayApart",
+     {{.tick = 0, .tone = 35, .duration = 480}, {.tick = 60, .tone = 39, .duration = 420}, {.tick = 480, .tone = 36, .duration = 480}},
+     "Piano: r0:118 n60:39/60u~= n120:39/120u~= n240:39/240u n480:36/480u | Piano 0: n0:35/480d r480:114"},
+    {"AnArpeggioLetGoNoteByNoteStaysALine",
+     {{.tick = 0, .tone = 35, .duration = 60},
+      {.tick = 60, .tone = 37, .duration = 60},
+      {.tick = 120, .tone = 39, .duration = 60},
+      {.tick = 180, .tone = 42, .duration = 60},
+      {.tick = 240, .tone = 35, .duration = 720}},
+     "Piano: n0:35/60u= n60:37/60u= n120:39/60u= n180:42/60u= n240:35/720u"},
+};
+
+class AutoLayoutRolledChords : public AutoLayoutTest, public ::testing::WithParamInterface<VoiceCase> {
+protected:
+    // Each note as heard, its tied pieces with it: onset, end and key.
+    std::vector<std::tuple<int, int, int>> HeardNotes() const {
+        std::vector<std::tuple<int, int, int>> heard;
+        for (const auto& [key, entry] : *world.song->GetNoteList()) {
+            const auto* note = dynamic_cast<const Note*>(entry.get());
+            if (!note || note->GetTieLeft()) continue;
+            const Note* last = note;
+            while (const Note* next = TiedPieceAfter(*last)) last = next;
+            heard.emplace_back(note->GetTick() + note->GetPlayStartOffset(), HeardEndOf(*last), note->GetPitch());
+        }
+        std::sort(heard.begin(), heard.end());
+        return heard;
+    }
+};
+
+TEST_P(AutoLayoutRolledChords, AreOneChordOfOneValueAndSoundAsPlayed) {
+    for (const auto& spec : GetParam().played) Played(spec);
+    const auto heard = HeardNotes();
+    Run(AutoLayoutArgs{});
+    EXPECT_EQ(Voices(), GetParam().expected);
+    EXPECT_EQ(HeardNotes(), heard);
+}
+
+INSTANTIATE_TEST_SUITE_P(Hands, AutoLayoutRolledChords, ::testing::ValuesIn(kRolledChordCases),
+                         [](const auto& info) { return std::string(info.param.name); });
+
 // A harp's arpeggio, each note held to the end of the beat while the next ones start: no line
 // moves against a held note, so each is written up to the next onset, one value, and heard to
 // where it was played. A note held over one onset only, not in such a run, is no arpeggio: the
