@@ -7,8 +7,11 @@
 // chord is held to where its other keys end: a held chord under a line, as a pianist plays it.
 
 #include <algorithm>
+#include <cstdlib>
 #include <map>
 #include <unordered_map>
+#include <unordered_set>
+#include <utility>
 #include <vector>
 
 #include "notes/note.h"

@@ -6,6 +6,10 @@
 // played through its offsets.
 
 #include <algorithm>
+#include <cstdlib>
+#include <iterator>
+#include <span>
+#include <unordered_set>
 #include <vector>
 
 #include "core/isong.h"
