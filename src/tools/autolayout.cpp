@@ -363,6 +363,7 @@ int AutoLayout::Run() {
         Announce("Splitting overlapping notes...");
         // Drum strokes first: cut at the next stroke, they leave no overlap to split or voice.
         if (WriteDrumStrokes()) GatherWorkingSet(false);
+        if (WriteRolledChords()) GatherWorkingSet(false);
         if (SeparateVoices()) GatherWorkingSet(false);
         if (WriteRingingNotes()) GatherWorkingSet(false);
         if (WriteLetRingNotes()) GatherWorkingSet(false);
@@ -1652,6 +1653,7 @@ bool AutoLayout::PairPressesOfOneKey() {
     if (!song) return false;
     std::vector<Note*> joined;
     ForEachEditableWalk(*song, [this, &joined](Walk notes) {
+        Rewrite(FindPressesNestedInHeldChords(notes, FixedNotes(notes), m_crotchet));
         Rewrite(FindPressesHeldInChords(notes, m_crotchet));
         auto struckAgain = FindHeldNotesStruckAgain(notes, m_crotchet, m_options->DotsOrTiesIndex == 0);
         Rewrite(struckAgain.rewritten);
@@ -2390,6 +2392,10 @@ void AutoLayout::SetSlurSides() {
         const int side = from->HasTail() && to->HasTail() ? 0 : 1;
         if (slur->GetFlip() != side) slur->SetFlip(side);
     }
+}
+
+std::unordered_set<const Note*> FixedNotesOf(AutoLayout::Walk notes) {
+    return FixedNotes(notes);
 }
 
 Note* TiedPieceAfter(const Note& note) {
