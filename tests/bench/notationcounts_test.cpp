@@ -213,6 +213,15 @@ TEST(NotationCounts, SignsTheKeyOrTheBarAlreadyGivesAreNeedless) {
         for (const auto& [tick, kind] : test.notes) song.Add(tick, f, c, kind);
         EXPECT_EQ(counts::NeedlessAccidentals(*song.world.context), test.expected);
     }
+    // A key on another stave (a transposing part's) is no key of this one: its F sharp needs
+    // its sign.
+    {
+        SmallSong song;
+        const auto other = song.song.AddStave("Horn", 0);
+        song.song.AddKey(other, 0, 1);
+        song.Add(0, f, c, kSharpKind);
+        EXPECT_EQ(counts::NeedlessAccidentals(*song.world.context), 0);
+    }
     // A note tied from the bar before shows no sign: the tie carries its pitch.
     SmallSong song;
     const auto held = song.Add(3 * c, f, c, kSharpKind);
