@@ -381,6 +381,7 @@ int AutoLayout::Run() {
         Announce("Setting stem orientations...");
         // Where the notes stand on the stave decides their stems: the clefs come first.
         ChangeClefsForPassages();
+        ChangeClefsForShortPassages();
         WriteOctaveLines();
         SetStemOrientations();
     }
@@ -2095,6 +2096,74 @@ void AutoLayout::ChangeClefsForPassages() {
     }
     if (!added) return;
     // The middle lines asked so far knew none of the new clefs.
+    m_clefChanges.clear();
+    m_middleLines.clear();
+}
+
+void AutoLayout::ChangeClefsForShortPassages() {
+    const auto song = LockSong(zt::ThisLine());
+    if (!song || !song->GetKeySigList()) return;
+    const KeySigList& keys = *song->GetKeySigList();
+    // The steps each stave strikes at each tick, whatever their track; a drum stave's places name
+    // its instruments, whatever the clef.
+    std::vector<std::pair<Stave*, std::map<int, std::vector<int>>>> staves;
+    std::unordered_map<const Stave*, std::size_t> staveIndex;
+    ForEachWalk(*song, [&](Walk notes) {
+        for (const Note* note : notes) {
+            if (note->IsGraceNote() || note->GetHeadKind() == Note::kDrumHead) continue;
+            Stave* stave = note->GetStave().get();
+            const auto [at, added] = staveIndex.try_emplace(stave, staves.size());
+            if (added) staves.emplace_back(stave, std::map<int, std::vector<int>>{});
+            staves[at->second].second[note->GetTick()].push_back(note->GetTone());
+        }
+    });
+    bool added = false;
+    for (auto& [stave, onsets] : staves) {
+        const auto self = std::static_pointer_cast<Stave>(stave->GetSelf());
+        const ModelServices services{stave->GetContext(), m_song, stave->GetNotifier(), stave->GetUndoManager()};
+        // The run: its first onset, the clef in force over it, and how many of its onsets stand
+        // beyond three ledger lines under that clef.
+        std::optional<int> runStart;
+        int runOwn = kTrebleClef;
+        int runBeyond = 0;
+        const auto close = [&](std::optional<int> next) {
+            const int start = *std::exchange(runStart, std::nullopt);
+            if (runBeyond < kNotesForAClefPassage) return;
+            // A clef already standing in the run or where it ends (a passage's) keeps its place.
+            const ClefInfo given = keys.GetNextClef(start - 1, self);
+            if (given.valid && (!next || given.tick <= *next)) return;
+            const int other = runOwn == kTrebleClef ? kBassClef : kTrebleClef;
+            CreateClef(services, self, start, other)->AddToSongList(0);
+            // Back to the clef in force at the next onset, where the music returns.
+            if (next) CreateClef(services, self, *next, runOwn)->AddToSongList(0);
+            added = true;
+        };
+        for (const auto& [tick, tones] : onsets) {
+            const int offset = stave->GetClefOffsetAt(tick);
+            const int own = offset == Stave::ClefTypeOffset(kTrebleClef)
+                                ? kTrebleClef
+                                : (offset == Stave::ClefTypeOffset(kBassClef) ? kBassClef : -1);
+            const int other = own == kTrebleClef ? kBassClef : kTrebleClef;
+            const int ownMiddle = 2 * Stave::ClefTypeOffset(own) + 35;
+            const int otherMiddle = 2 * Stave::ClefTypeOffset(other) + 35;
+            const bool known = own >= 0;
+            const bool fits = known && NotesBeyondLedgerLines(tones, otherMiddle) == 0;
+            const bool far = fits && NotesBeyondLedgerLines(tones, ownMiddle) > 0;
+            const bool goesOn = fits && LedgerLines(tones, otherMiddle) <= LedgerLines(tones, ownMiddle);
+            if (runStart && own == runOwn && (far || goesOn)) {
+                runBeyond += far ? 1 : 0;
+                continue;
+            }
+            if (runStart) close(tick);
+            if (far) {
+                runStart = tick;
+                runOwn = own;
+                runBeyond = 1;
+            }
+        }
+        if (runStart) close(std::nullopt);
+    }
+    if (!added) return;
     m_clefChanges.clear();
     m_middleLines.clear();
 }
