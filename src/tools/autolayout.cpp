@@ -2137,11 +2137,20 @@ void AutoLayout::ChangeClefsForShortPassages() {
         const auto close = [&](std::optional<int> next) {
             const int start = *std::exchange(runStart, std::nullopt);
             if (runBeyond < kNotesForAClefPassage) return;
-            // A clef already standing in the run or where it ends (a passage's) keeps its place.
-            const ClefInfo given = keys.GetNextClef(start - 1, self);
-            if (given.valid && (!next || given.tick <= *next)) return;
             const int other = runOwn == kTrebleClef ? kBassClef : kTrebleClef;
-            CreateClef(services, self, start, other)->AddToSongList(0);
+            // A clef already standing in the run or where it ends keeps its place, but for one
+            // that brings the stave's own clef back where the run starts: the other clef then
+            // holds on through the run.
+            const ClefInfo given = keys.GetNextClef(start - 1, self);
+            if (given.valid && (!next || given.tick <= *next)) {
+                const auto back = given.tick == start ? keys.GetClefAt(start, self) : nullptr;
+                const ClefInfo after = keys.GetNextClef(start, self);
+                if (!back || keys.GetClefTypeAt(start - 1, self) != other || (after.valid && (!next || after.tick <= *next)))
+                    return;
+                RemoveObject(*back);
+            } else {
+                CreateClef(services, self, start, other)->AddToSongList(0);
+            }
             // Back to the clef in force at the next onset, where the music returns.
             if (next) CreateClef(services, self, *next, runOwn)->AddToSongList(0);
             added = true;

@@ -640,7 +640,8 @@ constexpr Ceiling kExportCeilings[] = {
     // Bars too wide for a line go on on the next one.
     // Drum strokes written up to the next stroke and the harp's arpeggios to each next onset,
     // untied, take fewer columns: 201 pages.
-    {"orchestral-export.mid", true, 201, 24, {0, 0, 0, 0, 7, 0, 0, 0, 0, 7, 0, 0, 0, 0}},
+    // Measured again once the harp's sweeps took the bass clef for their low notes.
+    {"orchestral-export.mid", true, 198, 24, {0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 0, 0, 0}},
 };
 
 void ExpectWithin(const Ceiling& ceiling, const FileReport& report) {

@@ -350,8 +350,9 @@ constexpr CountCeiling kCountCeilings[] = {
     {"piano.mid", true, {0, 0, 0, 0, 164, 0}},
     {"type0.mid", true, {0, 0, 0, 0, 0, 0}},
     {"orchestral-export.mid", false, {2378, 220, 0, 0, 0, 0}},
-    // A harp's sweeps from its lowest strings take the bass clef for their low notes.
-    {"orchestral-export.mid", true, {0, 1, 0, 0, 217, 0}},
+    // A harp's sweeps from its lowest strings take the bass clef for their low notes, right
+    // after a bass-clef passage too.
+    {"orchestral-export.mid", true, {0, 0, 0, 0, 55, 0}},
     {"data/chorale.mid", false, {9, 0, 0, 0, 0, 0}},
     {"data/chorale.mid", true, {0, 0, 0, 0, 0, 0}},
     {"data/gymnopedie-played-onetrack.mid", false, {30, 0, 0, 0, 0, 0}},

@@ -1578,6 +1578,24 @@ TEST_P(AutoLayoutShortClefs, ASweepFromFarBelowATrebleStaveTakesTheBassClefForIt
     EXPECT_EQ(Clefs(), c.clefs);
 }
 
+// A bar-long passage in the bass clef, then a sweep that starts as low in the next bar: the
+// treble clef that came back at the bar line goes, and comes back where the sweep climbs.
+TEST_F(AutoLayoutShortClefs, ASweepRightAfterAPassageKeepsThePassagesClef) {
+    for (int tick = 0; tick < 960; tick += 240) Played({.tick = tick, .tone = 24 + tick / 240 % 2});
+    const std::vector<int> sweep = {24, 26, 28, 29, 31, 33, 35, 37, 39, 41, 43, 45, 47, 49, 51, 53};
+    for (std::size_t n = 0; n < sweep.size(); ++n)
+        Played({.tick = 960 + 60 * static_cast<int>(n), .tone = sweep[n], .duration = 60});
+    AutoLayoutArgs args = NothingOn();
+    args.AutoOrient = true;
+    Run(args);
+    EXPECT_EQ(Clefs(), "0:1 1380:0 ");
+    Run(args);
+    EXPECT_EQ(Clefs(), "0:1 1380:0 ");
+    world.song->Undo();
+    world.song->Undo();
+    EXPECT_EQ(Clefs(), "");
+}
+
 INSTANTIATE_TEST_SUITE_P(
     Sweeps, AutoLayoutShortClefs,
     ::testing::Values(
