@@ -2003,6 +2003,12 @@ constexpr int kBeyondThreeLedgerLines = 12;
 // between two clef changes, which also take room in the line.
 constexpr int kNotesForAClefPassage = 4;
 
+// The treble or bass clef of a clef offset; -1 for any other clef.
+int TrebleOrBass(int offset) {
+    if (offset == Stave::ClefTypeOffset(kTrebleClef)) return kTrebleClef;
+    return offset == Stave::ClefTypeOffset(kBassClef) ? kBassClef : -1;
+}
+
 int NotesBeyondLedgerLines(const std::vector<int>& tones, int middle) {
     return static_cast<int>(std::count_if(tones.begin(), tones.end(), [middle](int tone) {
         return std::abs(tone - middle) >= kBeyondThreeLedgerLines;
@@ -2050,9 +2056,7 @@ void AutoLayout::ChangeClefsForPassages() {
         }
         if (changes) continue;
         const int offset = stave->GetClefOffsetAt(firstTick);
-        const int own = offset == Stave::ClefTypeOffset(kTrebleClef)
-                            ? kTrebleClef
-                            : (offset == Stave::ClefTypeOffset(kBassClef) ? kBassClef : -1);
+        const int own = TrebleOrBass(offset);
         if (own < 0) continue;
         const int other = own == kTrebleClef ? kBassClef : kTrebleClef;
         const int ownMiddle = 2 * Stave::ClefTypeOffset(own) + 35;
@@ -2157,9 +2161,7 @@ void AutoLayout::ChangeClefsForShortPassages() {
         };
         for (const auto& [tick, tones] : onsets) {
             const int offset = stave->GetClefOffsetAt(tick);
-            const int own = offset == Stave::ClefTypeOffset(kTrebleClef)
-                                ? kTrebleClef
-                                : (offset == Stave::ClefTypeOffset(kBassClef) ? kBassClef : -1);
+            const int own = TrebleOrBass(offset);
             const int other = own == kTrebleClef ? kBassClef : kTrebleClef;
             const int ownMiddle = 2 * Stave::ClefTypeOffset(own) + 35;
             const int otherMiddle = 2 * Stave::ClefTypeOffset(other) + 35;
