@@ -307,6 +307,10 @@ private:
     // A passage of a bar or more whose notes stand beyond three ledger lines of a treble or
     // bass stave takes the other of the two clefs, and the stave's own clef again after it.
     void ChangeClefsForPassages();
+    // A run of a few notes within bars (a harp's sweep from its lowest strings) beyond three
+    // ledger lines, which the other clef writes, takes that clef from its first note to the next
+    // note that reads better under the stave's own.
+    void ChangeClefsForShortPassages();
     // A run of notes beyond three ledger lines over a treble stave or under a bass stave, where
     // no other clef helps, is written an octave nearer the stave under an octave line, sounding
     // as before (autolayoutoctaves.cpp).

@@ -1657,6 +1657,66 @@ TEST_F(AutoLayoutTest, AFewNotesBeyondThreeLedgerLinesKeepTheStavesClef) {
     EXPECT_EQ(world.song->GetKeySigList()->size(), 0);
 }
 
+// A harp's sweep from its lowest strings up over a treble stave: no clef serves its whole bar,
+// so its low start takes the bass clef and the treble comes back where the sweep climbs to it.
+// A few low notes keep their ledger lines, and a second run changes nothing.
+struct ShortClefCase {
+    const char* name;
+    std::vector<int> tones;  // semiquavers from the second bar
+    const char* clefs;
+};
+
+class AutoLayoutShortClefs : public AutoLayoutTest, public ::testing::WithParamInterface<ShortClefCase> {
+protected:
+    std::string Clefs() const {
+        std::ostringstream text;
+        for (const auto& [key, entry] : *world.song->GetKeySigList()) {
+            if (const auto* clef = dynamic_cast<const CClef*>(entry.get()))
+                text << clef->GetTick() << ":" << clef->GetClefType() << " ";
+        }
+        return text.str();
+    }
+};
+
+TEST_P(AutoLayoutShortClefs, ASweepFromFarBelowATrebleStaveTakesTheBassClefForItsLowNotes) {
+    const ShortClefCase& c = GetParam();
+    Played({.tick = 0, .tone = 38, .duration = 960});
+    for (std::size_t n = 0; n < c.tones.size(); ++n)
+        Played({.tick = 960 + 60 * static_cast<int>(n), .tone = c.tones[n], .duration = 60});
+    AutoLayoutArgs args = NothingOn();
+    args.AutoOrient = true;
+    Run(args);
+    EXPECT_EQ(Clefs(), c.clefs);
+    Run(args);
+    EXPECT_EQ(Clefs(), c.clefs);
+}
+
+// A bar-long passage in the bass clef, then a sweep that starts as low in the next bar: the
+// treble clef that came back at the bar line goes, and comes back where the sweep climbs.
+TEST_F(AutoLayoutShortClefs, ASweepRightAfterAPassageKeepsThePassagesClef) {
+    for (int tick = 0; tick < 960; tick += 240) Played({.tick = tick, .tone = 24 + tick / 240 % 2});
+    const std::vector<int> sweep = {24, 26, 28, 29, 31, 33, 35, 37, 39, 41, 43, 45, 47, 49, 51, 53};
+    for (std::size_t n = 0; n < sweep.size(); ++n)
+        Played({.tick = 960 + 60 * static_cast<int>(n), .tone = sweep[n], .duration = 60});
+    AutoLayoutArgs args = NothingOn();
+    args.AutoOrient = true;
+    Run(args);
+    EXPECT_EQ(Clefs(), "0:1 1380:0 ");
+    Run(args);
+    EXPECT_EQ(Clefs(), "0:1 1380:0 ");
+    world.song->Undo();
+    world.song->Undo();
+    EXPECT_EQ(Clefs(), "");
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Sweeps, AutoLayoutShortClefs,
+    ::testing::Values(
+        ShortClefCase{"FourLowNotesThenUp", {24, 26, 28, 29, 31, 33, 35, 37, 39, 41, 43, 45, 47, 49, 51, 53}, "960:1 1380:0 "},
+        ShortClefCase{"ThreeLowNotes", {26, 28, 29, 37, 39, 41, 43, 45, 47, 49, 51, 53, 55, 53, 51, 49}, ""},
+        ShortClefCase{"LowToTheEnd", {45, 47, 49, 51, 53, 55, 53, 51, 49, 47, 45, 43, 29, 28, 26, 24}, "1680:1 "}),
+    [](const auto& info) { return std::string(info.param.name); });
+
 // A second track's notes in a bar of the stave (two voices of a hymn): the higher line's
 // stems go up, the other's down, whichever side of the middle line they stand.
 TEST_F(AutoLayoutTest, TwoTracksOnAStaveTakeTheirStemsApart) {
