@@ -289,7 +289,7 @@ int NeedlessAccidentals(IContext& context) {
     return count;
 }
 
-int NeedlessTies(const ISong& song, bool allowDoubleDots) {
+std::vector<NeedlessTie> FindNeedlessTies(const ISong& song, bool allowDoubleDots) {
     const GlobalList& globals = *song.GetGlobalList();
     const int crotchet = song.GetCrotchetDuration();
     const GlobalList::MeterHold hold(globals, crotchet);
@@ -300,7 +300,7 @@ int NeedlessTies(const ISong& song, bool allowDoubleDots) {
         }
         return 0;
     };
-    int count = 0;
+    std::vector<NeedlessTie> found;
     for (const auto& [key, entry] : *song.GetExtrasList()) {
         const auto* tie = dynamic_cast<const Tie*>(entry.get());
         const Note* from = tie ? NoteOf(tie->GetFromNote()) : nullptr;
@@ -321,9 +321,23 @@ int NeedlessTies(const ISong& song, bool allowDoubleDots) {
         const int barLength = globals.GetBarLengthAt(from->GetTick(), crotchet);
         if (beat > 0 && beat < crotchet && barLength % (3 * beat) == 0) beat *= 3;
         const int grid = beat > 0 ? std::min(value, beat) : value;
-        if (offset % length == 0 || offset % grid == 0) ++count;
+        if (offset % length != 0 && offset % grid != 0) continue;
+        const auto stave = from->GetStave();
+        found.push_back({from->GetTick(), bar + 1, offset, from->GetPitch(), from->GetDuration(), to->GetDuration(),
+                         stave ? stave->GetName() : std::string()});
     }
-    return count;
+    return found;
+}
+
+int NeedlessTies(const ISong& song, bool allowDoubleDots) {
+    return static_cast<int>(FindNeedlessTies(song, allowDoubleDots).size());
+}
+
+std::string FormatNeedlessTie(const NeedlessTie& tie) {
+    std::ostringstream out;
+    out << "  needless tie: tick " << tie.tick << " bar " << tie.bar << " +" << tie.offset << " pitch " << tie.pitch
+        << " " << tie.first << "+" << tie.second << " stave \"" << tie.stave << "\"";
+    return out.str();
 }
 
 PitchCounts NoteOnsByPitch(std::span<const std::uint8_t> bytes) {

@@ -22,6 +22,7 @@
 #include <filesystem>
 #include <span>
 #include <string>
+#include <vector>
 
 class ISong;
 
@@ -50,6 +51,21 @@ int PassagesBeyondThreeLedgerLines(const ISong& song);
 int EmptyBarsAfterTheEnd(IContext& context);
 int NeedlessAccidentals(IContext& context);
 int NeedlessTies(const ISong& song, bool allowDoubleDots);
+// Each needless tie, for a reader to sort into kinds: where its first note starts (the song's
+// tick, the bar counted from 1 and the ticks into it), the pitch, the two written lengths and
+// the stave's name.
+struct NeedlessTie {
+    int tick = 0;
+    int bar = 0;
+    int offset = 0;
+    int pitch = 0;
+    int first = 0;
+    int second = 0;
+    std::string stave;
+};
+std::vector<NeedlessTie> FindNeedlessTies(const ISong& song, bool allowDoubleDots);
+// "  needless tie: tick T bar B +O pitch P A+B stave "NAME"".
+std::string FormatNeedlessTie(const NeedlessTie& tie);
 
 // The note-ons (velocity above 0) of each pitch in a Standard MIDI File's bytes; all 0 for
 // bytes that are no such file.
