@@ -363,6 +363,7 @@ int AutoLayout::Run() {
         Announce("Splitting overlapping notes...");
         // Drum strokes first: cut at the next stroke, they leave no overlap to split or voice.
         if (WriteDrumStrokes()) GatherWorkingSet(false);
+        CutNotesHeldIntoTheNext();
         if (SeparateVoices()) GatherWorkingSet(false);
         if (WriteRingingNotes()) GatherWorkingSet(false);
         if (WriteLetRingNotes()) GatherWorkingSet(false);

@@ -1007,6 +1007,65 @@ TEST_P(AutoLayoutStruckAgain, KeepsTheHeldNoteWholeAndTheSound) {
 INSTANTIATE_TEST_SUITE_P(Hands, AutoLayoutStruckAgain, ::testing::ValuesIn(kStruckAgainCases),
                          [](const auto& info) { return std::string(info.param.name); });
 
+// A line heard one note after another, which the grid wrote each note past the next onset of:
+// swung quavers (long, short), single and in chords, and a legato line overlapping each next
+// note by almost a demisemiquaver. Each note is written up to the next onset, not split with it into a tied
+// chord, and sounds as played. A note held well past the next onset is held as before.
+const VoiceCase kHeldIntoTheNextCases[] = {
+    {"SwungQuavers",
+     {{.tick = 0, .tone = 35, .duration = 143},
+      {.tick = 144, .tone = 34, .duration = 95},
+      {.tick = 240, .tone = 33, .duration = 143},
+      {.tick = 384, .tone = 32, .duration = 95},
+      {.tick = 480, .tone = 31, .duration = 479}},
+     "Piano: n0:35/120u= n120:34/120u= n240:33/120u= n360:32/120u= n480:31/480u"},
+    {"SwungQuaversInChords",
+     {{.tick = 0, .tone = 35, .duration = 143},
+      {.tick = 0, .tone = 33, .duration = 143},
+      {.tick = 144, .tone = 34, .duration = 95},
+      {.tick = 144, .tone = 32, .duration = 95},
+      {.tick = 240, .tone = 33, .duration = 143},
+      {.tick = 240, .tone = 31, .duration = 143},
+      {.tick = 384, .tone = 32, .duration = 95},
+      {.tick = 384, .tone = 30, .duration = 95},
+      {.tick = 480, .tone = 31, .duration = 479},
+      {.tick = 480, .tone = 29, .duration = 479}},
+     "Piano: n0:33/120u= n0:35/120u= n120:32/120u= n120:34/120u= n240:31/120u= n240:33/120u= "
+     "n360:30/120u= n360:32/120u= n480:29/480u= n480:31/480u="},
+    {"ARepeatedSwungNote",
+     {{.tick = 0, .tone = 35, .duration = 143},
+      {.tick = 144, .tone = 35, .duration = 95},
+      {.tick = 240, .tone = 35, .duration = 143},
+      {.tick = 384, .tone = 35, .duration = 95},
+      {.tick = 480, .tone = 35, .duration = 479}},
+     "Piano: n0:35/120u= n120:35/120u= n240:35/120u= n360:35/120u= n480:35/480u"},
+    {"ALegatoLine",
+     {{.tick = 0, .tone = 35, .duration = 148},
+      {.tick = 120, .tone = 36, .duration = 148},
+      {.tick = 240, .tone = 37, .duration = 148},
+      {.tick = 360, .tone = 38, .duration = 148},
+      {.tick = 480, .tone = 39, .duration = 480}},
+     "Piano: n0:35/120u= n120:36/120u= n240:37/120u= n360:38/120u= n480:39/480u"},
+    {"ANoteHeldOverTheNext",
+     {{.tick = 0, .tone = 35, .duration = 200},
+      {.tick = 144, .tone = 32, .duration = 95},
+      {.tick = 240, .tone = 33, .duration = 720}},
+     "Piano: n0:35/240u n240:33/720u | Piano 0: r0:117 n120:32/120d r240:116 r480:114"},
+};
+
+class AutoLayoutHeldIntoTheNext : public AutoLayoutTest, public ::testing::WithParamInterface<VoiceCase> {};
+
+TEST_P(AutoLayoutHeldIntoTheNext, IsWrittenUpToItAndSoundsAsPlayed) {
+    for (const auto& spec : GetParam().played) Played(spec);
+    const auto sounds = Sounds();
+    Run(AutoLayoutArgs{});
+    EXPECT_EQ(Voices(), GetParam().expected);
+    EXPECT_EQ(Sounds(), sounds);
+}
+
+INSTANTIATE_TEST_SUITE_P(Lines, AutoLayoutHeldIntoTheNext, ::testing::ValuesIn(kHeldIntoTheNextCases),
+                         [](const auto& info) { return std::string(info.param.name); });
+
 // A harp's arpeggio, each note held to the end of the beat while the next ones start: no line
 // moves against a held note, so each is written up to the next onset, one value, and heard to
 // where it was played. A note held over one onset only, not in such a run, is no arpeggio: the
