@@ -1298,9 +1298,24 @@ INSTANTIATE_TEST_SUITE_P(Played, AutoLayoutGraces,
                                            PlayedGrace{"aSemitoneAbove", 38, 20, false, true,
                                                        "n0:35/240u r240:116 n480:37/240u n480:38/120u n720:35/240u"},
                                            PlayedGrace{"aLeap", 40, 27, false, false, ""},
+                                           PlayedGrace{"aLeapPlayedCloserThanA32nd", 40, 18, false, true,
+                                                       "n0:35/240u r240:116 n480:37/240u n480:40/120u n720:35/240u"},
+                                           PlayedGrace{"aLeapBeyondAnOctave", 45, 18, false, false, ""},
                                            PlayedGrace{"aSemiquaver", 36, 60, false, false, ""},
                                            PlayedGrace{"aPairOf32nds", 36, 30, true, false, ""}),
                          [](const auto& info) { return std::string(info.param.what); });
+
+// A grace note that opens the song, its main note played just after the first beat, is written
+// before that note too: the search for the main note's written place starts at the song's start.
+TEST_F(AutoLayoutTest, AGraceNoteAtTheSongsStartIsWrittenAsOne) {
+    const auto grace = Played({.tick = 0, .tone = 33, .duration = 17});
+    Played({.tick = 18, .tone = 36, .duration = 942});
+    const auto before = Sounds();
+    Run(AutoLayoutArgs{});
+    EXPECT_EQ(Sounds(), before);
+    EXPECT_NE(grace->IsGraceNote(), 0);
+    EXPECT_EQ(Notation(), "n0:33/120u n0:36/960u");
+}
 
 // One rule for the signs: a sign only where the key and the signs shown before it in the bar on
 // its stave step do not give the pitch, whichever track wrote them.
