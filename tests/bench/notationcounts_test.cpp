@@ -338,10 +338,10 @@ constexpr CountCeiling kCountCeilings[] = {
     // notes of a long bar holds a semibreve, not the bar.
     // Arpeggios left to ring are written up to each next onset as they are heard.
     {"orchestral.mid", true, {0, 0, 0, 0, 0, 0}},
-    {"piano.mid", true, {0, 0, 0, 0, 164, 0}},
+    {"piano.mid", true, {0, 0, 0, 0, 158, 0}},
     {"type0.mid", true, {0, 0, 0, 0, 0, 0}},
     {"orchestral-export.mid", false, {2378, 220, 0, 0, 0, 0}},
-    {"orchestral-export.mid", true, {0, 34, 0, 0, 217, 0}},
+    {"orchestral-export.mid", true, {0, 34, 0, 0, 55, 0}},
     {"data/chorale.mid", false, {9, 0, 0, 0, 0, 0}},
     {"data/chorale.mid", true, {0, 0, 0, 0, 0, 0}},
     {"data/gymnopedie-played-onetrack.mid", false, {30, 0, 0, 0, 0, 0}},
@@ -354,7 +354,7 @@ constexpr CountCeiling kCountCeilings[] = {
     {"data/short-notes-articulated.mid", true, {0, 0, 0, 0, 0, 0}},
     // A tenor held under the quavers of the same hand, which strike its key again.
     {"data/schumann-album-leaf-played-onechannel.mid", false, {14, 0, 0, 0, 0, 0}},
-    {"data/schumann-album-leaf-played-onechannel.mid", true, {0, 0, 0, 0, 8, 0}},
+    {"data/schumann-album-leaf-played-onechannel.mid", true, {0, 0, 0, 0, 7, 0}},
     // A held bass let go where the arpeggio over it strikes its key again.
     {"data/heldbass.mid", false, {9, 0, 0, 0, 0, 0}},
     {"data/heldbass.mid", true, {0, 0, 0, 0, 0, 0}},
