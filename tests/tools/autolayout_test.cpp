@@ -1068,17 +1068,8 @@ const VoiceCase kHeldIntoTheNextCases[] = {
      "Piano: n0:35/240u n240:33/720u | Piano 0: r0:117 n120:32/120d r240:116 r480:114"},
 };
 
-class AutoLayoutHeldIntoTheNext : public AutoLayoutTest, public ::testing::WithParamInterface<VoiceCase> {};
-
-TEST_P(AutoLayoutHeldIntoTheNext, IsWrittenUpToItAndSoundsAsPlayed) {
-    for (const auto& spec : GetParam().played) Played(spec);
-    const auto sounds = Sounds();
-    Run(AutoLayoutArgs{});
-    EXPECT_EQ(Voices(), GetParam().expected);
-    EXPECT_EQ(Sounds(), sounds);
-}
-
-INSTANTIATE_TEST_SUITE_P(Lines, AutoLayoutHeldIntoTheNext, ::testing::ValuesIn(kHeldIntoTheNextCases),
+// The held note's test: each line as written, and the sound as played.
+INSTANTIATE_TEST_SUITE_P(HeldIntoTheNext, AutoLayoutStruckAgain, ::testing::ValuesIn(kHeldIntoTheNextCases),
                          [](const auto& info) { return std::string(info.param.name); });
 
 // A harp's arpeggio, each note held to the end of the beat while the next ones start: no line
