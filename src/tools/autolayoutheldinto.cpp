@@ -40,7 +40,9 @@ std::vector<AutoLayout::Repaired> AutoLayout::FindNotesHeldIntoTheNext(Walk note
         while (next < notes.size() && notes[next]->GetTick() == tick) ++next;
         if (next == notes.size()) continue;
         const int onset = notes[next]->GetTick();
-        if (onset >= tick + note->GetDuration()) continue;
+        // Strokes closer than a demisemiquaver are a roll's or a fast run's, which the grid
+        // gathers in pairs: cut to the next, they would be written as shorter values still.
+        if (onset >= tick + note->GetDuration() || onset - tick < m_crotchet / 8) continue;
         // Heard where the next chord's first note is heard to start.
         int heardOnset = onset + notes[next]->GetPlayStartOffset();
         for (std::size_t j = next; j < notes.size() && notes[j]->GetTick() == onset; ++j)
