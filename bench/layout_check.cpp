@@ -6,7 +6,8 @@
 //
 // --auto-layout runs Auto Layout at its default steps on the whole song first, as the command
 // does. --list prints every colliding pair under its file: the page, the kinds, and the two
-// symbols' ticks, staves and ink boxes in page units (1/50 mm); and every needless tie. --pictures writes the first N
+// symbols' ticks, staves and ink boxes in page units (1/50 mm); and every needless tie: its
+// bar, place, pitch, track and the two tied lengths. --pictures writes the first N
 // pages (4 unless --pages says) of each file as it prints, DIR/NAME-PAGE.png, to look at, at
 // 80 dots to the inch unless --dpi says.
 //
@@ -27,9 +28,6 @@
 #include "layoutcheck.h"
 #include "notationcounts.h"
 
-#include "core/displaysettings.h"
-#include "core/icontext.h"
-#include "core/isong.h"
 #include "core/logging.h"
 #include "display/displayclasses.h"
 #include "notation/notationclasses.h"
@@ -77,17 +75,6 @@ std::string MakeHome() {
     return pattern;
 }
 
-// Under --list, a line for each needless tie, to sort them into kinds.
-std::vector<std::string> NeedlessTieLines(zt::IContext& context) {
-    std::vector<std::string> lines;
-    const auto song = context.GetSong();
-    if (!song) return lines;
-    const bool doubleDots = DisplaySettingsOf(&context).AllowDoubleDottedNotes != 0;
-    for (const auto& tie : zt::notationcounts::FindNeedlessTies(*song, doubleDots))
-        lines.push_back(zt::notationcounts::FormatNeedlessTie(tie));
-    return lines;
-}
-
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -131,7 +118,7 @@ int main(int argc, char** argv) {
             const int beyond = counts.notesWithoutANoteOn;
             counts = zt::notationcounts::CountSong(context);
             counts.notesWithoutANoteOn = beyond;
-            if (options.list) tieLines = NeedlessTieLines(context);
+            if (options.list) tieLines = zt::notationcounts::ListNeedlessTies(context);
         };
         const auto report =
             zt::layoutcheck::CheckSongFile(path, home, options.autoLayout, options.list, options.pictures, looks);

@@ -300,7 +300,7 @@ std::vector<NeedlessTie> FindNeedlessTies(const ISong& song, bool allowDoubleDot
         }
         return 0;
     };
-    std::vector<NeedlessTie> found;
+    std::vector<NeedlessTie> ties;
     for (const auto& [key, entry] : *song.GetExtrasList()) {
         const auto* tie = dynamic_cast<const Tie*>(entry.get());
         const Note* from = tie ? NoteOf(tie->GetFromNote()) : nullptr;
@@ -322,11 +322,9 @@ std::vector<NeedlessTie> FindNeedlessTies(const ISong& song, bool allowDoubleDot
         if (beat > 0 && beat < crotchet && barLength % (3 * beat) == 0) beat *= 3;
         const int grid = beat > 0 ? std::min(value, beat) : value;
         if (offset % length != 0 && offset % grid != 0) continue;
-        const auto stave = from->GetStave();
-        found.push_back({from->GetTick(), bar + 1, offset, from->GetPitch(), from->GetDuration(), to->GetDuration(),
-                         stave ? stave->GetName() : std::string()});
+        ties.push_back({from, to, bar, offset});
     }
-    return found;
+    return ties;
 }
 
 int NeedlessTies(const ISong& song, bool allowDoubleDots) {
@@ -334,9 +332,18 @@ int NeedlessTies(const ISong& song, bool allowDoubleDots) {
 }
 
 std::string FormatNeedlessTie(const NeedlessTie& tie) {
+    const auto heard = [](const Note& note) {
+        std::ostringstream out;
+        out << note.GetDuration();
+        if (note.GetPlayStartOffset() != 0 || note.GetDurationOffset() != 0)
+            out << " (heard " << note.GetPlayStartOffset() << "/" << note.GetDurationOffset() << ")";
+        return out.str();
+    };
+    const auto track = tie.from->GetTrack();
     std::ostringstream out;
-    out << "  needless tie: tick " << tie.tick << " bar " << tie.bar << " +" << tie.offset << " pitch " << tie.pitch
-        << " " << tie.first << "+" << tie.second << " stave \"" << tie.stave << "\"";
+    out << "  needless tie: bar " << tie.bar + 1 << " at " << tie.offset << " tick " << tie.from->GetTick() << " pitch "
+        << tie.from->GetPitch() << " track " << (track ? track->GetName() : std::string("?")) << ": " << heard(*tie.from)
+        << " + " << heard(*tie.to);
     return out.str();
 }
 
@@ -383,6 +390,15 @@ int NotesBeyond(const ISong& song, const PitchCounts& noteOns) {
 int NotesWithoutANoteOn(IContext& context, const std::filesystem::path& midiFile) {
     const auto song = context.GetSong();
     return song ? NotesBeyond(*song, NoteOnsByPitch(midiFile)) : 0;
+}
+
+std::vector<std::string> ListNeedlessTies(IContext& context) {
+    std::vector<std::string> lines;
+    const auto song = context.GetSong();
+    if (!song) return lines;
+    for (const NeedlessTie& tie : FindNeedlessTies(*song, DisplaySettingsOf(&context).AllowDoubleDottedNotes != 0))
+        lines.push_back(FormatNeedlessTie(tie));
+    return lines;
 }
 
 Counts CountSong(IContext& context) {

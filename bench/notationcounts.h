@@ -25,6 +25,7 @@
 #include <vector>
 
 class ISong;
+class Note;
 
 namespace zt {
 class IContext;
@@ -51,21 +52,18 @@ int PassagesBeyondThreeLedgerLines(const ISong& song);
 int EmptyBarsAfterTheEnd(IContext& context);
 int NeedlessAccidentals(IContext& context);
 int NeedlessTies(const ISong& song, bool allowDoubleDots);
-// Each needless tie, for a reader to sort into kinds: where its first note starts (the song's
-// tick, the bar counted from 1 and the ticks into it), the pitch, the two written lengths and
-// the stave's name.
+// Each needless tie, with its bar (from 0) and its first note's place in the bar.
 struct NeedlessTie {
-    int tick = 0;
-    int bar = 0;
-    int offset = 0;
-    int pitch = 0;
-    int first = 0;
-    int second = 0;
-    std::string stave;
+    const Note* from;
+    const Note* to;
+    int bar;
+    int offset;
 };
 std::vector<NeedlessTie> FindNeedlessTies(const ISong& song, bool allowDoubleDots);
-// "  needless tie: tick T bar B +O pitch P A+B stave "NAME"".
+// One line for a listing: bar, place, pitch, track and both written lengths (and play offsets).
 std::string FormatNeedlessTie(const NeedlessTie& tie);
+// The lines of the context's song's needless ties, at its own setting of double dots.
+std::vector<std::string> ListNeedlessTies(IContext& context);
 
 // The note-ons (velocity above 0) of each pitch in a Standard MIDI File's bytes; all 0 for
 // bytes that are no such file.
