@@ -338,10 +338,12 @@ constexpr CountCeiling kCountCeilings[] = {
     // notes of a long bar holds a semibreve, not the bar.
     // Arpeggios left to ring are written up to each next onset as they are heard.
     {"orchestral.mid", true, {0, 0, 0, 0, 0, 0}},
-    {"piano.mid", true, {0, 0, 0, 0, 164, 0}},
+    // Chords held under a melody that strikes their keys again are one held chord, not chains
+    // of tied semiquavers.
+    {"piano.mid", true, {0, 0, 0, 0, 30, 0}},
     {"type0.mid", true, {0, 0, 0, 0, 0, 0}},
     {"orchestral-export.mid", false, {2378, 220, 0, 0, 0, 0}},
-    {"orchestral-export.mid", true, {0, 34, 0, 0, 217, 0}},
+    {"orchestral-export.mid", true, {0, 34, 0, 0, 55, 0}},
     {"data/chorale.mid", false, {9, 0, 0, 0, 0, 0}},
     {"data/chorale.mid", true, {0, 0, 0, 0, 0, 0}},
     {"data/gymnopedie-played-onetrack.mid", false, {30, 0, 0, 0, 0, 0}},
