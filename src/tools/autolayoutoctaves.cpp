@@ -10,6 +10,7 @@
 #include <unordered_set>
 #include <vector>
 
+#include "core/isong.h"
 #include "core/cleftype.h"
 #include "core/isong.h"
 #include "core/keyspelling.h"
