@@ -395,10 +395,13 @@ void AddObjectInk(MusicObjectImpl& object, const zt::IPageLine& line, int s, std
     // left from another layout would place them elsewhere.
     auto* view = object.Services().context ? object.Services().context->GetPageView() : nullptr;
     if (!view) return;
-    if (const auto* region = dynamic_cast<const RegionImpl*>(&object);
-        region && region->SpansMiddleLines() && object.GetTick() < line.GetStartTick()) {
-        AddContinuingRegionInk(*region, line, s, ink);
-        return;
+    // Only an object from before the line can be a region carried into it: the others are
+    // spared the cast, which every object of every measured line would pay.
+    if (object.GetTick() < line.GetStartTick()) {
+        if (const auto* region = dynamic_cast<const RegionImpl*>(&object); region && region->SpansMiddleLines()) {
+            AddContinuingRegionInk(*region, line, s, ink);
+            return;
+        }
     }
     if (view->FindLine(object.GetTick()).get() != &line) return;
     if (object.IsNoteLike()) {

@@ -340,7 +340,7 @@ int AutoLayout::Run() {
         ConcatenateTiedNotes();
     }
     FindTupletSpans();
-    RememberWrittenNotes(options.StaccatoIndex, options.DotsOrTiesIndex == 0);
+    RememberWrittenNotes(options.DotsOrTiesIndex == 0);
     SmartQuantiseRequest request;
     request.automatic = options.AutoResolution;
     request.grid = m_durationNames.FindDuration(options.Resolution);
@@ -363,6 +363,8 @@ int AutoLayout::Run() {
         Announce("Splitting overlapping notes...");
         // Drum strokes first: cut at the next stroke, they leave no overlap to split or voice.
         if (WriteDrumStrokes()) GatherWorkingSet(false);
+        if (WriteRolledChords()) GatherWorkingSet(false);
+        CutNotesHeldIntoTheNext();
         if (SeparateVoices()) GatherWorkingSet(false);
         if (WriteRingingNotes()) GatherWorkingSet(false);
         if (WriteLetRingNotes()) GatherWorkingSet(false);
@@ -381,6 +383,7 @@ int AutoLayout::Run() {
         Announce("Setting stem orientations...");
         // Where the notes stand on the stave decides their stems: the clefs come first.
         ChangeClefsForPassages();
+        ChangeClefsForShortPassages();
         WriteOctaveLines();
         SetStemOrientations();
     }
@@ -709,27 +712,26 @@ void AutoLayout::AbsorbTiedNote(Note& first, MusicObjectImpl& tie, Note& next) {
 
 bool AutoLayout::IsWrittenTie(const Note& first, const Note& next) const {
     if (!m_options || !m_meter) return false;
-    const int staccato = m_options->StaccatoIndex;
     const bool dotted = m_options->DotsOrTiesIndex == 0;
-    if (!IsWrittenOnTheGrid(first, staccato, dotted) || !IsWrittenOnTheGrid(next, staccato, dotted)) return false;
+    if (!IsWrittenOnTheGrid(first, dotted) || !IsWrittenOnTheGrid(next, dotted)) return false;
     if (m_meter->TimeToBar(first.GetTick()) != m_meter->TimeToBar(next.GetTick())) return true;
     return !IsOneNoteValue(first.GetDuration() + next.GetDuration(), m_crotchet, dotted);
 }
 
-void AutoLayout::RememberWrittenNotes(int staccato, bool dotted) {
+void AutoLayout::RememberWrittenNotes(bool dotted) {
     m_written.clear();
     const auto song = LockSong(zt::ThisLine());
     if (!song) return;
     for (const auto& entry : Working(*song)) {
         // Held by share: a note the quantising replaces must not lend its address to a piece.
-        if (const auto* note = OfKind<Note>(entry); note && IsWrittenOnTheGrid(*note, staccato, dotted))
+        if (const auto* note = OfKind<Note>(entry); note && IsWrittenOnTheGrid(*note, dotted))
             m_written.emplace(note, std::static_pointer_cast<Note>(entry.object->GetSelf()));
     }
 }
 
-bool AutoLayout::IsWrittenOnTheGrid(const Note& note, int staccato, bool dotted) const {
+bool AutoLayout::IsWrittenOnTheGrid(const Note& note, bool dotted) const {
     return IsWrittenOnGrid(note.GetTick() + note.GetPlayStartOffset(), note.GetDuration() + note.GetDurationOffset(),
-                           m_crotchet, staccato, dotted);
+                           m_crotchet, dotted);
 }
 
 // Trills
@@ -878,7 +880,8 @@ const Note* WrittenNoteOf(const ISong& song, const Note& played, int onset, int 
     const NoteList* list = song.GetNoteList();
     if (!list) return nullptr;
     const Note* nearest = nullptr;
-    for (auto it = list->FromTick(onset - crotchet / 4); it != list->end(); ++it) {
+    // Before the song's start a tick would sort after every note: the search starts at 0.
+    for (auto it = list->FromTick(std::max(0, onset - crotchet / 4)); it != list->end(); ++it) {
         const auto* note = dynamic_cast<const Note*>(it->second.get());
         if (!note) continue;
         if (note->GetTick() > onset + crotchet / 4) break;
@@ -888,6 +891,14 @@ const Note* WrittenNoteOf(const ISong& song, const Note& played, int onset, int 
         if (!nearest || std::abs(note->GetTick() - onset) < std::abs(nearest->GetTick() - onset)) nearest = note;
     }
     return nearest;
+}
+
+// A grace note a step from its main note; a leap of up to an octave only where it is played
+// nearer its main note than three quarters of a demisemiquaver: a short note a leap away at
+// about a demisemiquaver's spacing is a written demisemiquaver.
+bool LeadsAsAGrace(int interval, int gap, int crotchet) {
+    if (interval >= 1 && interval <= 2) return true;
+    return interval > 2 && interval <= 12 && 4 * gap <= 3 * (crotchet / 8);
 }
 
 }  // namespace
@@ -913,7 +924,7 @@ void AutoLayout::FindGraceNotes() {
             // The sounding pitch reads the bar's signs before the note: asked last, of the few
             // pairs that pass the rest.
             const int interval = std::abs(main.GetPitch() - grace.GetPitch());
-            if (interval < 1 || interval > 2 || !MayTrill(grace) || !MayTrill(main)) continue;
+            if (!LeadsAsAGrace(interval, gap, m_crotchet) || !MayTrill(grace) || !MayTrill(main)) continue;
             m_graces.push_back({std::static_pointer_cast<Note>(grace.GetSelf()), std::static_pointer_cast<Note>(main.GetSelf())});
             grace.MarkDeselected();
             grace.SetMarkWord(0);
@@ -1649,6 +1660,7 @@ bool AutoLayout::PairPressesOfOneKey() {
     if (!song) return false;
     std::vector<Note*> joined;
     ForEachEditableWalk(*song, [this, &joined](Walk notes) {
+        Rewrite(FindPressesNestedInHeldChords(notes, FixedNotes(notes), m_crotchet));
         Rewrite(FindPressesHeldInChords(notes, m_crotchet));
         auto struckAgain = FindHeldNotesStruckAgain(notes, m_crotchet, m_options->DotsOrTiesIndex == 0);
         Rewrite(struckAgain.rewritten);
@@ -1845,15 +1857,20 @@ void AutoLayout::ClearOldRests() {
 void AutoLayout::GenerateRests() {
     const auto song = LockSong(zt::ThisLine());
     if (!song) return;
-    // Every part is filled from the bar where the passage starts: a part that comes in
-    // later gets rests in its opening bars, as in the bars between its notes.
+    // Every part is filled from the bar where the passage starts to the bar where it ends: a
+    // part that comes in later, or stops sooner, gets rests in its silent bars, as in the bars
+    // between its notes.
     std::optional<int> firstTick;
-    ForEachWalk(*song, [&firstTick](Walk notes) {
-        if (!notes.empty())
-            firstTick = std::min(firstTick.value_or(notes.front()->GetTick()), notes.front()->GetTick());
+    int lastEnd = 0;
+    NoteGroup group;
+    ForEachWalk(*song, [&firstTick, &lastEnd, &group](Walk notes) {
+        if (notes.empty()) return;
+        firstTick = std::min(firstTick.value_or(notes.front()->GetTick()), notes.front()->GetTick());
+        lastEnd = std::max(lastEnd, WalkEnd(notes, group));
     });
     if (!firstTick || !m_meter) return;
     const int passageStart = m_meter->BarToTime(m_meter->TimeToBar(*firstTick));
+    const int passageEnd = m_meter->BarToTime(m_meter->TimeToBar(lastEnd - 1) + 1);
     // A rest fills only the voice's silence: the part's notes that are not laid out sound
     // there too, and no rest may lie over them.
     std::map<std::pair<const Stave*, const Track*>, std::vector<Note*>> voices;
@@ -1869,33 +1886,26 @@ void AutoLayout::GenerateRests() {
         const auto voice = voices.find({note->GetStave().get(), note->GetTrack().get()});
         if (voice != voices.end()) voice->second.push_back(note);
     }
-    NoteGroup group;
     // The first walk of each stave is its voice that fills every bar; a further voice keeps
     // silent, unwritten, in the bars where it has no note, as engravers leave it.
     std::unordered_set<const Stave*> filled;
     std::unordered_set<int> voiceBars;
-    ForEachWalk(*song, [this, passageStart, &group, &voices, &filled, &voiceBars](Walk notes) {
+    ForEachWalk(*song, [this, passageStart, passageEnd, &group, &voices, &filled, &voiceBars](Walk notes) {
         if (notes.empty()) return;
         const Note& first = *notes.front();
         const auto& part = voices[{first.GetStave().get(), first.GetTrack().get()}];
         voiceBars.clear();
         m_voiceBars = nullptr;
+        // A further voice is filled up to its own last bar line; the stave's first voice on to
+        // the passage's end.
+        int windowEnd = passageEnd;
         if (!filled.insert(first.GetStave().get()).second) {
             for (const Note* note : part) voiceBars.insert(m_meter->TimeToBar(note->GetTick()));
             m_voiceBars = &voiceBars;
+            windowEnd = m_meter->BarToTime(m_meter->TimeToBar(WalkEnd(notes, group) - 1) + 1);
         }
-        // The walk's last bar is filled up to its bar line as well.
-        group.clear();
-        int tupletEnd = -1;
-        for (Note* note : notes) {
-            if (!group.empty() && note->GetTick() > group.back()->GetTick()) group.clear();
-            tupletEnd = std::max(tupletEnd, TupletEndTick(*note));
-            group.push_back(note);
-        }
-        const int walkEnd = GroupEnd(group, group.back()->GetTick() <= tupletEnd);
-        const int windowEnd = m_meter->BarToTime(m_meter->TimeToBar(walkEnd - 1) + 1);
         int covered = passageStart;
-        tupletEnd = -1;
+        int tupletEnd = -1;
         for (const Note* note : part) {
             if (note->GetTick() >= windowEnd) break;
             tupletEnd = std::max(tupletEnd, TupletEndTick(*note));
@@ -1909,6 +1919,17 @@ void AutoLayout::GenerateRests() {
         if (covered < windowEnd) FillVoiceGapAroundTuplets(covered, windowEnd, first);
     });
     m_voiceBars = nullptr;
+}
+
+int AutoLayout::WalkEnd(Walk notes, NoteGroup& group) {
+    group.clear();
+    int tupletEnd = -1;
+    for (Note* note : notes) {
+        if (!group.empty() && note->GetTick() > group.back()->GetTick()) group.clear();
+        tupletEnd = std::max(tupletEnd, TupletEndTick(*note));
+        group.push_back(note);
+    }
+    return GroupEnd(group, !group.empty() && group.back()->GetTick() <= tupletEnd);
 }
 
 int AutoLayout::GroupEnd(const NoteGroup& group, bool inTuplet) {
@@ -1990,6 +2011,12 @@ constexpr int kBeyondThreeLedgerLines = 12;
 // between two clef changes, which also take room in the line.
 constexpr int kNotesForAClefPassage = 4;
 
+// The treble or bass clef of a clef offset; -1 for any other clef.
+int TrebleOrBass(int offset) {
+    if (offset == Stave::ClefTypeOffset(kTrebleClef)) return kTrebleClef;
+    return offset == Stave::ClefTypeOffset(kBassClef) ? kBassClef : -1;
+}
+
 int NotesBeyondLedgerLines(const std::vector<int>& tones, int middle) {
     return static_cast<int>(std::count_if(tones.begin(), tones.end(), [middle](int tone) {
         return std::abs(tone - middle) >= kBeyondThreeLedgerLines;
@@ -2037,9 +2064,7 @@ void AutoLayout::ChangeClefsForPassages() {
         }
         if (changes) continue;
         const int offset = stave->GetClefOffsetAt(firstTick);
-        const int own = offset == Stave::ClefTypeOffset(kTrebleClef)
-                            ? kTrebleClef
-                            : (offset == Stave::ClefTypeOffset(kBassClef) ? kBassClef : -1);
+        const int own = TrebleOrBass(offset);
         if (own < 0) continue;
         const int other = own == kTrebleClef ? kBassClef : kTrebleClef;
         const int ownMiddle = 2 * Stave::ClefTypeOffset(own) + 35;
@@ -2091,6 +2116,81 @@ void AutoLayout::ChangeClefsForPassages() {
     }
     if (!added) return;
     // The middle lines asked so far knew none of the new clefs.
+    m_clefChanges.clear();
+    m_middleLines.clear();
+}
+
+void AutoLayout::ChangeClefsForShortPassages() {
+    const auto song = LockSong(zt::ThisLine());
+    if (!song || !song->GetKeySigList()) return;
+    const KeySigList& keys = *song->GetKeySigList();
+    // The steps each stave strikes at each tick, whatever their track; a drum stave's places name
+    // its instruments, whatever the clef.
+    std::vector<std::pair<Stave*, std::map<int, std::vector<int>>>> staves;
+    std::unordered_map<const Stave*, std::size_t> staveIndex;
+    ForEachWalk(*song, [&](Walk notes) {
+        for (const Note* note : notes) {
+            if (note->IsGraceNote() || note->GetHeadKind() == Note::kDrumHead) continue;
+            Stave* stave = note->GetStave().get();
+            const auto [at, added] = staveIndex.try_emplace(stave, staves.size());
+            if (added) staves.emplace_back(stave, std::map<int, std::vector<int>>{});
+            staves[at->second].second[note->GetTick()].push_back(note->GetTone());
+        }
+    });
+    bool added = false;
+    for (auto& [stave, onsets] : staves) {
+        const auto self = std::static_pointer_cast<Stave>(stave->GetSelf());
+        const ModelServices services{stave->GetContext(), m_song, stave->GetNotifier(), stave->GetUndoManager()};
+        // The run: its first onset, the clef in force over it, and how many of its onsets stand
+        // beyond three ledger lines under that clef.
+        std::optional<int> runStart;
+        int runOwn = kTrebleClef;
+        int runBeyond = 0;
+        const auto close = [&](std::optional<int> next) {
+            const int start = *std::exchange(runStart, std::nullopt);
+            if (runBeyond < kNotesForAClefPassage) return;
+            const int other = runOwn == kTrebleClef ? kBassClef : kTrebleClef;
+            // A clef already standing in the run or where it ends keeps its place, but for one
+            // that brings the stave's own clef back where the run starts: the other clef then
+            // holds on through the run.
+            const ClefInfo given = keys.GetNextClef(start - 1, self);
+            if (given.valid && (!next || given.tick <= *next)) {
+                const auto back = given.tick == start ? keys.GetClefAt(start, self) : nullptr;
+                const ClefInfo after = keys.GetNextClef(start, self);
+                if (!back || keys.GetClefTypeAt(start - 1, self) != other || (after.valid && (!next || after.tick <= *next)))
+                    return;
+                RemoveObject(*back);
+            } else {
+                CreateClef(services, self, start, other)->AddToSongList(0);
+            }
+            // Back to the clef in force at the next onset, where the music returns.
+            if (next) CreateClef(services, self, *next, runOwn)->AddToSongList(0);
+            added = true;
+        };
+        for (const auto& [tick, tones] : onsets) {
+            const int offset = stave->GetClefOffsetAt(tick);
+            const int own = TrebleOrBass(offset);
+            const int other = own == kTrebleClef ? kBassClef : kTrebleClef;
+            const int ownMiddle = 2 * Stave::ClefTypeOffset(own) + 35;
+            const int otherMiddle = 2 * Stave::ClefTypeOffset(other) + 35;
+            const bool known = own >= 0;
+            const bool fits = known && NotesBeyondLedgerLines(tones, otherMiddle) == 0;
+            const bool far = fits && NotesBeyondLedgerLines(tones, ownMiddle) > 0;
+            const bool goesOn = fits && LedgerLines(tones, otherMiddle) <= LedgerLines(tones, ownMiddle);
+            if (runStart && own == runOwn && (far || goesOn)) {
+                runBeyond += far ? 1 : 0;
+                continue;
+            }
+            if (runStart) close(tick);
+            if (far) {
+                runStart = tick;
+                runOwn = own;
+                runBeyond = 1;
+            }
+        }
+        if (runStart) close(std::nullopt);
+    }
+    if (!added) return;
     m_clefChanges.clear();
     m_middleLines.clear();
 }
@@ -2378,6 +2478,10 @@ void AutoLayout::SetSlurSides() {
         const int side = from->HasTail() && to->HasTail() ? 0 : 1;
         if (slur->GetFlip() != side) slur->SetFlip(side);
     }
+}
+
+std::unordered_set<const Note*> FixedNotesOf(AutoLayout::Walk notes) {
+    return FixedNotes(notes);
 }
 
 Note* TiedPieceAfter(const Note& note) {

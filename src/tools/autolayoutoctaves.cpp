@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "core/cleftype.h"
+#include "core/isong.h"
 #include "core/keyspelling.h"
 #include "core/logsource.h"
 #include "core/modelservices.h"

@@ -634,24 +634,25 @@ TEST_P(AutoLayoutHeldBars, AreWrittenAsTheNoteSplittingAsks) {
 INSTANTIATE_TEST_SUITE_P(Meters, AutoLayoutHeldBars, ::testing::ValuesIn(kHeldBars),
                          [](const auto& info) { return std::string(info.param.name); });
 
-TEST_F(AutoLayoutTest, APartThatComesInLaterHasRestsInItsOpeningBars) {
+TEST_F(AutoLayoutTest, APartThatComesInLaterOrStopsSoonerHasRestsInItsSilentBars) {
     auto horn = MakeTrack(world.Services(), "Horn", 4, 60, "Horn", 0, 0, 100, 0, TrackFlags(1, true, true, true));
     world.song->GetTrackList()->AddTrack(horn);
     auto hornStave = MakeStave(world.Services(), {}, "Horn", 0);
     world.song->GetStaveList()->AddStave(hornStave);
-    // The piano plays from the second beat of the first bar; the horn comes in on the second
-    // beat of the third.
+    // The piano plays from the second beat of the first bar to the end of the fourth; the horn
+    // comes in on the second beat of the third and stops there.
     Played({.tick = 240, .duration = 720});
     Played({.tick = 960, .duration = 960});
     Played({.tick = 1920, .duration = 960});
+    Played({.tick = 2880, .duration = 960});
     auto entry = CreateNote(world.Services(), horn, hornStave, {.tick = 2160, .tone = 35}, {.duration = 240});
     world.song->GetNoteList()->Attach(entry);
     world.song->GetSelectList()->Add(entry, true);
     AutoLayoutArgs args = NothingOn();
     args.AutoRest = true;
     Run(args);
-    EXPECT_EQ(Notation(world.stave.get()), "r0:116 n240:35/720u n960:35/960u n1920:35/960u");
-    EXPECT_EQ(Notation(hornStave.get()), "r0:115 r960:115 r1920:116 n2160:35/240u r2400:114");
+    EXPECT_EQ(Notation(world.stave.get()), "r0:116 n240:35/720u n960:35/960u n1920:35/960u n2880:35/960u");
+    EXPECT_EQ(Notation(hornStave.get()), "r0:115 r960:115 r1920:116 n2160:35/240u r2400:114 r2880:115");
 }
 
 // Each rest stands where songs have always stored it: the semibreve on the fourth line, the
@@ -712,6 +713,20 @@ const WrittenMusic kWrittenMusic[] = {
      6,
      8,
      {{.tick = 0, .duration = 120}, {.tick = 120, .tone = 37, .duration = 360}, {.tick = 480, .duration = 240}}},
+    // A harp's sweep: every other note between the demisemiquavers' lines.
+    {"HemidemisemiquaversRunningUp",
+     2,
+     4,
+     {{.tick = 0, .tone = 28, .duration = 15},
+      {.tick = 15, .tone = 29, .duration = 15},
+      {.tick = 30, .tone = 30, .duration = 15},
+      {.tick = 45, .tone = 31, .duration = 15},
+      {.tick = 60, .tone = 32, .duration = 15},
+      {.tick = 75, .tone = 33, .duration = 15},
+      {.tick = 90, .tone = 34, .duration = 15},
+      {.tick = 105, .tone = 35, .duration = 15},
+      {.tick = 120, .tone = 36, .duration = 120},
+      {.tick = 240, .tone = 35, .duration = 240}}},
     {"AMinimHeldUnderQuavers",
      4,
      4,
@@ -1025,6 +1040,169 @@ TEST_P(AutoLayoutStruckAgain, KeepsTheHeldNoteWholeAndTheSound) {
 INSTANTIATE_TEST_SUITE_P(Hands, AutoLayoutStruckAgain, ::testing::ValuesIn(kStruckAgainCases),
                          [](const auto& info) { return std::string(info.param.name); });
 
+// A line heard one note after another, which the grid wrote each note past the next onset of:
+// swung quavers (long, short), single and in chords, and a legato line overlapping each next
+// note by almost a demisemiquaver. Each note is written up to the next onset, not split with it into a tied
+// chord, and sounds as played. A note held well past the next onset is held as before.
+const VoiceCase kHeldIntoTheNextCases[] = {
+    {"SwungQuavers",
+     {{.tick = 0, .tone = 35, .duration = 143},
+      {.tick = 144, .tone = 34, .duration = 95},
+      {.tick = 240, .tone = 33, .duration = 143},
+      {.tick = 384, .tone = 32, .duration = 95},
+      {.tick = 480, .tone = 31, .duration = 479}},
+     "Piano: n0:35/120u= n120:34/120u= n240:33/120u= n360:32/120u= n480:31/480u"},
+    {"SwungQuaversInChords",
+     {{.tick = 0, .tone = 35, .duration = 143},
+      {.tick = 0, .tone = 33, .duration = 143},
+      {.tick = 144, .tone = 34, .duration = 95},
+      {.tick = 144, .tone = 32, .duration = 95},
+      {.tick = 240, .tone = 33, .duration = 143},
+      {.tick = 240, .tone = 31, .duration = 143},
+      {.tick = 384, .tone = 32, .duration = 95},
+      {.tick = 384, .tone = 30, .duration = 95},
+      {.tick = 480, .tone = 31, .duration = 479},
+      {.tick = 480, .tone = 29, .duration = 479}},
+     "Piano: n0:33/120u= n0:35/120u= n120:32/120u= n120:34/120u= n240:31/120u= n240:33/120u= "
+     "n360:30/120u= n360:32/120u= n480:29/480u= n480:31/480u="},
+    {"ARepeatedSwungNote",
+     {{.tick = 0, .tone = 35, .duration = 143},
+      {.tick = 144, .tone = 35, .duration = 95},
+      {.tick = 240, .tone = 35, .duration = 143},
+      {.tick = 384, .tone = 35, .duration = 95},
+      {.tick = 480, .tone = 35, .duration = 479}},
+     "Piano: n0:35/120u= n120:35/120u= n240:35/120u= n360:35/120u= n480:35/480u"},
+    {"ALegatoLine",
+     {{.tick = 0, .tone = 35, .duration = 148},
+      {.tick = 120, .tone = 36, .duration = 148},
+      {.tick = 240, .tone = 37, .duration = 148},
+      {.tick = 360, .tone = 38, .duration = 148},
+      {.tick = 480, .tone = 39, .duration = 480}},
+     "Piano: n0:35/120u= n120:36/120u= n240:37/120u= n360:38/120u= n480:39/480u"},
+    {"ANoteHeldOverTheNext",
+     {{.tick = 0, .tone = 35, .duration = 200},
+      {.tick = 144, .tone = 32, .duration = 95},
+      {.tick = 240, .tone = 33, .duration = 720}},
+     "Piano: n0:35/240u n240:33/720u | Piano 0: r0:117 n120:32/120d r240:116 r480:114"},
+};
+
+// The held note's test: each line as written, and the sound as played.
+INSTANTIATE_TEST_SUITE_P(HeldIntoTheNext, AutoLayoutStruckAgain, ::testing::ValuesIn(kHeldIntoTheNextCases),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+// A chord held under a line that strikes the chord's keys again while they are held: the
+// import ends the earlier press of each key first, so the chord "ends" at the line's releases
+// and the line's notes run on to the chord's end. Paired as the hand plays it, the chord is one
+// held value under the line. The key presses and releases stay as they were: what a synthesizer
+// hears of one key is its note-ons and note-offs, whichever note each belongs to.
+const VoiceCase kNestedPressCases[] = {
+    // A minim chord under semiquavers that strike both its keys, one of them twice.
+    {"AMinimChordUnderSemiquaversThatStrikeItsKeysIsOneChord",
+     {{.tick = 0, .tone = 35, .duration = 170},
+      {.tick = 0, .tone = 37, .duration = 110},
+      {.tick = 0, .tone = 39, .duration = 50},
+      {.tick = 60, .tone = 37, .duration = 230},
+      {.tick = 120, .tone = 35, .duration = 290},
+      {.tick = 180, .tone = 36, .duration = 50},
+      {.tick = 240, .tone = 37, .duration = 230},
+      {.tick = 300, .tone = 38, .duration = 50},
+      {.tick = 360, .tone = 35, .duration = 110},
+      {.tick = 420, .tone = 39, .duration = 50},
+      {.tick = 480, .tone = 40, .duration = 480}},
+     "Piano: n0:39/60u= n60:37/60u= n120:35/60u= n180:36/60u= n240:37/60u= n300:38/60u= n360:35/60u= n420:39/60u= "
+     "n480:40/480u | Piano 0: n0:35/480d= n0:37/480d= r480:114"},
+    // Repeated notes played legato overlap a little: the earlier press is let go first, and
+    // no held note is made of the first of them.
+    {"RepeatedNotesPlayedLegatoStayOneAfterAnother",
+     {{.tick = 0, .tone = 35, .duration = 270},
+      {.tick = 0, .tone = 39, .duration = 240},
+      {.tick = 240, .tone = 35, .duration = 270},
+      {.tick = 240, .tone = 38, .duration = 240},
+      {.tick = 480, .tone = 35, .duration = 480},
+      {.tick = 480, .tone = 37, .duration = 480}},
+     "Piano: n0:35/240u= n0:39/240u= n240:35/240u= n240:38/240u= n480:35/480u= n480:37/480u="},
+};
+
+class AutoLayoutNestedPresses : public AutoLayoutTest, public ::testing::WithParamInterface<VoiceCase> {
+protected:
+    // Each key's note-ons and note-offs as heard, in order of time.
+    std::vector<std::tuple<int, int, bool>> KeyEvents() const {
+        std::vector<std::tuple<int, int, bool>> events;
+        for (const auto& [onset, end, key] : Sounds()) {
+            events.emplace_back(onset, key, true);
+            events.emplace_back(end, key, false);
+        }
+        std::sort(events.begin(), events.end());
+        return events;
+    }
+};
+
+TEST_P(AutoLayoutNestedPresses, AreWrittenAsTheHandPlaysThemAndSoundTheSame) {
+    for (const auto& spec : GetParam().played) Played(spec);
+    const auto events = KeyEvents();
+    Run(AutoLayoutArgs{});
+    EXPECT_EQ(Voices(), GetParam().expected);
+    EXPECT_EQ(KeyEvents(), events);
+}
+
+INSTANTIATE_TEST_SUITE_P(Hands, AutoLayoutNestedPresses, ::testing::ValuesIn(kNestedPressCases),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+// A chord rolled from its lowest note up, or let go a little apart, is one chord of one value
+// at its first note's place; each note is heard where and as long as it was played.
+const VoiceCase kRolledChordCases[] = {
+    {"AChordRolledUpwardsIsOneChordAtItsFirstNote",
+     {{.tick = 0, .tone = 35, .duration = 720},
+      {.tick = 23, .tone = 37, .duration = 697},
+      {.tick = 48, .tone = 39, .duration = 672},
+      {.tick = 72, .tone = 42, .duration = 648}},
+     "Piano: n0:35/720u= n0:37/720u= n0:39/720u= n0:42/720u= r720:116"},
+    {"AChordLetGoALittleApartIsOneValue",
+     {{.tick = 0, .tone = 35, .duration = 480}, {.tick = 0, .tone = 37, .duration = 455}, {.tick = 0, .tone = 39, .duration = 470},
+      {.tick = 480, .tone = 36, .duration = 480}},
+     "Piano: n0:35/480u= n0:37/480u= n0:39/480u= n480:36/480u"},
+    // Two notes struck a semiquaver apart are a line's, and notes struck upwards but let go
+    // one after another are an arpeggio: neither is a chord.
+    {"TwoNotesStruckApartStayApart",
+     {{.tick = 0, .tone = 35, .duration = 480}, {.tick = 60, .tone = 39, .duration = 420}, {.tick = 480, .tone = 36, .duration = 480}},
+     "Piano: r0:118 n60:39/60u~= n120:39/120u~= n240:39/240u n480:36/480u | Piano 0: n0:35/480d r480:114"},
+    {"AnArpeggioLetGoNoteByNoteStaysALine",
+     {{.tick = 0, .tone = 35, .duration = 60},
+      {.tick = 60, .tone = 37, .duration = 60},
+      {.tick = 120, .tone = 39, .duration = 60},
+      {.tick = 180, .tone = 42, .duration = 60},
+      {.tick = 240, .tone = 35, .duration = 720}},
+     "Piano: n0:35/60u= n60:37/60u= n120:39/60u= n180:42/60u= n240:35/720u"},
+};
+
+class AutoLayoutRolledChords : public AutoLayoutTest, public ::testing::WithParamInterface<VoiceCase> {
+protected:
+    // Each note as heard, its tied pieces with it: onset, end and key.
+    std::vector<std::tuple<int, int, int>> HeardNotes() const {
+        std::vector<std::tuple<int, int, int>> heard;
+        for (const auto& [key, entry] : *world.song->GetNoteList()) {
+            const auto* note = dynamic_cast<const Note*>(entry.get());
+            if (!note || note->GetTieLeft()) continue;
+            const Note* last = note;
+            while (const Note* next = TiedPieceAfter(*last)) last = next;
+            heard.emplace_back(note->GetTick() + note->GetPlayStartOffset(), HeardEndOf(*last), note->GetPitch());
+        }
+        std::sort(heard.begin(), heard.end());
+        return heard;
+    }
+};
+
+TEST_P(AutoLayoutRolledChords, AreOneChordOfOneValueAndSoundAsPlayed) {
+    for (const auto& spec : GetParam().played) Played(spec);
+    const auto heard = HeardNotes();
+    Run(AutoLayoutArgs{});
+    EXPECT_EQ(Voices(), GetParam().expected);
+    EXPECT_EQ(HeardNotes(), heard);
+}
+
+INSTANTIATE_TEST_SUITE_P(Hands, AutoLayoutRolledChords, ::testing::ValuesIn(kRolledChordCases),
+                         [](const auto& info) { return std::string(info.param.name); });
+
 // A harp's arpeggio, each note held to the end of the beat while the next ones start: no line
 // moves against a held note, so each is written up to the next onset, one value, and heard to
 // where it was played. A note held over one onset only, not in such a run, is no arpeggio: the
@@ -1257,9 +1435,24 @@ INSTANTIATE_TEST_SUITE_P(Played, AutoLayoutGraces,
                                            PlayedGrace{"aSemitoneAbove", 38, 20, false, true,
                                                        "n0:35/240u r240:116 n480:37/240u n480:38/120u n720:35/240u"},
                                            PlayedGrace{"aLeap", 40, 27, false, false, ""},
+                                           PlayedGrace{"aLeapPlayedCloserThanA32nd", 40, 18, false, true,
+                                                       "n0:35/240u r240:116 n480:37/240u n480:40/120u n720:35/240u"},
+                                           PlayedGrace{"aLeapBeyondAnOctave", 45, 18, false, false, ""},
                                            PlayedGrace{"aSemiquaver", 36, 60, false, false, ""},
                                            PlayedGrace{"aPairOf32nds", 36, 30, true, false, ""}),
                          [](const auto& info) { return std::string(info.param.what); });
+
+// A grace note that opens the song, its main note played just after the first beat, is written
+// before that note too: the search for the main note's written place starts at the song's start.
+TEST_F(AutoLayoutTest, AGraceNoteAtTheSongsStartIsWrittenAsOne) {
+    const auto grace = Played({.tick = 0, .tone = 33, .duration = 17});
+    Played({.tick = 18, .tone = 36, .duration = 942});
+    const auto before = Sounds();
+    Run(AutoLayoutArgs{});
+    EXPECT_EQ(Sounds(), before);
+    EXPECT_NE(grace->IsGraceNote(), 0);
+    EXPECT_EQ(Notation(), "n0:33/120u n0:36/960u");
+}
 
 // One rule for the signs: a sign only where the key and the signs shown before it in the bar on
 // its stave step do not give the pitch, whichever track wrote them.
@@ -1546,6 +1739,66 @@ TEST_F(AutoLayoutTest, AFewNotesBeyondThreeLedgerLinesKeepTheStavesClef) {
     Run(args);
     EXPECT_EQ(world.song->GetKeySigList()->size(), 0);
 }
+
+// A harp's sweep from its lowest strings up over a treble stave: no clef serves its whole bar,
+// so its low start takes the bass clef and the treble comes back where the sweep climbs to it.
+// A few low notes keep their ledger lines, and a second run changes nothing.
+struct ShortClefCase {
+    const char* name;
+    std::vector<int> tones;  // semiquavers from the second bar
+    const char* clefs;
+};
+
+class AutoLayoutShortClefs : public AutoLayoutTest, public ::testing::WithParamInterface<ShortClefCase> {
+protected:
+    std::string Clefs() const {
+        std::ostringstream text;
+        for (const auto& [key, entry] : *world.song->GetKeySigList()) {
+            if (const auto* clef = dynamic_cast<const CClef*>(entry.get()))
+                text << clef->GetTick() << ":" << clef->GetClefType() << " ";
+        }
+        return text.str();
+    }
+};
+
+TEST_P(AutoLayoutShortClefs, ASweepFromFarBelowATrebleStaveTakesTheBassClefForItsLowNotes) {
+    const ShortClefCase& c = GetParam();
+    Played({.tick = 0, .tone = 38, .duration = 960});
+    for (std::size_t n = 0; n < c.tones.size(); ++n)
+        Played({.tick = 960 + 60 * static_cast<int>(n), .tone = c.tones[n], .duration = 60});
+    AutoLayoutArgs args = NothingOn();
+    args.AutoOrient = true;
+    Run(args);
+    EXPECT_EQ(Clefs(), c.clefs);
+    Run(args);
+    EXPECT_EQ(Clefs(), c.clefs);
+}
+
+// A bar-long passage in the bass clef, then a sweep that starts as low in the next bar: the
+// treble clef that came back at the bar line goes, and comes back where the sweep climbs.
+TEST_F(AutoLayoutShortClefs, ASweepRightAfterAPassageKeepsThePassagesClef) {
+    for (int tick = 0; tick < 960; tick += 240) Played({.tick = tick, .tone = 24 + tick / 240 % 2});
+    const std::vector<int> sweep = {24, 26, 28, 29, 31, 33, 35, 37, 39, 41, 43, 45, 47, 49, 51, 53};
+    for (std::size_t n = 0; n < sweep.size(); ++n)
+        Played({.tick = 960 + 60 * static_cast<int>(n), .tone = sweep[n], .duration = 60});
+    AutoLayoutArgs args = NothingOn();
+    args.AutoOrient = true;
+    Run(args);
+    EXPECT_EQ(Clefs(), "0:1 1380:0 ");
+    Run(args);
+    EXPECT_EQ(Clefs(), "0:1 1380:0 ");
+    world.song->Undo();
+    world.song->Undo();
+    EXPECT_EQ(Clefs(), "");
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Sweeps, AutoLayoutShortClefs,
+    ::testing::Values(
+        ShortClefCase{"FourLowNotesThenUp", {24, 26, 28, 29, 31, 33, 35, 37, 39, 41, 43, 45, 47, 49, 51, 53}, "960:1 1380:0 "},
+        ShortClefCase{"ThreeLowNotes", {26, 28, 29, 37, 39, 41, 43, 45, 47, 49, 51, 53, 55, 53, 51, 49}, ""},
+        ShortClefCase{"LowToTheEnd", {45, 47, 49, 51, 53, 55, 53, 51, 49, 47, 45, 43, 29, 28, 26, 24}, "1680:1 "}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 // A second track's notes in a bar of the stave (two voices of a hymn): the higher line's
 // stems go up, the other's down, whichever side of the middle line they stand.
