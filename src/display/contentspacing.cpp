@@ -78,6 +78,20 @@ bool LedgersMeetHeads(const ContentSpacing::StartInk& ink, int headLow, int head
            Meets(ink.ledgersUnderLow, ink.ledgersUnderHigh, headLow - kHeadSteps, headHigh + kHeadSteps);
 }
 
+// A head set a head's width right beside another of its key (two voices in unison whose heads
+// look different) stands, with its stem, where the next start's heads would be: it reaches as
+// far right as dots would. Heads of a second stand apart in height, and the stretches keep them
+// clear. `shifted` holds each such head's step and its stem's length in steps.
+void ReachBesideUnisons(ContentSpacing::StartInk& ink, const std::vector<std::pair<int, int>>& shifted,
+                        const std::vector<int>& steps) {
+    for (const auto& [step, stem] : shifted) {
+        if (std::count(steps.begin(), steps.end(), step) < 2) continue;
+        const bool none = ink.reachLow > ink.reachHigh;
+        ink.reachLow = none ? step : std::min(ink.reachLow, step);
+        ink.reachHigh = none ? step + stem : std::max(ink.reachHigh, step + stem);
+    }
+}
+
 // Whether an open head of one start meets a head of the other in height: an open head is taller
 // than a space, so that it meets one a third from it.
 bool OpenHeadsMeet(const ContentSpacing::StartInk& ink, const ContentSpacing::StartInk& next) {
@@ -226,6 +240,8 @@ void ContentSpacing::Gather(int start, int end) {
         // The most dots of a note of the chord, and how far right its upper voice stands.
         int mostDots = 0;
         int shift = 0;
+        // The steps of the heads set right beside the other voice's, with their stems' reach.
+        std::vector<std::pair<int, int>> shifted;
         bool stemUp = false;
         bool stemDown = false;
         bool tailUp = false;
@@ -280,6 +296,7 @@ void ContentSpacing::Gather(int start, int end) {
         chord.dots = chord.dots || ink.dots > 0;
         chord.mostDots = std::max(chord.mostDots, ink.dots);
         chord.shift = std::max(chord.shift, shift);
+        if (shift > 0) chord.shifted.emplace_back(object->GetTone(), ink.stem ? ink.stemSteps : 0);
         chord.stemUp = chord.stemUp || (ink.stem && note->HasTail());
         chord.stemDown = chord.stemDown || (ink.stem && !note->HasTail());
         chord.tailUp = chord.tailUp || note->HasTail();
@@ -317,6 +334,7 @@ void ContentSpacing::Gather(int start, int end) {
             ink.reachHigh = chord.dots ? DotStep(high) : high;
             if (chord.flagUp) ink.reachHigh = std::max(ink.reachHigh, high + chord.stemSteps);
             if (chord.flagToHead) ink.reachLow = std::min(ink.reachLow, high);
+            ReachBesideUnisons(ink, chord.shifted, chord.steps);
             // Heads, their accidentals, and a downward stem at the heads' left side.
             const int signs = chord.accidentals > 0 ? kAccidentalSteps : kHeadSteps;
             ink.leftLow = low - std::max(signs, chord.stemDown ? chord.stemSteps : 0);

@@ -384,6 +384,11 @@ struct HeadLook {
     friend bool operator==(const HeadLook&, const HeadLook&) = default;
 };
 
+HeadLook LookOf(const Note& note) {
+    const auto length = note.GetNoteValue(note.DrawnDuration(), note.AllowDoubleDots());
+    return HeadLook{std::max(length.value, kCrotchetValue), length.dots, note.GetHeadKind()};
+}
+
 // Whether a head of the up-stem voice and one of the down-stem voice would be drawn on each
 // other: a second apart (or crossed by a second), or a unison of heads that look different.
 bool VoicesMeet(int upY, const HeadLook& upLook, int downY, const HeadLook& downLook, int u) {
@@ -411,27 +416,48 @@ int Note::FlagRightEdge(const std::vector<std::shared_ptr<Note>>& chord, int upX
 }
 
 int Note::VoiceShift(const std::vector<std::shared_ptr<Note>>& chord, int h) const {
-    const auto look = [this](const Note& note) {
-        const auto length = note.GetNoteValue(note.DrawnDuration(), AllowDoubleDots());
-        return HeadLook{std::max(length.value, kCrotchetValue), length.dots, note.m_headKind};
-    };
     const int u = m_services->context ? m_services->context->GetWidth() : 0;
     for (const auto& up : chord) {
         if (!up->HasTail()) continue;
         for (const auto& down : chord) {
             if (down->HasTail()) continue;
-            if (VoicesMeet(up->GetY(), look(*up), down->GetY(), look(*down), u)) return h;
+            if (VoicesMeet(up->GetY(), LookOf(*up), down->GetY(), LookOf(*down), u)) return h;
         }
     }
     return 0;
 }
 
+int Note::UnisonShift(const std::vector<std::shared_ptr<Note>>& chord, int h) const {
+    // The longest undotted note of the key on this stem keeps the chord's place, and one whose
+    // head looks like its head shares it: the others stand right, where no head hides their
+    // dots.
+    const auto place = [](const Note& note) { return std::pair{LookOf(note).dots, -note.m_duration}; };
+    const Note* kept = this;
+    for (const auto& other : chord) {
+        if (other->GetTone() == GetTone() && other->HasTail() == HasTail() && place(*other) < place(*kept))
+            kept = other.get();
+    }
+    return LookOf(*kept) == LookOf(*this) ? 0 : h;
+}
+
 int Note::GetVoiceShift() const {
-    if (!HasTail() || !m_services->context) return 0;
-    // Only a down-stem voice struck with it moves it: a quick look before the chord is gathered.
-    if (!StruckWithAny([](const Note& other) { return !other.HasTail(); })) return 0;
+    if (!m_services->context) return 0;
+    // Only a down-stem voice, or the key struck again on its own stem, moves it: a quick look
+    // before the chord is gathered.
+    const bool up = HasTail();
+    const int tone = GetTone();
+    bool voices = false;
+    bool unison = false;
+    const bool both = StruckWithAny([&](const Note& other) {
+        voices = voices || (up && !other.HasTail());
+        unison = unison || (other.GetTone() == tone && other.HasTail() == up);
+        return voices && unison;
+    });
+    if (!both && !voices && !unison) return 0;
     const int h = m_services->context->GetHorizontalScale();
-    return VoiceShift(ChordNotes(), IsGraceNote() != 0 ? h / 2 : h);
+    const int scaled = IsGraceNote() != 0 ? h / 2 : h;
+    const auto chord = ChordNotes();
+    return (voices ? VoiceShift(chord, scaled) : 0) + (unison ? UnisonShift(chord, scaled) : 0);
 }
 
 void Note::PlaceInChord(Layout& l) const {
@@ -448,7 +474,16 @@ void Note::PlaceInChord(Layout& l) const {
         chord.begin());
     // Two voices whose heads would meet stand side by side, the up-stem one on the right.
     const int upShift = VoiceShift(chord, l.h);
-    const auto xs = ChordHeadXs(chord, ys, l.x, l.u, l.h, upShift);
+    auto xs = ChordHeadXs(chord, ys, l.x, l.u, l.h, upShift);
+    // A note beside a longer one of its key on its stem stands right of it, its stem with it.
+    int beside = 0;
+    int ownBeside = 0;
+    for (std::size_t i = 0; i < chord.size(); ++i) {
+        const int shift = chord[i]->UnisonShift(chord, l.h);
+        xs[i] += shift;
+        beside = std::max(beside, shift);
+        if (static_cast<int>(i) == self) ownBeside = shift;
+    }
     l.xh = xs[static_cast<std::size_t>(self)];
 
     const bool doubleSharpSign = PreferencesOf(m_services->context).doubleSharpSymbol;
@@ -481,10 +516,11 @@ void Note::PlaceInChord(Layout& l) const {
     }
     // Only a dotted note's dots stand there: the chord's flags are asked for those alone.
     const bool hasDots = l.length.dots == 1 || l.length.dots == 2;
-    l.dotX = hasDots ? std::max(right + l.h / 2, FlagRightEdge(chord, l.x + upShift, l)) : right + l.h / 2;
+    l.dotX = hasDots ? std::max(right + l.h / 2, FlagRightEdge(chord, l.x + upShift + beside, l)) : right + l.h / 2;
     l.dotY = myDot >= 0 ? notes::DotHeights(dotted, l.top, l.u0)[static_cast<std::size_t>(myDot)] : l.y;
     // The stem and tail go with the head.
     if (l.up) l.x += upShift;
+    l.x += ownBeside;
 }
 
 void Note::AddPiece(Layout& layout, int kind, const owl::TPoint& anchor, const owl::TRect& rect) {

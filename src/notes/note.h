@@ -343,6 +343,11 @@ private:
     // How far right of the chord's x its up-stem heads stand: a head's width `h` when they would
     // meet a down-stem head, else 0.
     [[nodiscard]] int VoiceShift(const std::vector<std::shared_ptr<Note>>& chord, int h) const;
+    // How far right of the chord's x the note stands, with its stem, beside a longer or undotted
+    // note of its key on its own stem whose head looks different (a minim and a quaver struck
+    // together as one hand's two lines, read as one line): `h`, else 0. Heads that look alike
+    // are one.
+    [[nodiscard]] int UnisonShift(const std::vector<std::shared_ptr<Note>>& chord, int h) const;
     // The stem's length for the written value, before a flag's lift.
     [[nodiscard]] int StemLengthOf(int value) const;
     // Where the note's drawn sign begins; none when it shows none.

@@ -1267,12 +1267,6 @@ bool IsHeldUnison(const Note& one, const Note& other) {
            one.GetDuration() != other.GetDuration();
 }
 
-// Such a unison of two black heads is printed as one head with a stem each way; a white head
-// beside a black one would stand in the other voice's way.
-bool SharesHead(const Note& one, const Note& other, int crotchet) {
-    return IsHeldUnison(one, other) && one.GetDuration() < 2 * crotchet && other.GetDuration() < 2 * crotchet;
-}
-
 // The notes of a walk that form the lower of two independent lines. A note is held while
 // others start and end within it: those are the other line, and the held note is its walk's
 // upper or lower line as its step lies above or below all of theirs. A chord held together
@@ -1281,7 +1275,7 @@ bool SharesHead(const Note& one, const Note& other, int crotchet) {
 // the held one counts only when it lasts half as long at most (a chord's notes let go a
 // little apart stay a chord); one that ends with it is of its chord, and one that runs on past
 // its end is played legato, not a line of its own.
-std::unordered_set<const Note*> FindLowerVoice(AutoLayout::Walk notes, int crotchet) {
+std::unordered_set<const Note*> FindLowerVoice(AutoLayout::Walk notes) {
     const auto fixed = FixedNotes(notes);
     std::unordered_map<const Note*, bool> heldLower;
     std::unordered_map<const Note*, bool> companionLower;
@@ -1357,10 +1351,11 @@ std::unordered_set<const Note*> FindLowerVoice(AutoLayout::Walk notes, int crotc
     }
     if (lower.empty()) return lower;
     // A lower note struck with an upper one at or below it crosses the other line there: the
-    // two voices' heads would meet. Such a note stays with its walk. A second apart, two
-    // voices' heads are set side by side, as engravers set them; struck apart, the heads stand
-    // in columns of their own, and a line passing through or across the other's held note
-    // reads as it sounds.
+    // two voices' heads would meet. Such a note stays with its walk. A second apart, or in a
+    // unison held longer in one line (one head with a stem each way where the heads look
+    // alike, else side by side), two voices' heads are set as engravers set them; struck
+    // apart, the heads stand in columns of their own, and a line passing through or across
+    // the other's held note reads as it sounds.
     std::vector<const Note*> crossing;
     for (std::size_t i = 0, next = 0; i < notes.size(); i = next) {
         const int tick = notes[i]->GetTick();
@@ -1369,7 +1364,7 @@ std::unordered_set<const Note*> FindLowerVoice(AutoLayout::Walk notes, int crotc
         for (const Note* note : struck) {
             if (!lower.contains(note)) continue;
             const bool rubs = std::ranges::any_of(struck, [&](const Note* other) {
-                return !lower.contains(other) && other->GetTone() <= note->GetTone() && !SharesHead(*note, *other, crotchet);
+                return !lower.contains(other) && other->GetTone() <= note->GetTone() && !IsHeldUnison(*note, *other);
             });
             if (rubs) crossing.push_back(note);
         }
@@ -1492,9 +1487,7 @@ struct Presses {
         const auto after = Within(tick, std::numeric_limits<int>::max());
         return after.empty() ? -1 : after.front()->GetTick();
     }
-    [[nodiscard]] bool StruckAlone(const Note& note) const {
-        return Within(note.GetTick() - 1, note.GetTick() + 1).size() == 1;
-    }
+    [[nodiscard]] std::size_t StruckAt(int tick) const { return Within(tick - 1, tick + 1).size(); }
 };
 
 bool MovesWithNothing(const Presses& presses, const Press& held) {
@@ -1533,9 +1526,10 @@ bool LineMovesWithin(const Presses& presses, int tone, int from, int second, int
 // the earlier press first, or the file itself let the held key go as it was struck again. One
 // key cannot sound twice: of presses that overlap, the first is held to the last end. With no
 // chord to tell where the line's presses end, the line does: where the other line starts and
-// ends within the held note and each later press is the only note struck at its place, each
-// later one is the line's note, written up to the walk's next onset, its tied pieces joined
-// into it, as long as the held note is then one written value. Every press is heard as before.
+// ends within the held note and each later press is the only note struck at its place (or,
+// the two lines starting in unison, struck with the held press alone), each later one is the
+// line's note, written up to the walk's next onset, its tied pieces joined into it, as long as
+// the held note is then one written value. Every press is heard as before.
 AutoLayout::StruckAgain FindHeldNotesStruckAgain(AutoLayout::Walk notes, int crotchet, bool dotted) {
     AutoLayout::StruckAgain found;
     const int shortest = crotchet / 8;
@@ -1556,7 +1550,9 @@ AutoLayout::StruckAgain FindHeldNotesStruckAgain(AutoLayout::Walk notes, int cro
                 const Press& press = presses[k];
                 const int tick = press.head->GetTick();
                 const int end = all.NextOnset(tick);
-                if (tick == start || !all.StruckAlone(*press.head) || end < 0 || end - tick < shortest || end > reach)
+                const bool unison = tick == start;
+                if ((unison && k != first + 1) || all.StruckAt(tick) != (unison ? 2U : 1U) || end < 0 ||
+                    end - tick < shortest || end > reach)
                     break;
                 run.push_back({press.head, end - tick, HeardEndOf(*press.last)});
                 if (press.last != press.head) joined.push_back(press.head);
@@ -1694,7 +1690,7 @@ bool AutoLayout::SeparateVoices() {
         if (notes.empty()) return;
         const auto track = notes.front()->GetTrack();
         if (!track || !track->IsEditable()) return;
-        auto lower = FindLowerVoice(notes, m_crotchet);
+        auto lower = FindLowerVoice(notes);
         KeepVoicesWhereLinesAreClear(lower, notes);
         if (lower.empty()) return;
         Rewrite(CloseReleaseGaps(notes, lower, m_crotchet, m_options->DotsOrTiesIndex == 0));

@@ -619,6 +619,9 @@ constexpr Ceiling kCeilings[] = {
     // A piano piece written by hand with an octave line over high notes, endings and a pedal
     // mark: the hairpin over two bars crosses their bar line, as it should.
     {"data/piano-6-8.ztw", false, 1, 2, {6, 0, 0, 0, 1, 0, 0, 0, 0, 7, 0, 2, 0, 2}},
+    // Both hands in one channel: a key struck by both at once is a minim and a quaver of one
+    // line, their heads side by side, not drawn on each other.
+    {"data/climbing-left-hand-onechannel.mid", false, 1, 2, {}},
 };
 
 // The orchestral score shaped like a notation program's export (tremolos and rolls written out,

@@ -12,6 +12,7 @@
 #include "notation/ornament.h"
 #include "notation/sharedfont.h"
 #include "notation/timesig.h"
+#include "notes/beam.h"
 #include "notes/chordlayout.h"
 #include "notes/note.h"
 #include "notes/tie.h"
@@ -317,6 +318,39 @@ TEST_F(SpacedLineTest, TheNextHeadStartsAfterAnUpwardFlagItWouldMeet) {
     EXPECT_GE(step(0) - kHeadWidth / 2, flagRight) << cases[0].name;
     EXPECT_LT(step(960), step(0)) << cases[1].name << ": no room for a flag it does not meet (justified)";
     EXPECT_GE(step(960), kHeadWidth) << "heads never closer than a head's width";
+}
+
+// A minim held under beamed quavers that strike its key with it: the two voices' heads look
+// different, so the up-stem quaver stands a head's width right of the minim, and the next
+// start's head (a third above, in the quaver's stem's height) keeps clear of it as of any head,
+// though no flag or dot reaches there. A full line of such bars gives no more than the ink asks.
+TEST_F(SpacedLineTest, AHeadSetBesideTheOtherVoicesKeepsTheNextStartClear) {
+    AddTimeSig(0, 2, 4);
+    std::vector<std::shared_ptr<Note>> beside;
+    for (int bar = 0; bar < 16 * 480; bar += 480) {
+        AddNote(bar, 2 * kCrotchet, 31, 1, Note::kStemDown);
+        std::vector<std::shared_ptr<Note>> quavers;
+        for (int tick = bar; tick < bar + 480; tick += kQuaver) {
+            auto note = CreateNote(world.Services(), track, stave, {.tick = tick, .tone = tick == bar ? 31 : 33},
+                                   {.duration = kQuaver, .stemDirection = Note::kStemUp});
+            world.song->GetNoteList()->Attach(note);
+            quavers.push_back(note);
+        }
+        auto beam = CreateBeam(world.Services(), track, stave, 0, 0, Note::kStemUp);
+        beam->AddToSongList(0);
+        for (const auto& note : quavers) note->JoinBeam(beam);
+        beam->SetStemDirection(Note::kStemUp);
+        beside.push_back(quavers.front());
+    }
+    const auto line = world.Line(0);
+    ASSERT_GE(line->GetEndTick(), 960);
+    for (const auto& note : beside) {
+        const int tick = note->GetTick();
+        if (tick >= line->GetEndTick()) break;
+        const int shift = note->GetVoiceShift();
+        ASSERT_GT(shift, 0) << "bar at " << tick;
+        EXPECT_GE(line->TickToX(tick + kQuaver, 1) - line->TickToX(tick, 1), shift + kHeadWidth) << "bar at " << tick;
+    }
 }
 
 // A tie between two chords whose end would cross a stem (an upward stem at the right of the

@@ -360,6 +360,43 @@ TEST_F(ChordTest, VoicesWhoseHeadsWouldMeetStandSideBySide) {
     }
 }
 
+// Two notes of one key struck together on one stem (a file's two lines of one hand, read as one
+// line): heads that look alike are one head; else the shorter or dotted note stands a head's
+// width right of the other, its stem with it, touching as two voices' heads do, its dot clear
+// of the other head. Either way round.
+TEST_F(ChordTest, AUnisonOnOneStemSharesAHeadOrStandsSideBySide) {
+    struct Case {
+        const char* name;
+        int stem;
+        int firstDuration, secondDuration;
+        int firstX, secondX;
+    } cases[] = {
+        {"a minim and a quaver, stem up", Note::kStemUp, kMinim, kQuaver, 480, 610},
+        {"a quaver and a minim, stem up", Note::kStemUp, kQuaver, kMinim, 610, 480},
+        {"a minim and a crotchet, stem down", Note::kStemDown, kMinim, kCrotchet, 480, 610},
+        {"a dotted crotchet and a quaver", Note::kStemUp, kCrotchet * 3 / 2, kQuaver, 610, 480},
+        {"a minim and a dotted crotchet", Note::kStemDown, kMinim, kCrotchet * 3 / 2, 480, 610},
+        {"a crotchet and a quaver share the head", Note::kStemUp, kCrotchet, kQuaver, 480, 480},
+        {"two minims share the head", Note::kStemDown, kMinim, kMinim, 480, 480},
+    };
+    int tick = 0;
+    for (const auto& c : cases) {
+        tick += 400;  // each case a chord of its own; the numbers above are for tick 480
+        auto first = world.Listed({.tick = tick, .tone = 41, .duration = c.firstDuration, .stemDirection = c.stem});
+        auto second = world.Listed({.tick = tick, .tone = 41, .duration = c.secondDuration, .stemDirection = c.stem});
+        EXPECT_EQ(HeadX(first), c.firstX - 480 + tick) << c.name;
+        EXPECT_EQ(HeadX(second), c.secondX - 480 + tick) << c.name;
+        EXPECT_EQ(first->GetVoiceShift(), c.firstX - 480) << c.name;
+        EXPECT_EQ(second->GetVoiceShift(), c.secondX - 480) << c.name;
+        // Each stem at its own head's side.
+        for (const auto& note : {first, second}) {
+            const auto stem = PiecesOf(note, Kind::NoteStem);
+            ASSERT_EQ(stem.size(), 1u) << c.name;
+            EXPECT_EQ(stem[0].anchor.x - HeadX(note), c.stem == Note::kStemUp ? 63 : -63) << c.name;
+        }
+    }
+}
+
 // A chord is the notes of its stave at its tick: a note of the next tick filed under the same
 // key (200 steps lower), one of another stave and one moved away (in time or to another
 // stave) are none of it; one put back by Undo is again, and one taken out is not.

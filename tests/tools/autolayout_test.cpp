@@ -997,6 +997,24 @@ const VoiceCase kStruckAgainCases[] = {
       {.tick = 180, .tone = 32, .duration = 60},
       {.tick = 240, .tone = 35, .duration = 240}},
      "Piano: r0:118 n60:28/60u= n120:30/60u= n180:32/60u= n240:35/240u r480:114 | Piano 0: n0:28/480d r480:114"},
+    // The tenor's minim struck in unison with the first of the quavers beside it: the two keep
+    // their voices (the heads side by side), the minim whole.
+    {"AHeldNoteStruckInUnisonWithTheLineBesideItIsWrittenWhole",
+     {{.tick = 0, .tone = 31, .duration = 480},
+      {.tick = 0, .tone = 31, .duration = 120},
+      {.tick = 120, .tone = 33, .duration = 120},
+      {.tick = 240, .tone = 35, .duration = 120},
+      {.tick = 360, .tone = 33, .duration = 120}},
+     "Piano: n0:31/120u= n120:33/120u= n240:35/120u= n360:33/120u= r480:114 | Piano 0: n0:31/480d r480:114"},
+    // The same, the line striking the key again within the minim: the file's note-offs ended the
+    // first press at the quaver's end and the second at the third press's.
+    {"AHeldNoteStruckInUnisonAndAgainByTheLineIsWrittenWhole",
+     {{.tick = 0, .tone = 30, .duration = 120},
+      {.tick = 0, .tone = 30, .duration = 360},
+      {.tick = 120, .tone = 33, .duration = 120},
+      {.tick = 240, .tone = 30, .duration = 240},
+      {.tick = 360, .tone = 33, .duration = 120}},
+     "Piano: n0:30/120u= n120:33/120u= n240:30/120u= n360:33/120u= r480:114 | Piano 0: n0:30/480d r480:114"},
     // Two presses of one key in one line, one after the other, are no held note: the crotchets
     // stay two over the quavers.
     {"ARepeatedNoteOverAMovingLineStaysTwoNotes",
