@@ -19,6 +19,7 @@
 #include "core/ipageview.h"
 #include "core/tones.h"
 #include "notes/note.h"
+#include "notes/tieimpl.h"
 #include "song/notelist.h"
 #include "song/song.h"
 #include "songbuilder.h"
@@ -272,6 +273,69 @@ TEST_F(InkClearance, TiesOfChordsRunClearOfTheirStems) {
         }
     }
     EXPECT_EQ(ties, 2 * 3);
+}
+
+// A held note struck again under the next one, as Auto Layout writes it: a quaver tied to a
+// head of a semiquaver chord whose other head carries a sign. The tie runs between the stem
+// and the sign, and the two starts stand far enough apart for it. The quaver is beamed, as
+// played quavers are: a flag's glyph would be measured as its whole box.
+TEST_F(InkClearance, ATieIntoAChordWithASignRunsBetweenTheStemAndTheSign) {
+    struct Case {
+        const char* name;
+        int heldTone;
+        int otherTone;
+        int otherSign;
+        bool up;
+        int flip;
+    };
+    const Case cases[] = {
+        {"up stems, over E flat into a second whose D flat stands left", songs::Tone(2, 5), songs::Tone(1, 5),
+         kFlatKind, true, 1},
+        {"down stems, under D into a chord whose F sharp stands above it", songs::Tone(1, 4), songs::Tone(3, 4),
+         kSharpKind, false, 0},
+    };
+    songs::SongWorld world;
+    auto& context = *world.context;
+    songs::SongBuilder song(context);
+    auto stave = song.AddStave("Piano", 0);
+    auto track = song.AddTrack("Piano", 0, 0, "Piano");
+    song.AddTimeSignature(0, 2, 4);
+    const ModelServices services{&context, song.GetSong(), context.GetNotifier(), context.GetUndoManager()};
+    // Each case in a bar of its own, the rest of the bar in semiquavers, as tight as a line of
+    // many bars sets them.
+    constexpr int kBars = 8;
+    for (int bar = 0; bar < kBars; ++bar) {
+        const Case& each = cases[bar % 2];
+        const int start = bar * 960;
+        const auto before = song.AddNote(track, stave, start, each.heldTone, 120, each.up);
+        const auto held = song.AddNote(track, stave, start + 120, each.heldTone, 120, each.up);
+        song.Beam({before, held});
+        const auto tied = song.AddNote(track, stave, start + 240, each.heldTone, 60, each.up);
+        auto other = CreateNote(services, track, stave,
+                                {.tick = start + 240, .tone = each.otherTone, .flags = {.m_sharpOrFlat = each.otherSign}},
+                                {.duration = 60, .velocity = 100, .stemDirection = each.up ? Note::kStemUp : Note::kStemDown});
+        song.GetSong()->GetNoteList()->Attach(other);
+        song.Tie(held, tied);
+        dynamic_cast<TieImpl&>(*held->GetTieRight()).SetFlip(each.flip);
+        for (int tick = start + 300; tick < start + 960; tick += 60) song.AddNote(track, stave, tick, each.heldTone, 60, each.up);
+    }
+    const auto path = home / "tie-into-sign.ztw";
+    ASSERT_TRUE(songs::SaveSong(context, path));
+    const auto symbols = FirstPage(path);
+    int ties = 0;
+    for (const Symbol& tie : symbols) {
+        if (tie.kind != SymbolKind::Curve) continue;
+        ++ties;
+        SCOPED_TRACE(cases[tie.tick / 960 % 2].name);
+        for (const Symbol& other : symbols) {
+            if (other.kind != SymbolKind::StemOrBeam && other.kind != SymbolKind::Accidental) continue;
+            EXPECT_FALSE(layoutcheck::InksOverlap(tie, other, 0))
+                << "the tie [" << tie.Left() << ", " << tie.Right() << "] runs into the "
+                << layoutcheck::KindName(other.kind) << " [" << other.Left() << ", " << other.Right() << "] of tick "
+                << other.tick;
+        }
+    }
+    EXPECT_EQ(ties, kBars);
 }
 
 // Semiquavers going down under the treble stave, many short bars to a line: each head's
