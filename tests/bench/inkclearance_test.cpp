@@ -13,6 +13,7 @@
 #include "notation/highoctaveregion.h"
 #include "notation/lowoctaveregion.h"
 #include "notation/notationclasses.h"
+#include "notation/ornament.h"
 #include "notation/pedalregion.h"
 #include "notation/repeatregion.h"
 #include "notes/connectorclasses.h"
@@ -336,6 +337,61 @@ TEST_F(InkClearance, ATieIntoAChordWithASignRunsBetweenTheStemAndTheSign) {
         }
     }
     EXPECT_EQ(ties, kBars);
+}
+
+// A lower voice's minim on the second line tied under its head to the next, while the upper
+// voice rests: the rests of the upper voice stand higher, clear of the tie, as they stand
+// clear of the lower voice's heads and stems.
+TEST_F(InkClearance, RestsOfTheUpperVoiceKeepClearOfTheLowerVoicesTie) {
+    constexpr int kDemisemiquaverRest = 119;
+    constexpr int kSemiquaverRest = 118;
+    constexpr int kQuaverRest = 117;
+    // Where songs store a rest shorter than a minim: its middle on the stave's middle line.
+    constexpr int kRestPitch = 31;
+    songs::SongWorld world;
+    auto& context = *world.context;
+    songs::SongBuilder song(context);
+    auto stave = song.AddStave("Strings", 0);
+    auto lower = song.AddTrack("Lower", 0, 0, "Strings");
+    auto upper = song.AddTrack("Upper", 1, 0, "Strings");
+    song.AddTimeSignature(0, 4, 4);
+    const ModelServices services{&context, song.GetSong(), context.GetNotifier(), context.GetUndoManager()};
+    const int secondLine = songs::Tone(4, 4);
+    constexpr int kBars = 4;
+    for (int bar = 0; bar < kBars; ++bar) {
+        const int start = bar * 960;
+        const auto held = song.AddNote(lower, stave, start, secondLine, 480, false);
+        const auto tied = song.AddNote(lower, stave, start + 480, secondLine, 480, false);
+        song.Tie(held, tied);
+        dynamic_cast<TieImpl&>(*held->GetTieRight()).SetFlip(0);
+        song.AddNote(upper, stave, start, songs::Tone(0, 5), 240, true);
+        // Demisemiquaver, semiquaver and quaver rests as a played phrase leaves them.
+        int tick = start + 240;
+        for (const int glyph : {kDemisemiquaverRest, kDemisemiquaverRest, kSemiquaverRest, kQuaverRest}) {
+            CreateOrnament(services, upper, stave, tick, kRestPitch, glyph, 0)->AddToSongList(0);
+            tick += glyph == kQuaverRest ? 120 : glyph == kSemiquaverRest ? 60 : 30;
+        }
+        song.AddNote(upper, stave, tick, songs::Tone(0, 5), start + 960 - tick, true);
+    }
+    const auto path = home / "rests-over-tie.ztw";
+    ASSERT_TRUE(songs::SaveSong(context, path));
+    const auto symbols = FirstPage(path);
+    int ties = 0;
+    int rests = 0;
+    for (const Symbol& tie : symbols) {
+        if (tie.kind != SymbolKind::Curve) continue;
+        ++ties;
+        for (const Symbol& rest : symbols) {
+            if (rest.kind != SymbolKind::Rest) continue;
+            ++rests;
+            EXPECT_FALSE(layoutcheck::InksOverlap(tie, rest, 0))
+                << "the tie [" << tie.Left() << ", " << tie.Right() << "] from " << tie.Top() << " to " << tie.Bottom()
+                << " runs into the rest of tick " << rest.tick << " [" << rest.Left() << ", " << rest.Right()
+                << "] from " << rest.Top() << " to " << rest.Bottom();
+        }
+    }
+    EXPECT_EQ(ties, kBars);
+    EXPECT_GE(rests, kBars * 4 * kBars);
 }
 
 // Semiquavers going down under the treble stave, many short bars to a line: each head's
