@@ -339,6 +339,48 @@ TEST_F(InkClearance, ATieIntoAChordWithASignRunsBetweenTheStemAndTheSign) {
     EXPECT_EQ(ties, kBars);
 }
 
+// A note tied over a bar line where the metre and then the key change within the line: the tie
+// comes in after the new signature, as it comes in after the signs that open a line, rather
+// than through them.
+TEST_F(InkClearance, ATieAcrossASignatureChangeStartsAfterTheSignature) {
+    songs::SongWorld world;
+    auto& context = *world.context;
+    songs::SongBuilder song(context);
+    auto stave = song.AddStave("Piano", 0);
+    auto track = song.AddTrack("Piano", 0, 0, "Piano");
+    song.AddTimeSignature(0, 4, 4);
+    song.AddTimeSignature(960, 3, 4);
+    song.AddKey(stave, 960 + 720, 4);
+    const int g4 = songs::Tone(4, 4);
+    // Crotchets, the last of each bar tied to a minim that opens the next.
+    const int changes[] = {960, 960 + 720};
+    int start = 0;
+    for (const int change : changes) {
+        for (int tick = start; tick < change - 240; tick += 240) song.AddNote(track, stave, tick, g4, 240, true);
+        song.Tie(song.AddNote(track, stave, change - 240, g4, 240, true), song.AddNote(track, stave, change, g4, 480, true));
+        start = change + 480;
+    }
+    song.AddNote(track, stave, start, g4, 240, true);
+    const auto path = home / "tie-across-signatures.ztw";
+    ASSERT_TRUE(songs::SaveSong(context, path));
+    const auto symbols = FirstPage(path);
+    int ties = 0;
+    int signs = 0;
+    for (const Symbol& sign : symbols) {
+        if (sign.kind != SymbolKind::ClefOrSignature || (sign.tick != changes[0] && sign.tick != changes[1])) continue;
+        ++signs;
+        for (const Symbol& tie : symbols) {
+            if (tie.kind != SymbolKind::Curve) continue;
+            ++ties;
+            EXPECT_FALSE(layoutcheck::InksOverlap(tie, sign, 0))
+                << "the tie [" << tie.Left() << ", " << tie.Right() << "] runs through the signature of tick "
+                << sign.tick << " [" << sign.Left() << ", " << sign.Right() << "]";
+        }
+    }
+    EXPECT_GE(signs, 2) << "a time and a key signature within the line";
+    EXPECT_GE(ties, 2 * signs);
+}
+
 // A lower voice's minim on the second line tied under its head to the next, while the upper
 // voice rests: the rests of the upper voice stand higher, clear of the tie, as they stand
 // clear of the lower voice's heads and stems.
