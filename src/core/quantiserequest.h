@@ -59,11 +59,12 @@ struct SmartQuantiseRequest {
     return grid;
 }
 
-// Whether a note already stands as music is written: its start exactly on a line of the grid
-// that the automatic quantising gives it (a semiquaver's at most), where played notes land only
-// by chance, and its length one note value.
-[[nodiscard]] constexpr bool IsWrittenOnGrid(int start, int length, int crotchet, int staccato, bool dotted) {
-    const int grid = std::min(WrittenGrid(length + VisualQuantiseSlack(staccato, crotchet), crotchet), crotchet / 4);
+// Whether a note already stands as music is written: its length one note value and its start
+// exactly on a line of that value's own grid (a semiquaver's at most), where played notes land
+// only by chance. Without the played notes' slack: a written run of hemidemisemiquavers has
+// every other note between the demisemiquavers' lines.
+[[nodiscard]] constexpr bool IsWrittenOnGrid(int start, int length, int crotchet, bool dotted) {
+    const int grid = std::min(WrittenGrid(length, crotchet), crotchet / 4);
     return grid > 0 && start % grid == 0 && IsOneNoteValue(length, crotchet, dotted);
 }
 

@@ -78,6 +78,14 @@ bool LedgersMeetHeads(const ContentSpacing::StartInk& ink, int headLow, int head
            Meets(ink.ledgersUnderLow, ink.ledgersUnderHigh, headLow - kHeadSteps, headHigh + kHeadSteps);
 }
 
+// Whether an open head of one start meets a head of the other in height: an open head is taller
+// than a space, so that it meets one a third from it.
+bool OpenHeadsMeet(const ContentSpacing::StartInk& ink, const ContentSpacing::StartInk& next) {
+    if (ink.headSpread == 0 && next.headSpread == 0) return false;
+    const int rise = kHeadSteps + 1;
+    return Meets(ink.headLow - rise, ink.headHigh + rise, next.headLow, next.headHigh);
+}
+
 // The step of the dot beside a head: lines fall on odd steps.
 int DotStep(int step) {
     return ((step % 2) + 2) % 2 == 1 ? step + 1 : step;
@@ -92,6 +100,8 @@ struct NoteInk {
     int dots = 0;
     // How many steps the stem runs from the head.
     int stemSteps = 0;
+    // How far an open semibreve's or breve's head reaches past a black head on either side.
+    int headSpread = 0;
 };
 
 NoteInk InkOf(const Note& note, int spacing) {
@@ -99,6 +109,7 @@ NoteInk InkOf(const Note& note, int spacing) {
     NoteInk ink;
     ink.whole = length.value == kSemibreveValue || length.value == kBreveValue;
     ink.stem = !ink.whole;
+    ink.headSpread = notes::WholeHeadSpread(length.value, spacing);
     // A beam of one chord draws its stem with the chord's flag.
     const auto* beam = dynamic_cast<const Beam*>(note.GetBeam().get());
     const bool unbeamed = !note.GetBeam() || (beam && beam->IsOneChord());
@@ -222,6 +233,7 @@ void ContentSpacing::Gather(int start, int end) {
         std::vector<std::pair<int, bool>> tiesLeaving;
         std::vector<std::pair<int, bool>> tiesComing;
         int stemSteps = 0;
+        int headSpread = 0;
         std::vector<int> steps;
         std::vector<int> downSteps;
     };
@@ -277,6 +289,7 @@ void ContentSpacing::Gather(int start, int end) {
             chord.tiesComing.emplace_back(object->GetTone(), tie->CurvesOver());
         if (!note->HasTail()) chord.downSteps.push_back(object->GetTone());
         chord.stemSteps = std::max(chord.stemSteps, ink.stemSteps);
+        chord.headSpread = std::max(chord.headSpread, ink.headSpread);
         chord.steps.push_back(object->GetTone());
     }
     const auto holdsSecond = [](std::vector<int>& steps) {
@@ -315,6 +328,7 @@ void ContentSpacing::Gather(int start, int end) {
             }
             ink.headLow = low;
             ink.headHigh = high;
+            ink.headSpread = chord.headSpread;
             // A stem starts at the middle of the head farthest from its end: only a tie curving
             // away from the stem there misses it (one under the lowest head of an upward stem,
             // one over the highest of a downward stem).
@@ -522,15 +536,22 @@ double ContentSpacing::ClearDistance(const StartInk& ink, int reach, const Start
     // ledger lines may run into the other's heads or signs, an eighth of a spacing apart
     // (less than the stretches give anyway, so that only a squeezed bar widens). The signs
     // stand in their room before the heads, from its left side.
-    const int ledgerReach = m_metrics.staveSpacing;
+    // An open head's ledger lines are as much longer as its head is wider.
+    const int ledgerReach = m_metrics.staveSpacing + ink.headSpread;
+    const int nextLedgerReach = m_metrics.staveSpacing + next.ink.headSpread;
     const int ledgerAir = m_metrics.staveSpacing / 8;
     if (LedgersMeetHeads(ink, next.ink.headLow, next.ink.headHigh))
-        distance = std::max(distance, static_cast<double>(ledgerReach + ledgerAir + w / 2));
+        distance = std::max(distance, static_cast<double>(ledgerReach + ledgerAir + w / 2 + next.ink.headSpread));
     if (next.ink.accidentalColumns > 0 &&
         LedgersMeetHeads(ink, next.ink.headLow - kAccidentalSteps, next.ink.headHigh + kAccidentalSteps))
         distance = std::max(distance, static_cast<double>(ledgerReach + ledgerAir + RoomBefore(next)));
     if (LedgersMeetHeads(next.ink, ink.headLow, ink.headHigh))
-        distance = std::max(distance, static_cast<double>(w / 2 + (ink.second ? w : 0) + ledgerAir + ledgerReach));
+        distance = std::max(distance, static_cast<double>(w / 2 + ink.headSpread + (ink.second ? w : 0) + ledgerAir +
+                                                          nextLedgerReach));
+    // The stretches keep a black head's width between two starts; open heads are wider (a harp's
+    // arpeggio of held notes written as breves and semibreves a few ticks apart).
+    if (OpenHeadsMeet(ink, next.ink))
+        distance = std::max(distance, static_cast<double>(w + ink.headSpread + next.ink.headSpread + air));
     return distance;
 }
 

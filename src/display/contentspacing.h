@@ -73,6 +73,9 @@ public:
         // reach a spacing either side of their heads' middle (empty unless set).
         int headLow = 0;
         int headHigh = -1;
+        // How far the widest head reaches past a black head on either side (a semibreve's or a
+        // breve's; 0 for black heads).
+        int headSpread = 0;
         int ledgersOverLow = 0;
         int ledgersOverHigh = -1;
         int ledgersUnderLow = 0;

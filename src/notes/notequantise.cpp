@@ -241,9 +241,9 @@ void Note::VisualQuantise(const SmartQuantiseRequest& request, int crotchet) {
     // The automatic grid moves a start to its nearest semiquaver at most: a note on the second
     // semiquaver of a beat stays there however long it is. A note already written on the grid
     // keeps its length too: the slack is for played notes.
-    const bool asWritten = request.automatic && (IsWrittenOnGrid(sounding, heard, crotchet, request.staccato, prefersDots) ||
+    const bool asWritten = request.automatic && (IsWrittenOnGrid(sounding, heard, crotchet, prefersDots) ||
                                                  IsWrittenTiedOnGrid(sounding, heard, crotchet, request.staccato));
-    int start = SnapToGrid(sounding, request.automatic ? std::min(grid, crotchet / 4) : grid);
+    int start = asWritten ? sounding : SnapToGrid(sounding, request.automatic ? std::min(grid, crotchet / 4) : grid);
     const int playStart = m_playStartOffset + GetTick() - start;
     int written = asWritten ? heard : SnapToGrid(heard + slack, grid);
     if (written <= grid && !asWritten) written = grid;

@@ -340,7 +340,7 @@ int AutoLayout::Run() {
         ConcatenateTiedNotes();
     }
     FindTupletSpans();
-    RememberWrittenNotes(options.StaccatoIndex, options.DotsOrTiesIndex == 0);
+    RememberWrittenNotes(options.DotsOrTiesIndex == 0);
     SmartQuantiseRequest request;
     request.automatic = options.AutoResolution;
     request.grid = m_durationNames.FindDuration(options.Resolution);
@@ -709,27 +709,26 @@ void AutoLayout::AbsorbTiedNote(Note& first, MusicObjectImpl& tie, Note& next) {
 
 bool AutoLayout::IsWrittenTie(const Note& first, const Note& next) const {
     if (!m_options || !m_meter) return false;
-    const int staccato = m_options->StaccatoIndex;
     const bool dotted = m_options->DotsOrTiesIndex == 0;
-    if (!IsWrittenOnTheGrid(first, staccato, dotted) || !IsWrittenOnTheGrid(next, staccato, dotted)) return false;
+    if (!IsWrittenOnTheGrid(first, dotted) || !IsWrittenOnTheGrid(next, dotted)) return false;
     if (m_meter->TimeToBar(first.GetTick()) != m_meter->TimeToBar(next.GetTick())) return true;
     return !IsOneNoteValue(first.GetDuration() + next.GetDuration(), m_crotchet, dotted);
 }
 
-void AutoLayout::RememberWrittenNotes(int staccato, bool dotted) {
+void AutoLayout::RememberWrittenNotes(bool dotted) {
     m_written.clear();
     const auto song = LockSong(zt::ThisLine());
     if (!song) return;
     for (const auto& entry : Working(*song)) {
         // Held by share: a note the quantising replaces must not lend its address to a piece.
-        if (const auto* note = OfKind<Note>(entry); note && IsWrittenOnTheGrid(*note, staccato, dotted))
+        if (const auto* note = OfKind<Note>(entry); note && IsWrittenOnTheGrid(*note, dotted))
             m_written.emplace(note, std::static_pointer_cast<Note>(entry.object->GetSelf()));
     }
 }
 
-bool AutoLayout::IsWrittenOnTheGrid(const Note& note, int staccato, bool dotted) const {
+bool AutoLayout::IsWrittenOnTheGrid(const Note& note, bool dotted) const {
     return IsWrittenOnGrid(note.GetTick() + note.GetPlayStartOffset(), note.GetDuration() + note.GetDurationOffset(),
-                           m_crotchet, staccato, dotted);
+                           m_crotchet, dotted);
 }
 
 // Trills
@@ -1849,15 +1848,20 @@ void AutoLayout::ClearOldRests() {
 void AutoLayout::GenerateRests() {
     const auto song = LockSong(zt::ThisLine());
     if (!song) return;
-    // Every part is filled from the bar where the passage starts: a part that comes in
-    // later gets rests in its opening bars, as in the bars between its notes.
+    // Every part is filled from the bar where the passage starts to the bar where it ends: a
+    // part that comes in later, or stops sooner, gets rests in its silent bars, as in the bars
+    // between its notes.
     std::optional<int> firstTick;
-    ForEachWalk(*song, [&firstTick](Walk notes) {
-        if (!notes.empty())
-            firstTick = std::min(firstTick.value_or(notes.front()->GetTick()), notes.front()->GetTick());
+    int lastEnd = 0;
+    NoteGroup group;
+    ForEachWalk(*song, [&firstTick, &lastEnd, &group](Walk notes) {
+        if (notes.empty()) return;
+        firstTick = std::min(firstTick.value_or(notes.front()->GetTick()), notes.front()->GetTick());
+        lastEnd = std::max(lastEnd, WalkEnd(notes, group));
     });
     if (!firstTick || !m_meter) return;
     const int passageStart = m_meter->BarToTime(m_meter->TimeToBar(*firstTick));
+    const int passageEnd = m_meter->BarToTime(m_meter->TimeToBar(lastEnd - 1) + 1);
     // A rest fills only the voice's silence: the part's notes that are not laid out sound
     // there too, and no rest may lie over them.
     std::map<std::pair<const Stave*, const Track*>, std::vector<Note*>> voices;
@@ -1873,33 +1877,26 @@ void AutoLayout::GenerateRests() {
         const auto voice = voices.find({note->GetStave().get(), note->GetTrack().get()});
         if (voice != voices.end()) voice->second.push_back(note);
     }
-    NoteGroup group;
     // The first walk of each stave is its voice that fills every bar; a further voice keeps
     // silent, unwritten, in the bars where it has no note, as engravers leave it.
     std::unordered_set<const Stave*> filled;
     std::unordered_set<int> voiceBars;
-    ForEachWalk(*song, [this, passageStart, &group, &voices, &filled, &voiceBars](Walk notes) {
+    ForEachWalk(*song, [this, passageStart, passageEnd, &group, &voices, &filled, &voiceBars](Walk notes) {
         if (notes.empty()) return;
         const Note& first = *notes.front();
         const auto& part = voices[{first.GetStave().get(), first.GetTrack().get()}];
         voiceBars.clear();
         m_voiceBars = nullptr;
+        // A further voice is filled up to its own last bar line; the stave's first voice on to
+        // the passage's end.
+        int windowEnd = passageEnd;
         if (!filled.insert(first.GetStave().get()).second) {
             for (const Note* note : part) voiceBars.insert(m_meter->TimeToBar(note->GetTick()));
             m_voiceBars = &voiceBars;
+            windowEnd = m_meter->BarToTime(m_meter->TimeToBar(WalkEnd(notes, group) - 1) + 1);
         }
-        // The walk's last bar is filled up to its bar line as well.
-        group.clear();
-        int tupletEnd = -1;
-        for (Note* note : notes) {
-            if (!group.empty() && note->GetTick() > group.back()->GetTick()) group.clear();
-            tupletEnd = std::max(tupletEnd, TupletEndTick(*note));
-            group.push_back(note);
-        }
-        const int walkEnd = GroupEnd(group, group.back()->GetTick() <= tupletEnd);
-        const int windowEnd = m_meter->BarToTime(m_meter->TimeToBar(walkEnd - 1) + 1);
         int covered = passageStart;
-        tupletEnd = -1;
+        int tupletEnd = -1;
         for (const Note* note : part) {
             if (note->GetTick() >= windowEnd) break;
             tupletEnd = std::max(tupletEnd, TupletEndTick(*note));
@@ -1913,6 +1910,17 @@ void AutoLayout::GenerateRests() {
         if (covered < windowEnd) FillVoiceGapAroundTuplets(covered, windowEnd, first);
     });
     m_voiceBars = nullptr;
+}
+
+int AutoLayout::WalkEnd(Walk notes, NoteGroup& group) {
+    group.clear();
+    int tupletEnd = -1;
+    for (Note* note : notes) {
+        if (!group.empty() && note->GetTick() > group.back()->GetTick()) group.clear();
+        tupletEnd = std::max(tupletEnd, TupletEndTick(*note));
+        group.push_back(note);
+    }
+    return GroupEnd(group, !group.empty() && group.back()->GetTick() <= tupletEnd);
 }
 
 int AutoLayout::GroupEnd(const NoteGroup& group, bool inTuplet) {

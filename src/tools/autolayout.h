@@ -143,8 +143,8 @@ private:
     void DropLeavingFromSelection();
     // The notes of the working set already written on the grid as one value each, which the
     // layout keeps as they are.
-    void RememberWrittenNotes(int staccato, bool dotted);
-    [[nodiscard]] bool IsWrittenOnTheGrid(const Note& note, int staccato, bool dotted) const;
+    void RememberWrittenNotes(bool dotted);
+    [[nodiscard]] bool IsWrittenOnTheGrid(const Note& note, bool dotted) const;
     // Notes of a tuplet leave the selection before the visual quantising, and so do notes
     // played in triplets, which are written as tuplets here (with an automatic grid only).
     void WriteTuplets(const SmartQuantiseRequest& request);
@@ -287,6 +287,8 @@ private:
     void GenerateRests();
     // Where the group's longest note ends.
     [[nodiscard]] static int GroupEnd(const NoteGroup& group, bool inTuplet);
+    // Where the walk's last chord ends; the group is the caller's, reused.
+    [[nodiscard]] static int WalkEnd(Walk notes, NoteGroup& group);
     void FillGapWithRests(int start, int end, const std::shared_ptr<Track>& track, const std::shared_ptr<Stave>& stave);
     // A further voice of a stave is silent in the bars where it has no note: rests fill only
     // its own bars.

@@ -627,7 +627,9 @@ constexpr Ceiling kExportCeilings[] = {
     // A system too tall for its page closes its quiet staves before its busy ones meet.
     // A bar of 64ths too wide for a whole line goes on on the next line rather than squeeze its
     // heads onto each other: pages for the room they need, and the collisions gone.
-    {"orchestral-export.mid", false, 331, 24, {16, 0, 0, 0, 0, 0, 0, 0, 0, 0, 10, 0}},
+    // The harp's arpeggios of held notes, breves and semibreves a few ticks apart, stand as far
+    // apart as their open heads are wide.
+    {"orchestral-export.mid", false, 331, 24, {0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0}},
     // Clef passages and ledger lines kept clear of the next heads take room in this song's
     // crowded tremolo bars: 207 pages where it had 197, for a fifth of the collisions.
     // Ledger lines between the crowded heads of a roll give way to them.
@@ -640,7 +642,8 @@ constexpr Ceiling kExportCeilings[] = {
     // Bars too wide for a line go on on the next one.
     // Drum strokes written up to the next stroke and the harp's arpeggios to each next onset,
     // untied, take fewer columns: 201 pages.
-    {"orchestral-export.mid", true, 201, 24, {0, 0, 0, 0, 7, 0, 0, 0, 0, 7, 0, 0, 0, 0}},
+    // Measured again: 197 pages.
+    {"orchestral-export.mid", true, 197, 24, {0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 0, 0, 0}},
 };
 
 void ExpectWithin(const Ceiling& ceiling, const FileReport& report) {

@@ -341,7 +341,7 @@ constexpr CountCeiling kCountCeilings[] = {
     {"piano.mid", true, {0, 0, 0, 0, 164, 0}},
     {"type0.mid", true, {0, 0, 0, 0, 0, 0}},
     {"orchestral-export.mid", false, {2378, 220, 0, 0, 0, 0}},
-    {"orchestral-export.mid", true, {0, 34, 0, 0, 217, 0}},
+    {"orchestral-export.mid", true, {0, 34, 0, 0, 55, 0}},
     {"data/chorale.mid", false, {9, 0, 0, 0, 0, 0}},
     {"data/chorale.mid", true, {0, 0, 0, 0, 0, 0}},
     {"data/gymnopedie-played-onetrack.mid", false, {30, 0, 0, 0, 0, 0}},

@@ -12,6 +12,7 @@
 #include "notation/ornament.h"
 #include "notation/sharedfont.h"
 #include "notation/timesig.h"
+#include "notes/chordlayout.h"
 #include "notes/note.h"
 #include "notes/tie.h"
 #include "song/globallist.h"
@@ -124,6 +125,27 @@ TEST_F(SpacedLineTest, HeadsOfDenseBarsNeverComeCloserThanAHeadsWidth) {
         const auto line = world.Line(start);
         ASSERT_GT(line->GetEndTick(), start);
         EXPECT_GE(ClosestStarts(*line, starts), kHeadWidth) << "line from tick " << start;
+        start = line->GetEndTick();
+    }
+}
+
+// A harp's arpeggio of held notes as a plain import writes it: breves a demisemiquaver apart,
+// a third above each other, so many that their bar is squeezed to its least. Their heads, as
+// wide as they are drawn, stay clear of each other.
+TEST_F(SpacedLineTest, HeldArpeggioBrevesStandAsFarApartAsTheirHeadsAreWide) {
+    constexpr int kBreve = 8 * kCrotchet;
+    constexpr int kDemisemiquaver = kCrotchet / 8;
+    AddTimeSig(0, 4, 2);
+    std::vector<int> starts;
+    for (int i = 0; i < 24; ++i) {
+        AddNote(i * kDemisemiquaver, kBreve, 21 + 2 * i);
+        starts.push_back(i * kDemisemiquaver);
+    }
+    const int apart = kHeadWidth + 2 * notes::WholeHeadSpread(7, kSpacing) + kSpacing / 4;
+    for (int start = 0, lines = 0; start < starts.back() && lines < 4; ++lines) {
+        const auto line = world.Line(start);
+        ASSERT_GT(line->GetEndTick(), start);
+        EXPECT_GE(ClosestStarts(*line, starts), apart) << "line from tick " << start;
         start = line->GetEndTick();
     }
 }
@@ -479,6 +501,70 @@ TEST(ContentSpacing, AnAccidentalWidensOnlyTheRoomFromItsOwnStavesHeadBefore) {
             EXPECT_NEAR(before, semiquaver, 0.5);
         }
         EXPECT_GE(spacing.OffsetOf(120), kHeadWidth + 150 + kSpacing / 4) << "clear of its own stave's head";
+    }
+}
+
+// Open heads are wider than the black head the stretches are measured by, and taller than a
+// space: on a bar squeezed to its least, an open head keeps clear of the heads a third or less
+// from it and of their ledger lines, and leaves black heads and heads far apart as they were.
+TEST(ContentSpacing, OpenHeadsKeepClearOfTheHeadsTheyMeet) {
+    constexpr int kSemibreve = 6;
+    constexpr int kBreve = 7;
+    constexpr int kBlack = 0;
+    struct Case {
+        const char* name;
+        int value;
+        int step;
+        int nextValue;
+        int nextStep;
+        // The least distance from head to head, air included; 0: no more than black heads a
+        // step apart get.
+        int least;
+    };
+    const int semibreve = notes::WholeHeadSpread(kSemibreve, kSpacing);
+    const int breve = notes::WholeHeadSpread(kBreve, kSpacing);
+    const int air = kSpacing / 4;
+    const int ledgerAir = kSpacing / 8;
+    const Case cases[] = {
+        {"semibreves a third apart", kSemibreve, 33, kSemibreve, 35, kHeadWidth + 2 * semibreve + air},
+        {"breves a third apart", kBreve, 33, kBreve, 35, kHeadWidth + 2 * breve + air},
+        {"a breve, a black head a step down", kBreve, 33, kBlack, 32, kHeadWidth + breve + air},
+        {"a black head, a breve a third up", kBlack, 33, kBreve, 35, kHeadWidth + breve + air},
+        // Its ledger lines reach a spacing past its middle and as much further as it is wide.
+        {"a breve under the stave, a head on its ledger line", kBreve, 20, kBlack, 25,
+         kSpacing + breve + ledgerAir + kHeadWidth / 2},
+        {"black heads a third apart", kBlack, 33, kBlack, 35, 0},
+        {"breves an octave apart", kBreve, 28, kBreve, 35, 0},
+    };
+    const auto inkOf = [](int value, int step) {
+        ContentSpacing::StartInk ink = PlainInk(1, step, 0);
+        ink.headLow = ink.headHigh = step;
+        ink.headSpread = notes::WholeHeadSpread(value, kSpacing);
+        // Ledger lines under a treble stave from its lowest line's below.
+        if (step < 29) {
+            ink.ledgersUnderLow = step;
+            ink.ledgersUnderHigh = 29;
+        }
+        return ink;
+    };
+    const auto distance = [&](const ContentSpacing::StartInk& ink, const ContentSpacing::StartInk& next) {
+        ContentSpacing spacing(ContentSpacing::Metrics{});
+        spacing.SetAirKept(0);
+        spacing.BeginBar(0, 240);
+        for (int tick = 0; tick < 240; tick += 60) spacing.AddStart(tick, tick % 120 == 0 ? ink : next);
+        spacing.FinishBar(0);
+        return std::min(spacing.OffsetOf(60) - spacing.OffsetOf(0), spacing.OffsetOf(180) - spacing.OffsetOf(120));
+    };
+    const double black = distance(inkOf(kBlack, 33), inkOf(kBlack, 32));
+    for (const Case& each : cases) {
+        SCOPED_TRACE(each.name);
+        const double apart = distance(inkOf(each.value, each.step), inkOf(each.nextValue, each.nextStep));
+        if (each.least == 0) {
+            EXPECT_NEAR(apart, black, 0.5);
+        } else {
+            EXPECT_GE(apart, each.least);
+            EXPECT_GT(apart, black);
+        }
     }
 }
 

@@ -634,24 +634,25 @@ TEST_P(AutoLayoutHeldBars, AreWrittenAsTheNoteSplittingAsks) {
 INSTANTIATE_TEST_SUITE_P(Meters, AutoLayoutHeldBars, ::testing::ValuesIn(kHeldBars),
                          [](const auto& info) { return std::string(info.param.name); });
 
-TEST_F(AutoLayoutTest, APartThatComesInLaterHasRestsInItsOpeningBars) {
+TEST_F(AutoLayoutTest, APartThatComesInLaterOrStopsSoonerHasRestsInItsSilentBars) {
     auto horn = MakeTrack(world.Services(), "Horn", 4, 60, "Horn", 0, 0, 100, 0, TrackFlags(1, true, true, true));
     world.song->GetTrackList()->AddTrack(horn);
     auto hornStave = MakeStave(world.Services(), {}, "Horn", 0);
     world.song->GetStaveList()->AddStave(hornStave);
-    // The piano plays from the second beat of the first bar; the horn comes in on the second
-    // beat of the third.
+    // The piano plays from the second beat of the first bar to the end of the fourth; the horn
+    // comes in on the second beat of the third and stops there.
     Played({.tick = 240, .duration = 720});
     Played({.tick = 960, .duration = 960});
     Played({.tick = 1920, .duration = 960});
+    Played({.tick = 2880, .duration = 960});
     auto entry = CreateNote(world.Services(), horn, hornStave, {.tick = 2160, .tone = 35}, {.duration = 240});
     world.song->GetNoteList()->Attach(entry);
     world.song->GetSelectList()->Add(entry, true);
     AutoLayoutArgs args = NothingOn();
     args.AutoRest = true;
     Run(args);
-    EXPECT_EQ(Notation(world.stave.get()), "r0:116 n240:35/720u n960:35/960u n1920:35/960u");
-    EXPECT_EQ(Notation(hornStave.get()), "r0:115 r960:115 r1920:116 n2160:35/240u r2400:114");
+    EXPECT_EQ(Notation(world.stave.get()), "r0:116 n240:35/720u n960:35/960u n1920:35/960u n2880:35/960u");
+    EXPECT_EQ(Notation(hornStave.get()), "r0:115 r960:115 r1920:116 n2160:35/240u r2400:114 r2880:115");
 }
 
 // Each rest stands where songs have always stored it: the semibreve on the fourth line, the
@@ -712,6 +713,20 @@ const WrittenMusic kWrittenMusic[] = {
      6,
      8,
      {{.tick = 0, .duration = 120}, {.tick = 120, .tone = 37, .duration = 360}, {.tick = 480, .duration = 240}}},
+    // A harp's sweep: every other note between the demisemiquavers' lines.
+    {"HemidemisemiquaversRunningUp",
+     2,
+     4,
+     {{.tick = 0, .tone = 28, .duration = 15},
+      {.tick = 15, .tone = 29, .duration = 15},
+      {.tick = 30, .tone = 30, .duration = 15},
+      {.tick = 45, .tone = 31, .duration = 15},
+      {.tick = 60, .tone = 32, .duration = 15},
+      {.tick = 75, .tone = 33, .duration = 15},
+      {.tick = 90, .tone = 34, .duration = 15},
+      {.tick = 105, .tone = 35, .duration = 15},
+      {.tick = 120, .tone = 36, .duration = 120},
+      {.tick = 240, .tone = 35, .duration = 240}}},
     {"AMinimHeldUnderQuavers",
      4,
      4,
