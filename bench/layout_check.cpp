@@ -6,7 +6,8 @@
 //
 // --auto-layout runs Auto Layout at its default steps on the whole song first, as the command
 // does. --list prints every colliding pair under its file: the page, the kinds, and the two
-// symbols' ticks, staves and ink boxes in page units (1/50 mm). --pictures writes the first N
+// symbols' ticks, staves and ink boxes in page units (1/50 mm); and every needless tie: its
+// bar, place, pitch, track and the two tied lengths. --pictures writes the first N
 // pages (4 unless --pages says) of each file as it prints, DIR/NAME-PAGE.png, to look at, at
 // 80 dots to the inch unless --dpi says.
 //
@@ -112,10 +113,12 @@ int main(int argc, char** argv) {
                 counts.notesWithoutANoteOn = zt::notationcounts::NotesWithoutANoteOn(context, path);
             };
         }
-        looks.checked = [&counts](zt::IContext& context) {
+        std::vector<std::string> tieLines;
+        looks.checked = [&counts, &tieLines, &options](zt::IContext& context) {
             const int beyond = counts.notesWithoutANoteOn;
             counts = zt::notationcounts::CountSong(context);
             counts.notesWithoutANoteOn = beyond;
+            if (options.list) tieLines = zt::notationcounts::ListNeedlessTies(context);
         };
         const auto report =
             zt::layoutcheck::CheckSongFile(path, home, options.autoLayout, options.list, options.pictures, looks);
@@ -126,6 +129,7 @@ int main(int argc, char** argv) {
         }
         std::printf("%s\n", zt::layoutcheck::FormatReport(*report).c_str());
         for (const auto& pair : report->pairs) std::printf("%s\n", zt::layoutcheck::FormatPair(pair).c_str());
+        for (const std::string& line : tieLines) std::printf("%s\n", line.c_str());
         std::printf("%s\n", zt::notationcounts::FormatCounts(counts).c_str());
         std::fflush(stdout);
         total += report->total;

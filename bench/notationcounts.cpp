@@ -289,7 +289,7 @@ int NeedlessAccidentals(IContext& context) {
     return count;
 }
 
-int NeedlessTies(const ISong& song, bool allowDoubleDots) {
+std::vector<NeedlessTie> FindNeedlessTies(const ISong& song, bool allowDoubleDots) {
     const GlobalList& globals = *song.GetGlobalList();
     const int crotchet = song.GetCrotchetDuration();
     const GlobalList::MeterHold hold(globals, crotchet);
@@ -300,7 +300,7 @@ int NeedlessTies(const ISong& song, bool allowDoubleDots) {
         }
         return 0;
     };
-    int count = 0;
+    std::vector<NeedlessTie> ties;
     for (const auto& [key, entry] : *song.GetExtrasList()) {
         const auto* tie = dynamic_cast<const Tie*>(entry.get());
         const Note* from = tie ? NoteOf(tie->GetFromNote()) : nullptr;
@@ -321,9 +321,30 @@ int NeedlessTies(const ISong& song, bool allowDoubleDots) {
         const int barLength = globals.GetBarLengthAt(from->GetTick(), crotchet);
         if (beat > 0 && beat < crotchet && barLength % (3 * beat) == 0) beat *= 3;
         const int grid = beat > 0 ? std::min(value, beat) : value;
-        if (offset % length == 0 || offset % grid == 0) ++count;
+        if (offset % length != 0 && offset % grid != 0) continue;
+        ties.push_back({from, to, bar, offset});
     }
-    return count;
+    return ties;
+}
+
+int NeedlessTies(const ISong& song, bool allowDoubleDots) {
+    return static_cast<int>(FindNeedlessTies(song, allowDoubleDots).size());
+}
+
+std::string FormatNeedlessTie(const NeedlessTie& tie) {
+    const auto heard = [](const Note& note) {
+        std::ostringstream out;
+        out << note.GetDuration();
+        if (note.GetPlayStartOffset() != 0 || note.GetDurationOffset() != 0)
+            out << " (heard " << note.GetPlayStartOffset() << "/" << note.GetDurationOffset() << ")";
+        return out.str();
+    };
+    const auto track = tie.from->GetTrack();
+    std::ostringstream out;
+    out << "  needless tie: bar " << tie.bar + 1 << " at " << tie.offset << " tick " << tie.from->GetTick() << " pitch "
+        << tie.from->GetPitch() << " track " << (track ? track->GetName() : std::string("?")) << ": " << heard(*tie.from)
+        << " + " << heard(*tie.to);
+    return out.str();
 }
 
 PitchCounts NoteOnsByPitch(std::span<const std::uint8_t> bytes) {
@@ -369,6 +390,15 @@ int NotesBeyond(const ISong& song, const PitchCounts& noteOns) {
 int NotesWithoutANoteOn(IContext& context, const std::filesystem::path& midiFile) {
     const auto song = context.GetSong();
     return song ? NotesBeyond(*song, NoteOnsByPitch(midiFile)) : 0;
+}
+
+std::vector<std::string> ListNeedlessTies(IContext& context) {
+    std::vector<std::string> lines;
+    const auto song = context.GetSong();
+    if (!song) return lines;
+    for (const NeedlessTie& tie : FindNeedlessTies(*song, DisplaySettingsOf(&context).AllowDoubleDottedNotes != 0))
+        lines.push_back(FormatNeedlessTie(tie));
+    return lines;
 }
 
 Counts CountSong(IContext& context) {

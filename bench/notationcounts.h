@@ -22,8 +22,10 @@
 #include <filesystem>
 #include <span>
 #include <string>
+#include <vector>
 
 class ISong;
+class Note;
 
 namespace zt {
 class IContext;
@@ -50,6 +52,18 @@ int PassagesBeyondThreeLedgerLines(const ISong& song);
 int EmptyBarsAfterTheEnd(IContext& context);
 int NeedlessAccidentals(IContext& context);
 int NeedlessTies(const ISong& song, bool allowDoubleDots);
+// Each needless tie, with its bar (from 0) and its first note's place in the bar.
+struct NeedlessTie {
+    const Note* from;
+    const Note* to;
+    int bar;
+    int offset;
+};
+std::vector<NeedlessTie> FindNeedlessTies(const ISong& song, bool allowDoubleDots);
+// One line for a listing: bar, place, pitch, track and both written lengths (and play offsets).
+std::string FormatNeedlessTie(const NeedlessTie& tie);
+// The lines of the context's song's needless ties, at its own setting of double dots.
+std::vector<std::string> ListNeedlessTies(IContext& context);
 
 // The note-ons (velocity above 0) of each pitch in a Standard MIDI File's bytes; all 0 for
 // bytes that are no such file.

@@ -152,7 +152,10 @@ std::vector<int> StaveRoom::Grown(const Needs& needs, Gap gap, Floor floor, bool
         const int reach = gap == Gap::kOffLines ? std::max(over, under) : over + under;
         const int ink = reach > 0 ? reach + clear : 0;
         const int least = floor == Floor::kStored ? stored : std::min(stored, kLeastGapSpacings * m_s);
-        extras[i] = std::max(ink, least) - stored;
+        // The clefs at the line's start reach out of their staves too: a line with the room
+        // keeps two of them apart however close the stored spaces set the staves.
+        const int clefs = gap == Gap::kClear && floor == Floor::kStored ? 2 * kClefReachSpacings * m_s : 0;
+        extras[i] = std::max({ink, least, clefs}) - stored;
     }
     const int last = needs.below[n - 1];
     extras[n] = last > 0 ? std::max(0, last + clear - m_s * m_staves[n - 1]->GetSpaceBelow()) : 0;

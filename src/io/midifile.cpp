@@ -880,7 +880,7 @@ void MidiFile::HandleNote(std::uint8_t status, std::uint8_t key, std::uint8_t va
 }
 
 // Asked only for notes, which alone are spelled, and once a tick: the finder walks the key
-// signatures of every stave, a cast and a pointer copy a step.
+// signatures of every stave (keeping its own), a cast and a pointer copy a step.
 const KeyRecord& MidiFile::KeyInForce(TrackImport& state, std::size_t slot) {
     auto& finder = state.keyFinders[slot];
     if (!finder) return state.keys[slot];

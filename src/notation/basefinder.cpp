@@ -25,13 +25,17 @@ BaseFinder::BaseFinder(zt::IContext* context, int objectType, const NoteList* li
 
 BaseFinder::~BaseFinder() = default;
 
+bool BaseFinder::Takes(const zt::IPersistable& entry) const {
+    return entry.GetObjectType() == m_objectType;
+}
+
 void BaseFinder::Restart() {
     Rewind();
     m_current = {};
     m_next = m_current;
     while (m_position != m_list->end() && m_next.tick == 0) {
         const auto& entry = (m_position++)->second;
-        if (!entry || entry->GetObjectType() != m_objectType) continue;
+        if (!entry || !Takes(*entry)) continue;
         m_current = m_next;
         m_next = {TickOf(entry), entry};
     }
@@ -52,7 +56,7 @@ std::shared_ptr<zt::IPersistable> BaseFinder::GetMusicObjectAt(int tick) {
             break;
         }
         const auto& entry = (m_position++)->second;
-        if (!entry || entry->GetObjectType() != m_objectType) continue;
+        if (!entry || !Takes(*entry)) continue;
         m_current = m_next;
         m_next = {TickOf(entry), entry};
     }

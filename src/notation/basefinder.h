@@ -31,6 +31,9 @@ public:
     virtual bool FindFirst() = 0;
 
 protected:
+    // Whether the walk counts this entry of the list: one of the finder's type.
+    virtual bool Takes(const zt::IPersistable& entry) const;
+
     struct Point {
         std::int32_t tick = 0;
         std::shared_ptr<zt::IPersistable> object;

@@ -27,6 +27,12 @@ void KeySigFinder::Rewind() {
     m_position = m_list->begin();
 }
 
+bool KeySigFinder::Takes(const zt::IPersistable& entry) const {
+    if (!BaseFinder::Takes(entry)) return false;
+    const auto* keySig = dynamic_cast<const MusicObjectImpl*>(&entry);
+    return !m_stave || (keySig && keySig->IsOnStave(m_stave));
+}
+
 KeyRecord KeySigFinder::FindKeySigForBeat(int tick) {
     const auto* keySig = dynamic_cast<const KeySig*>(GetMusicObjectAt(tick).get());
     if (keySig) return keySig->GetKeyRecord();

@@ -1,5 +1,6 @@
 #pragma once
-// The key signature in force at a tick, on any stave: the last one in list order.
+// The key signature in force at a tick on the finder's stave (on any stave for none): the key
+// a reader sees there, and the one the stave's notes sound in.
 
 #include <memory>
 
@@ -19,6 +20,9 @@ public:
 
     void Rewind() override;
     bool FindFirst() override;
+
+protected:
+    bool Takes(const zt::IPersistable& entry) const override;
 
 private:
     std::shared_ptr<Stave> m_stave;

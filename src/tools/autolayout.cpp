@@ -363,6 +363,7 @@ int AutoLayout::Run() {
         Announce("Splitting overlapping notes...");
         // Drum strokes first: cut at the next stroke, they leave no overlap to split or voice.
         if (WriteDrumStrokes()) GatherWorkingSet(false);
+        if (WriteRolledChords()) GatherWorkingSet(false);
         if (SeparateVoices()) GatherWorkingSet(false);
         if (WriteRingingNotes()) GatherWorkingSet(false);
         if (WriteLetRingNotes()) GatherWorkingSet(false);
@@ -381,6 +382,7 @@ int AutoLayout::Run() {
         Announce("Setting stem orientations...");
         // Where the notes stand on the stave decides their stems: the clefs come first.
         ChangeClefsForPassages();
+        ChangeClefsForShortPassages();
         WriteOctaveLines();
         SetStemOrientations();
     }
@@ -1652,6 +1654,7 @@ bool AutoLayout::PairPressesOfOneKey() {
     if (!song) return false;
     std::vector<Note*> joined;
     ForEachEditableWalk(*song, [this, &joined](Walk notes) {
+        Rewrite(FindPressesNestedInHeldChords(notes, FixedNotes(notes), m_crotchet));
         Rewrite(FindPressesHeldInChords(notes, m_crotchet));
         auto struckAgain = FindHeldNotesStruckAgain(notes, m_crotchet, m_options->DotsOrTiesIndex == 0);
         Rewrite(struckAgain.rewritten);
@@ -2002,6 +2005,12 @@ constexpr int kBeyondThreeLedgerLines = 12;
 // between two clef changes, which also take room in the line.
 constexpr int kNotesForAClefPassage = 4;
 
+// The treble or bass clef of a clef offset; -1 for any other clef.
+int TrebleOrBass(int offset) {
+    if (offset == Stave::ClefTypeOffset(kTrebleClef)) return kTrebleClef;
+    return offset == Stave::ClefTypeOffset(kBassClef) ? kBassClef : -1;
+}
+
 int NotesBeyondLedgerLines(const std::vector<int>& tones, int middle) {
     return static_cast<int>(std::count_if(tones.begin(), tones.end(), [middle](int tone) {
         return std::abs(tone - middle) >= kBeyondThreeLedgerLines;
@@ -2049,9 +2058,7 @@ void AutoLayout::ChangeClefsForPassages() {
         }
         if (changes) continue;
         const int offset = stave->GetClefOffsetAt(firstTick);
-        const int own = offset == Stave::ClefTypeOffset(kTrebleClef)
-                            ? kTrebleClef
-                            : (offset == Stave::ClefTypeOffset(kBassClef) ? kBassClef : -1);
+        const int own = TrebleOrBass(offset);
         if (own < 0) continue;
         const int other = own == kTrebleClef ? kBassClef : kTrebleClef;
         const int ownMiddle = 2 * Stave::ClefTypeOffset(own) + 35;
@@ -2103,6 +2110,81 @@ void AutoLayout::ChangeClefsForPassages() {
     }
     if (!added) return;
     // The middle lines asked so far knew none of the new clefs.
+    m_clefChanges.clear();
+    m_middleLines.clear();
+}
+
+void AutoLayout::ChangeClefsForShortPassages() {
+    const auto song = LockSong(zt::ThisLine());
+    if (!song || !song->GetKeySigList()) return;
+    const KeySigList& keys = *song->GetKeySigList();
+    // The steps each stave strikes at each tick, whatever their track; a drum stave's places name
+    // its instruments, whatever the clef.
+    std::vector<std::pair<Stave*, std::map<int, std::vector<int>>>> staves;
+    std::unordered_map<const Stave*, std::size_t> staveIndex;
+    ForEachWalk(*song, [&](Walk notes) {
+        for (const Note* note : notes) {
+            if (note->IsGraceNote() || note->GetHeadKind() == Note::kDrumHead) continue;
+            Stave* stave = note->GetStave().get();
+            const auto [at, added] = staveIndex.try_emplace(stave, staves.size());
+            if (added) staves.emplace_back(stave, std::map<int, std::vector<int>>{});
+            staves[at->second].second[note->GetTick()].push_back(note->GetTone());
+        }
+    });
+    bool added = false;
+    for (auto& [stave, onsets] : staves) {
+        const auto self = std::static_pointer_cast<Stave>(stave->GetSelf());
+        const ModelServices services{stave->GetContext(), m_song, stave->GetNotifier(), stave->GetUndoManager()};
+        // The run: its first onset, the clef in force over it, and how many of its onsets stand
+        // beyond three ledger lines under that clef.
+        std::optional<int> runStart;
+        int runOwn = kTrebleClef;
+        int runBeyond = 0;
+        const auto close = [&](std::optional<int> next) {
+            const int start = *std::exchange(runStart, std::nullopt);
+            if (runBeyond < kNotesForAClefPassage) return;
+            const int other = runOwn == kTrebleClef ? kBassClef : kTrebleClef;
+            // A clef already standing in the run or where it ends keeps its place, but for one
+            // that brings the stave's own clef back where the run starts: the other clef then
+            // holds on through the run.
+            const ClefInfo given = keys.GetNextClef(start - 1, self);
+            if (given.valid && (!next || given.tick <= *next)) {
+                const auto back = given.tick == start ? keys.GetClefAt(start, self) : nullptr;
+                const ClefInfo after = keys.GetNextClef(start, self);
+                if (!back || keys.GetClefTypeAt(start - 1, self) != other || (after.valid && (!next || after.tick <= *next)))
+                    return;
+                RemoveObject(*back);
+            } else {
+                CreateClef(services, self, start, other)->AddToSongList(0);
+            }
+            // Back to the clef in force at the next onset, where the music returns.
+            if (next) CreateClef(services, self, *next, runOwn)->AddToSongList(0);
+            added = true;
+        };
+        for (const auto& [tick, tones] : onsets) {
+            const int offset = stave->GetClefOffsetAt(tick);
+            const int own = TrebleOrBass(offset);
+            const int other = own == kTrebleClef ? kBassClef : kTrebleClef;
+            const int ownMiddle = 2 * Stave::ClefTypeOffset(own) + 35;
+            const int otherMiddle = 2 * Stave::ClefTypeOffset(other) + 35;
+            const bool known = own >= 0;
+            const bool fits = known && NotesBeyondLedgerLines(tones, otherMiddle) == 0;
+            const bool far = fits && NotesBeyondLedgerLines(tones, ownMiddle) > 0;
+            const bool goesOn = fits && LedgerLines(tones, otherMiddle) <= LedgerLines(tones, ownMiddle);
+            if (runStart && own == runOwn && (far || goesOn)) {
+                runBeyond += far ? 1 : 0;
+                continue;
+            }
+            if (runStart) close(tick);
+            if (far) {
+                runStart = tick;
+                runOwn = own;
+                runBeyond = 1;
+            }
+        }
+        if (runStart) close(std::nullopt);
+    }
+    if (!added) return;
     m_clefChanges.clear();
     m_middleLines.clear();
 }
@@ -2390,6 +2472,10 @@ void AutoLayout::SetSlurSides() {
         const int side = from->HasTail() && to->HasTail() ? 0 : 1;
         if (slur->GetFlip() != side) slur->SetFlip(side);
     }
+}
+
+std::unordered_set<const Note*> FixedNotesOf(AutoLayout::Walk notes) {
+    return FixedNotes(notes);
 }
 
 Note* TiedPieceAfter(const Note& note) {

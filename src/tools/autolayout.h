@@ -71,6 +71,12 @@ public:
         int duration;
         int heardEnd;
     };
+    // A note of a chord rolled or let go apart: the chord's written place and value.
+    struct Rolled {
+        Note* note;
+        int tick;
+        int duration;
+    };
     // Presses of one key written anew where one of them is held while the others are struck
     // again: the new lengths, and the notes whose tied pieces join them.
     struct StruckAgain {
@@ -248,6 +254,9 @@ private:
     // heard, though not as quantised, are written up to the next onset (autolayoutrings.cpp).
     [[nodiscard]] std::vector<Ringing> FindLetRingNotes(Walk notes) const;
     bool WriteLetRingNotes();
+    // A chord rolled from its lowest note up, or let go a little apart, is one chord of one
+    // value at its first note's place, each note heard as played (autolayoutrolls.cpp).
+    bool WriteRolledChords();
     // A drum stroke is written as one value up to the next stroke of its walk, or to the end of
     // its beat, never tied, and heard as played (autolayoutdrums.cpp).
     struct Stroke {
@@ -298,6 +307,10 @@ private:
     // A passage of a bar or more whose notes stand beyond three ledger lines of a treble or
     // bass stave takes the other of the two clefs, and the stave's own clef again after it.
     void ChangeClefsForPassages();
+    // A run of a few notes within bars (a harp's sweep from its lowest strings) beyond three
+    // ledger lines, which the other clef writes, takes that clef from its first note to the next
+    // note that reads better under the stave's own.
+    void ChangeClefsForShortPassages();
     // A run of notes beyond three ledger lines over a treble stave or under a bass stave, where
     // no other clef helps, is written an octave nearer the stave under an octave line, sounding
     // as before (autolayoutoctaves.cpp).
@@ -352,6 +365,24 @@ private:
 [[nodiscard]] Note* TiedPieceAfter(const Note& note);
 // Where a note is heard to end: its written end moved by its play offsets.
 [[nodiscard]] int HeardEndOf(const Note& note);
+
+// Notes a step may not move or give another length: of a tuplet, a beam or a slur, and grace notes.
+[[nodiscard]] std::unordered_set<const Note*> FixedNotesOf(AutoLayout::Walk notes);
+// The notes of the walk that make chords rolled or let go a little apart: three notes or more
+// struck upwards, each within a semiquaver of the last and a quaver of the first, or notes struck
+// together; all let go within a demisemiquaver of each other and held four times the roll's
+// spread at least, with nothing else struck within the roll. Each with the chord's place and
+// value: the longest written end of its notes.
+[[nodiscard]] std::vector<AutoLayout::Rolled> FindRolledChords(AutoLayout::Walk notes,
+                                                               const std::unordered_set<const Note*>& fixed,
+                                                               int crotchet);
+
+// Keys of a chord struck again by the line moving over it while the chord is held: the presses
+// of each key that overlap paired anew, the one struck last let go first, where each press held
+// over another then ends within a semiquaver of a key struck with it. The new written lengths
+// and heard ends (autolayoutpresses.cpp); `fixed` notes keep theirs.
+[[nodiscard]] std::vector<AutoLayout::Repaired> FindPressesNestedInHeldChords(
+    AutoLayout::Walk notes, const std::unordered_set<const Note*>& fixed, int crotchet);
 
 // The value a note played short is written at, 0 for none: the smallest one note value longer
 // than its written length, where the note and the silence after its sound (`heard` ticks from

@@ -642,8 +642,9 @@ constexpr Ceiling kExportCeilings[] = {
     // Bars too wide for a line go on on the next one.
     // Drum strokes written up to the next stroke and the harp's arpeggios to each next onset,
     // untied, take fewer columns: 201 pages.
-    // Measured again: 197 pages.
-    {"orchestral-export.mid", true, 197, 24, {0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 0, 0, 0}},
+    // Measured again: 197 pages. The harp's sweeps then took the bass clef for their low
+    // notes, and the clefs within their bars take room: 198.
+    {"orchestral-export.mid", true, 198, 24, {0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 0, 0, 0}},
 };
 
 void ExpectWithin(const Ceiling& ceiling, const FileReport& report) {

@@ -213,6 +213,15 @@ TEST(NotationCounts, SignsTheKeyOrTheBarAlreadyGivesAreNeedless) {
         for (const auto& [tick, kind] : test.notes) song.Add(tick, f, c, kind);
         EXPECT_EQ(counts::NeedlessAccidentals(*song.world.context), test.expected);
     }
+    // A key on another stave (a transposing part's) is no key of this one: its F sharp needs
+    // its sign.
+    {
+        SmallSong song;
+        const auto other = song.song.AddStave("Horn", 0);
+        song.song.AddKey(other, 0, 1);
+        song.Add(0, f, c, kSharpKind);
+        EXPECT_EQ(counts::NeedlessAccidentals(*song.world.context), 0);
+    }
     // A note tied from the bar before shows no sign: the tie carries its pitch.
     SmallSong song;
     const auto held = song.Add(3 * c, f, c, kSharpKind);
@@ -338,10 +347,14 @@ constexpr CountCeiling kCountCeilings[] = {
     // notes of a long bar holds a semibreve, not the bar.
     // Arpeggios left to ring are written up to each next onset as they are heard.
     {"orchestral.mid", true, {0, 0, 0, 0, 0, 0}},
-    {"piano.mid", true, {0, 0, 0, 0, 164, 0}},
+    // Chords held under a melody that strikes their keys again are one held chord, not chains
+    // of tied semiquavers.
+    {"piano.mid", true, {0, 0, 0, 0, 30, 0}},
     {"type0.mid", true, {0, 0, 0, 0, 0, 0}},
     {"orchestral-export.mid", false, {2378, 220, 0, 0, 0, 0}},
-    {"orchestral-export.mid", true, {0, 34, 0, 0, 55, 0}},
+    // A harp's sweeps from its lowest strings take the bass clef for their low notes, right
+    // after a bass-clef passage too.
+    {"orchestral-export.mid", true, {0, 0, 0, 0, 55, 0}},
     {"data/chorale.mid", false, {9, 0, 0, 0, 0, 0}},
     {"data/chorale.mid", true, {0, 0, 0, 0, 0, 0}},
     {"data/gymnopedie-played-onetrack.mid", false, {30, 0, 0, 0, 0, 0}},

@@ -73,13 +73,15 @@ TEST_F(StaveLayoutTest, StavesStandOneBelowTheOtherAndTheirBarLinesJoin) {
     const auto& line = *world.Lines().GetLines().at(0);
     const auto objects = Furniture(0);
 
-    EXPECT_EQ(lower->GetScreenOffset() - upper->GetScreenOffset(), 6 * kS) << "right below the upper stave's room";
+    // The stored spaces put the staves two spacings apart, where their clefs would meet: the
+    // clefs keep four between them.
+    EXPECT_EQ(lower->GetScreenOffset() - upper->GetScreenOffset(), 8 * kS) << "right below the clefs' room";
     EXPECT_EQ(hidden->GetScreenOffset(), 1234);
     for (int kind : {Kind::Stave, Kind::StaveClef, Kind::StaveBar}) EXPECT_TRUE(Of(objects, hidden, kind).empty());
 
     const int cUpper = Middle(line, *upper);
     const int cLower = Middle(line, *lower);
-    EXPECT_EQ(cLower - cUpper, 6 * kS);
+    EXPECT_EQ(cLower - cUpper, 8 * kS);
     const auto upperLines = Of(objects, upper, Kind::Stave);
     ASSERT_EQ(upperLines.size(), 1u);
     const int x = upperLines[0]->GetPosition().x;
@@ -93,7 +95,7 @@ TEST_F(StaveLayoutTest, StavesStandOneBelowTheOtherAndTheirBarLinesJoin) {
     const auto braces = Of(objects, lower, Kind::StaveBrace);
     ASSERT_EQ(braces.size(), 1u) << "only the braced stave that has a stave above";
     EXPECT_TRUE(Of(objects, upper, Kind::StaveBrace).empty());
-    EXPECT_EQ(braces[0]->GetRect(), owl::TRect(x - 2 * kS, cLower - 4 * kS - 6 * kS, x + kS, cLower + 4 * kS));
+    EXPECT_EQ(braces[0]->GetRect(), owl::TRect(x - 2 * kS, cLower - 4 * kS - 8 * kS, x + kS, cLower + 4 * kS));
 
     // Every bar line of the joined stave reaches up to the top line of the stave above.
     const auto upperBars = Of(objects, upper, Kind::StaveBar);
@@ -120,7 +122,7 @@ TEST_F(StaveLayoutTest, OnlyTheOpeningBarLineOfAnUnjoinedStaveReachesUp) {
     const int cLower = Middle(*world.Lines().GetLines().at(0), *lower);
     const auto bars = Of(Furniture(0), lower, Kind::StaveBar);
     ASSERT_GE(bars.size(), 2u);
-    EXPECT_EQ(bars[0]->GetRect().top, cLower - 2 * kS - 6 * kS);
+    EXPECT_EQ(bars[0]->GetRect().top, cLower - 2 * kS - 8 * kS);
     EXPECT_EQ(bars[1]->GetRect().top, cLower - 2 * kS);
 }
 

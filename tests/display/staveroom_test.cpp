@@ -74,10 +74,11 @@ protected:
     std::shared_ptr<Track> track;
 };
 
-// Empty staves stand as their spaces put them: one spacing under the upper, one over the lower.
-TEST_F(StaveRoomTest, EmptyStavesKeepTheirStoredGap) {
+// Empty staves stored one spacing under the upper and one over the lower would put their clefs
+// on each other: the clefs keep four spacings between the staves.
+TEST_F(StaveRoomTest, EmptyStavesStandAsFarApartAsTheirClefsNeed) {
     LayOut();
-    EXPECT_EQ(TopLine(*lower) - BottomLine(*upper), 2 * Spacing());
+    EXPECT_EQ(TopLine(*lower) - BottomLine(*upper), 4 * Spacing());
 }
 
 // A low note of the upper stave with its stem down and a dynamic under it, over a high note

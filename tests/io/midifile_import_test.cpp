@@ -841,6 +841,37 @@ TEST(MidiImportTest, EveryDrumOfABarKeepsItsKey) {
     }
 }
 
+// A key signature in a later track is put on that track's stave only: the notes of the other
+// staves (a drum kit, a part the file gives no key) are spelled in their own stave's key, or a
+// hi-hat would sound the floor tom below it and an F sharp an F, on playback and in the export.
+TEST(MidiImportTest, AKeyOfAnotherTracksStaveSpellsNoNoteOfThisOne) {
+    SmfTrackBytes melody;
+    melody.Meta(0, 0x59, {2, 0});
+    for (int key : {66, 60, 61}) melody.NoteOn(0, 0, key, 100).NoteOff(96, 0, key);
+    SmfTrackBytes drums;
+    for (int key : {42, 49, 36}) drums.NoteOn(0, 9, key, 100).NoteOff(96, 9, key);
+    SmfTrackBytes other;
+    for (int key : {66, 73, 72}) other.NoteOn(0, 1, key, 100).NoteOff(96, 1, key);
+    const std::multiset<int> played = {66, 60, 61, 42, 49, 36, 66, 73, 72};
+    SmfTrackBytes conductor;
+    conductor.Tempo(0, 600000).End();
+    ImportWorld world;
+    ASSERT_TRUE(world.Load(SmfFileBytes(1, 96, {conductor, melody.End(), drums.End(), other.End()})).success);
+    EXPECT_EQ(PitchesOf(world), played);
+    for (const auto& note : world.Notes<Note>()) {
+        if (note->GetTrack()->GetChannel() != 1) continue;
+        // No signature on its stave: its F sharp and C sharp show their signs, and the C after
+        // the C sharp its natural.
+        EXPECT_EQ(world.Song()->GetKeySigList()->GetKeyAt(0, note->GetStave()).key, 0);
+        EXPECT_TRUE(note->GetShowAccidental()) << note->GetPitch();
+    }
+    const auto exported = MidiFile(&world.context, "Zentavo").SaveBytes(nullptr);
+    ASSERT_TRUE(exported);
+    ImportWorld again;
+    ASSERT_TRUE(again.Load(*exported).success);
+    EXPECT_EQ(PitchesOf(again), played);
+}
+
 TEST(MidiImportTest, AccidentalsOfABarCarryOnlyOnTheirOwnStave) {
     // Two instruments play the same D flat in one bar of E flat major, as file tracks and as
     // channels of one track: each stave writes its own flat.

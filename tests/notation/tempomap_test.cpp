@@ -88,7 +88,9 @@ TEST_F(TempoMapTest, ATempoOfZeroFromADamagedSongCountsAsTheDefault) {
     EXPECT_EQ(boxes.Count(), 0u);
 }
 
-TEST_F(TempoMapTest, TheKeyFinderGivesTheLastKeyOnAnyStaveOrTheDefault) {
+// A stave's notes sound in its own key: another stave's signature (a transposing part, a drum
+// stave) is no key of theirs.
+TEST_F(TempoMapTest, TheKeyFinderGivesTheLastKeyOnItsStaveOrTheDefault) {
     auto upper = MakeStave(world.Services(), {}, "Upper", 0);
     auto lower = MakeStave(world.Services(), {}, "Lower", 1);
     KeySigFinder finder(&world.context, upper, world.song->GetKeySigList());
@@ -100,8 +102,14 @@ TEST_F(TempoMapTest, TheKeyFinderGivesTheLastKeyOnAnyStaveOrTheDefault) {
     KeySigFinder walker(&world.context, upper, world.song->GetKeySigList());
     EXPECT_EQ(walker.FindKeySigForBeat(479), (KeyRecord{0, 0, 0}));
     EXPECT_EQ(walker.FindKeySigForBeat(480), (KeyRecord{3, 1, 2}));
-    EXPECT_EQ(walker.FindKeySigForBeat(5000), (KeyRecord{-2, 0, 0}));
+    EXPECT_EQ(walker.FindKeySigForBeat(5000), (KeyRecord{3, 1, 2}));
     EXPECT_EQ(FindKeySigForBeat(walker, 600), (KeyRecord{3, 1, 2}));  // behind: starts again
+    KeySigFinder lowerWalker(&world.context, lower, world.song->GetKeySigList());
+    EXPECT_EQ(lowerWalker.FindKeySigForBeat(959), (KeyRecord{0, 0, 0}));
+    EXPECT_EQ(lowerWalker.FindKeySigForBeat(960), (KeyRecord{-2, 0, 0}));
+    // Without a stave: the last on any.
+    KeySigFinder anyStave(&world.context, nullptr, world.song->GetKeySigList());
+    EXPECT_EQ(anyStave.FindKeySigForBeat(5000), (KeyRecord{-2, 0, 0}));
 }
 
 TEST_F(TempoMapTest, AFinderAskedForANegativeTickLogsAndShowsTheRange) {

@@ -1022,6 +1022,119 @@ TEST_P(AutoLayoutStruckAgain, KeepsTheHeldNoteWholeAndTheSound) {
 INSTANTIATE_TEST_SUITE_P(Hands, AutoLayoutStruckAgain, ::testing::ValuesIn(kStruckAgainCases),
                          [](const auto& info) { return std::string(info.param.name); });
 
+// A chord held under a line that strikes the chord's keys again while they are held: the
+// import ends the earlier press of each key first, so the chord "ends" at the line's releases
+// and the line's notes run on to the chord's end. Paired as the hand plays it, the chord is one
+// held value under the line. The key presses and releases stay as they were: what a synthesizer
+// hears of one key is its note-ons and note-offs, whichever note each belongs to.
+const VoiceCase kNestedPressCases[] = {
+    // A minim chord under semiquavers that strike both its keys, one of them twice.
+    {"AMinimChordUnderSemiquaversThatStrikeItsKeysIsOneChord",
+     {{.tick = 0, .tone = 35, .duration = 170},
+      {.tick = 0, .tone = 37, .duration = 110},
+      {.tick = 0, .tone = 39, .duration = 50},
+      {.tick = 60, .tone = 37, .duration = 230},
+      {.tick = 120, .tone = 35, .duration = 290},
+      {.tick = 180, .tone = 36, .duration = 50},
+      {.tick = 240, .tone = 37, .duration = 230},
+      {.tick = 300, .tone = 38, .duration = 50},
+      {.tick = 360, .tone = 35, .duration = 110},
+      {.tick = 420, .tone = 39, .duration = 50},
+      {.tick = 480, .tone = 40, .duration = 480}},
+     "Piano: n0:39/60u= n60:37/60u= n120:35/60u= n180:36/60u= n240:37/60u= n300:38/60u= n360:35/60u= n420:39/60u= "
+     "n480:40/480u | Piano 0: n0:35/480d= n0:37/480d= r480:114"},
+    // Repeated notes played legato overlap a little: the earlier press is let go first, and
+    // no held note is made of the first of them.
+    {"RepeatedNotesPlayedLegatoStayOneAfterAnother",
+     {{.tick = 0, .tone = 35, .duration = 270},
+      {.tick = 0, .tone = 39, .duration = 240},
+      {.tick = 240, .tone = 35, .duration = 270},
+      {.tick = 240, .tone = 38, .duration = 240},
+      {.tick = 480, .tone = 35, .duration = 480},
+      {.tick = 480, .tone = 37, .duration = 480}},
+     "Piano: n0:35/240u= n0:39/240u= n240:35/240u= n240:38/240u= n480:35/480u= n480:37/480u="},
+};
+
+class AutoLayoutNestedPresses : public AutoLayoutTest, public ::testing::WithParamInterface<VoiceCase> {
+protected:
+    // Each key's note-ons and note-offs as heard, in order of time.
+    std::vector<std::tuple<int, int, bool>> KeyEvents() const {
+        std::vector<std::tuple<int, int, bool>> events;
+        for (const auto& [onset, end, key] : Sounds()) {
+            events.emplace_back(onset, key, true);
+            events.emplace_back(end, key, false);
+        }
+        std::sort(events.begin(), events.end());
+        return events;
+    }
+};
+
+TEST_P(AutoLayoutNestedPresses, AreWrittenAsTheHandPlaysThemAndSoundTheSame) {
+    for (const auto& spec : GetParam().played) Played(spec);
+    const auto events = KeyEvents();
+    Run(AutoLayoutArgs{});
+    EXPECT_EQ(Voices(), GetParam().expected);
+    EXPECT_EQ(KeyEvents(), events);
+}
+
+INSTANTIATE_TEST_SUITE_P(Hands, AutoLayoutNestedPresses, ::testing::ValuesIn(kNestedPressCases),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+// A chord rolled from its lowest note up, or let go a little apart, is one chord of one value
+// at its first note's place; each note is heard where and as long as it was played.
+const VoiceCase kRolledChordCases[] = {
+    {"AChordRolledUpwardsIsOneChordAtItsFirstNote",
+     {{.tick = 0, .tone = 35, .duration = 720},
+      {.tick = 23, .tone = 37, .duration = 697},
+      {.tick = 48, .tone = 39, .duration = 672},
+      {.tick = 72, .tone = 42, .duration = 648}},
+     "Piano: n0:35/720u= n0:37/720u= n0:39/720u= n0:42/720u= r720:116"},
+    {"AChordLetGoALittleApartIsOneValue",
+     {{.tick = 0, .tone = 35, .duration = 480}, {.tick = 0, .tone = 37, .duration = 455}, {.tick = 0, .tone = 39, .duration = 470},
+      {.tick = 480, .tone = 36, .duration = 480}},
+     "Piano: n0:35/480u= n0:37/480u= n0:39/480u= n480:36/480u"},
+    // Two notes struck a semiquaver apart are a line's, and notes struck upwards but let go
+    // one after another are an arpeggio: neither is a chord.
+    {"TwoNotesStruckApartStayApart",
+     {{.tick = 0, .tone = 35, .duration = 480}, {.tick = 60, .tone = 39, .duration = 420}, {.tick = 480, .tone = 36, .duration = 480}},
+     "Piano: r0:118 n60:39/60u~= n120:39/120u~= n240:39/240u n480:36/480u | Piano 0: n0:35/480d r480:114"},
+    {"AnArpeggioLetGoNoteByNoteStaysALine",
+     {{.tick = 0, .tone = 35, .duration = 60},
+      {.tick = 60, .tone = 37, .duration = 60},
+      {.tick = 120, .tone = 39, .duration = 60},
+      {.tick = 180, .tone = 42, .duration = 60},
+      {.tick = 240, .tone = 35, .duration = 720}},
+     "Piano: n0:35/60u= n60:37/60u= n120:39/60u= n180:42/60u= n240:35/720u"},
+};
+
+class AutoLayoutRolledChords : public AutoLayoutTest, public ::testing::WithParamInterface<VoiceCase> {
+protected:
+    // Each note as heard, its tied pieces with it: onset, end and key.
+    std::vector<std::tuple<int, int, int>> HeardNotes() const {
+        std::vector<std::tuple<int, int, int>> heard;
+        for (const auto& [key, entry] : *world.song->GetNoteList()) {
+            const auto* note = dynamic_cast<const Note*>(entry.get());
+            if (!note || note->GetTieLeft()) continue;
+            const Note* last = note;
+            while (const Note* next = TiedPieceAfter(*last)) last = next;
+            heard.emplace_back(note->GetTick() + note->GetPlayStartOffset(), HeardEndOf(*last), note->GetPitch());
+        }
+        std::sort(heard.begin(), heard.end());
+        return heard;
+    }
+};
+
+TEST_P(AutoLayoutRolledChords, AreOneChordOfOneValueAndSoundAsPlayed) {
+    for (const auto& spec : GetParam().played) Played(spec);
+    const auto heard = HeardNotes();
+    Run(AutoLayoutArgs{});
+    EXPECT_EQ(Voices(), GetParam().expected);
+    EXPECT_EQ(HeardNotes(), heard);
+}
+
+INSTANTIATE_TEST_SUITE_P(Hands, AutoLayoutRolledChords, ::testing::ValuesIn(kRolledChordCases),
+                         [](const auto& info) { return std::string(info.param.name); });
+
 // A harp's arpeggio, each note held to the end of the beat while the next ones start: no line
 // moves against a held note, so each is written up to the next onset, one value, and heard to
 // where it was played. A note held over one onset only, not in such a run, is no arpeggio: the
@@ -1543,6 +1656,66 @@ TEST_F(AutoLayoutTest, AFewNotesBeyondThreeLedgerLinesKeepTheStavesClef) {
     Run(args);
     EXPECT_EQ(world.song->GetKeySigList()->size(), 0);
 }
+
+// A harp's sweep from its lowest strings up over a treble stave: no clef serves its whole bar,
+// so its low start takes the bass clef and the treble comes back where the sweep climbs to it.
+// A few low notes keep their ledger lines, and a second run changes nothing.
+struct ShortClefCase {
+    const char* name;
+    std::vector<int> tones;  // semiquavers from the second bar
+    const char* clefs;
+};
+
+class AutoLayoutShortClefs : public AutoLayoutTest, public ::testing::WithParamInterface<ShortClefCase> {
+protected:
+    std::string Clefs() const {
+        std::ostringstream text;
+        for (const auto& [key, entry] : *world.song->GetKeySigList()) {
+            if (const auto* clef = dynamic_cast<const CClef*>(entry.get()))
+                text << clef->GetTick() << ":" << clef->GetClefType() << " ";
+        }
+        return text.str();
+    }
+};
+
+TEST_P(AutoLayoutShortClefs, ASweepFromFarBelowATrebleStaveTakesTheBassClefForItsLowNotes) {
+    const ShortClefCase& c = GetParam();
+    Played({.tick = 0, .tone = 38, .duration = 960});
+    for (std::size_t n = 0; n < c.tones.size(); ++n)
+        Played({.tick = 960 + 60 * static_cast<int>(n), .tone = c.tones[n], .duration = 60});
+    AutoLayoutArgs args = NothingOn();
+    args.AutoOrient = true;
+    Run(args);
+    EXPECT_EQ(Clefs(), c.clefs);
+    Run(args);
+    EXPECT_EQ(Clefs(), c.clefs);
+}
+
+// A bar-long passage in the bass clef, then a sweep that starts as low in the next bar: the
+// treble clef that came back at the bar line goes, and comes back where the sweep climbs.
+TEST_F(AutoLayoutShortClefs, ASweepRightAfterAPassageKeepsThePassagesClef) {
+    for (int tick = 0; tick < 960; tick += 240) Played({.tick = tick, .tone = 24 + tick / 240 % 2});
+    const std::vector<int> sweep = {24, 26, 28, 29, 31, 33, 35, 37, 39, 41, 43, 45, 47, 49, 51, 53};
+    for (std::size_t n = 0; n < sweep.size(); ++n)
+        Played({.tick = 960 + 60 * static_cast<int>(n), .tone = sweep[n], .duration = 60});
+    AutoLayoutArgs args = NothingOn();
+    args.AutoOrient = true;
+    Run(args);
+    EXPECT_EQ(Clefs(), "0:1 1380:0 ");
+    Run(args);
+    EXPECT_EQ(Clefs(), "0:1 1380:0 ");
+    world.song->Undo();
+    world.song->Undo();
+    EXPECT_EQ(Clefs(), "");
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Sweeps, AutoLayoutShortClefs,
+    ::testing::Values(
+        ShortClefCase{"FourLowNotesThenUp", {24, 26, 28, 29, 31, 33, 35, 37, 39, 41, 43, 45, 47, 49, 51, 53}, "960:1 1380:0 "},
+        ShortClefCase{"ThreeLowNotes", {26, 28, 29, 37, 39, 41, 43, 45, 47, 49, 51, 53, 55, 53, 51, 49}, ""},
+        ShortClefCase{"LowToTheEnd", {45, 47, 49, 51, 53, 55, 53, 51, 49, 47, 45, 43, 29, 28, 26, 24}, "1680:1 "}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 // A second track's notes in a bar of the stave (two voices of a hymn): the higher line's
 // stems go up, the other's down, whichever side of the middle line they stand.

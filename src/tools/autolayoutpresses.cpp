@@ -1,0 +1,147 @@
+// Auto Layout's keys struck again inside a held chord: a line moving over a chord the same hand
+// holds strikes the chord's keys again while they are held. A file's note-offs do not say which
+// press of a key each of them ends, and the import ends the earlier press first: the held chord
+// then ends at the line's first release and the line's notes stretch to the chord's end, a
+// tangle no voice can take, written as chains of tied semiquavers. Paired the other way, the
+// press struck last let go first, each of the line's notes ends where it was let go and the
+// chord is held to where its other keys end: a held chord under a line, as a pianist plays it.
+
+#include <algorithm>
+#include <cstdlib>
+#include <map>
+#include <unordered_map>
+#include <unordered_set>
+#include <utility>
+#include <vector>
+
+#include "notes/note.h"
+#include "tools/autolayout.h"
+
+namespace zt {
+
+namespace {
+
+struct KeyPress {
+    Note* note;
+    int start;  // heard
+    int end;    // heard, as the import paired it
+};
+
+// Each press of a cluster (presses of one key that overlap) paired with the note-off of the
+// last one struck and still down: ends before starts at one tick, so that a key let go as it is
+// struck again ends the earlier press. Answers the heard end of each press, in the cluster's order.
+std::vector<int> LastStruckFirstLetGo(const std::vector<KeyPress>& cluster) {
+    std::vector<std::pair<int, int>> events;  // time, press (-1 for a note-off)
+    for (std::size_t k = 0; k < cluster.size(); ++k) {
+        events.emplace_back(cluster[k].start, static_cast<int>(k));
+        events.emplace_back(cluster[k].end, -1);
+    }
+    std::ranges::sort(events);
+    std::vector<int> ends(cluster.size(), -1);
+    std::vector<int> down;
+    for (const auto& [time, press] : events) {
+        if (press >= 0) {
+            down.push_back(press);
+        } else if (!down.empty()) {
+            ends[static_cast<std::size_t>(down.back())] = time;
+            down.pop_back();
+        }
+    }
+    return ends;
+}
+
+// The presses of each key that overlap as heard, clusters of two or more.
+std::vector<std::vector<KeyPress>> OverlappingPresses(AutoLayout::Walk notes,
+                                                      const std::unordered_set<const Note*>& fixed) {
+    std::map<int, std::vector<KeyPress>> byKey;
+    for (Note* note : notes) {
+        if (fixed.contains(note) || note->GetTieLeft() || note->GetTieRight() || note->GetTripletNote() != 0) continue;
+        byKey[note->GetPitch()].push_back({note, note->GetTick() + note->GetPlayStartOffset(), HeardEndOf(*note)});
+    }
+    std::vector<std::vector<KeyPress>> clusters;
+    for (auto& [key, presses] : byKey) {
+        std::ranges::sort(presses, {}, &KeyPress::start);
+        for (std::size_t first = 0, next = 0; first < presses.size(); first = next) {
+            int reach = presses[first].end;
+            for (next = first + 1; next < presses.size() && presses[next].start < reach; ++next)
+                reach = std::max(reach, presses[next].end);
+            if (next - first >= 2)
+                clusters.emplace_back(presses.begin() + static_cast<std::ptrdiff_t>(first),
+                                      presses.begin() + static_cast<std::ptrdiff_t>(next));
+        }
+    }
+    return clusters;
+}
+
+// The written end of a heard end: the nearest semiquaver, a demisemiquaver where the note stands
+// between semiquavers, and never before one such step after its start.
+int WrittenEndAt(const Note& note, int heardEnd, int crotchet) {
+    const int step = note.GetTick() % (crotchet / 4) == 0 ? crotchet / 4 : crotchet / 8;
+    const int end = (heardEnd - note.GetPlayStartOffset() + step / 2) / step * step;
+    return std::max(end, note.GetTick() + step);
+}
+
+}  // namespace
+
+std::vector<AutoLayout::Repaired> FindPressesNestedInHeldChords(AutoLayout::Walk notes,
+                                                                const std::unordered_set<const Note*>& fixed,
+                                                                int crotchet) {
+    std::vector<AutoLayout::Repaired> repaired;
+    const int shortest = crotchet / 8;
+    const int semiquaver = crotchet / 4;
+    if (shortest <= 0) return repaired;
+    const auto clusters = OverlappingPresses(notes, fixed);
+    // Every cluster's pairing proposed first: the keys of one chord are judged together.
+    std::unordered_map<const Note*, int> proposed;
+    std::vector<std::vector<int>> pairings;
+    for (const auto& cluster : clusters) {
+        pairings.push_back(LastStruckFirstLetGo(cluster));
+        for (std::size_t k = 0; k < cluster.size(); ++k) proposed[cluster[k].note] = pairings.back()[k];
+    }
+    const auto endOf = [&proposed](const Note& note) {
+        const auto found = proposed.find(&note);
+        return found != proposed.end() ? found->second : HeardEndOf(note);
+    };
+    for (std::size_t c = 0; c < clusters.size(); ++c) {
+        const auto& cluster = clusters[c];
+        const auto& ends = pairings[c];
+        bool changed = false;
+        bool fits = true;
+        for (std::size_t k = 0; k < cluster.size() && fits; ++k) {
+            const KeyPress& press = cluster[k];
+            fits = ends[k] - press.start >= shortest;
+            changed = changed || ends[k] != press.end;
+            // A press held over a later one is held with a chord struck with it: another key of
+            // the walk, struck at its written place, ends within a semiquaver of it.
+            const bool holds = std::ranges::any_of(cluster, [&](const KeyPress& other) {
+                return other.start > press.start && other.start < ends[k];
+            });
+            if (!fits || !holds) continue;
+            fits = std::ranges::any_of(notes, [&](const Note* mate) {
+                return mate->GetTick() == press.note->GetTick() && mate->GetPitch() != press.note->GetPitch() &&
+                       std::abs(endOf(*mate) - ends[k]) <= semiquaver;
+            });
+        }
+        if (!fits || !changed) continue;
+        // The written lengths follow: each of the line's notes within the held one, in order.
+        std::vector<AutoLayout::Repaired> run;
+        for (std::size_t k = 0; k < cluster.size(); ++k) {
+            Note& note = *cluster[k].note;
+            run.push_back({&note, WrittenEndAt(note, ends[k], crotchet) - note.GetTick(), ends[k]});
+        }
+        for (std::size_t k = 0; k < cluster.size() && fits; ++k) {
+            const int end = cluster[k].note->GetTick() + run[k].duration;
+            for (std::size_t j = 0; j < cluster.size() && fits; ++j) {
+                const Note& other = *cluster[j].note;
+                // A later press starts after this one's written end, or within it and ends in it.
+                if (j == k || other.GetTick() < cluster[k].note->GetTick()) continue;
+                const int otherEnd = other.GetTick() + run[j].duration;
+                fits = other.GetTick() >= end || (other.GetTick() > cluster[k].note->GetTick() && otherEnd <= end);
+            }
+        }
+        if (fits) repaired.insert(repaired.end(), run.begin(), run.end());
+    }
+    return repaired;
+}
+
+}  // namespace zt
