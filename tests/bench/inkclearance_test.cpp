@@ -81,6 +81,23 @@ protected:
         return path;
     }
 
+    // A song of one treble stave played by one track of the same name, in the metre given, for
+    // a case built note by note.
+    struct OneStaveSong {
+        OneStaveSong(const char* name, int numerator, int denominator)
+            : song(*world.context), stave(song.AddStave(name, 0)), track(song.AddTrack(name, 0, 0, name)) {
+            song.AddTimeSignature(0, numerator, denominator);
+        }
+        [[nodiscard]] ModelServices Services() const {
+            auto& context = *world.context;
+            return {&context, song.GetSong(), context.GetNotifier(), context.GetUndoManager()};
+        }
+        songs::SongWorld world;
+        songs::SongBuilder song;
+        std::shared_ptr<Stave> stave;
+        std::shared_ptr<Track> track;
+    };
+
     std::vector<Symbol> FirstPage(const std::filesystem::path& path) {
         OpenFrame();
         EXPECT_TRUE(frame->OpenSongFile(path, MidiFilterKind::Default));
@@ -295,33 +312,29 @@ TEST_F(InkClearance, ATieIntoAChordWithASignRunsBetweenTheStemAndTheSign) {
         {"down stems, under D into a chord whose F sharp stands above it", songs::Tone(1, 4), songs::Tone(3, 4),
          kSharpKind, false, 0},
     };
-    songs::SongWorld world;
-    auto& context = *world.context;
-    songs::SongBuilder song(context);
-    auto stave = song.AddStave("Piano", 0);
-    auto track = song.AddTrack("Piano", 0, 0, "Piano");
-    song.AddTimeSignature(0, 2, 4);
-    const ModelServices services{&context, song.GetSong(), context.GetNotifier(), context.GetUndoManager()};
+    OneStaveSong piece("Piano", 2, 4);
+    auto& song = piece.song;
+    const ModelServices services = piece.Services();
     // Each case in a bar of its own, the rest of the bar in semiquavers, as tight as a line of
     // many bars sets them.
     constexpr int kBars = 8;
     for (int bar = 0; bar < kBars; ++bar) {
         const Case& each = cases[bar % 2];
         const int start = bar * 960;
-        const auto before = song.AddNote(track, stave, start, each.heldTone, 120, each.up);
-        const auto held = song.AddNote(track, stave, start + 120, each.heldTone, 120, each.up);
+        const auto before = song.AddNote(piece.track, piece.stave, start, each.heldTone, 120, each.up);
+        const auto held = song.AddNote(piece.track, piece.stave, start + 120, each.heldTone, 120, each.up);
         song.Beam({before, held});
-        const auto tied = song.AddNote(track, stave, start + 240, each.heldTone, 60, each.up);
-        auto other = CreateNote(services, track, stave,
+        const auto tied = song.AddNote(piece.track, piece.stave, start + 240, each.heldTone, 60, each.up);
+        auto other = CreateNote(services, piece.track, piece.stave,
                                 {.tick = start + 240, .tone = each.otherTone, .flags = {.m_sharpOrFlat = each.otherSign}},
                                 {.duration = 60, .velocity = 100, .stemDirection = each.up ? Note::kStemUp : Note::kStemDown});
         song.GetSong()->GetNoteList()->Attach(other);
         song.Tie(held, tied);
         dynamic_cast<TieImpl&>(*held->GetTieRight()).SetFlip(each.flip);
-        for (int tick = start + 300; tick < start + 960; tick += 60) song.AddNote(track, stave, tick, each.heldTone, 60, each.up);
+        for (int tick = start + 300; tick < start + 960; tick += 60) song.AddNote(piece.track, piece.stave, tick, each.heldTone, 60, each.up);
     }
     const auto path = home / "tie-into-sign.ztw";
-    ASSERT_TRUE(songs::SaveSong(context, path));
+    ASSERT_TRUE(songs::SaveSong(*piece.world.context, path));
     const auto symbols = FirstPage(path);
     int ties = 0;
     for (const Symbol& tie : symbols) {
@@ -343,26 +356,22 @@ TEST_F(InkClearance, ATieIntoAChordWithASignRunsBetweenTheStemAndTheSign) {
 // comes in after the new signature, as it comes in after the signs that open a line, rather
 // than through them.
 TEST_F(InkClearance, ATieAcrossASignatureChangeStartsAfterTheSignature) {
-    songs::SongWorld world;
-    auto& context = *world.context;
-    songs::SongBuilder song(context);
-    auto stave = song.AddStave("Piano", 0);
-    auto track = song.AddTrack("Piano", 0, 0, "Piano");
-    song.AddTimeSignature(0, 4, 4);
+    OneStaveSong piece("Piano", 4, 4);
+    auto& song = piece.song;
     song.AddTimeSignature(960, 3, 4);
-    song.AddKey(stave, 960 + 720, 4);
+    song.AddKey(piece.stave, 960 + 720, 4);
     const int g4 = songs::Tone(4, 4);
     // Crotchets, the last of each bar tied to a minim that opens the next.
     const int changes[] = {960, 960 + 720};
     int start = 0;
     for (const int change : changes) {
-        for (int tick = start; tick < change - 240; tick += 240) song.AddNote(track, stave, tick, g4, 240, true);
-        song.Tie(song.AddNote(track, stave, change - 240, g4, 240, true), song.AddNote(track, stave, change, g4, 480, true));
+        for (int tick = start; tick < change - 240; tick += 240) song.AddNote(piece.track, piece.stave, tick, g4, 240, true);
+        song.Tie(song.AddNote(piece.track, piece.stave, change - 240, g4, 240, true), song.AddNote(piece.track, piece.stave, change, g4, 480, true));
         start = change + 480;
     }
-    song.AddNote(track, stave, start, g4, 240, true);
+    song.AddNote(piece.track, piece.stave, start, g4, 240, true);
     const auto path = home / "tie-across-signatures.ztw";
-    ASSERT_TRUE(songs::SaveSong(context, path));
+    ASSERT_TRUE(songs::SaveSong(*piece.world.context, path));
     const auto symbols = FirstPage(path);
     int ties = 0;
     int signs = 0;
@@ -390,33 +399,30 @@ TEST_F(InkClearance, RestsOfTheUpperVoiceKeepClearOfTheLowerVoicesTie) {
     constexpr int kQuaverRest = 117;
     // Where songs store a rest shorter than a minim: its middle on the stave's middle line.
     constexpr int kRestPitch = 31;
-    songs::SongWorld world;
-    auto& context = *world.context;
-    songs::SongBuilder song(context);
-    auto stave = song.AddStave("Strings", 0);
-    auto lower = song.AddTrack("Lower", 0, 0, "Strings");
+    OneStaveSong piece("Strings", 4, 4);
+    auto& song = piece.song;
+    const auto& lower = piece.track;
     auto upper = song.AddTrack("Upper", 1, 0, "Strings");
-    song.AddTimeSignature(0, 4, 4);
-    const ModelServices services{&context, song.GetSong(), context.GetNotifier(), context.GetUndoManager()};
+    const ModelServices services = piece.Services();
     const int secondLine = songs::Tone(4, 4);
     constexpr int kBars = 4;
     for (int bar = 0; bar < kBars; ++bar) {
         const int start = bar * 960;
-        const auto held = song.AddNote(lower, stave, start, secondLine, 480, false);
-        const auto tied = song.AddNote(lower, stave, start + 480, secondLine, 480, false);
+        const auto held = song.AddNote(lower, piece.stave, start, secondLine, 480, false);
+        const auto tied = song.AddNote(lower, piece.stave, start + 480, secondLine, 480, false);
         song.Tie(held, tied);
         dynamic_cast<TieImpl&>(*held->GetTieRight()).SetFlip(0);
-        song.AddNote(upper, stave, start, songs::Tone(0, 5), 240, true);
+        song.AddNote(upper, piece.stave, start, songs::Tone(0, 5), 240, true);
         // Demisemiquaver, semiquaver and quaver rests as a played phrase leaves them.
         int tick = start + 240;
         for (const int glyph : {kDemisemiquaverRest, kDemisemiquaverRest, kSemiquaverRest, kQuaverRest}) {
-            CreateOrnament(services, upper, stave, tick, kRestPitch, glyph, 0)->AddToSongList(0);
+            CreateOrnament(services, upper, piece.stave, tick, kRestPitch, glyph, 0)->AddToSongList(0);
             tick += glyph == kQuaverRest ? 120 : glyph == kSemiquaverRest ? 60 : 30;
         }
-        song.AddNote(upper, stave, tick, songs::Tone(0, 5), start + 960 - tick, true);
+        song.AddNote(upper, piece.stave, tick, songs::Tone(0, 5), start + 960 - tick, true);
     }
     const auto path = home / "rests-over-tie.ztw";
-    ASSERT_TRUE(songs::SaveSong(context, path));
+    ASSERT_TRUE(songs::SaveSong(*piece.world.context, path));
     const auto symbols = FirstPage(path);
     int ties = 0;
     int rests = 0;
