@@ -262,6 +262,11 @@ bool SharedHead(const Symbol& a, const Symbol& b) {
 // The chords that a tie, slur or tuplet joins, by stave and tick.
 template <typename StaveIndex>
 std::vector<std::pair<int, int>> CurveEnds(const MusicObjectImpl* object, StaveIndex& staveIndex) {
+    // A note held across a break inside its bar ties its own parts: its heads are the ends.
+    if (object && object->IsNote()) {
+        const auto stave = object->GetStave();
+        return {{stave ? staveIndex(stave.get()) : -1, object->GetTick()}};
+    }
     const auto* connector = dynamic_cast<const IConnector*>(object);
     if (!connector) return {};
     std::vector<std::pair<int, int>> ends;
@@ -521,7 +526,7 @@ std::vector<Symbol> PageSymbols(IContext& context, int page) {
             if (*kind == SymbolKind::Curve) {
                 symbol.pieces = CurvePieces(mark);
                 symbol.ends = CurveEnds(object.get(), staveIndex);
-                symbol.tie = dynamic_cast<const Tie*>(object.get()) != nullptr;
+                symbol.tie = dynamic_cast<const Tie*>(object.get()) != nullptr || object->IsNote();
             }
             symbol.text = mark.text;
             symbol.line = mark.shape == owl::TInkMark::Shape::Line;

@@ -67,6 +67,10 @@ public:
         (void)note;
         return kNoAccidentalKind;
     }
+    // Whether the line ends inside a bar too wide for it, which the next line goes on with, and
+    // whether it is such a next line, starting inside its bar.
+    virtual bool EndsInsideBar() const { return false; }
+    virtual bool StartsInsideBar() const { return false; }
     // The line's top y, and its first stave (empty when none).
     virtual int GetTop() const { return -1; }
     virtual std::shared_ptr<Stave> GetFirstStave() const { return nullptr; }

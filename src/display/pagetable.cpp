@@ -43,6 +43,11 @@ void PageTable::ClearFrom(int page) {
         m_entries[each] = {};
 }
 
+std::vector<PageTableEntry> PageTable::SwapEntries(std::vector<PageTableEntry> entries) {
+    m_entries.swap(entries);
+    return entries;
+}
+
 int PageTable::BlockCount() const {
     const auto song = m_context ? m_context->GetSong() : nullptr;
     auto* staves = song ? song->GetStaveList() : nullptr;

@@ -28,6 +28,7 @@ public:
     explicit PageTable(zt::IContext* context);
 
     void SetPageBuilder(IPageBuilder* builder) { m_builder = builder; }
+    [[nodiscard]] IPageBuilder* GetPageBuilder() const { return m_builder; }
     // Without a builder no page can be laid out, so no page can be found.
     [[nodiscard]] bool CanLayOutPages() const { return m_builder != nullptr; }
 
@@ -37,6 +38,9 @@ public:
     void Store(int page, int startTick, int endTick);
     // Empties every entry after the page.
     void ClearFrom(int page);
+    // Ranges laid out on other terms (a print job's, with the printer's staves and marks) stand
+    // in for the table's own until swapped back; answers the entries they replace.
+    std::vector<PageTableEntry> SwapEntries(std::vector<PageTableEntry> entries);
     // Lays out every page 1 .. n that is missing or stale; answers the page after the last
     // one handled (0 when no stave is shown) and leaves the current page number there.
     int LayoutPages(int target);

@@ -425,7 +425,11 @@ void PageWindow::DoPage(owl::TDC& dc) {
     NotifyCursorLocation(m_context->GetMarkerTick(), m_context->GetMarkerPitch());
 }
 
-void PageWindow::LayOutPage(owl::TDC& dc) {
+void PageWindow::DoLaidOutPage(owl::TDC& dc) {
+    LayOutPage(dc, true);
+}
+
+void PageWindow::LayOutPage(owl::TDC& dc, bool linesLaidOut) {
     if (m_contents) {
         m_contents->LayOutPage(dc, m_context->GetPageCount());
         return;
@@ -439,7 +443,7 @@ void PageWindow::LayOutPage(owl::TDC& dc) {
     const int page = m_context->GetPageCount();
     // Measuring the ink of every line is the dearest part of a rebuild: a page whose objects
     // only changed colour keeps its lines.
-    const bool keepLines = list->KeepsLines() && ShowsLinesOf(page);
+    const bool keepLines = linesLaidOut || (list->KeepsLines() && ShowsLinesOf(page));
     list->Flush();
     list->SetNeedsRebuild(false);
     // Deleting the selection or a track takes its objects off the page through the list.

@@ -141,6 +141,10 @@ public:
     // Lays out the current page and puts its display objects in the display list (or has
     // the page contents do it, when set).
     void DoPage(owl::TDC& dc);
+    // Puts the display objects of the current page in the display list on the lines the line
+    // list holds for it already, laid out on the same terms (a print job keeps the lines it laid
+    // out to count its pages): a second layout would give the same lines.
+    void DoLaidOutPage(owl::TDC& dc);
     // Replaces the display list as what the paint lays out and draws; not owned. Null goes
     // back to the display list.
     void SetPageContents(IPageContents* contents) { m_contents = contents; }
@@ -273,7 +277,8 @@ private:
 
     bool IsRebuildNeeded() const;
     void KeepRulerInStep();
-    void LayOutPage(owl::TDC& dc);
+    // Lays the page's lines out unless they stand in the line list already.
+    void LayOutPage(owl::TDC& dc, bool linesLaidOut = false);
     // Whether the page's line list holds the lines last laid out for the page.
     [[nodiscard]] bool ShowsLinesOf(int page) const;
     void ShowLineAfterLayout(RulerList& lines, const std::shared_ptr<Ruler>& before);

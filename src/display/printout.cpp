@@ -1,10 +1,15 @@
 #include "display/printout.h"
 
 #include <algorithm>
+#include <unordered_map>
+#include <utility>
+#include <vector>
 
 #include "core/icontext.h"
+#include "core/inotifier.h"
 #include "core/isong.h"
 #include "display/displaylist.h"
+#include "display/ipagebuilder.h"
 #include "display/pagetable.h"
 #include "display/pagewindow.h"
 #include "display/ruler.h"
@@ -35,8 +40,9 @@ void RestoreScreenLines(zt::IContext& context, int page, int lineTick) {
 
 namespace zt {
 
-// The screen's lines as a job began, put back after each printed page as they were instead of
-// laid out again: a page's layout each time, for lines nothing draws until the job ends.
+// The screen's lines as a job (or the count of its pages) began, put back after each printed
+// page as they were instead of laid out again: a page's layout each time, for lines nothing
+// draws until the job ends.
 class ScreenLines {
 public:
     explicit ScreenLines(zt::IContext& context) : m_context(context), m_page(context.GetPageCount()) {
@@ -76,31 +82,96 @@ private:
     PageTableEntry m_range;
 };
 
+// The job's pages as laid out for the printer when they were counted: their ranges, and each
+// page's lines until it is printed. A change the song announces since makes them the song's
+// no longer.
+struct PrintJobPages {
+    std::vector<PageTableEntry> ranges;
+    std::unordered_map<int, RulerList::Lines> lines;
+    int last = -1;
+    std::shared_ptr<bool> changed = std::make_shared<bool>(false);
+    boost::signals2::scoped_connection watch;
+};
+
 namespace {
 
-// Made at the start of each printed page: however the page ends, the screen's output mode, the
-// page the user had and its lines are back before any message is handled. The display list
-// holds the printed page's objects until the screen's page is next painted, which rebuilds it;
-// nothing is drawn on the screen meanwhile.
-class PrintPageRestorer {
+// While it stands, pages are laid out on the printer's terms: its staves and marks, and the
+// job's page ranges in the table in place of the screen's. However it ends, the output mode,
+// ranges, page and lines in force before are back before any message is handled. A printed
+// page leaves its objects in the display list until the screen's page is next painted, which
+// rebuilds it; nothing is drawn on the screen meanwhile. A caller on the printer's terms
+// already (a check of the printed pages) keeps its table: its ranges are the printer's.
+class PrinterTerms {
 public:
-    explicit PrintPageRestorer(zt::IContext& context, const ScreenLines& screen)
-        : m_context(context), m_screen(screen) {}
-    ~PrintPageRestorer() {
-        m_context.SetDrawTarget(zt::kScreenTarget);
-        const int saved = m_screen.Page();
-        if (PageTable* table = m_context.GetBarLayoutTable()) table->LayoutPages(saved);
-        m_context.SetPageCount(saved);
+    PrinterTerms(IContext& context, const ScreenLines& screen, std::vector<PageTableEntry>& ranges, bool printsPage)
+        : m_context(context),
+          m_screen(screen),
+          m_ranges(ranges),
+          m_table(context.GetBarLayoutTable()),
+          m_savedTarget(context.GetDrawTarget()),
+          m_swaps(m_table && m_savedTarget != kPrinterTarget),
+          m_printsPage(printsPage) {
+        m_context.SetDrawTarget(kPrinterTarget);
+        if (m_swaps) m_ranges = m_table->SwapEntries(std::move(m_ranges));
+    }
+    ~PrinterTerms() {
+        m_context.SetDrawTarget(m_savedTarget);
+        if (m_swaps) m_ranges = m_table->SwapEntries(std::move(m_ranges));
+        // The pages up to the one shown, where they were never laid out.
+        if (m_table) m_table->LayoutPages(m_screen.Page());
+        m_context.SetPageCount(m_screen.Page());
         PageWindow* window = m_context.GetPageWindow();
-        if (DisplayList* list = window ? window->GetDisplayList() : nullptr) list->SetNeedsRebuild(true);
+        DisplayList* list = window ? window->GetDisplayList() : nullptr;
+        if (m_printsPage && list) list->SetNeedsRebuild(true);
         m_screen.Restore();
     }
-    PrintPageRestorer(const PrintPageRestorer&) = delete;
-    PrintPageRestorer& operator=(const PrintPageRestorer&) = delete;
+    PrinterTerms(const PrinterTerms&) = delete;
+    PrinterTerms& operator=(const PrinterTerms&) = delete;
+
+    // Whether the table holds the job's ranges while this stands.
+    [[nodiscard]] bool SwapsRanges() const { return m_swaps; }
 
 private:
-    zt::IContext& m_context;
+    IContext& m_context;
     const ScreenLines& m_screen;
+    std::vector<PageTableEntry>& m_ranges;
+    PageTable* m_table;
+    int m_savedTarget;
+    bool m_swaps;
+    bool m_printsPage;
+};
+
+// Lays each page out as the page window does before it draws it, on an empty line list, and
+// keeps the page's lines.
+class KeepingBuilder : public IPageBuilder {
+public:
+    KeepingBuilder(IPageBuilder& builder, RulerList& lines, std::unordered_map<int, RulerList::Lines>& kept)
+        : m_builder(builder), m_lines(lines), m_kept(kept) {}
+    void ConstructRulers(int page, int startTick) override {
+        m_lines.Clear();
+        m_builder.ConstructRulers(page, startTick);
+        m_kept[page] = m_lines.GetLines();
+    }
+
+private:
+    IPageBuilder& m_builder;
+    RulerList& m_lines;
+    std::unordered_map<int, RulerList::Lines>& m_kept;
+};
+
+// The table asks the builder for its pages for as long as this stands.
+class BuilderScope {
+public:
+    BuilderScope(PageTable& table, IPageBuilder* builder) : m_table(table), m_saved(table.GetPageBuilder()) {
+        table.SetPageBuilder(builder);
+    }
+    ~BuilderScope() { m_table.SetPageBuilder(m_saved); }
+    BuilderScope(const BuilderScope&) = delete;
+    BuilderScope& operator=(const BuilderScope&) = delete;
+
+private:
+    PageTable& m_table;
+    IPageBuilder* m_saved;
 };
 
 }  // namespace
@@ -109,22 +180,42 @@ Printout::Printout(const std::string& title, IContext* context) : owl::TPrintout
 
 Printout::~Printout() = default;
 
-int Printout::LastPage() const {
-    if (m_jobLastPage) return *m_jobLastPage;
-    if (!m_context) return -1;
-    const auto song = m_context->GetSong();
-    PageTable* table = m_context->GetBarLayoutTable();
-    if (!song || !table) return -1;
-    const int lineTick = CurrentLineTick(*m_context);
-    const RulerList* lines = m_context->GetPageLayout();
-    const RulerList::Lines before = lines ? lines->GetLines() : RulerList::Lines();
-    // The song's end is the tick after its last sound: the page that holds the tick before it
-    // is the last, and a song ending at a page's end has no blank page after it.
-    const int last = table->FindPage(std::max(0, song->GetSongEndTime() - 1));
-    // A walk over pages laid out before leaves the screen's lines as they were.
-    if (!lines || before.empty() || lines->GetLines() != before)
-        RestoreScreenLines(*m_context, m_context->GetPageCount(), lineTick);
-    return last;
+PrintJobPages& Printout::CountedPages() {
+    if (m_pages && m_inJob) {
+        // The count stands for the whole job; lines laid out before a change are not printed.
+        if (*m_pages->changed) m_pages->lines.clear();
+        return *m_pages;
+    }
+    if (m_pages && !*m_pages->changed) return *m_pages;
+    m_pages = std::make_unique<PrintJobPages>();
+    PrintJobPages& pages = *m_pages;
+    const auto song = m_context ? m_context->GetSong() : nullptr;
+    PageTable* table = m_context ? m_context->GetBarLayoutTable() : nullptr;
+    if (!song || !table) return pages;
+    RulerList* lines = m_context->GetPageLayout();
+    IPageBuilder* builder = table->GetPageBuilder();
+    const ScreenLines screen(*m_context);
+    {
+        const PrinterTerms terms(*m_context, screen, pages.ranges, false);
+        std::optional<KeepingBuilder> keeping;
+        if (builder && lines) keeping.emplace(*builder, *lines, pages.lines);
+        const BuilderScope scope(*table, keeping ? &*keeping : builder);
+        // The song's end is the tick after its last sound: the page that holds the tick before
+        // it is the last, and a song ending at a page's end has no blank page after it.
+        pages.last = table->FindPage(std::max(0, song->GetSongEndTime() - 1));
+        // Counted in the caller's own table: the job's pages are a copy of its ranges.
+        if (!terms.SwapsRanges()) {
+            pages.ranges = table->SwapEntries({});
+            table->SwapEntries(pages.ranges);
+        }
+    }
+    if (INotifier* notifier = m_context->GetNotifier())
+        pages.watch = notifier->ConnectAction([changed = pages.changed](ActionType, const auto&) { *changed = true; });
+    return pages;
+}
+
+int Printout::LastPage() {
+    return CountedPages().last;
 }
 
 void Printout::GetDialogInfo(int& minPage, int& maxPage, int& selFromPage, int& selToPage) {
@@ -134,14 +225,16 @@ void Printout::GetDialogInfo(int& minPage, int& maxPage, int& selFromPage, int& 
 }
 
 void Printout::BeginPrinting() {
-    m_jobLastPage.reset();
-    m_jobLastPage = LastPage();
+    m_inJob = false;
+    CountedPages();
+    m_inJob = true;
     m_connectors.emplace();
     if (m_context) m_screen = std::make_unique<ScreenLines>(*m_context);
 }
 
 void Printout::EndPrinting() {
-    m_jobLastPage.reset();
+    m_inJob = false;
+    m_pages.reset();
     m_connectors.reset();
     m_screen.reset();
     // The screen's page was left unbuilt by the job: build and paint it once, now.
@@ -156,15 +249,25 @@ void Printout::PrintPage(int page, owl::TRect&, unsigned) {
     if (!m_context || !DC) return;
     PageWindow* window = m_context->GetPageWindow();
     PageTable* table = m_context->GetBarLayoutTable();
+    RulerList* lines = m_context->GetPageLayout();
     if (!window || !table) return;
+    PrintJobPages& pages = CountedPages();
     // A page printed outside BeginPrinting keeps the screen's lines of its own.
     std::unique_ptr<ScreenLines> own;
     if (!m_screen) own = std::make_unique<ScreenLines>(*m_context);
-    m_context->SetDrawTarget(zt::kPrinterTarget);
-    PrintPageRestorer restorer(*m_context, m_screen ? *m_screen : *own);
+    const PrinterTerms terms(*m_context, m_screen ? *m_screen : *own, pages.ranges, true);
     table->LayoutPages(page);
     window->SetWorld(*DC);
-    window->DoPage(*DC);
+    auto kept = pages.lines.extract(page);
+    const bool laidOut = kept && lines && !kept.mapped().empty() &&
+                         kept.mapped().front()->GetStartTick() == table->GetPageRange(page).startTick;
+    if (laidOut) {
+        lines->Clear();
+        for (const auto& line : kept.mapped()) lines->AddRuler(line);
+        window->DoLaidOutPage(*DC);
+    } else {
+        window->DoPage(*DC);
+    }
     // No message is handled between building and drawing the page (the printer lets the
     // program answer between pages): a handler could lay out or show another page meanwhile.
     if (DisplayList* list = window->GetDisplayList()) list->DrawAll(*DC);

@@ -10,6 +10,7 @@
 #include "display/pagewindow.h"
 #include "display/rulerlist.h"
 #include "notation/verticalclearance.h"
+#include "song/globallist.h"
 #include "song/musicobjectimpl.h"
 #include "song/stave.h"
 #include "song/stavelist.h"
@@ -119,6 +120,21 @@ int Ruler::RestatedSharpOrFlat(const MusicObjectImpl& note) const {
     return found == m_restated->end() ? kNoAccidentalKind : found->second;
 }
 
+const Ruler::InsideBarEnds& Ruler::InsideBar() const {
+    if (m_insideBar) return *m_insideBar;
+    m_insideBar.emplace();
+    const auto song = m_context ? m_context->GetSong() : nullptr;
+    const auto* global = song ? song->GetGlobalList() : nullptr;
+    if (!global) return *m_insideBar;
+    const int crotchet = song->GetCrotchetDuration();
+    const auto insideBar = [&](int tick) { return global->BarStartAt(tick, crotchet) != tick; };
+    m_insideBar->start = m_startTick > 0 && insideBar(m_startTick);
+    // The song's last line ends where the song does, wherever that falls.
+    const int songEnd = song->GetLayoutEndTime();
+    m_insideBar->end = m_endTick > m_startTick && (songEnd == -1 || m_endTick < songEnd) && insideBar(m_endTick);
+    return *m_insideBar;
+}
+
 bool Ruler::ContainsStave(const Stave& stave) const {
     if (!m_first || !m_last) return false;
     return m_first->GetNumber() <= stave.GetNumber() && stave.GetNumber() <= m_last->GetNumber();
@@ -162,6 +178,11 @@ zt::DisplayObjectList Ruler::CreateDisplayObjects(const TextMeasurer& measurer) 
     objects.insert(objects.end(), keys.begin(), keys.end());
     const auto inRange = GetDisplayObjectsInRange(*m_context, m_startTick, m_endTick);
     objects.insert(objects.end(), inRange.begin(), inRange.end());
+    // Notes held into the line from the line before draw their parts here when this line alone
+    // is built again.
+    for (const auto& part : GetHeldPartsFromBefore(*m_context, *this, m_startTick)) {
+        if (part && part->GetLineRuler().get() == this) objects.push_back(part);
+    }
     // An octave line carried on from an earlier line shows its part here when this line alone
     // is built again.
     if (const auto song = m_context->GetSong()) {

@@ -61,11 +61,15 @@ public:
     void SetStartTick(int tick) {
         m_startTick = tick;
         m_restated.reset();
+        m_insideBar.reset();
     }
     void SetEndTick(int tick) {
         m_endTick = tick;
         m_restated.reset();
+        m_insideBar.reset();
     }
+    [[nodiscard]] bool EndsInsideBar() const override { return InsideBar().end; }
+    [[nodiscard]] bool StartsInsideBar() const override { return InsideBar().start; }
     [[nodiscard]] bool HoldsTick(int tick) const { return m_startTick <= tick && tick < m_endTick; }
     [[nodiscard]] int GetTop() const override { return m_top; }
     [[nodiscard]] int GetBottom() const { return m_bottom; }
@@ -90,6 +94,11 @@ public:
 
 private:
     [[nodiscard]] int Spacing() const;
+    struct InsideBarEnds {
+        bool start = false;
+        bool end = false;
+    };
+    [[nodiscard]] const InsideBarEnds& InsideBar() const;
 
     std::vector<RulerMark> m_marks;
     zt::IContext* m_context;
@@ -102,4 +111,7 @@ private:
     StaveOffsets m_staveOffsets;
     // The signs the line restates, found at the first question after its range was set.
     mutable std::optional<std::unordered_map<const MusicObjectImpl*, int>> m_restated;
+    // Whether the line starts and ends inside a bar, found at the first question after its
+    // range was set.
+    mutable std::optional<InsideBarEnds> m_insideBar;
 };

@@ -435,7 +435,7 @@ std::vector<LineWalk::Crossing> LineWalk::CrossingsOfBreaks() const {
 void LineWalk::EndInsideBar(int t) {
     // As engravers break a bar: at its latest beat that fits, else at a division, where no note
     // is held across and the line is still nearly full; else at the latest beat or division
-    // that parts no beam (a note held across is drawn whole before the break).
+    // that parts no beam (a note held across is drawn in tied parts either side of the break).
     const std::vector<Crossing> crossings = CrossingsOfBreaks();
     const double fullEnough = m_xe - m_lineRoom * kMostLeftOfASplitLine;
     const auto latest = [&](auto fits) -> const Break* {

@@ -2,6 +2,7 @@
 
 #include <cstdio>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "core/icontext.h"
@@ -94,6 +95,17 @@ std::vector<bool> ShownRulerLabels(const std::vector<RulerLabel>& labels) {
     return shown;
 }
 
+std::optional<RulerLabel> RulerMarkLabel(const GlobalList& global, const RulerMark& mark, int crotchet) {
+    if (mark.kind != MarkType::Division && mark.kind != MarkType::Bar) return std::nullopt;
+    const int bar = global.TimeToBar(mark.tick, crotchet);
+    const int offset = mark.tick - global.BarToTime(bar, crotchet);
+    // Bar numbers count from 1.
+    if (mark.kind == MarkType::Bar && offset == 0) return RulerLabel{0, 0, true, std::to_string(bar + 1)};
+    const int beat = global.GetBeatLengthAt(mark.tick, crotchet);
+    if (beat <= 0 || offset % beat != 0) return std::nullopt;
+    return RulerLabel{0, 0, false, std::to_string(offset / beat + 1)};
+}
+
 RulerWindow::RulerWindow(owl::TWindow* parent, zt::IContext* context)
     : owl::TWindow(parent, "RulerWindow"), m_context(context) {
     Attr.Style |= WS_CHILD | WS_CLIPSIBLINGS | WS_BORDER;
@@ -147,7 +159,9 @@ void RulerWindow::DrawMarks(owl::TDC& dc, const owl::TRect& update) {
         owl::TPoint point(mark.x, 0);
         pageDc.LPtoDP(&point);
         const int x = point.x;
-        const owl::TPen& pen = mark.kind == MarkType::Bar       ? barPen
+        auto label = RulerMarkLabel(*global, mark, crotchet);
+        const bool barLine = label && label->barNumber;
+        const owl::TPen& pen = barLine                          ? barPen
                                : mark.kind == MarkType::Triplet ? tripletPen
                                                                 : divisionPen;
         dc.SelectObject(pen);
@@ -157,15 +171,9 @@ void RulerWindow::DrawMarks(owl::TDC& dc, const owl::TRect& update) {
         dc.MoveTo(x + 1, kTickTop);
         dc.LineTo(x + 1, update.bottom);
         dc.RestorePen();
-        if (mark.kind == MarkType::Division) {
-            const int bar = global->TimeToBar(mark.tick, crotchet);
-            const int offset = mark.tick - global->BarToTime(bar, crotchet);
-            const int beat = global->GetBeatLengthAt(mark.tick, crotchet);
-            if (beat > 0 && offset % beat == 0) labels.push_back({x, 0, false, std::to_string(offset / beat + 1)});
-        } else if (mark.kind == MarkType::Bar) {
-            // Bar numbers count from 1.
-            labels.push_back({x, 0, true, std::to_string(global->TimeToBar(mark.tick, crotchet) + 1)});
-        }
+        if (!label) continue;
+        label->x = x;
+        labels.push_back(std::move(*label));
     }
     for (RulerLabel& label : labels) label.width = dc.GetTextExtent(label.text).cx;
     const std::vector<bool> shown = ShownRulerLabels(labels);

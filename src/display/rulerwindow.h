@@ -3,10 +3,14 @@
 // bar and beat numbers, and a marker line under the mouse. It registers itself with the
 // context as the context's ruler window; the context repaints it when the zoom changes.
 
+#include <optional>
 #include <string>
 #include <vector>
 
+#include "display/rulermark.h"
 #include "platform/kit/window.h"
+
+class GlobalList;
 
 namespace zt {
 class IContext;
@@ -23,6 +27,11 @@ struct RulerLabel {
 // Which labels are written: every bar number; a beat number only where it keeps clear of the
 // beat number written before it and of the bar numbers on either side, however wide they are.
 std::vector<bool> ShownRulerLabels(const std::vector<RulerLabel>& labels);
+
+// What the ruler writes over a mark (its x left 0): a bar line's number, or a beat's number
+// within its bar. A line that goes on inside a bar opens with a mark at a beat or division of
+// that bar, where no bar line stands: it reads as that beat, or goes unlabelled.
+std::optional<RulerLabel> RulerMarkLabel(const GlobalList& global, const RulerMark& mark, int crotchet);
 
 class RulerWindow : public owl::TWindow {
 public:

@@ -22,6 +22,7 @@
 #include "display/rulerlist.h"
 #include "notation/verticalclearance.h"
 #include "notes/beam.h"
+#include "notes/note.h"
 #include "notes/slur.h"
 #include "notes/tie.h"
 #include "notes/tieimpl.h"
@@ -488,12 +489,40 @@ zt::DisplayObjectList GetDisplayObjectsInRange(zt::IContext& context, int first,
     return result;
 }
 
+zt::DisplayObjectList GetHeldPartsFromBefore(zt::IContext& context, const zt::IPageLine& line, int before) {
+    zt::DisplayObjectList result;
+    const auto song = context.GetSong();
+    const auto* global = song ? song->GetGlobalList() : nullptr;
+    const auto* notes = song ? song->GetNoteList() : nullptr;
+    const auto* staves = song ? song->GetStaveList() : nullptr;
+    if (!global || !notes || !staves || !line.StartsInsideBar()) return result;
+    const int start = line.GetStartTick();
+    const int barStart = global->BarStartAt(start, song->GetCrotchetDuration());
+    for (const auto& entry : notes->EntriesInTickRange(barStart, std::min(before, start) - 1)) {
+        auto* note = dynamic_cast<Note*>(AsNotationObject(entry.get()));
+        if (!note || note->GetEndTick() <= start) continue;
+        const auto stave = note->GetStave();
+        const auto track = note->GetTrack();
+        if (!stave || !staves->IsShown(*stave) || (track && !track->IsShownInOutput())) continue;
+        const auto parts = note->CreateHeldPartObjects(start);
+        result.insert(result.end(), parts.begin(), parts.end());
+    }
+    return result;
+}
+
 zt::DisplayObjectList GetPageDisplayObjects(zt::IContext& context, const TextMeasurer& measurer) {
     auto result = ComputeStaves(context, measurer);
     const auto* table = context.GetBarLayoutTable();
     const auto range = table ? table->GetPageRange(context.GetPageCount()) : PageTableEntry{};
     const auto objects = GetDisplayObjectsInRange(context, range.startTick, range.endTick);
     result.insert(result.end(), objects.begin(), objects.end());
+    // The notes of the page's lines draw their parts on the lines after their own; those held
+    // into the page's first line from the page before draw theirs here.
+    const auto* lines = context.GetPageLayout();
+    if (lines && !lines->GetLines().empty()) {
+        const auto held = GetHeldPartsFromBefore(context, *lines->GetLines().front(), range.startTick);
+        result.insert(result.end(), held.begin(), held.end());
+    }
     return result;
 }
 

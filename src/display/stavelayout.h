@@ -36,6 +36,11 @@ using TextMeasurer = std::function<zt::geom::Size(const std::string&)>;
 // The display objects of the global list's objects, of the notes on the shown staves of the
 // current line and of the set play-range markers whose tick lies in first..last.
 [[nodiscard]] zt::DisplayObjectList GetDisplayObjectsInRange(zt::IContext& context, int first, int last);
+// The parts that notes held into the line from before the tick draw on it and the lines after
+// it: a line that goes on inside its bar shows the notes held across its start as parts of
+// their own. Those of notes struck in the bar before the tick, on its shown staves.
+[[nodiscard]] zt::DisplayObjectList GetHeldPartsFromBefore(zt::IContext& context, const zt::IPageLine& line,
+                                                           int before);
 // The page in view: its stave furniture, then its objects.
 [[nodiscard]] zt::DisplayObjectList GetPageDisplayObjects(zt::IContext& context, const TextMeasurer& measurer);
 

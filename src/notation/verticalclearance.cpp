@@ -19,6 +19,7 @@
 #include "notation/text.h"
 #include "song/displayobject.h"
 #include "song/displayobjecttype.h"
+#include "song/globallist.h"
 #include "song/musicobjectimpl.h"
 #include "song/notelist.h"
 #include "song/stave.h"
@@ -123,6 +124,38 @@ void AddNoteInk(const MusicObjectImpl& note, int s, std::vector<InkBox>& ink) {
     if (stemEnd > y) box.bottom = std::max(box.bottom, stemEnd + s / 2);
     if (stemEnd >= 0 && stemEnd < y) box.top = std::min(box.top, stemEnd - s / 2);
     ink.push_back(box);
+}
+
+// The head a note held into the line draws at its start, with a stem as long as the note's on
+// its own line (a crotchet's when that line is on another page).
+void AddHeldPartInk(const MusicObjectImpl& note, const zt::IPageLine& line, int s, std::vector<InkBox>& ink) {
+    const int start = line.GetStartTick();
+    const int x = line.TickToX(start, zt::kInterpolatedMark);
+    const int y = line.DisplayPitchToY(note.GetStave(), note.GetTone(), start);
+    if (x < 0 || y < 0) return;
+    InkBox box{x - s / 3, y - s / 2, x + 5 * s / 3, y + s / 2};
+    const int ownY = note.GetY();
+    const bool doubleDots = DisplaySettingsOf(note.Services().context).AllowDoubleDottedNotes != 0;
+    const int stem = ownY >= 0 ? std::abs(note.GetStemEndY(doubleDots) - ownY) : 7 * s / 2;
+    if (stem > 0 && note.HasTail()) box.top = std::min(box.top, y - stem - s / 2);
+    if (stem > 0 && !note.HasTail()) box.bottom = std::max(box.bottom, y + stem + s / 2);
+    ink.push_back(box);
+}
+
+// The notes struck earlier in the bar that a line starting inside it shows parts of.
+template <typename Visit>
+void ForEachHeldInto(const ISong& song, const zt::IPageLine& line, Visit visit) {
+    const auto* list = song.GetNoteList();
+    const auto* global = song.GetGlobalList();
+    if (!list || !global || !line.StartsInsideBar()) return;
+    const int start = line.GetStartTick();
+    const int barStart = global->BarStartAt(start, song.GetCrotchetDuration());
+    list->ForEachNearTicks(barStart, start - 1, [&](const NoteList::Entry& entry) {
+        auto* object = AsNotationObject(entry.get());
+        if (!object || object->GetTick() < barStart || object->GetTick() >= start) return;
+        if (const auto track = object->GetTrack(); track && !track->IsShownInOutput()) return;
+        if (object->DrawsHeldPartOn(line)) visit(*object);
+    });
 }
 
 // A rest where it is drawn: a rest moved off the notes and beams of its stave may stand
@@ -396,10 +429,13 @@ void AddObjectInk(MusicObjectImpl& object, const zt::IPageLine& line, int s, std
     // left from another layout would place them elsewhere.
     auto* view = object.Services().context ? object.Services().context->GetPageView() : nullptr;
     if (!view) return;
-    if (const auto* region = dynamic_cast<const RegionImpl*>(&object);
-        region && region->SpansMiddleLines() && object.GetTick() < line.GetStartTick()) {
-        AddContinuingRegionInk(*region, line, s, ink);
-        return;
+    // Only an object from before the line can be a region carried into it: the others are
+    // spared the cast, which every object of every measured line would pay.
+    if (object.GetTick() < line.GetStartTick()) {
+        if (const auto* region = dynamic_cast<const RegionImpl*>(&object); region && region->SpansMiddleLines()) {
+            AddContinuingRegionInk(*region, line, s, ink);
+            return;
+        }
     }
     if (view->FindLine(object.GetTick()).get() != &line) return;
     if (object.IsNoteLike()) {
@@ -437,11 +473,12 @@ std::map<const Stave*, StaveReach> LineReach(const ISong& song, const zt::IPageL
     std::map<const Stave*, StaveReach> reach;
     const int s = spacing;
     std::vector<InkBox> ink;
-    const auto measure = [&](MusicObjectImpl& object) {
+    // The ink the add function finds for the object widens its stave's reach.
+    const auto measureWith = [&](MusicObjectImpl& object, const auto& add) {
         const auto stave = object.GetStave();
         if (!stave) return;
         ink.clear();
-        AddObjectInk(object, line, s, ink);
+        add(object, line, s, ink);
         if (ink.empty()) return;
         const int middle = StaveMiddleY(line, *stave, s);
         auto& staveReach = reach[stave.get()];
@@ -450,8 +487,10 @@ std::map<const Stave*, StaveReach> LineReach(const ISong& song, const zt::IPageL
             staveReach.below = std::max(staveReach.below, box.bottom - middle - 2 * s);
         }
     };
+    const auto measure = [&](MusicObjectImpl& object) { measureWith(object, AddObjectInk); };
     ForEachOnLine(song, line, measure);
     ForEachContinuingRegion(song, line, measure);
+    ForEachHeldInto(song, line, [&](MusicObjectImpl& note) { measureWith(note, AddHeldPartInk); });
     return reach;
 }
 

@@ -34,6 +34,7 @@
 #include "notes/beam.h"
 #include "notes/chordlayout.h"
 #include "notes/inoteeditor.h"
+#include "notes/notelayout.h"
 #include "notes/triplet.h"
 #include "song/displayobjecttype.h"
 #include "song/globallist.h"
@@ -219,7 +220,7 @@ NoteLengthEntry Note::GetNoteValue(int duration, int allowDoubleDots) const {
 }
 
 int Note::GetStemLength(int allowDoubleDots) const {
-    const int value = GetNoteValue(m_duration, allowDoubleDots).value;
+    const int value = GetNoteValue(DrawnDuration(), allowDoubleDots).value;
     return StemLengthOf(value) + FlagLift(value);
 }
 
@@ -275,50 +276,7 @@ namespace {
 
 using Kind = zt::DisplayObjectType;
 
-// The stave's top line on the line: the page lays display pitch 45 there when no clef is
-// looked up. -1 when the stave is not on the line.
-constexpr int kTopLinePitch = 45;
-
 }  // namespace
-
-// Everything the pieces of one note are computed from.
-struct Note::Layout {
-    // A grace note is laid out at half the stave spacing and head width; the shared values come
-    // back when the layout ends, however it ends.
-    class GraceSize {
-    public:
-        GraceSize(zt::IContext& context, bool grace) {
-            if (!grace) return;
-            m_width.emplace(context, &zt::IContext::GetWidth, &zt::IContext::SetWidth, context.GetWidth() / 2);
-            m_scale.emplace(context, &zt::IContext::GetHorizontalScale, &zt::IContext::SetHorizontalScale,
-                            context.GetHorizontalScale() / 2);
-        }
-
-    private:
-        std::optional<zt::ContextValueGuard> m_width;
-        std::optional<zt::ContextValueGuard> m_scale;
-    };
-
-    std::shared_ptr<zt::IPageLine> line;
-    int x = 0;
-    int y = 0;
-    bool up = true;
-    int u0 = 0;  // the full stave spacing
-    int u = 0;   // the spacing and head width in force (halved for a grace note)
-    int h = 0;
-    int xh = 0;  // the head's x
-    int top = 0;
-    int bottom = 0;
-    NoteLengthEntry length;
-    int headHalfWidth = 0;
-    // Where the chord struck with the note puts its accidental and dots.
-    int accidentalLeft = 0;  // the x the first column of signs stands left of
-    int dotX = 0;            // the dots' left edge
-    int dotY = 0;
-    zt::DisplayObjectList pieces;
-    // A grace note's size, in force for as long as its layout lives.
-    std::optional<GraceSize> graceSize;
-};
 
 std::vector<std::shared_ptr<Note>> Note::ChordNotes() const {
     std::vector<std::shared_ptr<Note>> chord;
@@ -361,7 +319,7 @@ bool Note::StruckWithAny(const std::function<bool(const Note&)>& test) const {
 
 std::shared_ptr<Beam> Note::GetChordBeam() const {
     if (GetBeam()) return nullptr;
-    const auto value = GetNoteValue(m_duration, AllowDoubleDots()).value;
+    const auto value = GetNoteValue(DrawnDuration(), AllowDoubleDots()).value;
     if (IsStemlessValue(value)) return nullptr;
     const bool up = HasTail();
     if (!StruckWithAny([up](const Note& other) { return other.GetBeam() && other.HasTail() == up; })) return nullptr;
@@ -393,7 +351,8 @@ namespace {
 // The head centres of a chord's notes. A stem direction in which some head is flipped by hand
 // (or by Auto Layout) keeps the flags as they are; otherwise its seconds are set apart here.
 // The up-stem heads stand `upShift` further right.
-std::vector<int> ChordHeadXs(const std::vector<std::shared_ptr<Note>>& chord, int x, int u, int h, int upShift) {
+std::vector<int> ChordHeadXs(const std::vector<std::shared_ptr<Note>>& chord, const std::vector<int>& chordYs, int x, int u,
+                             int h, int upShift) {
     std::vector<int> xs(chord.size(), x);
     for (std::size_t i = 0; i < chord.size(); ++i) {
         if (chord[i]->HasTail()) xs[i] += upShift;
@@ -405,7 +364,7 @@ std::vector<int> ChordHeadXs(const std::vector<std::shared_ptr<Note>>& chord, in
         for (std::size_t i = 0; i < chord.size(); ++i) {
             if (chord[i]->HasTail() != up) continue;
             members.push_back(i);
-            ys.push_back(chord[i]->GetY());
+            ys.push_back(chordYs[i]);
             flagged = flagged || chord[i]->IsHeadFlipped();
         }
         const auto far = notes::FarSideHeads(ys, up, u);
@@ -439,8 +398,8 @@ bool VoicesMeet(int upY, const HeadLook& upLook, int downY, const HeadLook& down
 // head would stand on the tail that hangs down from the stem. 0 when the chord has none. A
 // beam that joins only the chord's own notes is drawn as a stem and tail too.
 int Note::FlagRightEdge(const std::vector<std::shared_ptr<Note>>& chord, int upX, const Layout& l) const {
-    const bool tailed = std::any_of(chord.begin(), chord.end(), [this](const auto& note) {
-        const int value = note->GetNoteValue(note->m_duration, AllowDoubleDots()).value;
+    const bool tailed = std::any_of(chord.begin(), chord.end(), [this, &l](const auto& note) {
+        const int value = note->GetNoteValue(note->DrawnDurationOn(*l.line), AllowDoubleDots()).value;
         const auto* beam = dynamic_cast<const Beam*>(note->GetBeam().get());
         const bool flagged = (!note->GetBeam() && !note->GetChordBeam()) || (beam && beam->IsOneChord());
         return note->HasTail() && flagged && value >= 0 && value <= 3 && !note->IsTailHidden();
@@ -453,7 +412,7 @@ int Note::FlagRightEdge(const std::vector<std::shared_ptr<Note>>& chord, int upX
 
 int Note::VoiceShift(const std::vector<std::shared_ptr<Note>>& chord, int h) const {
     const auto look = [this](const Note& note) {
-        const auto length = note.GetNoteValue(note.m_duration, AllowDoubleDots());
+        const auto length = note.GetNoteValue(note.DrawnDuration(), AllowDoubleDots());
         return HeadLook{std::max(length.value, kCrotchetValue), length.dots, note.m_headKind};
     };
     const int u = m_services->context ? m_services->context->GetWidth() : 0;
@@ -476,13 +435,20 @@ int Note::GetVoiceShift() const {
 }
 
 void Note::PlaceInChord(Layout& l) const {
-    const auto chord = ChordNotes();
+    auto chord = ChordNotes();
+    // A part held into a next line stands with the parts of its chord held in with it, where
+    // they stand as far from it as on the note's own line; it restates no sign.
+    const bool part = l.tick != GetTick();
+    if (part) std::erase_if(chord, [&](const auto& note) { return note.get() != this && !note->DrawnInPartsAcross(l.tick); });
+    const int ownY = part ? GetY() : 0;
+    std::vector<int> ys;
+    for (const auto& note : chord) ys.push_back(part ? l.y + note->GetY() - ownY : note->GetY());
     const int self = static_cast<int>(
         std::find_if(chord.begin(), chord.end(), [this](const auto& note) { return note.get() == this; }) -
         chord.begin());
     // Two voices whose heads would meet stand side by side, the up-stem one on the right.
     const int upShift = VoiceShift(chord, l.h);
-    const auto xs = ChordHeadXs(chord, l.x, l.u, l.h, upShift);
+    const auto xs = ChordHeadXs(chord, ys, l.x, l.u, l.h, upShift);
     l.xh = xs[static_cast<std::size_t>(self)];
 
     const bool doubleSharpSign = PreferencesOf(m_services->context).doubleSharpSymbol;
@@ -494,19 +460,19 @@ void Note::PlaceInChord(Layout& l) const {
     int right = l.xh;
     for (std::size_t i = 0; i < chord.size(); ++i) {
         const auto& note = *chord[i];
-        const auto length = note.GetNoteValue(note.m_duration, AllowDoubleDots());
+        const auto length = note.GetNoteValue(note.DrawnDurationOn(*l.line), AllowDoubleDots());
         const bool whole = note.m_headKind == kNormalHead && IsStemlessValue(length.value);
         left = std::min(left, xs[i] - (whole ? 3 * l.u / 2 : l.u));
         // A dot keeps clear of the right side of a semibreve's or breve's wider head too.
         right = std::max(right, xs[i] + (whole ? notes::WholeHeadSpread(length.value, l.u) : 0));
-        const int kind = note.ShownSharpOrFlat();
+        const int kind = part ? kNoAccidentalKind : note.ShownSharpOrFlat();
         if (IsWrittenAccidental(kind) && (note.DrawsAccidental() || &note == this)) {
             if (&note == this) mySign = static_cast<int>(signs.size());
-            signs.push_back({note.GetY(), kind});
+            signs.push_back({ys[i], kind});
         }
         if (length.dots == 1 || length.dots == 2) {
             if (&note == this) myDot = static_cast<int>(dotted.size());
-            dotted.push_back(note.GetY());
+            dotted.push_back(ys[i]);
         }
     }
     l.accidentalLeft = left;
@@ -530,20 +496,25 @@ bool Note::StartLayout(Layout& layout) const {
     auto line = view ? view->FindLine(GetTick()) : nullptr;
     if (!line) return false;
     layout.line = line;
+    layout.tick = GetTick();
     layout.x = GetX();
     layout.y = GetY();
     layout.up = HasTail();
     layout.u0 = m_services->context->GetWidth();
     layout.graceSize.emplace(*m_services->context, IsGraceNote() != 0);
     layout.u = m_services->context->GetWidth();
+    return PlaceOnLine(layout);
+}
+
+bool Note::PlaceOnLine(Layout& layout) const {
     layout.h = m_services->context->GetHorizontalScale();
     layout.xh = layout.x;
     if (IsHeadFlipped()) layout.xh = layout.up ? layout.x + layout.h : layout.x - layout.h;
     const auto stave = GetStave();
-    layout.top = stave ? line->DisplayPitchToY(stave, kTopLinePitch, -1) : -1;
+    layout.top = stave ? layout.line->DisplayPitchToY(stave, kTopLinePitch, -1) : -1;
     if (layout.top < 0) return false;
     layout.bottom = layout.top + 4 * layout.u0;
-    layout.length = GetNoteValue(m_duration, AllowDoubleDots());
+    layout.length = GetNoteValue(DrawnDurationOn(*layout.line), AllowDoubleDots());
     const bool whole = IsStemlessValue(layout.length.value);
     layout.headHalfWidth = m_headKind == kNormalHead && whole ? 3 * layout.u / 2 : layout.u;
     PlaceInChord(layout);
@@ -600,6 +571,13 @@ zt::DisplayObjectList Note::CreateDisplayObjects() {
     AddDots(layout);
     AddStemAndTail(layout);
     AddArticulation(layout);
+    // Held past a line that goes on inside its bar: tied on to its part on the next line. A tie
+    // to the next note crosses that break itself.
+    if (line->EndsInsideBar() && DrawnInPartsAcross(line->GetEndTick())) {
+        if (!GetTieRight()) AddHeldTie(layout, false);
+        auto parts = CreateHeldPartObjects(line->GetEndTick());
+        layout.pieces.insert(layout.pieces.end(), parts.begin(), parts.end());
+    }
     return std::move(layout.pieces);
 }
 
@@ -670,7 +648,7 @@ std::pair<int, int> Note::LedgerSpan(const Layout& l, bool over) const {
     const auto* list = song ? song->GetNoteList() : nullptr;
     const auto stave = GetStave();
     if (!list || !stave || IsGraceNote() != 0) return {left, right};
-    const int tick = GetTick();
+    const int tick = l.tick;
     // Only a start within a crotchet can stand close enough to meet the lines.
     const int near = m_services->context->GetCrotchetDuration();
     const int air = notes::LedgerAir(l.u0);
@@ -685,7 +663,7 @@ std::pair<int, int> Note::LedgerSpan(const Layout& l, bool over) const {
         int x = note->GetX();
         if (x < 0) return;
         if (note->IsHeadFlipped()) x = note->HasTail() ? x + l.h : x - l.h;
-        const int value = note->GetNoteValue(note->GetDuration(), note->AllowDoubleDots()).value;
+        const int value = note->GetNoteValue(note->DrawnDuration(), note->AllowDoubleDots()).value;
         const int reach = HeadHalfInk(*note, value, l.h, l.u0);
         if (after) {
             right = std::min(right, (l.xh + half + x - reach) / 2 - air / 2);
@@ -772,16 +750,17 @@ void Note::AddDots(Layout& l) {
 
 void Note::AddStemAndTail(Layout& l) {
     const int value = l.length.value;
-    // A beam draws its notes' stems, and those of the notes of their chords it leaves out;
-    // semibreves and breves have none.
-    if (IsStemlessValue(value) || GetBeam() || GetChordBeam()) return;
+    // A beam draws its notes' stems, and those of the notes of their chords it leaves out
+    // (not those of their parts held into a next line); semibreves and breves have none.
+    const bool part = l.tick != GetTick();
+    if (IsStemlessValue(value) || (!part && (GetBeam() || GetChordBeam()))) return;
     const int t = DisplaySettingsOf(m_services->context).StemLineThickness;
     const int reach = l.h / 2 - 5 * t / 2;
     const int sx = l.up ? l.x + reach : l.x - reach;
     int o = m_headKind == kDrumHead ? l.u / 2 : (m_headFlipped ? -l.u / 10 : l.u / 10);
     if (!l.up) o = -o;
     const int start = l.y + o;
-    const int end = l.y - GetStemLength(AllowDoubleDots());
+    const int end = l.y - (StemLengthOf(value) + FlagLift(value));
     const int stemTop = std::min(start, end);
     const int stemBottom = std::max(start, end);
     AddPiece(l, Kind::NoteStem, {sx, start}, {sx - l.u0 / 2, stemTop, sx + l.u0 / 2, stemBottom});

@@ -20,6 +20,7 @@
 #include "song/objectkinds.h"
 
 class Beam;
+struct CurveStretch;
 
 class Note final : public BaseNoteImpl, public zt::INote {
 public:
@@ -167,6 +168,24 @@ public:
     // articulation or ledger lines.
     void Draw(owl::TDC& dc, int x, int y, const zt::IDisplayItem& item) override;
 
+    // The length the line draws of the note. A note held past the end of a line that goes on
+    // inside its bar is drawn there up to that end, and on each next line it is held into from
+    // that line's start, the parts tied over the breaks as engravers write it; the note itself
+    // keeps its length, and sounds as it did.
+    [[nodiscard]] int DrawnDurationOn(const zt::IPageLine& line) const;
+    // The same on the line holding the note's tick; its length when no line does.
+    [[nodiscard]] int DrawnDuration() const;
+    // The parts the note draws on the lines it is held into, from the line starting at the tick
+    // on, as long as each next line goes on with it: head, dots, stem, flag, ledger lines and the
+    // halves of the ties between the parts. None for a line that does not start inside a bar.
+    zt::DisplayObjectList CreateHeldPartObjects(int from);
+    // Where a curve meets the head of the part the note draws on the line: a tie from the
+    // note to the next one comes in there. None when it draws no part there.
+    [[nodiscard]] std::optional<owl::TPoint> HeldPartCurveEnd(const zt::IPageLine& line, int flip) const;
+    bool DrawsHeldPartOn(const zt::IPageLine& line) const override {
+        return line.StartsInsideBar() && DrawnInPartsAcross(line.GetStartTick());
+    }
+
     // The written form of a length in the song's ticks per crotchet; a hemidemisemiquaver
     // without dots when the song is gone.
     NoteLengthEntry GetNoteValue(int duration, int allowDoubleDots) const;
@@ -276,6 +295,9 @@ public:
     int GetPatchNumber() const override { return m_patch; }
 
 private:
+    // The stave's top line on the line: the page lays display pitch 45 there when no clef is
+    // looked up.
+    static constexpr int kTopLinePitch = 45;
     // A new note like this one at the tick, with no links, no after-touch and the offsets given.
     std::shared_ptr<Note> MakePiece(int tick, int duration, int playStartOffset, int durationOffset) const;
     struct Layout;
@@ -294,6 +316,29 @@ private:
     // The note's place on its line and among its chord, before its pieces are made; a grace
     // note's size holds while the layout lives. False when no line holds it.
     bool StartLayout(Layout& layout) const;
+    // The rest of either, from the x, y, stem side and spacings set: the head, the stave's lines,
+    // the value drawn on the line and the place among the chord.
+    bool PlaceOnLine(Layout& layout) const;
+    // The place of the part of the note held into the line, at its start; false when the line
+    // does not show its stave.
+    bool StartPartLayout(Layout& layout, const std::shared_ptr<zt::IPageLine>& line) const;
+    // Whether the note may be drawn in parts over a break inside its bar: not a grace note nor
+    // a tuplet's note, whose values are written otherwise.
+    [[nodiscard]] bool DrawnInParts() const;
+    // Whether the note is drawn in parts over the break at the tick: held at least a crotchet
+    // either side of it, alone on its stave there, struck neither with another note nor beside
+    // one struck at the break. Notes struck one after another and left to ring over it (a
+    // harp's arpeggio) stay whole, as does a chord: their parts would stand on each other.
+    [[nodiscard]] bool DrawnInPartsAcross(int breakTick) const;
+    // The half of the tie between two parts of the note on the line: the one going out to the
+    // line's end from the part there, or the one coming in from its start.
+    [[nodiscard]] std::optional<CurveStretch> HeldTie(const zt::IPageLine& line, bool incoming) const;
+    // The flip of that tie: away from the stem.
+    [[nodiscard]] int HeldTieFlip() const { return HasTail() ? 0 : 1; }
+    // Where the curve of that tie meets the part's head on the line.
+    [[nodiscard]] std::optional<owl::TPoint> PartCurveEnd(const zt::IPageLine& line, int flip) const;
+    void AddHeldTie(Layout& layout, bool incoming);
+    void DrawHeldTie(owl::TDC& dc, const zt::IDisplayItem& item) const;
     [[nodiscard]] int FlagRightEdge(const std::vector<std::shared_ptr<Note>>& chord, int upX, const Layout& layout) const;
     // How far right of the chord's x its up-stem heads stand: a head's width `h` when they would
     // meet a down-stem head, else 0.

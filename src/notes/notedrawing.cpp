@@ -15,6 +15,7 @@
 #include "notes/note.h"
 #include "platform/gdi/dc.h"
 #include "platform/gdi/pen.h"
+#include "song/displayobject.h"
 #include "song/displayobjecttype.h"
 #include "song/track.h"
 
@@ -234,9 +235,16 @@ void Note::Draw(owl::TDC& dc, int x, int y, const zt::IDisplayItem& item) {
         notes::DrawLedgerLines(dc, item, *m_services->context);
         return;
     }
+    if (kind == notes::Kind::TieExtra) {
+        DrawHeldTie(dc, item);
+        return;
+    }
     const notes::GraceSize grace(*m_services->context, dc, IsGraceNote() != 0);
     const owl::TPoint at{x, y};
-    const int value = GetNoteValue(m_duration, AllowDoubleDots()).value;
+    // The part of the note the item's line draws.
+    const auto* shown = dynamic_cast<const zt::IDisplayable*>(&item);
+    const auto line = shown ? shown->GetLineRuler() : nullptr;
+    const int value = GetNoteValue(line ? DrawnDurationOn(*line) : m_duration, AllowDoubleDots()).value;
     switch (kind) {
     case notes::Kind::Note:
         notes::DrawHead(*this, dc, at, value, *m_services->context);

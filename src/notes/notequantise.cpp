@@ -29,7 +29,8 @@ void LogLockFailure(int line) {
 std::shared_ptr<Tie> MakeTie(const Note& note, const std::weak_ptr<ISong>& song,
                              const std::shared_ptr<zt::ITieable>& from, const std::shared_ptr<zt::ITieable>& to) {
     return CreateTie(zt::ModelServices{note.GetContext(), song, note.GetNotifier(), note.GetUndoManager()},
-                     note.GetTrack(), note.GetStave(), from, to, 0, 2, 2, 4);
+                     note.GetTrack(), note.GetStave(), from, to, 0, kToolTieExtension, kToolTieExtension,
+                     kToolTieCurvature);
 }
 
 // Lists a new tie from one note to the next and links both notes to it.

@@ -15,7 +15,6 @@
 // Named, not anonymous: the sources are compiled in batches.
 namespace tie_drawing {
 
-constexpr double kTieArc = 1.8;
 constexpr double kTupletArc = 1.98;
 
 }  // namespace tie_drawing
@@ -33,6 +32,7 @@ std::optional<CurveStretch> TieImpl::StretchFor(const zt::IDisplayItem& item) co
     // the curve would cross.
     if (item.GetPosition().y == p.y + GetCurveHeight()) return CurveStretch{p, {RightEdge(), p.y}};
     if (const auto line = view->FindLine(to->GetTick())) {
+        if (const auto held = HeldPartStart(*line)) return CurveStretch{{*held, q.y}, q};
         const int x = line->TickToX(line->GetFirstTick(), zt::kInterpolatedMark) - 3 * Width() / 2;
         return CurveStretch{{std::min(x, q.x), q.y}, q};
     }
@@ -49,7 +49,7 @@ void TieImpl::Draw(owl::TDC& dc, int x, int y, const zt::IDisplayItem& item) {
     const auto stretch = StretchFor(item);
     if (!stretch) return;
     PageView()->DrawCurve(dc, notes::DisplayColour(*this), stretch->from.x, stretch->from.y, stretch->to.x,
-                          stretch->to.y, GetCurveHeight(), GetHandleRadius(), tie_drawing::kTieArc);
+                          stretch->to.y, GetCurveHeight(), GetHandleRadius(), kTieArc);
     DrawHandleIfSelected(dc, x, y);
 }
 

@@ -22,6 +22,7 @@
 #include "core/pagemarks.h"
 #include "core/settingkeys.h"
 #include "notes/extraslist.h"
+#include "notes/note.h"
 #include "notes/pageplacement.h"
 #include "song/displayobject.h"
 #include "song/globallist.h"
@@ -463,7 +464,7 @@ zt::DisplayObjectList TieImpl::CreateDisplayObjects() {
         handle(startControl, GetLeftHandleKind(), line);
     }
     if (const auto line = view->FindLine(toTick)) {
-        const int x0 = line->TickToX(line->GetFirstTick(), zt::kInterpolatedMark) - 2 * w;
+        const int x0 = HeldPartStart(*line).value_or(line->TickToX(line->GetFirstTick(), zt::kInterpolatedMark) - 2 * w);
         const int y = endControl.y;
         add({Midway(x0, endControl.x), y + h},
             {x0 - w, std::min(y, y + h) - bulge - 2 * w, endControl.x + w, std::max(y, y + h) + bulge + 2 * w},
@@ -471,6 +472,14 @@ zt::DisplayObjectList TieImpl::CreateDisplayObjects() {
         handle(endControl, GetRightHandleKind(), line);
     }
     return objects;
+}
+
+std::optional<int> TieImpl::HeldPartStart(const zt::IPageLine& line) const {
+    if (GetKind() != zt::kTieKind) return std::nullopt;
+    const auto from = GetFromNote();
+    const auto* note = dynamic_cast<const Note*>(from.get());
+    const auto end = note ? note->HeldPartCurveEnd(line, m_flip) : std::nullopt;
+    return end ? std::optional(end->x) : std::nullopt;
 }
 
 // Shape setters

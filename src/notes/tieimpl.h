@@ -18,6 +18,13 @@
 #include "song/musicobjectimpl.h"
 #include "song/objectkinds.h"
 
+// How round a tie's crescent is drawn (below 2: flatter than a half circle).
+inline constexpr double kTieArc = 1.8;
+// The shape the tie tool gives a tie: its bend in curve units, and how far its ends rise from
+// the heads toward it.
+inline constexpr int kToolTieCurvature = 4;
+inline constexpr int kToolTieExtension = 2;
+
 // The part of a curve one display object draws: the whole curve, or one line's half of it.
 struct CurveStretch {
     owl::TPoint from;
@@ -153,6 +160,11 @@ protected:
     int m_endOffset = 0;
     std::weak_ptr<zt::ITieable> m_fromNote;
     std::weak_ptr<zt::ITieable> m_toNote;
+
+    // The x a tie's half on its last note's line comes in from when its first note is held
+    // into that line and drawn there as a part of its own (see Note::DrawnDurationOn): that
+    // part's head. None for a slur or a tuplet, or without such a part.
+    std::optional<int> HeldPartStart(const zt::IPageLine& line) const;
 
 private:
     // The right edge of the paper's printable area.

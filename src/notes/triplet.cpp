@@ -4,6 +4,7 @@
 
 #include "core/actiontype.h"
 #include "core/helpers.h"
+#include "core/isong.h"
 #include "core/resourceids.h"
 #include "core/resourcestrings.h"
 #include "notes/note.h"

@@ -291,6 +291,12 @@ public:
     std::shared_ptr<zt::ITieable> GetBeam() const override;
     bool UsesPitchPosition() const override;
     bool IsNoteLike() const override;
+    // Whether the object, struck before the line starts inside its bar, draws a part of itself
+    // at the line's start: a note held over the break. None by default.
+    virtual bool DrawsHeldPartOn(const zt::IPageLine& line) const {
+        (void)line;
+        return false;
+    }
     bool IsText() const override;
     void NotifyChanged() override;
     // Every class makes its own; the base warns and makes none.

@@ -364,6 +364,7 @@ int AutoLayout::Run() {
         // Drum strokes first: cut at the next stroke, they leave no overlap to split or voice.
         if (WriteDrumStrokes()) GatherWorkingSet(false);
         if (WriteRolledChords()) GatherWorkingSet(false);
+        CutNotesHeldIntoTheNext();
         if (SeparateVoices()) GatherWorkingSet(false);
         if (WriteRingingNotes()) GatherWorkingSet(false);
         if (WriteLetRingNotes()) GatherWorkingSet(false);
@@ -879,7 +880,8 @@ const Note* WrittenNoteOf(const ISong& song, const Note& played, int onset, int 
     const NoteList* list = song.GetNoteList();
     if (!list) return nullptr;
     const Note* nearest = nullptr;
-    for (auto it = list->FromTick(onset - crotchet / 4); it != list->end(); ++it) {
+    // Before the song's start a tick would sort after every note: the search starts at 0.
+    for (auto it = list->FromTick(std::max(0, onset - crotchet / 4)); it != list->end(); ++it) {
         const auto* note = dynamic_cast<const Note*>(it->second.get());
         if (!note) continue;
         if (note->GetTick() > onset + crotchet / 4) break;
@@ -889,6 +891,14 @@ const Note* WrittenNoteOf(const ISong& song, const Note& played, int onset, int 
         if (!nearest || std::abs(note->GetTick() - onset) < std::abs(nearest->GetTick() - onset)) nearest = note;
     }
     return nearest;
+}
+
+// A grace note a step from its main note; a leap of up to an octave only where it is played
+// nearer its main note than three quarters of a demisemiquaver: a short note a leap away at
+// about a demisemiquaver's spacing is a written demisemiquaver.
+bool LeadsAsAGrace(int interval, int gap, int crotchet) {
+    if (interval >= 1 && interval <= 2) return true;
+    return interval > 2 && interval <= 12 && 4 * gap <= 3 * (crotchet / 8);
 }
 
 }  // namespace
@@ -914,7 +924,7 @@ void AutoLayout::FindGraceNotes() {
             // The sounding pitch reads the bar's signs before the note: asked last, of the few
             // pairs that pass the rest.
             const int interval = std::abs(main.GetPitch() - grace.GetPitch());
-            if (interval < 1 || interval > 2 || !MayTrill(grace) || !MayTrill(main)) continue;
+            if (!LeadsAsAGrace(interval, gap, m_crotchet) || !MayTrill(grace) || !MayTrill(main)) continue;
             m_graces.push_back({std::static_pointer_cast<Note>(grace.GetSelf()), std::static_pointer_cast<Note>(main.GetSelf())});
             grace.MarkDeselected();
             grace.SetMarkWord(0);

@@ -265,6 +265,11 @@ private:
     };
     [[nodiscard]] std::vector<Stroke> FindDrumStrokes(Walk notes);
     bool WriteDrumStrokes();
+    // A note heard to end by the next onset of its walk (or held over it as legato playing
+    // does) that the grid wrote past it is written up to that onset and heard as played, not
+    // split with the next into a tied chord (autolayoutheldinto.cpp). It changes lengths only.
+    [[nodiscard]] std::vector<Repaired> FindNotesHeldIntoTheNext(Walk notes) const;
+    void CutNotesHeldIntoTheNext();
     // A tied piece past a bar line that starts after its note is heard to end sounds nothing:
     // it goes, and the note ends at the bar line (autolayoutbarlines.cpp).
     struct SilentTail {

@@ -10,7 +10,9 @@
 #include <unordered_set>
 #include <vector>
 
+#include "core/isong.h"
 #include "core/cleftype.h"
+#include "core/isong.h"
 #include "core/keyspelling.h"
 #include "core/logsource.h"
 #include "core/modelservices.h"

@@ -136,6 +136,67 @@ TEST_F(Printing, PrintWritesOneSheetPerScorePageAndLeavesTheScreensPage) {
     EXPECT_FALSE(zt::Printout("ZT", &Context()).HasPage(3));
 }
 
+// The pages are counted as they print, with the printer's staves: the dialog offers and the
+// file gets the pages the screen shows when it shows those staves, also where it shows others,
+// and the screen's pages keep their own bars after the print.
+TEST_F(Printing, ThePagesPrintedAreThoseOfThePrintedStavesWhereTheScreenShowsOthers) {
+    FillTwoPages();
+    PageTable& table = *Context().GetBarLayoutTable();
+    const auto* staves = Song()->GetStaveList();
+    ASSERT_GE(staves->size(), 2);
+    // Every stave but the first hidden on the screen or shown, printed or not.
+    const auto setOthers = [&](bool hidden, bool printable) {
+        for (const auto& stave : *staves) {
+            if (stave == *staves->begin()) continue;
+            stave->SetHidden(hidden);
+            stave->SetPrintable(printable);
+        }
+        table.ClearFrom(0);
+    };
+    const auto screenPages = [&] {
+        std::vector<PageTableEntry> ranges;
+        const int last = table.FindPage(Song()->GetSongEndTime() - 1);
+        for (int page = 1; page <= last; ++page) ranges.push_back(table.GetPageRange(page));
+        return ranges;
+    };
+    struct Case {
+        const char* name;
+        bool hidden, printable;
+    };
+    for (const Case c : {Case{"printed, hidden on the screen", true, true}, Case{"shown, not printed", false, false}}) {
+        setOthers(!c.printable, c.printable);
+        const auto printedStaves = static_cast<int>(screenPages().size());
+        setOthers(c.hidden, c.printable);
+        const std::vector<PageTableEntry> shown = screenPages();
+        ASSERT_NE(static_cast<int>(shown.size()), printedStaves) << c.name << ": the screen's pages are as many";
+        const fs::path pdf = home / "staves.pdf";
+        asked.clear();
+        {
+            owl::TPrintDialogDriverScope driver(PrintTo(pdf));
+            Command(zt::cmd::kFilePrint);
+        }
+        ASSERT_EQ(asked.size(), 1u) << c.name;
+        EXPECT_EQ(asked[0].MaxPage, printedStaves) << c.name;
+        EXPECT_EQ(PrintedPdfPages(pdf), printedStaves) << c.name;
+        EXPECT_EQ(screenPages(), shown) << c.name << ": the screen's pages after the print";
+    }
+}
+
+// A check of the printed pages sets the printer's terms itself and counts the pages on them:
+// the count leaves it those terms, and the pages in its table, for the pages it lays out next.
+TEST_F(Printing, CountingOnThePrintersTermsLeavesThemAndThePagesFound) {
+    FillTwoPages();
+    PageTable& table = *Context().GetBarLayoutTable();
+    table.ClearFrom(0);
+    Context().SetDrawTarget(zt::kPrinterTarget);
+    const int last = LastPage();
+    const int target = Context().GetDrawTarget();
+    Context().SetDrawTarget(zt::kScreenTarget);
+    EXPECT_EQ(last, 2);
+    EXPECT_EQ(target, zt::kPrinterTarget);
+    for (int page = 1; page <= last; ++page) EXPECT_GT(table.GetPageRange(page).endTick, 0) << page;
+}
+
 // A message handled while the job runs (here one that moves the play marker to the next page,
 // which turns the screen's page) changes nothing on the printed sheets.
 TEST_F(Printing, AMessageHandledWhilePrintingChangesNoPrintedPage) {
@@ -147,7 +208,11 @@ TEST_F(Printing, AMessageHandledWhilePrintingChangesNoPrintedPage) {
         Command(zt::cmd::kFilePrint);
     }
     constexpr UINT kMoveMarker = WM_USER + 0x177;
+    // The screen's second page, turned to and back: a print leaves the screen's pages alone.
+    Command(zt::cmd::kNextPage);
     const int secondPageTick = Context().GetBarLayoutTable()->GetPageRange(2).startTick;
+    Command(zt::cmd::kPreviousPage);
+    ASSERT_GT(secondPageTick, 0);
     int handled = 0;
     frame->SetMessageHandler(kMoveMarker, [&](WPARAM, LPARAM) {
         ++handled;

@@ -367,7 +367,7 @@ constexpr CountCeiling kCountCeilings[] = {
     {"data/short-notes-articulated.mid", true, {0, 0, 0, 0, 0, 0}},
     // A tenor held under the quavers of the same hand, which strike its key again.
     {"data/schumann-album-leaf-played-onechannel.mid", false, {14, 0, 0, 0, 0, 0}},
-    {"data/schumann-album-leaf-played-onechannel.mid", true, {0, 0, 0, 0, 8, 0}},
+    {"data/schumann-album-leaf-played-onechannel.mid", true, {0, 0, 0, 0, 7, 0}},
     // A held bass let go where the arpeggio over it strikes its key again.
     {"data/heldbass.mid", false, {9, 0, 0, 0, 0, 0}},
     {"data/heldbass.mid", true, {0, 0, 0, 0, 0, 0}},

@@ -8,6 +8,8 @@
 #include "display/divisionspacing.h"
 #include "display/rulerwindow.h"
 #include "notation/clef.h"
+#include "notation/timesig.h"
+#include "song/globallist.h"
 #include "song/stave.h"
 #include "support/layout_world.h"
 #include "support/model_fakes.h"
@@ -297,4 +299,34 @@ TEST(RulerLabels, ABeatNumberKeepsClearOfTheBarNumbersBesideIt) {
         {"bar numbers show even when they meet", {bar(100, "1000"), bar(110, "1001")}, {true, true}},
     };
     for (const auto& c : cases) EXPECT_EQ(ShownRulerLabels(c.labels), c.shown) << c.what;
+}
+
+// A line that goes on inside a bar too wide for the line before opens with a mark where no bar
+// line stands: the ruler writes no bar number there, only the beat it is, as over any beat.
+TEST(RulerLabels, AMarkInsideABarReadsAsItsBeatNotAsABar) {
+    LayoutWorld world;
+    world.song->AddToList(CreateTimeSig(world.Services(), 0, 4, 2, false));
+    const int crotchet = world.song->GetCrotchetDuration();
+    const int beat = 2 * crotchet;
+    const struct {
+        const char* what;
+        RulerMark mark;
+        std::optional<RulerLabel> label;
+    } cases[] = {
+        {"the song's first bar line", {0, 0, MarkType::Bar}, RulerLabel{0, 0, true, "1"}},
+        {"the second bar line", {0, 4 * beat, MarkType::Bar}, RulerLabel{0, 0, true, "2"}},
+        {"a line going on at beat 3", {0, 2 * beat, MarkType::Bar}, RulerLabel{0, 0, false, "3"}},
+        {"a line going on between beats", {0, 2 * beat + crotchet, MarkType::Bar}, std::nullopt},
+        {"a beat", {0, beat, MarkType::Division}, RulerLabel{0, 0, false, "2"}},
+        {"a division between beats", {0, crotchet, MarkType::Division}, std::nullopt},
+        {"a signature", {0, 0, MarkType::TimeSig}, std::nullopt},
+    };
+    const auto* global = world.song->GetGlobalList();
+    for (const auto& c : cases) {
+        const auto label = RulerMarkLabel(*global, c.mark, crotchet);
+        ASSERT_EQ(label.has_value(), c.label.has_value()) << c.what;
+        if (!label) continue;
+        EXPECT_EQ(label->barNumber, c.label->barNumber) << c.what;
+        EXPECT_EQ(label->text, c.label->text) << c.what;
+    }
 }

@@ -1022,6 +1022,56 @@ TEST_P(AutoLayoutStruckAgain, KeepsTheHeldNoteWholeAndTheSound) {
 INSTANTIATE_TEST_SUITE_P(Hands, AutoLayoutStruckAgain, ::testing::ValuesIn(kStruckAgainCases),
                          [](const auto& info) { return std::string(info.param.name); });
 
+// A line heard one note after another, which the grid wrote each note past the next onset of:
+// swung quavers (long, short), single and in chords, and a legato line overlapping each next
+// note by almost a demisemiquaver. Each note is written up to the next onset, not split with it into a tied
+// chord, and sounds as played. A note held well past the next onset is held as before.
+const VoiceCase kHeldIntoTheNextCases[] = {
+    {"SwungQuavers",
+     {{.tick = 0, .tone = 35, .duration = 143},
+      {.tick = 144, .tone = 34, .duration = 95},
+      {.tick = 240, .tone = 33, .duration = 143},
+      {.tick = 384, .tone = 32, .duration = 95},
+      {.tick = 480, .tone = 31, .duration = 479}},
+     "Piano: n0:35/120u= n120:34/120u= n240:33/120u= n360:32/120u= n480:31/480u"},
+    {"SwungQuaversInChords",
+     {{.tick = 0, .tone = 35, .duration = 143},
+      {.tick = 0, .tone = 33, .duration = 143},
+      {.tick = 144, .tone = 34, .duration = 95},
+      {.tick = 144, .tone = 32, .duration = 95},
+      {.tick = 240, .tone = 33, .duration = 143},
+      {.tick = 240, .tone = 31, .duration = 143},
+      {.tick = 384, .tone = 32, .duration = 95},
+      {.tick = 384, .tone = 30, .duration = 95},
+      {.tick = 480, .tone = 31, .duration = 479},
+      {.tick = 480, .tone = 29, .duration = 479}},
+     "Piano: n0:33/120u= n0:35/120u= n120:32/120u= n120:34/120u= n240:31/120u= n240:33/120u= "
+     "n360:30/120u= n360:32/120u= n480:29/480u= n480:31/480u="},
+    {"ARepeatedSwungNote",
+     {{.tick = 0, .tone = 35, .duration = 143},
+      {.tick = 144, .tone = 35, .duration = 95},
+      {.tick = 240, .tone = 35, .duration = 143},
+      {.tick = 384, .tone = 35, .duration = 95},
+      {.tick = 480, .tone = 35, .duration = 479}},
+     "Piano: n0:35/120u= n120:35/120u= n240:35/120u= n360:35/120u= n480:35/480u"},
+    {"ALegatoLine",
+     {{.tick = 0, .tone = 35, .duration = 148},
+      {.tick = 120, .tone = 36, .duration = 148},
+      {.tick = 240, .tone = 37, .duration = 148},
+      {.tick = 360, .tone = 38, .duration = 148},
+      {.tick = 480, .tone = 39, .duration = 480}},
+     "Piano: n0:35/120u= n120:36/120u= n240:37/120u= n360:38/120u= n480:39/480u"},
+    {"ANoteHeldOverTheNext",
+     {{.tick = 0, .tone = 35, .duration = 200},
+      {.tick = 144, .tone = 32, .duration = 95},
+      {.tick = 240, .tone = 33, .duration = 720}},
+     "Piano: n0:35/240u n240:33/720u | Piano 0: r0:117 n120:32/120d r240:116 r480:114"},
+};
+
+// The held note's test: each line as written, and the sound as played.
+INSTANTIATE_TEST_SUITE_P(HeldIntoTheNext, AutoLayoutStruckAgain, ::testing::ValuesIn(kHeldIntoTheNextCases),
+                         [](const auto& info) { return std::string(info.param.name); });
+
 // A chord held under a line that strikes the chord's keys again while they are held: the
 // import ends the earlier press of each key first, so the chord "ends" at the line's releases
 // and the line's notes run on to the chord's end. Paired as the hand plays it, the chord is one
@@ -1367,9 +1417,24 @@ INSTANTIATE_TEST_SUITE_P(Played, AutoLayoutGraces,
                                            PlayedGrace{"aSemitoneAbove", 38, 20, false, true,
                                                        "n0:35/240u r240:116 n480:37/240u n480:38/120u n720:35/240u"},
                                            PlayedGrace{"aLeap", 40, 27, false, false, ""},
+                                           PlayedGrace{"aLeapPlayedCloserThanA32nd", 40, 18, false, true,
+                                                       "n0:35/240u r240:116 n480:37/240u n480:40/120u n720:35/240u"},
+                                           PlayedGrace{"aLeapBeyondAnOctave", 45, 18, false, false, ""},
                                            PlayedGrace{"aSemiquaver", 36, 60, false, false, ""},
                                            PlayedGrace{"aPairOf32nds", 36, 30, true, false, ""}),
                          [](const auto& info) { return std::string(info.param.what); });
+
+// A grace note that opens the song, its main note played just after the first beat, is written
+// before that note too: the search for the main note's written place starts at the song's start.
+TEST_F(AutoLayoutTest, AGraceNoteAtTheSongsStartIsWrittenAsOne) {
+    const auto grace = Played({.tick = 0, .tone = 33, .duration = 17});
+    Played({.tick = 18, .tone = 36, .duration = 942});
+    const auto before = Sounds();
+    Run(AutoLayoutArgs{});
+    EXPECT_EQ(Sounds(), before);
+    EXPECT_NE(grace->IsGraceNote(), 0);
+    EXPECT_EQ(Notation(), "n0:33/120u n0:36/960u");
+}
 
 // One rule for the signs: a sign only where the key and the signs shown before it in the bar on
 // its stave step do not give the pitch, whichever track wrote them.

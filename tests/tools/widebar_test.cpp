@@ -17,6 +17,7 @@
 #include "display/ruler.h"
 #include "display/rulerlist.h"
 #include "notation/timesig.h"
+#include "notes/tie.h"
 #include "platform/kit/windefs.h"
 #include "platform/kit/windowtester.h"
 #include "song/displayobjecttype.h"
@@ -36,9 +37,15 @@ constexpr int kLower = 35;
 
 class WideBarPage : public ::testing::Test {
 protected:
-    WideBarPage() {
+    // Held notes: a breve held over the whole bar on each of two more staves, the first tied
+    // on to a minim of the next bar; or, on one more stave, an arpeggio whose notes ring to
+    // the bar's end.
+    enum class Held { kNone, kBreves, kArpeggio };
+    explicit WideBarPage(Held held = Held::kNone) {
         score.context.SetMusicToolFactory(&CreateMusicTool);
         stave = score.AddStave("Treble", 0);
+        if (held == Held::kBreves) AddHeldBreves();
+        if (held == Held::kArpeggio) AddRungArpeggio();
         score.song->AddToList(CreateTimeSig(score.song->GetServices(), 0, 4, 2, false));
         // The wide bar: 128 64ths, stepping up and down by a second as a measured trill does,
         // the lower step sharpened by its first note for the whole bar.
@@ -63,6 +70,19 @@ protected:
         hand.reset();
         score.window.reset();
         score.context.SetMusicTool(0);
+    }
+
+    void AddRungArpeggio() {
+        const auto held = score.AddStave("Held", 0, 0);
+        for (int i = 0; i < 3; ++i) breves.push_back(score.AddNote(held, i * kDivision, 30 + 2 * i, kBar - i * kDivision));
+    }
+    void AddHeldBreves() {
+        for (const int tone : {40, 37}) breves.push_back(score.AddNote(score.AddStave("Held", 0, 0), 0, tone, kBar));
+        minim = score.AddNote(breves[0]->GetStave(), kBar, 40, kBeat);
+        auto tie = CreateTie(score.song->GetServices(), score.track, breves[0]->GetStave(), breves[0], minim, 0, 2, 2, 4);
+        tie->AddToSongList(0);
+        breves[0]->SetTieRight(tie);
+        minim->SetTieLeft(tie);
     }
 
     [[nodiscard]] std::vector<std::shared_ptr<Ruler>> Lines() const {
@@ -96,6 +116,8 @@ protected:
     ScoreWindow score;
     std::shared_ptr<Stave> stave;
     std::vector<std::shared_ptr<Note>> wide;
+    std::vector<std::shared_ptr<Note>> breves;
+    std::shared_ptr<Note> minim;
     std::unique_ptr<owl::TWindowTester> hand;
 };
 
@@ -201,6 +223,110 @@ TEST_F(WideBarPage, AClickOnTheNextLineSelectsTheNoteThere) {
         }
         ASSERT_EQ(selected.size(), 1u) << "tick " << note->GetTick();
         EXPECT_EQ(selected[0], note) << "tick " << note->GetTick();
+    }
+}
+
+class HeldAcrossTheBreak : public WideBarPage {
+protected:
+    explicit HeldAcrossTheBreak(Held held = Held::kBreves) : WideBarPage(held) {}
+
+    // The lines the note is held on: its own, then each next one that goes on inside its bar.
+    [[nodiscard]] std::vector<std::shared_ptr<Ruler>> LinesHolding(const Note& note) const {
+        std::vector<std::shared_ptr<Ruler>> held;
+        for (const auto& line : Lines()) {
+            if (line->GetEndTick() <= note.GetTick() || line->GetStartTick() >= note.GetEndTick()) continue;
+            if (!held.empty() && !held.back()->EndsInsideBar()) break;
+            held.push_back(line);
+        }
+        return held;
+    }
+    [[nodiscard]] std::vector<DisplayList::Entry> PiecesOf(const std::shared_ptr<Note>& note, int kind) const {
+        std::vector<DisplayList::Entry> found;
+        for (const auto& entry : score.window->GetDisplayList()->GetObjects()) {
+            if (entry->GetMusicObject() == note && entry->GetKind() == kind) found.push_back(entry);
+        }
+        return found;
+    }
+    [[nodiscard]] static int CountOn(const std::vector<DisplayList::Entry>& entries, const std::shared_ptr<Ruler>& line) {
+        return static_cast<int>(std::count_if(entries.begin(), entries.end(), [&line](const auto& entry) {
+            return entry->GetLineRuler().get() == line.get();
+        }));
+    }
+};
+
+// As engravers write a note held over a break inside its bar: the part before the break on the
+// first line, tied to the line's end, and the rest from the next line's start, tied in from
+// there. The song keeps the one note, which sounds as before. A tie to the next note crosses the
+// last break itself and comes in at the note's part there.
+TEST_F(HeldAcrossTheBreak, EachLineDrawsThePartHeldThereTiedToTheNext) {
+    for (const bool tiedOn : {true, false}) {
+        SCOPED_TRACE(tiedOn ? "tied on to the next bar" : "held alone");
+        const auto& note = breves[tiedOn ? 0 : 1];
+        EXPECT_EQ(note->GetDuration(), kBar);
+        const auto lines = LinesHolding(*note);
+        ASSERT_GE(lines.size(), 2u) << "the bar breaks inside the breve";
+        const auto heads = PiecesOf(note, DisplayObjectType::Note);
+        const auto ties = PiecesOf(note, DisplayObjectType::TieExtra);
+        EXPECT_EQ(heads.size(), lines.size());
+        int drawn = 0;
+        for (std::size_t i = 0; i < lines.size(); ++i) {
+            SCOPED_TRACE(i);
+            const auto& line = lines[i];
+            const int from = std::max(note->GetTick(), line->GetStartTick());
+            const int to = std::min(note->GetEndTick(), line->GetEndTick());
+            EXPECT_EQ(note->DrawnDurationOn(*line), to - from);
+            drawn += note->DrawnDurationOn(*line);
+            ASSERT_EQ(CountOn(heads, line), 1);
+            const auto head = *std::find_if(heads.begin(), heads.end(),
+                                            [&line](const auto& entry) { return entry->GetLineRuler().get() == line.get(); });
+            EXPECT_EQ(head->GetPosition().x, line->TickToX(from, zt::kInterpolatedMark));
+            const bool last = note->GetEndTick() <= line->GetEndTick();
+            // Out of its own head on the first line the tie to the next note serves.
+            const int outgoing = last || (tiedOn && i == 0) ? 0 : 1;
+            EXPECT_EQ(CountOn(ties, line), outgoing + (i > 0 ? 1 : 0));
+        }
+        // The page's lines draw the whole note but what falls on the next page.
+        EXPECT_EQ(drawn, std::min(note->GetEndTick(), lines.back()->GetEndTick()) - note->GetTick());
+    }
+    // The tie to the minim comes in from the breve's last part, not from before it.
+    const auto last = LinesHolding(*breves[0]).back();
+    const auto minimLine = score.window->FindLine(minim->GetTick());
+    if (minimLine && minimLine.get() == last.get()) {
+        const auto partX = last->TickToX(last->GetStartTick(), zt::kInterpolatedMark);
+        const auto tie = std::dynamic_pointer_cast<MusicObjectImpl>(breves[0]->GetTieRight());
+        int halves = 0;
+        for (const auto& entry : score.window->GetDisplayList()->GetObjects()) {
+            if (entry->GetMusicObject() != tie || entry->GetKind() != DisplayObjectType::Tie) continue;
+            if (entry->GetLineRuler().get() != last.get()) continue;
+            ++halves;
+            EXPECT_GE(entry->GetRect().left + score.context.GetWidth(), partX);
+        }
+        EXPECT_EQ(halves, 1);
+    }
+}
+
+TEST_F(HeldAcrossTheBreak, ALineBuiltAgainAloneKeepsOnePartOfEachHeldNote) {
+    const auto lines = LinesHolding(*breves[1]);
+    ASSERT_GE(lines.size(), 2u);
+    score.window->RebuildLineOfObject(lines[1]);
+    for (const auto& note : breves) EXPECT_EQ(CountOn(PiecesOf(note, DisplayObjectType::Note), lines[1]), 1);
+}
+
+class RungAcrossTheBreak : public HeldAcrossTheBreak {
+protected:
+    RungAcrossTheBreak() : HeldAcrossTheBreak(Held::kArpeggio) {}
+};
+
+// Notes struck one after another and left to ring over the break would stand on each other as
+// parts at the next line's start: each is drawn whole on its own line.
+TEST_F(RungAcrossTheBreak, NotesRungOverTheBreakStayWhole) {
+    for (const auto& note : breves) {
+        SCOPED_TRACE(note->GetTick());
+        const auto lines = LinesHolding(*note);
+        ASSERT_GE(lines.size(), 2u);
+        EXPECT_EQ(note->DrawnDurationOn(*lines.front()), note->GetDuration());
+        EXPECT_EQ(PiecesOf(note, DisplayObjectType::Note).size(), 1u);
+        EXPECT_TRUE(PiecesOf(note, DisplayObjectType::TieExtra).empty());
     }
 }
 

@@ -1,0 +1,63 @@
+// Auto Layout's notes quantised past the next onset of their line. A line played one note after
+// another, each let go as the next comes (a brass part's swung quavers, long then short), is
+// heard without an overlap; but the grid rounds the long note's end up and the short note's
+// onset down, so that as written the first is held into the second, and the splitting made of
+// the two a chord of tied pieces. Judged by where the notes are heard, a note let go by the
+// next onset of its line, or held over it no longer than legato playing does, is written up to
+// that onset and heard as played.
+
+#include <algorithm>
+#include <vector>
+
+#include "core/isong.h"
+#include "core/logsource.h"
+#include "notes/note.h"
+#include "song/track.h"
+#include "tools/autolayout.h"
+
+namespace zt {
+
+namespace {
+
+// A note of a tied chain keeps the rhythm it was written in, as does a tuplet (whose inner
+// notes only its spans know); a grace note takes no time of the bar.
+bool StandsAloneInItsLine(const Note& note) {
+    return note.IsGraceNote() == 0 && note.GetTripletNote() == 0 && !note.GetTripletLeft() &&
+           !note.GetTripletRight() && !note.GetTieLeft() && !note.GetTieRight();
+}
+
+}  // namespace
+
+std::vector<AutoLayout::Repaired> AutoLayout::FindNotesHeldIntoTheNext(Walk notes) const {
+    std::vector<Repaired> found;
+    // Legato playing overlaps the next note by a few milliseconds: up to a demisemiquaver.
+    const int legato = m_crotchet / 8;
+    for (std::size_t i = 0; i < notes.size(); ++i) {
+        Note* note = notes[i];
+        if (!StandsAloneInItsLine(*note) || m_written.contains(note) || IsInTuplet(*note)) continue;
+        const int tick = note->GetTick();
+        std::size_t next = i + 1;
+        while (next < notes.size() && notes[next]->GetTick() == tick) ++next;
+        if (next == notes.size()) continue;
+        const int onset = notes[next]->GetTick();
+        // Strokes closer than a demisemiquaver are a roll's or a fast run's, which the grid
+        // gathers in pairs: cut to the next, they would be written as shorter values still.
+        if (onset >= tick + note->GetDuration() || onset - tick < m_crotchet / 8) continue;
+        // Heard where the next chord's first note is heard to start.
+        int heardOnset = onset + notes[next]->GetPlayStartOffset();
+        for (std::size_t j = next; j < notes.size() && notes[j]->GetTick() == onset; ++j)
+            heardOnset = std::min(heardOnset, onset + notes[j]->GetPlayStartOffset());
+        const int heardEnd = HeardEndOf(*note);
+        if (heardEnd > heardOnset + legato) continue;
+        found.push_back({note, onset - tick, heardEnd});
+    }
+    return found;
+}
+
+void AutoLayout::CutNotesHeldIntoTheNext() {
+    const auto song = LockSong(zt::ThisLine());
+    if (!song) return;
+    ForEachEditableWalk(*song, [this](Walk notes) { Rewrite(FindNotesHeldIntoTheNext(notes)); });
+}
+
+}  // namespace zt
