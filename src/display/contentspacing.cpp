@@ -606,9 +606,11 @@ void ContentSpacing::MakeRoomForInk(std::vector<double>& widths, const std::vect
                 distance = std::max(distance, AccidentalClearDistance(own[i], own[j]));
             }
             // A tie between chords runs from a quarter of a spacing past the heads and stem of
-            // one to as far before the next's, half a spacing long at the least.
+            // one to as far before the next's, half a spacing long at the least, and before the
+            // next's accidentals, which stand in its way.
             if (j == i + 1 && (ink.tieLeavesPastStem || next.tieComesBeforeStem)) {
-                distance = std::max(distance, static_cast<double>(m_metrics.headWidth + m_metrics.staveSpacing));
+                distance = std::max(distance,
+                                    static_cast<double>(m_metrics.headWidth + m_metrics.staveSpacing + RoomBefore(own[j])));
             }
             if (distance > 0) Widen(widths, from, to, distance);
         }

@@ -121,10 +121,11 @@ struct TickSpan {
 };
 
 // What of a note a rest sounding in `rest` keeps clear of: the head and stem of a note that
-// sounds with it, and the beam (once per beam) of a group that spans its time.
+// sounds with it and the tie that holds it on along the line, and the beam (once per beam) of
+// a group that spans its time.
 void AddNoteObstacles(const MusicObjectImpl& note, const TickSpan& rest, const owl::TRect& ink,
-                      const zt::IContext& context, int space, std::vector<const MusicObjectImpl*>& beamsSeen,
-                      std::vector<notation::RestObstacle>& out) {
+                      const zt::IContext& context, const zt::IPageLine* line, int space,
+                      std::vector<const MusicObjectImpl*>& beamsSeen, std::vector<notation::RestObstacle>& out) {
     const int x = note.GetX();
     const int y = note.GetY();
     if (x < 0 || y < 0) return;
@@ -136,6 +137,8 @@ void AddNoteObstacles(const MusicObjectImpl& note, const TickSpan& rest, const o
         AddHeadAndStem(note, x, y, h, space, doubleDots, out);
         // A rest of the other voice at the note's tick stands over its dots.
         if (const auto dots = note.GetDotsInk()) out.push_back({*dots, side, false});
+        if (const auto tie = line ? notation::CurveInk(note.GetTieRight(), *line, space) : std::nullopt)
+            out.push_back({{tie->left, tie->top, tie->right, tie->bottom}, side, false});
     }
     const auto beamLink = note.GetBeam();
     const auto* beam = dynamic_cast<const MusicObjectImpl*>(beamLink.get());
@@ -308,12 +311,14 @@ int Ornament::RestClearance(int x, int y) const {
     const TickSpan sounding{m_tick, m_tick + std::max(RestLength(m_glyph, crotchet), 1)};
     // Anything that can reach the rest's ink starts within a bar or so of it.
     const int reach = 4 * song->GetCrotchetDuration();
+    auto* view = PageView();
+    const auto line = view ? view->FindLine(m_tick) : nullptr;
     list->ForEachNearTicks(m_tick - reach, m_tick + reach, [&](const NoteList::Entry& entry) {
         // Every stave's objects near the tick pass by: the cheap tests come first.
         const auto* object = AsNotationObject(entry.get());
         if (!object || object == this || !object->IsOnStave(stave)) return;
         if (object->IsNote()) {
-            AddNoteObstacles(*object, sounding, *ink, *m_services->context, space, beamsSeen, obstacles);
+            AddNoteObstacles(*object, sounding, *ink, *m_services->context, line.get(), space, beamsSeen, obstacles);
             return;
         }
         // Of two rests that meet, the one placed later gives way.

@@ -1,6 +1,6 @@
 #pragma once
-// Where a rest stands clear of what shares its time on its stave: the heads, stems and beams
-// of the notes there and the rests placed before it. A rest keeps its own place while nothing
+// Where a rest stands clear of what shares its time on its stave: the heads, stems, beams and
+// ties of the notes there and the rests placed before it. A rest keeps its own place while nothing
 // meets it; otherwise it moves by whole spacings away from what it meets (below an upper
 // voice, above a lower one), never left between two heads of a chord. Page units, y down.
 

@@ -171,9 +171,9 @@ void AddRestInk(const Ornament& rest, int s, std::vector<InkBox>& ink) {
 // The ink of a connector from the note on this line: the box uniting its pieces of the three
 // kinds given (whole, left half, right half), each piece's box made from its kind and point.
 template <typename BoxOf>
-void AddConnectorInk(const std::shared_ptr<zt::ITieable>& connector, const zt::IPageLine& line,
-                     const std::array<int, 3>& kinds, BoxOf boxOf, std::vector<InkBox>& ink) {
-    if (!connector) return;
+std::optional<InkBox> ConnectorInk(const std::shared_ptr<zt::ITieable>& connector, const zt::IPageLine& line,
+                                   const std::array<int, 3>& kinds, BoxOf boxOf) {
+    if (!connector) return std::nullopt;
     std::optional<InkBox> box;
     for (const auto& piece : connector->CreateDisplayObjects()) {
         const int kind = piece ? piece->GetKind() : 0;
@@ -182,16 +182,11 @@ void AddConnectorInk(const std::shared_ptr<zt::ITieable>& connector, const zt::I
         const InkBox point = boxOf(kind, piece->GetPosition());
         box = box ? Unite(*box, point) : point;
     }
-    if (box) ink.push_back(*box);
+    return box;
 }
 
-// A slur or tie from the note: the rectangle of its ends and its crown on this line.
 void AddSlurInk(const std::shared_ptr<zt::ITieable>& slur, const zt::IPageLine& line, int s, std::vector<InkBox>& ink) {
-    constexpr std::array<int, 3> kSlurKinds{zt::DisplayObjectType::Tie, zt::DisplayObjectType::TieLeft,
-                                            zt::DisplayObjectType::TieRight};
-    AddConnectorInk(
-        slur, line, kSlurKinds, [s](int, const auto& at) { return InkBox{at.x, at.y - s / 4, at.x, at.y + s / 4}; },
-        ink);
+    if (const auto box = CurveInk(slur, line, s)) ink.push_back(*box);
 }
 
 // A tuplet mark from the note: its bracket or curve from end to end, and its number, whose
@@ -201,14 +196,12 @@ void AddTupletInk(const std::shared_ptr<zt::ITieable>& tuplet, const zt::IPageLi
                   std::vector<InkBox>& ink) {
     constexpr std::array<int, 3> kTupletKinds{zt::DisplayObjectType::Triplet, zt::DisplayObjectType::TripletLeft,
                                               zt::DisplayObjectType::TripletRight};
-    AddConnectorInk(
-        tuplet, line, kTupletKinds,
-        [s](int kind, const auto& at) {
-            return kind == zt::DisplayObjectType::Triplet
-                       ? InkBox{at.x - s, at.y + 2 * s / 3 - 3 * s / 2, at.x + s, at.y + 2 * s / 3 + s / 4}
-                       : InkBox{at.x, at.y - s / 4, at.x, at.y + s / 4};
-        },
-        ink);
+    const auto box = ConnectorInk(tuplet, line, kTupletKinds, [s](int kind, const auto& at) {
+        return kind == zt::DisplayObjectType::Triplet
+                   ? InkBox{at.x - s, at.y + 2 * s / 3 - 3 * s / 2, at.x + s, at.y + 2 * s / 3 + s / 4}
+                   : InkBox{at.x, at.y - s / 4, at.x, at.y + s / 4};
+    });
+    if (box) ink.push_back(*box);
 }
 
 // The curves that start at the note: its slur, its tie and its tuplet mark.
@@ -262,6 +255,14 @@ bool PageTextNearLine(const ISong& song, const zt::IPageLine& line) {
 }
 
 }  // namespace
+
+std::optional<InkBox> CurveInk(const std::shared_ptr<zt::ITieable>& curve, const zt::IPageLine& line, int spacing) {
+    constexpr std::array<int, 3> kSlurKinds{zt::DisplayObjectType::Tie, zt::DisplayObjectType::TieLeft,
+                                            zt::DisplayObjectType::TieRight};
+    return ConnectorInk(curve, line, kSlurKinds, [spacing](int, const auto& at) {
+        return InkBox{at.x, at.y - spacing / 4, at.x, at.y + spacing / 4};
+    });
+}
 
 std::vector<InkBox> MusicInk(const ISong& song, const zt::IPageLine& line, const std::shared_ptr<Stave>& stave,
                              int spacing) {

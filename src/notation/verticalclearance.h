@@ -21,6 +21,7 @@ class Text;
 
 namespace zt {
 class IPageLine;
+class ITieable;
 class IPageView;
 }
 
@@ -49,6 +50,11 @@ struct SignExtent {
 [[nodiscard]] constexpr bool StandsBelow(int displayPitch) {
     return displayPitch <= 35;
 }
+
+// A slur's or tie's ink on the line: the rectangle of its ends and its crown there; none when
+// no piece of it stands on the line.
+[[nodiscard]] std::optional<InkBox> CurveInk(const std::shared_ptr<zt::ITieable>& curve, const zt::IPageLine& line,
+                                             int spacing);
 
 // The ink of the notes (heads, stems and the beams at their ends) and of the slurs, ties and
 // tuplet marks of the stave on the line, of every track shown.

@@ -19,14 +19,17 @@
 #include "core/isong.h"
 #include "core/iundomanager.h"
 #include "core/logsource.h"
+#include "core/pagemarks.h"
 #include "core/settingkeys.h"
 #include "notes/extraslist.h"
 #include "notes/note.h"
 #include "notes/pageplacement.h"
 #include "song/displayobject.h"
+#include "song/globallist.h"
 #include "song/notelist.h"
 #include "song/objectkinds.h"
 #include "song/stave.h"
+#include "song/stavelist.h"
 #include "song/track.h"
 
 namespace {
@@ -375,6 +378,27 @@ CurveShape TieImpl::ComputeCurve(int x, int y, int partKind, bool preview) {
 int TieImpl::RightEdge() const {
     const auto* pageSize = m_services->context ? m_services->context->GetPageSize() : nullptr;
     return pageSize ? pageSize->GetPaperSize().cx - pageSize->GetMargins().right : 0;
+}
+
+std::optional<int> TieImpl::SignsEndAt(int tick) const {
+    auto* view = PageView();
+    const auto song = m_services->song.lock();
+    const auto line = view ? view->FindLine(tick) : nullptr;
+    if (!line || !song || tick <= line->GetStartTick()) return std::nullopt;
+    const auto* globals = song->GetGlobalList();
+    const auto* staves = song->GetStaveList();
+    std::optional<int> right;
+    const auto reach = [&right](int x, int width) {
+        if (x >= 0) right = std::max(right.value_or(x + width), x + width);
+    };
+    // The line places a clef's and a key signature's mark at its left side, a time signature's
+    // at its middle.
+    if (staves) {
+        reach(line->TickToX(tick, zt::kClefMark), staves->GetNextClefSpace(tick - 1).width);
+        reach(line->TickToX(tick, zt::kKeySigMark), staves->GetNextKeySigSpace(tick - 1).width);
+    }
+    if (globals) reach(line->TickToX(tick, zt::kTimeSigMark), globals->GetNextTimeSigInfo(tick - 1).width / 2);
+    return right;
 }
 
 // Display objects

@@ -135,6 +135,9 @@ public:
     int GetEndCurveOffset() const { return m_endOffset; }
 
 protected:
+    // The right side of the clef, key and time signatures that the line of the tick draws in
+    // it at that tick (a change within the line); none where it draws none.
+    std::optional<int> SignsEndAt(int tick) const;
     // The stretch the display item's curve runs over; none while a note is gone.
     std::optional<CurveStretch> StretchFor(const zt::IDisplayItem& item) const;
     void DrawHandleIfSelected(owl::TDC& dc, int x, int y);
@@ -246,7 +249,14 @@ private:
         if (!from || !to) return {start, end};
         const auto* view = PageView();
         const bool oneLine = !view || view->GetLineTop(from->GetTick()) == view->GetLineTop(to->GetTick());
-        return CurveEndsClearOfInk(start, *from, end, *to, Width(), GetCurveHeight(), Derived::kClearsStems,
-                                   oneLine);
+        auto ends = CurveEndsClearOfInk(start, *from, end, *to, Width(), GetCurveHeight(), Derived::kClearsStems,
+                                        oneLine);
+        // A tie held across a change of clef, key or metre within the line starts after its
+        // signs, as it would start a line after them.
+        const auto signs = Derived::kClearsStems && oneLine ? SignsEndAt(to->GetTick()) : std::nullopt;
+        if (signs && *signs > ends.first.x && *signs < ends.second.x) {
+            ends.first.x = std::min(*signs + Width() / 2, ends.second.x - Width() / 2);
+        }
+        return ends;
     }
 };

@@ -13,12 +13,14 @@
 #include "notation/highoctaveregion.h"
 #include "notation/lowoctaveregion.h"
 #include "notation/notationclasses.h"
+#include "notation/ornament.h"
 #include "notation/pedalregion.h"
 #include "notation/repeatregion.h"
 #include "notes/connectorclasses.h"
 #include "core/ipageview.h"
 #include "core/tones.h"
 #include "notes/note.h"
+#include "notes/tieimpl.h"
 #include "song/notelist.h"
 #include "song/song.h"
 #include "songbuilder.h"
@@ -78,6 +80,23 @@ protected:
         EXPECT_TRUE(songs::SaveSong(context, path));
         return path;
     }
+
+    // A song of one treble stave played by one track of the same name, in the metre given, for
+    // a case built note by note.
+    struct OneStaveSong {
+        OneStaveSong(const char* name, int numerator, int denominator)
+            : song(*world.context), stave(song.AddStave(name, 0)), track(song.AddTrack(name, 0, 0, name)) {
+            song.AddTimeSignature(0, numerator, denominator);
+        }
+        [[nodiscard]] ModelServices Services() const {
+            auto& context = *world.context;
+            return {&context, song.GetSong(), context.GetNotifier(), context.GetUndoManager()};
+        }
+        songs::SongWorld world;
+        songs::SongBuilder song;
+        std::shared_ptr<Stave> stave;
+        std::shared_ptr<Track> track;
+    };
 
     std::vector<Symbol> FirstPage(const std::filesystem::path& path) {
         OpenFrame();
@@ -272,6 +291,155 @@ TEST_F(InkClearance, TiesOfChordsRunClearOfTheirStems) {
         }
     }
     EXPECT_EQ(ties, 2 * 3);
+}
+
+// A held note struck again under the next one, as Auto Layout writes it: a quaver tied to a
+// head of a semiquaver chord whose other head carries a sign. The tie runs between the stem
+// and the sign, and the two starts stand far enough apart for it. The quaver is beamed, as
+// played quavers are: a flag's glyph would be measured as its whole box.
+TEST_F(InkClearance, ATieIntoAChordWithASignRunsBetweenTheStemAndTheSign) {
+    struct Case {
+        const char* name;
+        int heldTone;
+        int otherTone;
+        int otherSign;
+        bool up;
+        int flip;
+    };
+    const Case cases[] = {
+        {"up stems, over E flat into a second whose D flat stands left", songs::Tone(2, 5), songs::Tone(1, 5),
+         kFlatKind, true, 1},
+        {"down stems, under D into a chord whose F sharp stands above it", songs::Tone(1, 4), songs::Tone(3, 4),
+         kSharpKind, false, 0},
+    };
+    OneStaveSong piece("Piano", 2, 4);
+    auto& song = piece.song;
+    const ModelServices services = piece.Services();
+    // Each case in a bar of its own, the rest of the bar in semiquavers, as tight as a line of
+    // many bars sets them.
+    constexpr int kBars = 8;
+    for (int bar = 0; bar < kBars; ++bar) {
+        const Case& each = cases[bar % 2];
+        const int start = bar * 960;
+        const auto before = song.AddNote(piece.track, piece.stave, start, each.heldTone, 120, each.up);
+        const auto held = song.AddNote(piece.track, piece.stave, start + 120, each.heldTone, 120, each.up);
+        song.Beam({before, held});
+        const auto tied = song.AddNote(piece.track, piece.stave, start + 240, each.heldTone, 60, each.up);
+        auto other = CreateNote(services, piece.track, piece.stave,
+                                {.tick = start + 240, .tone = each.otherTone, .flags = {.m_sharpOrFlat = each.otherSign}},
+                                {.duration = 60, .velocity = 100, .stemDirection = each.up ? Note::kStemUp : Note::kStemDown});
+        song.GetSong()->GetNoteList()->Attach(other);
+        song.Tie(held, tied);
+        dynamic_cast<TieImpl&>(*held->GetTieRight()).SetFlip(each.flip);
+        for (int tick = start + 300; tick < start + 960; tick += 60) song.AddNote(piece.track, piece.stave, tick, each.heldTone, 60, each.up);
+    }
+    const auto path = home / "tie-into-sign.ztw";
+    ASSERT_TRUE(songs::SaveSong(*piece.world.context, path));
+    const auto symbols = FirstPage(path);
+    int ties = 0;
+    for (const Symbol& tie : symbols) {
+        if (tie.kind != SymbolKind::Curve) continue;
+        ++ties;
+        SCOPED_TRACE(cases[tie.tick / 960 % 2].name);
+        for (const Symbol& other : symbols) {
+            if (other.kind != SymbolKind::StemOrBeam && other.kind != SymbolKind::Accidental) continue;
+            EXPECT_FALSE(layoutcheck::InksOverlap(tie, other, 0))
+                << "the tie [" << tie.Left() << ", " << tie.Right() << "] runs into the "
+                << layoutcheck::KindName(other.kind) << " [" << other.Left() << ", " << other.Right() << "] of tick "
+                << other.tick;
+        }
+    }
+    EXPECT_EQ(ties, kBars);
+}
+
+// A note tied over a bar line where the metre and then the key change within the line: the tie
+// comes in after the new signature, as it comes in after the signs that open a line, rather
+// than through them.
+TEST_F(InkClearance, ATieAcrossASignatureChangeStartsAfterTheSignature) {
+    OneStaveSong piece("Piano", 4, 4);
+    auto& song = piece.song;
+    song.AddTimeSignature(960, 3, 4);
+    song.AddKey(piece.stave, 960 + 720, 4);
+    const int g4 = songs::Tone(4, 4);
+    // Crotchets, the last of each bar tied to a minim that opens the next.
+    const int changes[] = {960, 960 + 720};
+    int start = 0;
+    for (const int change : changes) {
+        for (int tick = start; tick < change - 240; tick += 240) song.AddNote(piece.track, piece.stave, tick, g4, 240, true);
+        song.Tie(song.AddNote(piece.track, piece.stave, change - 240, g4, 240, true), song.AddNote(piece.track, piece.stave, change, g4, 480, true));
+        start = change + 480;
+    }
+    song.AddNote(piece.track, piece.stave, start, g4, 240, true);
+    const auto path = home / "tie-across-signatures.ztw";
+    ASSERT_TRUE(songs::SaveSong(*piece.world.context, path));
+    const auto symbols = FirstPage(path);
+    int ties = 0;
+    int signs = 0;
+    for (const Symbol& sign : symbols) {
+        if (sign.kind != SymbolKind::ClefOrSignature || (sign.tick != changes[0] && sign.tick != changes[1])) continue;
+        ++signs;
+        for (const Symbol& tie : symbols) {
+            if (tie.kind != SymbolKind::Curve) continue;
+            ++ties;
+            EXPECT_FALSE(layoutcheck::InksOverlap(tie, sign, 0))
+                << "the tie [" << tie.Left() << ", " << tie.Right() << "] runs through the signature of tick "
+                << sign.tick << " [" << sign.Left() << ", " << sign.Right() << "]";
+        }
+    }
+    EXPECT_GE(signs, 2) << "a time and a key signature within the line";
+    EXPECT_GE(ties, 2 * signs);
+}
+
+// A lower voice's minim on the second line tied under its head to the next, while the upper
+// voice rests: the rests of the upper voice stand higher, clear of the tie, as they stand
+// clear of the lower voice's heads and stems.
+TEST_F(InkClearance, RestsOfTheUpperVoiceKeepClearOfTheLowerVoicesTie) {
+    constexpr int kDemisemiquaverRest = 119;
+    constexpr int kSemiquaverRest = 118;
+    constexpr int kQuaverRest = 117;
+    // Where songs store a rest shorter than a minim: its middle on the stave's middle line.
+    constexpr int kRestPitch = 31;
+    OneStaveSong piece("Strings", 4, 4);
+    auto& song = piece.song;
+    const auto& lower = piece.track;
+    auto upper = song.AddTrack("Upper", 1, 0, "Strings");
+    const ModelServices services = piece.Services();
+    const int secondLine = songs::Tone(4, 4);
+    constexpr int kBars = 4;
+    for (int bar = 0; bar < kBars; ++bar) {
+        const int start = bar * 960;
+        const auto held = song.AddNote(lower, piece.stave, start, secondLine, 480, false);
+        const auto tied = song.AddNote(lower, piece.stave, start + 480, secondLine, 480, false);
+        song.Tie(held, tied);
+        dynamic_cast<TieImpl&>(*held->GetTieRight()).SetFlip(0);
+        song.AddNote(upper, piece.stave, start, songs::Tone(0, 5), 240, true);
+        // Demisemiquaver, semiquaver and quaver rests as a played phrase leaves them.
+        int tick = start + 240;
+        for (const int glyph : {kDemisemiquaverRest, kDemisemiquaverRest, kSemiquaverRest, kQuaverRest}) {
+            CreateOrnament(services, upper, piece.stave, tick, kRestPitch, glyph, 0)->AddToSongList(0);
+            tick += glyph == kQuaverRest ? 120 : glyph == kSemiquaverRest ? 60 : 30;
+        }
+        song.AddNote(upper, piece.stave, tick, songs::Tone(0, 5), start + 960 - tick, true);
+    }
+    const auto path = home / "rests-over-tie.ztw";
+    ASSERT_TRUE(songs::SaveSong(*piece.world.context, path));
+    const auto symbols = FirstPage(path);
+    int ties = 0;
+    int rests = 0;
+    for (const Symbol& tie : symbols) {
+        if (tie.kind != SymbolKind::Curve) continue;
+        ++ties;
+        for (const Symbol& rest : symbols) {
+            if (rest.kind != SymbolKind::Rest) continue;
+            ++rests;
+            EXPECT_FALSE(layoutcheck::InksOverlap(tie, rest, 0))
+                << "the tie [" << tie.Left() << ", " << tie.Right() << "] from " << tie.Top() << " to " << tie.Bottom()
+                << " runs into the rest of tick " << rest.tick << " [" << rest.Left() << ", " << rest.Right()
+                << "] from " << rest.Top() << " to " << rest.Bottom();
+        }
+    }
+    EXPECT_EQ(ties, kBars);
+    EXPECT_GE(rests, kBars * 4 * kBars);
 }
 
 // Semiquavers going down under the treble stave, many short bars to a line: each head's
