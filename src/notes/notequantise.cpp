@@ -292,6 +292,11 @@ void Note::VisualQuantise(const SmartQuantiseRequest& request, int crotchet) {
             // Held over the bar line: up to it the note is written as a note ending in its bar
             // would be, one value wherever it starts.
             piece = toBarLine;
+        } else if (const int beat = dottedBeat > 0 ? dottedBeat : globals->GetBeatLengthAt(start, crotchet);
+                   previous && beat > 0 && position % beat == 0 && remaining <= toBarLine &&
+                   IsOneNoteValue(remaining, crotchet, prefersDots)) {
+            // Tied on from before the beat, the rest of the note from a beat on is one value.
+            piece = remaining;
         } else if (request.dotsOrTies == 0 && plain <= dotted && dottedSpan <= barLength - position &&
             (dottedSpan == remaining || dottedSpan == barLength - position)) {
             piece = dottedSpan;

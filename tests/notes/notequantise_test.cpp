@@ -205,6 +205,10 @@ TEST_F(NoteQuantiseTest, VisualQuantiseWritesTiedPiecesThatCrossNoBarLine) {
         // tied to the fourth beat's crotchet; with ties chosen, semiquaver, quaver, crotchet.
         {1080, 840, 0, 0, {{1080, 360, 0, 0}, {1440, 480, 0, 0}}},
         {1080, 840, 0, 1, {{1080, 120, 0, 0}, {1200, 240, 0, 0}, {1440, 480, 0, 0}}},
+        // A quaver into the bar, held to the bar line: up to the second beat, then a dotted
+        // minim; with ties chosen, crotchet and minim.
+        {240, 1680, 0, 0, {{240, 240, 0, 0}, {480, 1440, 0, 0}}},
+        {240, 1680, 0, 1, {{240, 240, 0, 0}, {480, 480, 0, 0}, {960, 960, 0, 0}}},
     };
     for (const auto& c : cases) {
         NoteWorld fresh{kCrotchet480, 480};
