@@ -299,16 +299,20 @@ bool CZTBaseWnd::OpenSongFile(const fs::path& path, MidiFilterKind filter) {
     m_context->SetPageCount(1);
     // The pages held are the last song's: a page they say is laid out would be kept as it was.
     if (auto* table = m_context->GetBarLayoutTable()) table->ClearFrom(0);
-    if (zt::setting::Get(*m_context->GetConfig(), zt::setting::kPreferencesOpenFilesAtLastLocation) && m_pageWindow &&
-        m_pageWindow->IsCreated()) {
-        if (auto* table = m_context->GetBarLayoutTable()) table->LayoutPages(shownPage);
-    }
     AfterSongReplaced();
     m_context->SetZoom(1.0);
     ResetScroll();
     if (m_pageWindow && m_pageWindow->IsCreated()) {
         owl::TClientDC dc(*m_pageWindow);
         m_pageWindow->SetupDC(dc);
+        // Laid out only now, on the opened song's scale and fonts: pages walked on the last
+        // song's held other bars, and the later pages kept them.
+        auto* table = m_context->GetBarLayoutTable();
+        if (table && zt::setting::Get(*m_context->GetConfig(), zt::setting::kPreferencesOpenFilesAtLastLocation)) {
+            table->LayoutPages(shownPage);
+            // The walk's lines keep the last song's current line: the paint builds the page anew.
+            if (auto* lines = m_context->GetPageLayout()) lines->Clear();
+        }
         m_pageWindow->Invalidate(true);
     }
     m_damagedSongFile.clear();

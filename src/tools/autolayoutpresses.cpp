@@ -50,14 +50,38 @@ std::vector<int> LastStruckFirstLetGo(const std::vector<KeyPress>& cluster) {
     return ends;
 }
 
+// The presses heard while another press on their step, or on a step beside it, is down: only
+// those can share a key with another press. A note's key asks the signs written earlier in its
+// bar, which a dense score makes dear to ask of every note.
+std::vector<KeyPress> PressesBesideOthers(std::vector<KeyPress> presses) {
+    std::ranges::sort(presses, {}, &KeyPress::start);
+    std::vector<bool> beside(presses.size(), false);
+    std::vector<std::size_t> down;
+    for (std::size_t k = 0; k < presses.size(); ++k) {
+        std::erase_if(down, [&](std::size_t d) { return presses[d].end <= presses[k].start; });
+        for (const std::size_t d : down) {
+            if (std::abs(presses[d].note->GetTone() - presses[k].note->GetTone()) > 1) continue;
+            beside[d] = true;
+            beside[k] = true;
+        }
+        down.push_back(k);
+    }
+    std::vector<KeyPress> kept;
+    for (std::size_t k = 0; k < presses.size(); ++k)
+        if (beside[k]) kept.push_back(presses[k]);
+    return kept;
+}
+
 // The presses of each key that overlap as heard, clusters of two or more.
 std::vector<std::vector<KeyPress>> OverlappingPresses(AutoLayout::Walk notes,
                                                       const std::unordered_set<const Note*>& fixed) {
-    std::map<int, std::vector<KeyPress>> byKey;
+    std::vector<KeyPress> presses;
     for (Note* note : notes) {
         if (fixed.contains(note) || note->GetTieLeft() || note->GetTieRight() || note->GetTripletNote() != 0) continue;
-        byKey[note->GetPitch()].push_back({note, note->GetTick() + note->GetPlayStartOffset(), HeardEndOf(*note)});
+        presses.push_back({note, note->GetTick() + note->GetPlayStartOffset(), HeardEndOf(*note)});
     }
+    std::map<int, std::vector<KeyPress>> byKey;
+    for (const KeyPress& press : PressesBesideOthers(std::move(presses))) byKey[press.note->GetPitch()].push_back(press);
     std::vector<std::vector<KeyPress>> clusters;
     for (auto& [key, presses] : byKey) {
         std::ranges::sort(presses, {}, &KeyPress::start);

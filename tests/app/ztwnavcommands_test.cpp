@@ -24,6 +24,8 @@
 #include "display/displaylist.h"
 #include "display/pagetable.h"
 #include "display/pagewindow.h"
+#include "display/ruler.h"
+#include "display/rulerlist.h"
 #include "notation/lyric.h"
 #include "platform/gdi/clientdc.h"
 #include "platform/gdi/dc.h"
@@ -112,6 +114,37 @@ TEST_F(Navigation, PageKeysScrollThenTurnAndStopAtTheEndsButNextPageGoesOn) {
     Context().GetBarLayoutTable()->LayoutPages(limit);
     Command(cmd::kNextPage);
     EXPECT_EQ(PageNumber(), limit);
+}
+
+// A song saved on a later page opens on that page, and every page holds the bars it held when
+// the song was saved, though the song shown before had another stave size and scale.
+TEST_F(Navigation, ASongSavedOnALaterPageReopensWithTheSamePages) {
+    AddLateNote();
+    auto* table = Context().GetBarLayoutTable();
+    table->LayoutPages(4);
+    std::vector<PageTableEntry> saved;
+    for (int page = 1; page <= 4; ++page) saved.push_back(table->GetPageRange(page));
+    ASSERT_LT(saved[0].endTick, saved[1].endTick) << "the song fills more than one page";
+    Command(cmd::kGotoStart);
+    Command(cmd::kNextPage);
+    Command(cmd::kNextPage);
+    ASSERT_EQ(PageNumber(), 3);
+    const auto path = home / "late.ztw";
+    ASSERT_TRUE(frame->SaveSongToPath(path));
+
+    // The song shown before opening is drawn in a larger size.
+    Context().SetWidth(Context().GetWidth() * 2);
+    Context().SetHorizontalScale(Context().GetWidth() * 2);
+    Page().BuildMusicFonts();
+    ASSERT_TRUE(frame->OpenSongFile(path, MidiFilterKind::Default));
+    owl::TDialogTester::Pump();
+
+    EXPECT_EQ(PageNumber(), 3);
+    for (int page = 1; page <= 3; ++page)
+        EXPECT_EQ(table->GetPageRange(page), saved[static_cast<std::size_t>(page - 1)]) << "page " << page;
+    const auto& lines = Context().GetPageLayout()->GetLines();
+    ASSERT_FALSE(lines.empty());
+    EXPECT_EQ(lines.front()->GetStartTick(), saved[2].startTick) << "the page shown starts where page 3 did";
 }
 
 // On a page too short for all the staves, each page of a cycle shows the same bars with other
