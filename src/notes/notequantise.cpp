@@ -83,6 +83,18 @@ int DottedBeatOf(int barLength, int beat, int crotchet) {
     return 3 * beat;
 }
 
+// A dotted value that starts a quarter of the way into a span of twice its value within the
+// beat and ends where that span does (a semiquaver into a beat, a dotted quaver to the beat's
+// end): read as one note, as written after a short note or grace notes on the beat. 0 where
+// none fits the place and what remains.
+int DottedToBeatEnd(int position, int remaining, int toBarLine, int beat, int smallest) {
+    for (int value = beat / 2; value >= smallest && value % 2 == 0; value /= 2) {
+        const int span = 3 * value / 2;
+        if (position % (2 * value) == value / 2 && span <= remaining && span <= toBarLine) return span;
+    }
+    return 0;
+}
+
 }  // namespace
 
 std::shared_ptr<Note> Note::MakePiece(int tick, int duration, int playStartOffset, int durationOffset) const {
@@ -280,9 +292,20 @@ void Note::VisualQuantise(const SmartQuantiseRequest& request, int crotchet) {
             // Held over the bar line: up to it the note is written as a note ending in its bar
             // would be, one value wherever it starts.
             piece = toBarLine;
+        } else if (const int beat = dottedBeat > 0 ? dottedBeat : globals->GetBeatLengthAt(start, crotchet);
+                   previous && beat > 0 && position % beat == 0 && remaining <= toBarLine &&
+                   IsOneNoteValue(remaining, crotchet, prefersDots)) {
+            // Tied on from before the beat, the rest of the note from a beat on is one value.
+            piece = remaining;
         } else if (request.dotsOrTies == 0 && plain <= dotted && dottedSpan <= barLength - position &&
             (dottedSpan == remaining || dottedSpan == barLength - position)) {
             piece = dottedSpan;
+        } else if (const int snap = prefersDots && dottedBeat == 0
+                                        ? DottedToBeatEnd(position, remaining, toBarLine,
+                                                          globals->GetBeatLengthAt(start, crotchet), smallest)
+                                        : 0;
+                   snap > 0) {
+            piece = snap;
         }
         // A remainder shorter than the smallest piece ends the chain exactly, so the notes
         // cover the written length and the last one still carries the length offset.

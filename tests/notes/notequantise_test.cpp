@@ -201,6 +201,14 @@ TEST_F(NoteQuantiseTest, VisualQuantiseWritesTiedPiecesThatCrossNoBarLine) {
         // One value writes it, so one note, though it starts off the beat.
         {240, 480, 15, 1, {{240, 480, 15, 0}}},
         {1680, 480, 15, 1, {{1680, 240, 15, -15}, {1920, 240, 0, 15}}},  // but never over the bar line
+        // A semiquaver into the third beat, held to the bar line: a dotted quaver to the beat,
+        // tied to the fourth beat's crotchet; with ties chosen, semiquaver, quaver, crotchet.
+        {1080, 840, 0, 0, {{1080, 360, 0, 0}, {1440, 480, 0, 0}}},
+        {1080, 840, 0, 1, {{1080, 120, 0, 0}, {1200, 240, 0, 0}, {1440, 480, 0, 0}}},
+        // A quaver into the bar, held to the bar line: up to the second beat, then a dotted
+        // minim; with ties chosen, crotchet and minim.
+        {240, 1680, 0, 0, {{240, 240, 0, 0}, {480, 1440, 0, 0}}},
+        {240, 1680, 0, 1, {{240, 240, 0, 0}, {480, 480, 0, 0}, {960, 960, 0, 0}}},
     };
     for (const auto& c : cases) {
         NoteWorld fresh{kCrotchet480, 480};

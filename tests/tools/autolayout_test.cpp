@@ -797,7 +797,8 @@ INSTANTIATE_TEST_SUITE_P(
                                     {{.tick = 0, .tone = 28, .duration = 60},
                                      {.tick = 60, .tone = 30, .duration = 420},
                                      {.tick = 480, .tone = 32, .duration = 480}},
-                                    "n0:28/60u= n60:30/60u~= n120:30/120u~= n240:30/240u n480:32/480u"}),
+                                    // A dotted quaver to the beat, then the beat tied on.
+                                    "n0:28/60u= n60:30/180u~= n240:30/240u n480:32/480u"}),
     [](const auto& info) { return std::string(info.param.name); });
 
 // The tie carries an accidental over the bar line, as engravers write it: the held note shows
@@ -1165,7 +1166,7 @@ const VoiceCase kRolledChordCases[] = {
     // one after another are an arpeggio: neither is a chord.
     {"TwoNotesStruckApartStayApart",
      {{.tick = 0, .tone = 35, .duration = 480}, {.tick = 60, .tone = 39, .duration = 420}, {.tick = 480, .tone = 36, .duration = 480}},
-     "Piano: r0:118 n60:39/60u~= n120:39/120u~= n240:39/240u n480:36/480u | Piano 0: n0:35/480d r480:114"},
+     "Piano: r0:118 n60:39/180u~ n240:39/240u n480:36/480u | Piano 0: n0:35/480d r480:114"},
     {"AnArpeggioLetGoNoteByNoteStaysALine",
      {{.tick = 0, .tone = 35, .duration = 60},
       {.tick = 60, .tone = 37, .duration = 60},
