@@ -226,6 +226,24 @@ TEST(LayoutCheckRules, InkBeyondThePrintableAreaCounts) {
     EXPECT_EQ(outside[0].second.kind, SymbolKind::Outside);
 }
 
+// The blank share of a page is the part of its room between the margins under its lowest ink;
+// the area beyond the printable part of the sheet is no ink of the page.
+TEST(LayoutCheckRules, APagesBlankShareIsTheRoomUnderItsLowestInk) {
+    Symbol area = Box(SymbolKind::Outside, 0, 0, 10000, 14000, 9);
+    const struct {
+        std::vector<Symbol> symbols;
+        double share;
+    } cases[] = {
+        {{}, 1.0},
+        {{Box(SymbolKind::Head, 100, 900, 200, 4000, 1), Box(SymbolKind::BarLine, 300, 1000, 310, 5000, 2)}, 2.0 / 3},
+        {{Box(SymbolKind::Text, 100, 1000, 900, 1200, 1), area}, 11800.0 / 12000},
+        {{Box(SymbolKind::Head, 100, 12000, 200, 13500, 1)}, 0.0},
+    };
+    for (const auto& each : cases) {
+        EXPECT_NEAR(layoutcheck::BlankShareBelow(each.symbols, 1000, 13000), each.share, 1e-9);
+    }
+}
+
 // Songs opened in a main window of their own, as layout_check opens them.
 class LayoutCheckSongs : public MainFrameTest {
 protected:
@@ -591,6 +609,8 @@ struct Ceiling {
     // ties+slurs, ledger lines, bar lines, ornaments, regions, guitar chords, stave names, outside
     // the page
     std::array<int, layoutcheck::kSymbolKinds> byKind;
+    // The pages before the song's last ones left more than a third blank under their music.
+    int blankPages = 0;
 };
 
 // The counts as the layout stands: a change may lower them, never raise them. Lower a figure
@@ -605,7 +625,7 @@ constexpr Ceiling kCeilings[] = {
     {"piano.mid", false, 56, 2, {}},
     // Its staves are named after their instruments, which takes a wider first line than the
     // slots' numbers did.
-    {"type0.mid", false, 24, 16, {}},
+    {"type0.mid", false, 24, 16, {}, 1},
     // Ledger lines clear of the next heads take room, and the piano song's two staves more than
     // its one did. Chords tied past a stem stand apart for the tie; chords held under a melody
     // are a voice of their own, so the piano song's ties no longer cross its stems. Its hands'
@@ -615,7 +635,8 @@ constexpr Ceiling kCeilings[] = {
     // demisemiquavers and rests: fewer pages.
     {"orchestral.mid", true, 315, 15, {0, 0, 0, 0, 0, 0, 0, 0, 0, 0}},
     {"piano.mid", true, 22, 2, {0, 0, 0, 0, 0, 0, 0, 0, 0, 0}},
-    {"type0.mid", true, 38, 16, {0, 0, 0, 0, 0, 0, 0, 0, 0, 0}},
+    // Its sixteen staves stand one system to a page, which leaves a third of each page blank.
+    {"type0.mid", true, 38, 16, {0, 0, 0, 0, 0, 0, 0, 0, 0, 0}, 36},
     // A piano piece written by hand with an octave line over high notes, endings and a pedal
     // mark: the hairpin over two bars crosses their bar line, as it should.
     {"data/piano-6-8.ztw", false, 1, 2, {6, 0, 0, 0, 1, 0, 0, 0, 0, 7, 0, 2, 0, 2}},
@@ -654,6 +675,7 @@ void ExpectWithin(const Ceiling& ceiling, const FileReport& report) {
     EXPECT_LE(report.pages, ceiling.pages);
     EXPECT_GT(report.pages, 0);
     EXPECT_GE(report.firstPageStaves, ceiling.firstPageStaves);
+    EXPECT_LE(report.blankPages, ceiling.blankPages);
     for (int k = 0; k < layoutcheck::kSymbolKinds; ++k) {
         EXPECT_LE(report.byKind[k], ceiling.byKind[k]) << layoutcheck::KindName(static_cast<SymbolKind>(k));
     }
