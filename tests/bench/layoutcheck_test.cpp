@@ -386,6 +386,52 @@ TEST_F(LayoutCheckSongs, ATallScoreKeepsEachStaveOffTheMarginsAndItsNeighbours) 
     }
 }
 
+// A system three fifths of a page high stands alone on each page, the next one not fitting
+// under it: each page but the song's last spreads its staves over the whole page, as the
+// check's blank share shows, while the last page ends where its music does. A system of four
+// fifths leaves less than a third blank and keeps its staves where they stood.
+TEST_F(LayoutCheckSongs, APageTooShortForItsNextSystemIsFilledByItsOwn) {
+    for (const int fifths : {3, 4}) {
+        SCOPED_TRACE(std::to_string(fifths) + " fifths of a page");
+        songs::SongWorld world;
+        auto& context = *world.context;
+        songs::SongBuilder song(context);
+        auto track = song.AddTrack("Strings", 0, 0, "Strings");
+        song.AddTimeSignature(0, 4, 4);
+        auto first = song.AddStave("S0", 0);
+        const auto* pageSize = context.GetPageSize();
+        const auto margins = pageSize->GetMargins();
+        const int available = pageSize->GetPaperSize().cy - margins.top - margins.bottom;
+        const int height = context.GetWidth() * (first->GetSpaceAbove() + first->GetSpaceBelow() + 4);
+        const int count = available * fifths / 5 / height;
+        ASSERT_GE(count, 3);
+        constexpr int kBars = 40;
+        for (int i = 0; i < count; ++i) {
+            auto stave = i == 0 ? first : song.AddStave("S" + std::to_string(i), 0);
+            for (int beat = 0; beat < 4 * kBars; ++beat) song.AddNote(track, stave, beat * 240, songs::Tone(6, 4), 240);
+        }
+        const auto path = home / ("fifths-" + std::to_string(fifths) + ".ztw");
+        ASSERT_TRUE(songs::SaveSong(context, path));
+
+        const FileReport report = Check(path);
+        ASSERT_GE(report.pages, 3);
+        ASSERT_EQ(report.blankShares.size(), static_cast<std::size_t>(report.pages));
+        const bool spread = fifths == 3;
+        for (int page = 1; page < report.pages; ++page) {
+            const double share = report.blankShares[static_cast<std::size_t>(page - 1)];
+            if (spread) {
+                EXPECT_LT(share, 0.1) << "page " << page;
+            } else {
+                EXPECT_GT(share, 0.15) << "page " << page << " is stretched";
+            }
+        }
+        EXPECT_GT(report.blankShares.back(), spread ? layoutcheck::kMostBlankShare : 0.15)
+            << "the last page is stretched";
+        EXPECT_EQ(report.blankPages, 0);
+        EXPECT_EQ(report.total, 0);
+    }
+}
+
 // A beam that joins only the notes of one chord is drawn as that chord's stem and flag: its
 // flag hangs beside the chord's heads as a quaver's own flag does, and counts against them no
 // more than that one.
@@ -625,7 +671,8 @@ constexpr Ceiling kCeilings[] = {
     {"piano.mid", false, 56, 2, {}},
     // Its staves are named after their instruments, which takes a wider first line than the
     // slots' numbers did.
-    {"type0.mid", false, 24, 16, {}, 1},
+    // Its sixteen staves stand one system to a page: a page left a third blank spreads them.
+    {"type0.mid", false, 24, 16, {}},
     // Ledger lines clear of the next heads take room, and the piano song's two staves more than
     // its one did. Chords tied past a stem stand apart for the tie; chords held under a melody
     // are a voice of their own, so the piano song's ties no longer cross its stems. Its hands'
@@ -635,8 +682,9 @@ constexpr Ceiling kCeilings[] = {
     // demisemiquavers and rests: fewer pages.
     {"orchestral.mid", true, 315, 15, {0, 0, 0, 0, 0, 0, 0, 0, 0, 0}},
     {"piano.mid", true, 22, 2, {0, 0, 0, 0, 0, 0, 0, 0, 0, 0}},
-    // Its sixteen staves stand one system to a page, which leaves a third of each page blank.
-    {"type0.mid", true, 38, 16, {0, 0, 0, 0, 0, 0, 0, 0, 0, 0}, 36},
+    // Its sixteen staves stand one system to a page: each page but the last spreads them over
+    // its height, where it left a third of it blank.
+    {"type0.mid", true, 38, 16, {0, 0, 0, 0, 0, 0, 0, 0, 0, 0}},
     // A piano piece written by hand with an octave line over high notes, endings and a pedal
     // mark: the hairpin over two bars crosses their bar line, as it should.
     {"data/piano-6-8.ztw", false, 1, 2, {6, 0, 0, 0, 1, 0, 0, 0, 0, 7, 0, 2, 0, 2}},
