@@ -6,14 +6,15 @@
 //
 // --auto-layout runs Auto Layout at its default steps on the whole song first, as the command
 // does. --list prints every colliding pair under its file: the page, the kinds, and the two
-// symbols' ticks, staves and ink boxes in page units (1/50 mm); and every needless tie: its
-// bar, place, pitch, track and the two tied lengths. --pictures writes the first N
+// symbols' ticks, staves and ink boxes in page units (1/50 mm); every needless tie: its
+// bar, place, pitch, track and the two tied lengths; and every page before the song's last ones
+// left more than a third blank under its music, with the blank share. --pictures writes the first N
 // pages (4 unless --pages says) of each file as it prints, DIR/NAME-PAGE.png, to look at, at
 // 80 dots to the inch unless --dpi says.
 //
 // One line per file with its page count and the counts by kind, then the counts of written
 // music a pianist would call wrong (notationcounts.h), one line each; after all files the
-// totals of those, and "collisions: N" last. The exit status is 0 when N is 0, 1 when something
+// totals of those, "pages over a third blank: N", and "collisions: N" last. The exit status is 0 when N is 0, 1 when something
 // collides, 2 when a file could not be opened.
 
 #include <unistd.h>
@@ -102,6 +103,7 @@ int main(int argc, char** argv) {
     zt::InstallDisplayClasses();
 
     int total = 0;
+    int blankPages = 0;
     zt::notationcounts::Counts totals;
     bool failed = false;
     for (const std::string& file : options.files) {
@@ -130,12 +132,17 @@ int main(int argc, char** argv) {
         std::printf("%s\n", zt::layoutcheck::FormatReport(*report).c_str());
         for (const auto& pair : report->pairs) std::printf("%s\n", zt::layoutcheck::FormatPair(pair).c_str());
         for (const std::string& line : tieLines) std::printf("%s\n", line.c_str());
+        if (options.list) {
+            for (const std::string& line : zt::layoutcheck::ListBlankPages(*report)) std::printf("%s\n", line.c_str());
+        }
         std::printf("%s\n", zt::notationcounts::FormatCounts(counts).c_str());
         std::fflush(stdout);
         total += report->total;
+        blankPages += report->blankPages;
         totals += counts;
     }
     std::printf("%s\n", zt::notationcounts::FormatCounts(totals).c_str());
+    std::printf("pages over a third blank: %d\n", blankPages);
     std::printf("collisions: %d\n", total);
     zt::ShutdownLogging();
     fs::remove_all(home);

@@ -475,6 +475,15 @@ std::vector<Collision> FindInkOutside(const std::vector<Symbol>& symbols, double
     return found;
 }
 
+double BlankShareBelow(const std::vector<Symbol>& symbols, double top, double bottom) {
+    if (bottom <= top) return 0;
+    double lowest = top;
+    for (const Symbol& symbol : symbols) {
+        if (symbol.kind != SymbolKind::Outside && !symbol.outline.empty()) lowest = std::max(lowest, symbol.Bottom());
+    }
+    return std::clamp((bottom - lowest) / (bottom - top), 0.0, 1.0);
+}
+
 std::vector<Symbol> PageSymbols(IContext& context, int page) {
     PageWindow* window = context.GetPageWindow();
     PageTable* table = context.GetBarLayoutTable();
@@ -570,9 +579,18 @@ FileReport CheckSong(IContext& context, const std::string& name, bool keepPairs)
     context.SetDrawTarget(kPrinterTarget);
     report.pages = std::max(0, Printout("layout_check", &context).LastPage());
     const owl::TRect area = PrintableArea(context);
+    const auto* size = context.GetPageSize();
+    const double roomTop = size ? size->GetMargins().top : 0;
+    const double roomBottom = size ? size->GetPaperSize().cy - size->GetMargins().bottom : 0;
+    const PageTable* table = context.GetBarLayoutTable();
+    // The song's last bars stand on the last page of each block of staves, which may end short.
+    const int lastCycle = report.pages - (table ? std::max(1, table->PagesPerCycle()) : 1);
     for (int page = 1; page <= report.pages; ++page) {
         const auto symbols = PageSymbols(context, page);
         if (page == 1) report.firstPageStaves = StavesShown(context);
+        const double blank = BlankShareBelow(symbols, roomTop, roomBottom);
+        report.blankShares.push_back(blank);
+        if (page <= lastCycle && blank > kMostBlankShare) ++report.blankPages;
         auto pairs = FindCollisions(symbols, page);
         for (auto& outside : FindInkOutside(symbols, area.left, area.top, area.right, area.bottom, page))
             pairs.push_back(std::move(outside));
@@ -676,7 +694,7 @@ std::string FormatReport(const FileReport& report) {
     out << report.name << ": pages " << report.pages << " (page 1: " << report.firstPageStaves << " staves)";
     for (int kind = 0; kind < kSymbolKinds; ++kind)
         out << "  " << KindName(static_cast<SymbolKind>(kind)) << " " << report.byKind[kind];
-    out << "  collisions " << report.total;
+    out << "  collisions " << report.total << "  pages over a third blank " << report.blankPages;
     return out.str();
 }
 
@@ -692,6 +710,17 @@ std::string FormatPair(const Collision& pair) {
     std::ostringstream out;
     out << "  page " << pair.page << ": " << describe(pair.first) << " / " << describe(pair.second);
     return out.str();
+}
+
+std::vector<std::string> ListBlankPages(const FileReport& report) {
+    std::vector<std::string> lines;
+    const int counted = static_cast<int>(report.blankShares.size());
+    for (int page = 1; page <= counted && static_cast<int>(lines.size()) < report.blankPages; ++page) {
+        const double share = report.blankShares[static_cast<std::size_t>(page - 1)];
+        if (share <= kMostBlankShare) continue;
+        lines.push_back("  page " + std::to_string(page) + ": blank " + std::to_string(std::lround(share * 100)) + " %");
+    }
+    return lines;
 }
 
 }  // namespace zt::layoutcheck

@@ -123,10 +123,21 @@ std::vector<Collision> FindCollisions(const std::vector<Symbol>& symbols, int pa
 std::vector<Collision> FindInkOutside(const std::vector<Symbol>& symbols, double left, double top, double right,
                                       double bottom, int page);
 
+// The share of a page's room for music (between its top and bottom margins, page units) left
+// blank under the lowest ink of its symbols: all of it on a page without any.
+double BlankShareBelow(const std::vector<Symbol>& symbols, double top, double bottom);
+// A page that is not the song's last yet is left blank for more than this share under its music
+// looks unfinished: engravers fill it, spreading or splitting its system.
+inline constexpr double kMostBlankShare = 1.0 / 3;
+
 struct FileReport {
     std::string name;
     int pages = 0;
     int firstPageStaves = 0;  // the different staves that page 1 shows
+    // Each page's blank share under its music, and how many pages before the song's last ones
+    // (the pages of its last bars, one for each block of staves) leave more than kMostBlankShare.
+    std::vector<double> blankShares;
+    int blankPages = 0;
     std::array<int, kSymbolKinds> byKind{};
     int total = 0;
     std::vector<Collision> pairs;  // kept when asked for
@@ -168,5 +179,7 @@ std::optional<FileReport> CheckSongFile(const std::filesystem::path& file, const
 // The report's lines: one per file, and a pair per line when they were kept.
 std::string FormatReport(const FileReport& report);
 std::string FormatPair(const Collision& pair);
+// A line for each page counted in blankPages: "  page N: blank P %".
+std::vector<std::string> ListBlankPages(const FileReport& report);
 
 }  // namespace zt::layoutcheck

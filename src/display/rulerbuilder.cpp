@@ -54,6 +54,35 @@ int BlockFill(const StaveRoom& room, const StaveRoom::Needs& needs, const StaveR
     return std::max(0, available - room.HeightWith(needs, available) - titles.Total());
 }
 
+// A page that does not end the song and leaves more than this part of its room (one third)
+// blank under its music, because its next line would not fit, spreads its lines over the page.
+constexpr int kMostBlankPart = 3;
+
+// Shares of the spread that the gap between two lines takes, one share being what a gap
+// between two staves of a line takes: systems part further than the staves within them.
+constexpr int kSharesBetweenLines = 2;
+
+// The page's spare room shared among its lines: the gaps between each line's staves, and those
+// between the lines, take even shares of it. Engravers spread such a page's systems so that
+// they fill it; a page that fills better, and the song's last page, keep their lines as laid.
+struct PageSpread {
+    int fill = 0;
+    int gapsPerLine = 0;
+    int lines = 0;
+
+    // The spread of the shares before the line's `gap`th gap (gap `gapsPerLine` is the one
+    // under the line), from the top of the page.
+    [[nodiscard]] int Before(int line, int gap) const {
+        const long long perLine = gapsPerLine + kSharesBetweenLines;
+        const long long count = lines * perLine - kSharesBetweenLines;
+        if (count <= 0 || fill <= 0) return 0;
+        const long long index = line * perLine + gap;
+        return static_cast<int>(fill * std::min(index, count) / count);
+    }
+    [[nodiscard]] int Within(int line) const { return Before(line, gapsPerLine) - Before(line, 0); }
+    [[nodiscard]] int Under(int line) const { return Before(line + 1, 0) - Before(line, gapsPerLine); }
+};
+
 int PixelsPerDivision(double beatWidth, double divisionsPerBeat) {
     return std::max(1, static_cast<int>(beatWidth / divisionsPerBeat));
 }
@@ -757,18 +786,31 @@ void RulerBuilder::ConstructRulers(int page, int startTick) {
             tick = ReconstructRuler(last.line, last.line->GetStartTick());
         }
     }
+    PageSpread spread{0, room.GapCount(), static_cast<int>(placed.size())};
+    if (blocks.blockCount <= 1 && !placed.empty()) {
+        const auto& lowest = placed.back();
+        const int spare = available - used;
+        const int blank = spare + room.ClearUnder(lowest.needs, available) - lowest.titles.below;
+        // A song without an end mark ends after its last sound, as its printed pages do.
+        const auto endsSong = [&] { return tick >= (songEnd != -1 ? songEnd : song->GetSongEndTime()); };
+        if (spare > 0 && blank * kMostBlankPart > available && !endsSong()) spread.fill = spare;
+    }
     int y = margins.top;
-    for (auto& [line, needs, height, titles] : placed) {
+    for (std::size_t i = 0; i < placed.size(); ++i) {
+        auto& [line, needs, height, titles] = placed[i];
         // A titled line alone on a page too short for it keeps its titles within the margins.
         const int spare = std::max(0, available - (used - titles.above - titles.below));
         titles.above = std::min(titles.above, spare);
         titles.below = std::min(titles.below, spare - titles.above);
+        const int index = static_cast<int>(i);
+        const int fill = blocks.blockCount > 1 ? BlockFill(room, needs, titles, blocks, available) : spread.Within(index);
         y += titles.above;
         line->SetTop(y);
-        y += height + titles.between;
+        // The room spread under a line is its own, so that the lines' bands still meet.
+        y += height + fill + titles.between + spread.Under(index);
         line->SetBottom(y);
         y += titles.below;
-        line->SetStaveOffsets(room.Offsets(needs, available, BlockFill(room, needs, titles, blocks, available)));
+        line->SetStaveOffsets(room.Offsets(needs, available, fill));
     }
     if (auto* table = m_context->GetBarLayoutTable()) table->Store(page, startTick, tick);
 }

@@ -195,3 +195,9 @@ Ruler::StaveOffsets StaveRoom::Offsets(const Needs& needs, int most, int fill) c
     }
     return offsets;
 }
+
+int StaveRoom::ClearUnder(const Needs& needs, int most) const {
+    if (m_staves.empty() || needs.below.empty()) return 0;
+    const auto extras = Extras(needs, most, false);
+    return std::max(0, m_s * m_staves.back()->GetSpaceBelow() + extras.back() - std::max(0, needs.below.back()));
+}

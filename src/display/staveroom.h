@@ -62,6 +62,11 @@ public:
     // Where each stave stands below the top of a line with these needs, with the page's most
     // as in HeightWith; `fill` more room shared evenly among the gaps between the staves.
     [[nodiscard]] Ruler::StaveOffsets Offsets(const Needs& needs, int most, int fill = 0) const;
+    // The paper under the line's last stave, within the line's height, that its ink leaves
+    // blank: the stored space below the stave and any room grown there, less the ink's reach.
+    [[nodiscard]] int ClearUnder(const Needs& needs, int most) const;
+    // The gaps between the staves, among which Offsets shares `fill`.
+    [[nodiscard]] int GapCount() const { return m_staves.size() > 1 ? static_cast<int>(m_staves.size()) - 1 : 0; }
 
 private:
     // How far the bar numbers of the line reach over its first stave's top line; 0 without any.

@@ -226,6 +226,24 @@ TEST(LayoutCheckRules, InkBeyondThePrintableAreaCounts) {
     EXPECT_EQ(outside[0].second.kind, SymbolKind::Outside);
 }
 
+// The blank share of a page is the part of its room between the margins under its lowest ink;
+// the area beyond the printable part of the sheet is no ink of the page.
+TEST(LayoutCheckRules, APagesBlankShareIsTheRoomUnderItsLowestInk) {
+    Symbol area = Box(SymbolKind::Outside, 0, 0, 10000, 14000, 9);
+    const struct {
+        std::vector<Symbol> symbols;
+        double share;
+    } cases[] = {
+        {{}, 1.0},
+        {{Box(SymbolKind::Head, 100, 900, 200, 4000, 1), Box(SymbolKind::BarLine, 300, 1000, 310, 5000, 2)}, 2.0 / 3},
+        {{Box(SymbolKind::Text, 100, 1000, 900, 1200, 1), area}, 11800.0 / 12000},
+        {{Box(SymbolKind::Head, 100, 12000, 200, 13500, 1)}, 0.0},
+    };
+    for (const auto& each : cases) {
+        EXPECT_NEAR(layoutcheck::BlankShareBelow(each.symbols, 1000, 13000), each.share, 1e-9);
+    }
+}
+
 // Songs opened in a main window of their own, as layout_check opens them.
 class LayoutCheckSongs : public MainFrameTest {
 protected:
@@ -365,6 +383,52 @@ TEST_F(LayoutCheckSongs, ATallScoreKeepsEachStaveOffTheMarginsAndItsNeighbours) 
             EXPECT_LT(above->second.second, below->second.first)
                 << "stave " << above->first << " runs into stave " << below->first;
         }
+    }
+}
+
+// A system three fifths of a page high stands alone on each page, the next one not fitting
+// under it: each page but the song's last spreads its staves over the whole page, as the
+// check's blank share shows, while the last page ends where its music does. A system of four
+// fifths leaves less than a third blank and keeps its staves where they stood.
+TEST_F(LayoutCheckSongs, APageTooShortForItsNextSystemIsFilledByItsOwn) {
+    for (const int fifths : {3, 4}) {
+        SCOPED_TRACE(std::to_string(fifths) + " fifths of a page");
+        songs::SongWorld world;
+        auto& context = *world.context;
+        songs::SongBuilder song(context);
+        auto track = song.AddTrack("Strings", 0, 0, "Strings");
+        song.AddTimeSignature(0, 4, 4);
+        auto first = song.AddStave("S0", 0);
+        const auto* pageSize = context.GetPageSize();
+        const auto margins = pageSize->GetMargins();
+        const int available = pageSize->GetPaperSize().cy - margins.top - margins.bottom;
+        const int height = context.GetWidth() * (first->GetSpaceAbove() + first->GetSpaceBelow() + 4);
+        const int count = available * fifths / 5 / height;
+        ASSERT_GE(count, 3);
+        constexpr int kBars = 40;
+        for (int i = 0; i < count; ++i) {
+            auto stave = i == 0 ? first : song.AddStave("S" + std::to_string(i), 0);
+            for (int beat = 0; beat < 4 * kBars; ++beat) song.AddNote(track, stave, beat * 240, songs::Tone(6, 4), 240);
+        }
+        const auto path = home / ("fifths-" + std::to_string(fifths) + ".ztw");
+        ASSERT_TRUE(songs::SaveSong(context, path));
+
+        const FileReport report = Check(path);
+        ASSERT_GE(report.pages, 3);
+        ASSERT_EQ(report.blankShares.size(), static_cast<std::size_t>(report.pages));
+        const bool spread = fifths == 3;
+        for (int page = 1; page < report.pages; ++page) {
+            const double share = report.blankShares[static_cast<std::size_t>(page - 1)];
+            if (spread) {
+                EXPECT_LT(share, 0.1) << "page " << page;
+            } else {
+                EXPECT_GT(share, 0.15) << "page " << page << " is stretched";
+            }
+        }
+        EXPECT_GT(report.blankShares.back(), spread ? layoutcheck::kMostBlankShare : 0.15)
+            << "the last page is stretched";
+        EXPECT_EQ(report.blankPages, 0);
+        EXPECT_EQ(report.total, 0);
     }
 }
 
@@ -591,6 +655,8 @@ struct Ceiling {
     // ties+slurs, ledger lines, bar lines, ornaments, regions, guitar chords, stave names, outside
     // the page
     std::array<int, layoutcheck::kSymbolKinds> byKind;
+    // The pages before the song's last ones left more than a third blank under their music.
+    int blankPages = 0;
 };
 
 // The counts as the layout stands: a change may lower them, never raise them. Lower a figure
@@ -605,6 +671,7 @@ constexpr Ceiling kCeilings[] = {
     {"piano.mid", false, 56, 2, {}},
     // Its staves are named after their instruments, which takes a wider first line than the
     // slots' numbers did.
+    // Its sixteen staves stand one system to a page: a page left a third blank spreads them.
     {"type0.mid", false, 24, 16, {}},
     // Ledger lines clear of the next heads take room, and the piano song's two staves more than
     // its one did. Chords tied past a stem stand apart for the tie; chords held under a melody
@@ -615,6 +682,8 @@ constexpr Ceiling kCeilings[] = {
     // demisemiquavers and rests: fewer pages.
     {"orchestral.mid", true, 315, 15, {0, 0, 0, 0, 0, 0, 0, 0, 0, 0}},
     {"piano.mid", true, 22, 2, {0, 0, 0, 0, 0, 0, 0, 0, 0, 0}},
+    // Its sixteen staves stand one system to a page: each page but the last spreads them over
+    // its height, where it left a third of it blank.
     {"type0.mid", true, 38, 16, {0, 0, 0, 0, 0, 0, 0, 0, 0, 0}},
     // A piano piece written by hand with an octave line over high notes, endings and a pedal
     // mark: the hairpin over two bars crosses their bar line, as it should.
@@ -654,6 +723,7 @@ void ExpectWithin(const Ceiling& ceiling, const FileReport& report) {
     EXPECT_LE(report.pages, ceiling.pages);
     EXPECT_GT(report.pages, 0);
     EXPECT_GE(report.firstPageStaves, ceiling.firstPageStaves);
+    EXPECT_LE(report.blankPages, ceiling.blankPages);
     for (int k = 0; k < layoutcheck::kSymbolKinds; ++k) {
         EXPECT_LE(report.byKind[k], ceiling.byKind[k]) << layoutcheck::KindName(static_cast<SymbolKind>(k));
     }
