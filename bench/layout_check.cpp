@@ -6,7 +6,8 @@
 //
 // --auto-layout runs Auto Layout at its default steps on the whole song first, as the command
 // does. --list prints every colliding pair under its file: the page, the kinds, and the two
-// symbols' ticks, staves and ink boxes in page units (1/50 mm); and every needless tie: its
+// symbols' ticks, staves and ink boxes in page units (1/50 mm); every bar not adding up and
+// every passage beyond three ledger lines, by voice, bar and tick; and every needless tie: its
 // bar, place, pitch, track and the two tied lengths. --pictures writes the first N
 // pages (4 unless --pages says) of each file as it prints, DIR/NAME-PAGE.png, to look at, at
 // 80 dots to the inch unless --dpi says.
@@ -118,7 +119,7 @@ int main(int argc, char** argv) {
             const int beyond = counts.notesWithoutANoteOn;
             counts = zt::notationcounts::CountSong(context);
             counts.notesWithoutANoteOn = beyond;
-            if (options.list) tieLines = zt::notationcounts::ListNeedlessTies(context);
+            if (options.list) tieLines = zt::notationcounts::ListFaults(context);
         };
         const auto report =
             zt::layoutcheck::CheckSongFile(path, home, options.autoLayout, options.list, options.pictures, looks);
