@@ -1269,9 +1269,9 @@ bool IsHeldUnison(const Note& one, const Note& other) {
 // upper or lower line as its step lies above or below all of theirs. A chord held together
 // (struck and let go together) is judged as one: its lowest and highest notes stand for it,
 // so that a melody dipping between them does not leave half of it behind. A note struck with
-// the held one counts only when it lasts half as long at most (a chord's notes let go a
-// little apart stay a chord); one that ends with it is of its chord, and one that runs on past
-// its end is played legato, not a line of its own.
+// the held one counts only when it lasts two thirds as long at most, as a crotchet beside a
+// dotted crotchet (a chord's notes let go a little apart stay a chord); one that ends with it
+// is of its chord, and one that runs on past its end is played legato, not a line of its own.
 std::unordered_set<const Note*> FindLowerVoice(AutoLayout::Walk notes) {
     const auto fixed = FixedNotes(notes);
     std::unordered_map<const Note*, bool> heldLower;
@@ -1298,7 +1298,7 @@ std::unordered_set<const Note*> FindLowerVoice(AutoLayout::Walk notes) {
                 const Note* other = notes[j];
                 if (fixed.contains(other)) continue;
                 const int otherEnd = WrittenEnd(*other);
-                if (otherEnd > end || (other->GetTick() == start && 2 * other->GetDuration() > length)) continue;
+                if (otherEnd > end || (other->GetTick() == start && 3 * other->GetDuration() > 2 * length)) continue;
                 within.push_back(other);
                 // The key struck with the held one and let go sooner marks no side.
                 if (std::ranges::any_of(held, [other](const Note* note) { return IsHeldUnison(*note, *other); }))

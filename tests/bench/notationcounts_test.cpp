@@ -379,9 +379,10 @@ constexpr CountCeiling kCountCeilings[] = {
     {"data/heldbass.mid", true, {0, 0, 0, 0, 0, 0}},
     // A piano piece of two tracks written out by a notation program (Reunion, Marc Sabatella,
     // CC BY 3.0): its last bar holds a bass under a sweep of four octaves, which the treble clef
-    // and an octave line write over the held note.
+    // and an octave line write over the held note. A crotchet struck under a dotted chord is
+    // the lower voice.
     {"data/reunion.mid", false, {24, 1, 0, 0, 0, 0}},
-    {"data/reunion.mid", true, {1, 0, 0, 0, 10, 0}},
+    {"data/reunion.mid", true, {1, 0, 0, 0, 6, 0}},
     // Triplets that open with rests or hold one: rests of the tuplet fill its time.
     {"data/triplet-rests-played.mid", false, {8, 0, 0, 0, 0, 0}},
     {"data/triplet-rests-played.mid", true, {0, 0, 0, 0, 0, 0}},

@@ -965,6 +965,16 @@ const VoiceCase kVoiceCases[] = {
       {.tick = 360, .tone = 42, .duration = 120}},
      "Piano: r0:118 n60:12/60u= n120:18/60u= n180:24/60u= n240:30/60u= n300:36/60u= n360:42/120u= r480:114 | "
      "Piano 0: n0:8/480d r480:114"},
+    // A chord held for a dotted crotchet over a crotchet struck with it and the next crotchet
+    // under it: a crotchet against a dotted crotchet is a line of its own, not the same chord
+    // let go a little apart.
+    {"ACrotchetStruckUnderADottedChordIsTheLowerVoice",
+     {{.tick = 0, .tone = 40, .duration = 360},
+      {.tick = 0, .tone = 42, .duration = 360},
+      {.tick = 0, .tone = 37, .duration = 240},
+      {.tick = 240, .tone = 36, .duration = 240},
+      {.tick = 360, .tone = 44, .duration = 120}},
+     "Piano: n0:40/360u= n0:42/360u= n360:44/120u r480:114 | Piano 0: n0:37/240d n240:36/240d r480:114"},
     {"NotesPlayedLegatoAreOneLine",
      {{.tick = 0, .tone = 35, .duration = 265}, {.tick = 240, .tone = 36, .duration = 260}, {.tick = 480, .tone = 37, .duration = 470}},
      "Piano: n0:35/240u n240:36/240u n480:37/480u"},
