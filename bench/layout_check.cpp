@@ -6,7 +6,8 @@
 //
 // --auto-layout runs Auto Layout at its default steps on the whole song first, as the command
 // does. --list prints every colliding pair under its file: the page, the kinds, and the two
-// symbols' ticks, staves and ink boxes in page units (1/50 mm); every needless tie: its
+// symbols' ticks, staves and ink boxes in page units (1/50 mm); every bar not adding up and
+// every passage beyond three ledger lines, by voice, bar and tick; every needless tie: its
 // bar, place, pitch, track and the two tied lengths; and every page before the song's last ones
 // left more than a third blank under its music, with the blank share. --pictures writes the first N
 // pages (4 unless --pages says) of each file as it prints, DIR/NAME-PAGE.png, to look at, at
@@ -14,8 +15,8 @@
 //
 // One line per file with its page count and the counts by kind, then the counts of written
 // music a pianist would call wrong (notationcounts.h), one line each; after all files the
-// totals of those, "pages over a third blank: N", and "collisions: N" last. The exit status is 0 when N is 0, 1 when something
-// collides, 2 when a file could not be opened.
+// totals of those, "pages over a third blank: N", and "collisions: N" last. The exit status is
+// 0 when N is 0, 1 when something collides, 2 when a file could not be opened.
 
 #include <unistd.h>
 
@@ -120,7 +121,7 @@ int main(int argc, char** argv) {
             const int beyond = counts.notesWithoutANoteOn;
             counts = zt::notationcounts::CountSong(context);
             counts.notesWithoutANoteOn = beyond;
-            if (options.list) tieLines = zt::notationcounts::ListNeedlessTies(context);
+            if (options.list) tieLines = zt::notationcounts::ListFaults(context);
         };
         const auto report =
             zt::layoutcheck::CheckSongFile(path, home, options.autoLayout, options.list, options.pictures, looks);

@@ -165,11 +165,11 @@ bool FillsBar(std::span<const Event> events, int barStart, int barEnd) {
 
 }  // namespace
 
-int BarsNotAddingUp(const ISong& song) {
+std::vector<Place> FindBarsNotAddingUp(const ISong& song) {
     const GlobalList& globals = *song.GetGlobalList();
     const int crotchet = song.GetCrotchetDuration();
     const GlobalList::MeterHold hold(globals, crotchet);
-    int count = 0;
+    std::vector<Place> places;
     for (auto& [voice, events] : VoiceEvents(song)) {
         std::stable_sort(events.begin(), events.end(), [](const Event& a, const Event& b) { return a.tick < b.tick; });
         for (std::size_t first = 0; first < events.size();) {
@@ -180,14 +180,20 @@ int BarsNotAddingUp(const ISong& song) {
             bool hasNote = false;
             for (; last < events.size() && events[last].tick < barEnd; ++last) hasNote = hasNote || events[last].note;
             const std::span<const Event> inBar(events.data() + first, last - first);
-            if (hasNote && !FillsBar(inBar, barStart, barEnd)) ++count;
+            if (hasNote && !FillsBar(inBar, barStart, barEnd)) places.push_back({voice.first, voice.second, bar, barStart});
             first = last;
         }
     }
-    return count;
+    return places;
 }
 
-int PassagesBeyondThreeLedgerLines(const ISong& song) {
+int BarsNotAddingUp(const ISong& song) {
+    return static_cast<int>(FindBarsNotAddingUp(song).size());
+}
+
+std::vector<Place> FindPassagesBeyondThreeLedgerLines(const ISong& song) {
+    const GlobalList& globals = *song.GetGlobalList();
+    const int crotchet = song.GetCrotchetDuration();
     // A chord needs as many ledger lines as its farthest note: by voice, each tick's need.
     std::map<Voice, std::map<int, bool>> beyond;
     for (const auto& [key, entry] : *song.GetNoteList()) {
@@ -200,15 +206,29 @@ int PassagesBeyondThreeLedgerLines(const ISong& song) {
         bool& need = beyond[{stave.get(), note->GetTrack().get()}][note->GetTick()];
         need = need || far;
     }
-    int count = 0;
+    std::vector<Place> places;
     for (const auto& [voice, chords] : beyond) {
         int run = 0;
+        int first = 0;
         for (const auto& [tick, far] : chords) {
+            if (far && run == 0) first = tick;
             run = far ? run + 1 : 0;
-            if (run == 4) ++count;
+            if (run == 4) places.push_back({voice.first, voice.second, globals.TimeToBar(first, crotchet), first});
         }
     }
-    return count;
+    return places;
+}
+
+int PassagesBeyondThreeLedgerLines(const ISong& song) {
+    return static_cast<int>(FindPassagesBeyondThreeLedgerLines(song).size());
+}
+
+std::string FormatPlace(const char* what, const Place& place) {
+    std::ostringstream out;
+    out << "  " << what << ": bar " << place.bar + 1 << " tick " << place.tick << " stave "
+        << (place.stave ? place.stave->GetName() : std::string("?")) << " track "
+        << (place.track ? place.track->GetName() : std::string("?"));
+    return out.str();
 }
 
 int EmptyBarsAfterTheEnd(IContext& context) {
@@ -398,6 +418,18 @@ std::vector<std::string> ListNeedlessTies(IContext& context) {
     if (!song) return lines;
     for (const NeedlessTie& tie : FindNeedlessTies(*song, DisplaySettingsOf(&context).AllowDoubleDottedNotes != 0))
         lines.push_back(FormatNeedlessTie(tie));
+    return lines;
+}
+
+std::vector<std::string> ListFaults(IContext& context) {
+    std::vector<std::string> lines;
+    const auto song = context.GetSong();
+    if (!song) return lines;
+    for (const Place& place : FindBarsNotAddingUp(*song)) lines.push_back(FormatPlace("bar not adding up", place));
+    for (const Place& place : FindPassagesBeyondThreeLedgerLines(*song))
+        lines.push_back(FormatPlace("passage beyond three ledger lines", place));
+    const auto ties = ListNeedlessTies(context);
+    lines.insert(lines.end(), ties.begin(), ties.end());
     return lines;
 }
 

@@ -26,6 +26,8 @@
 
 class ISong;
 class Note;
+class Stave;
+class Track;
 
 namespace zt {
 class IContext;
@@ -47,6 +49,17 @@ struct Counts {
 
 int BarsNotAddingUp(const ISong& song);
 int PassagesBeyondThreeLedgerLines(const ISong& song);
+// Where a count found a fault, for a listing: a voice (its stave and track), the bar (from 0)
+// and the tick where the fault starts (the bar's start for a bar, the first note of a passage).
+struct Place {
+    const Stave* stave;
+    const Track* track;
+    int bar;
+    int tick;
+};
+std::vector<Place> FindBarsNotAddingUp(const ISong& song);
+std::vector<Place> FindPassagesBeyondThreeLedgerLines(const ISong& song);
+std::string FormatPlace(const char* what, const Place& place);
 // The printed pages' last bar against the last note's end: the song's pages are laid out for
 // print to find where they end.
 int EmptyBarsAfterTheEnd(IContext& context);
@@ -64,6 +77,9 @@ std::vector<NeedlessTie> FindNeedlessTies(const ISong& song, bool allowDoubleDot
 std::string FormatNeedlessTie(const NeedlessTie& tie);
 // The lines of the context's song's needless ties, at its own setting of double dots.
 std::vector<std::string> ListNeedlessTies(IContext& context);
+// The lines of its bars not adding up, its passages beyond three ledger lines and its needless
+// ties.
+std::vector<std::string> ListFaults(IContext& context);
 
 // The note-ons (velocity above 0) of each pitch in a Standard MIDI File's bytes; all 0 for
 // bytes that are no such file.

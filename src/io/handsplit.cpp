@@ -4,8 +4,10 @@
 #include <cstdlib>
 #include <functional>
 #include <numeric>
+#include <optional>
 #include <queue>
 #include <set>
+#include <utility>
 
 namespace zt::io {
 
@@ -31,6 +33,8 @@ constexpr int kUpperHandStart = 64;
 // chord's notes given to both hands.
 constexpr double kLeftOutCost = 5;
 constexpr double kTornChordCost = 3;
+// A line moved to the other hand where every line goes on from one onset to the next.
+constexpr double kMovedLineCost = 3;
 
 std::vector<std::size_t> ByOnset(std::span<const HandNote> notes) {
     std::vector<std::size_t> order(notes.size());
@@ -81,27 +85,37 @@ struct Struck {
 // The cost of giving a group's lowest `split` notes to the lower hand: each hand's inner note
 // far from where that hand played last, a note well outside its stave, a hand stretched
 // beyond its reach, a chord (struck and released together) torn apart, and a hand that plays
-// on in time with the group left without a note of it.
-double SplitCost(const Struck& group, std::size_t split, const Hand& lower, const Hand& upper, int start, int together) {
+// on in time with the group left without a note of it. `carried`, where the group strikes as
+// many notes as there were lines ending at its onset, is how many of those were the lower
+// hand's: the lines go on (the voices of a hymn moving together), each on its stave, and a
+// stave holds its two lines however far apart they stand, where a hand moved to new notes
+// must reach them.
+double SplitCost(const Struck& group, std::size_t split, const Hand& lower, const Hand& upper, int start, int together,
+                 std::optional<std::size_t> carried) {
     const auto& pitches = group.pitches;
     double cost = 0;
     const auto playsOn = [&](const Hand& hand) { return hand.lastEnd >= 0 && std::abs(hand.lastEnd - start) < together; };
+    const double reachCost = carried == split ? 0.0 : 4.0;
     if (split > 0) {
         const int top = pitches[split - 1];
         cost += std::abs(top - lower.inner) + 2.0 * std::max(0, top - kBassComfortTop) +
-                4.0 * std::max(0, top - pitches.front() - kHandReach);
+                reachCost * std::max(0, top - pitches.front() - kHandReach);
     } else if (playsOn(lower)) {
         cost += kLeftOutCost;
     }
     if (split < pitches.size()) {
         const int bottom = pitches[split];
         cost += std::abs(bottom - upper.inner) + 2.0 * std::max(0, kTrebleComfortBottom - bottom) +
-                4.0 * std::max(0, pitches.back() - bottom - kHandReach);
+                reachCost * std::max(0, pitches.back() - bottom - kHandReach);
     } else if (playsOn(upper)) {
         cost += kLeftOutCost;
     }
     if (split > 0 && split < pitches.size() && std::abs(group.ends[split - 1] - group.ends[split]) < together)
         cost += kTornChordCost;
+    if (carried) {
+        const auto moved = split > *carried ? split - *carried : *carried - split;
+        cost += kMovedLineCost * static_cast<double>(moved);
+    }
     return cost;
 }
 
@@ -160,10 +174,27 @@ std::vector<bool> SplitBetweenHands(std::span<const HandNote> notes, int crotche
     Hand upperHand{kUpperHandStart};
     std::vector<std::size_t> group;
     Struck struck;
+    // The notes given a hand that may still end at a later group's onset.
+    struct Given {
+        int end;
+        int pitch;
+        bool lower;
+    };
+    std::vector<Given> given;
     for (std::size_t i = 0; i < order.size();) {
         group.clear();
         const int first = notes[order[i]].tick;
         for (; i < order.size() && notes[order[i]].tick - first < together; ++i) group.push_back(order[i]);
+        std::erase_if(given, [&](const Given& note) { return note.end <= first - together; });
+        std::size_t endingLower = 0;
+        std::size_t endingUpper = 0;
+        for (const Given& note : given) {
+            if (std::abs(note.end - first) < together) ++(note.lower ? endingLower : endingUpper);
+        }
+        std::optional<std::size_t> carried;
+        const std::size_t ending = endingLower + endingUpper;
+        if (endingLower > 0 && endingUpper > 0 && group.size() == ending)
+            carried = endingLower;
         std::stable_sort(group.begin(), group.end(), [&](std::size_t a, std::size_t b) { return notes[a].pitch < notes[b].pitch; });
         struck.pitches.clear();
         struck.ends.clear();
@@ -172,15 +203,16 @@ std::vector<bool> SplitBetweenHands(std::span<const HandNote> notes, int crotche
             struck.ends.push_back(notes[at].end);
         }
         std::size_t best = 0;
-        double bestCost = SplitCost(struck, 0, lowerHand, upperHand, first, together);
+        double bestCost = SplitCost(struck, 0, lowerHand, upperHand, first, together, carried);
         for (std::size_t split = 1; split <= group.size(); ++split) {
-            const double cost = SplitCost(struck, split, lowerHand, upperHand, first, together);
+            const double cost = SplitCost(struck, split, lowerHand, upperHand, first, together, carried);
             if (cost < bestCost) {
                 bestCost = cost;
                 best = split;
             }
         }
         for (std::size_t k = 0; k < best; ++k) lower[group[k]] = true;
+        for (std::size_t k = 0; k < group.size(); ++k) given.push_back({struck.ends[k], struck.pitches[k], k < best});
         // A hand's rhythm goes on from its shortest note.
         const auto firstEnd = [&](std::size_t from, std::size_t to) {
             return *std::min_element(struck.ends.begin() + static_cast<std::ptrdiff_t>(from),
@@ -188,6 +220,12 @@ std::vector<bool> SplitBetweenHands(std::span<const HandNote> notes, int crotche
         };
         if (best > 0) lowerHand = {struck.pitches[best - 1], firstEnd(0, best)};
         if (best < group.size()) upperHand = {struck.pitches[best], firstEnd(best, group.size())};
+        // A bass struck alone under a tenor held on leaves the tenor the lower hand's inner line.
+        if (best == group.size()) {
+            for (const Given& note : given) {
+                if (note.lower && note.end - first >= together) lowerHand.inner = std::max(lowerHand.inner, note.pitch);
+            }
+        }
     }
     return lower;
 }

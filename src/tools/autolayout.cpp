@@ -1108,9 +1108,6 @@ bool AutoLayout::WriteTripletsInBeat(const NoteGroup& beat, int beatStart, int s
 
 namespace {
 
-// Three octaves in stave steps: the widest two lines of one hand stand apart.
-constexpr int kWidestHand = 21;
-
 int WrittenEnd(const Note& note) {
     return note.GetTick() + note.GetDuration();
 }
@@ -1272,9 +1269,9 @@ bool IsHeldUnison(const Note& one, const Note& other) {
 // upper or lower line as its step lies above or below all of theirs. A chord held together
 // (struck and let go together) is judged as one: its lowest and highest notes stand for it,
 // so that a melody dipping between them does not leave half of it behind. A note struck with
-// the held one counts only when it lasts half as long at most (a chord's notes let go a
-// little apart stay a chord); one that ends with it is of its chord, and one that runs on past
-// its end is played legato, not a line of its own.
+// the held one counts only when it lasts two thirds as long at most, as a crotchet beside a
+// dotted crotchet (a chord's notes let go a little apart stay a chord); one that ends with it
+// is of its chord, and one that runs on past its end is played legato, not a line of its own.
 std::unordered_set<const Note*> FindLowerVoice(AutoLayout::Walk notes) {
     const auto fixed = FixedNotes(notes);
     std::unordered_map<const Note*, bool> heldLower;
@@ -1301,7 +1298,7 @@ std::unordered_set<const Note*> FindLowerVoice(AutoLayout::Walk notes) {
                 const Note* other = notes[j];
                 if (fixed.contains(other)) continue;
                 const int otherEnd = WrittenEnd(*other);
-                if (otherEnd > end || (other->GetTick() == start && 2 * other->GetDuration() > length)) continue;
+                if (otherEnd > end || (other->GetTick() == start && 3 * other->GetDuration() > 2 * length)) continue;
                 within.push_back(other);
                 // The key struck with the held one and let go sooner marks no side.
                 if (std::ranges::any_of(held, [other](const Note* note) { return IsHeldUnison(*note, *other); }))
@@ -1311,9 +1308,10 @@ std::unordered_set<const Note*> FindLowerVoice(AutoLayout::Walk notes) {
             }
             if (within.empty()) continue;
             const auto [bottom, top] = std::ranges::minmax(held, {}, [](const Note* note) { return note->GetTone(); });
-            // Held between what moves above and below it, the chord is a third line; lines
-            // more than three octaves apart are two hands on one stave, which want a stave
-            // each: both are left as they are.
+            // Held between what moves above and below it, the chord is a third line. A held
+            // bass under a sweep that climbs far above it (the pedal holding it while one hand
+            // runs up the keyboard) is still two lines, however far apart: one line would cut
+            // the held note into tied pieces under the run.
             // A held note in unison with the other line's outer note (the bass line touching
             // the held bass) is still that line's outside.
             const int low = bottom->GetTone();
@@ -1336,7 +1334,6 @@ std::unordered_set<const Note*> FindLowerVoice(AutoLayout::Walk notes) {
                 else
                     continue;
             }
-            if (std::max(highest, high) - std::min(lowest, low) > kWidestHand) continue;
             heldEnds[end] = below;
             for (const Note* note : held) heldLower[note] = below;
             for (const Note* other : within) companionLower.try_emplace(other, !below);
@@ -2023,6 +2020,16 @@ int NotesBeyondLedgerLines(const std::vector<int>& tones, int middle) {
     }));
 }
 
+// Whether the other clef writes the notes with none beyond three ledger lines on the side of
+// the stave's own clef: those beyond the treble's top or the bass's foot are an octave line's,
+// which only that clef writes.
+bool FitsUnder(const std::vector<int>& tones, int other, int otherMiddle) {
+    return std::ranges::none_of(tones, [other, otherMiddle](int tone) {
+        const int fromMiddle = tone - otherMiddle;
+        return other == kTrebleClef ? fromMiddle <= -kBeyondThreeLedgerLines : fromMiddle >= kBeyondThreeLedgerLines;
+    });
+}
+
 // The ledger lines the notes need together: one for each line between the stave and a head.
 int LedgerLines(const std::vector<int>& tones, int middle) {
     int lines = 0;
@@ -2092,7 +2099,7 @@ void AutoLayout::ChangeClefsForPassages() {
             added = true;
         };
         for (const auto& [bar, tones] : bars) {
-            const bool fits = NotesBeyondLedgerLines(tones, otherMiddle) == 0;
+            const bool fits = FitsUnder(tones, other, otherMiddle);
             const int beyond = NotesBeyondLedgerLines(tones, ownMiddle);
             const bool over = fits && beyond >= 2;
             const bool goesOn = fits && LedgerLines(tones, otherMiddle) <= LedgerLines(tones, ownMiddle);
@@ -2174,7 +2181,7 @@ void AutoLayout::ChangeClefsForShortPassages() {
             const int ownMiddle = 2 * Stave::ClefTypeOffset(own) + 35;
             const int otherMiddle = 2 * Stave::ClefTypeOffset(other) + 35;
             const bool known = own >= 0;
-            const bool fits = known && NotesBeyondLedgerLines(tones, otherMiddle) == 0;
+            const bool fits = known && FitsUnder(tones, other, otherMiddle);
             const bool far = fits && NotesBeyondLedgerLines(tones, ownMiddle) > 0;
             const bool goesOn = fits && LedgerLines(tones, otherMiddle) <= LedgerLines(tones, ownMiddle);
             if (runStart && own == runOwn && (far || goesOn)) {

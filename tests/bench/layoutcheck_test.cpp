@@ -667,8 +667,9 @@ constexpr Ceiling kCeilings[] = {
     {"evening-song.ztw", true, 1, 2, {}},
     {"little-waltz.ztw", true, 1, 2, {}},
     {"orchestral.mid", false, 201, 15, {}},
-    // The piano song's two hands stand on a treble and a bass stave.
-    {"piano.mid", false, 56, 2, {}},
+    // The piano song's two hands stand on a treble and a bass stave; a hand's lines that go on
+    // together keep their stave: 54 pages.
+    {"piano.mid", false, 54, 2, {}},
     // Its staves are named after their instruments, which takes a wider first line than the
     // slots' numbers did.
     // Its sixteen staves stand one system to a page: a page left a third blank spreads them.

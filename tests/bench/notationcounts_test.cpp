@@ -349,7 +349,8 @@ constexpr CountCeiling kCountCeilings[] = {
     {"orchestral.mid", true, {0, 0, 0, 0, 0, 0}},
     // Chords held under a melody that strikes their keys again are one held chord, not chains
     // of tied semiquavers.
-    {"piano.mid", true, {0, 0, 0, 0, 30, 0}},
+    // Lines that go on together from one onset to the next keep their staves.
+    {"piano.mid", true, {0, 0, 0, 0, 13, 0}},
     {"type0.mid", true, {0, 0, 0, 0, 0, 0}},
     {"orchestral-export.mid", false, {2378, 220, 0, 0, 0, 0}},
     // A harp's sweeps from its lowest strings take the bass clef for their low notes, right
@@ -362,18 +363,26 @@ constexpr CountCeiling kCountCeilings[] = {
     {"data/chopin-e-minor-played.mid", false, {26, 0, 0, 0, 0, 0}},
     {"data/chopin-e-minor-played.mid", true, {0, 0, 0, 0, 0, 0}},
     {"data/chorale-played-onechannel.mid", false, {16, 0, 0, 0, 0, 0}},
-    {"data/chorale-played-onechannel.mid", true, {0, 0, 0, 0, 2, 0}},
+    // The tenor stays on the bass's stave where the bass falls further below it than a hand
+    // reaches: two voices on each stave, none tied across the beat.
+    {"data/chorale-played-onechannel.mid", true, {0, 0, 0, 0, 0, 0}},
     {"data/short-notes-articulated.mid", false, {6, 0, 0, 0, 0, 0}},
     {"data/short-notes-articulated.mid", true, {0, 0, 0, 0, 0, 0}},
     // A tenor held under the quavers of the same hand, which strike its key again.
     {"data/schumann-album-leaf-played-onechannel.mid", false, {14, 0, 0, 0, 0, 0}},
     // A tenor's minim struck in unison with the line beside it is a voice of its own, kept whole.
     {"data/schumann-album-leaf-played-onechannel.mid", true, {0, 0, 0, 0, 0, 0}},
-    {"data/climbing-left-hand-onechannel.mid", false, {12, 1, 0, 0, 0, 0}},
+    {"data/climbing-left-hand-onechannel.mid", false, {10, 1, 0, 0, 0, 0}},
     {"data/climbing-left-hand-onechannel.mid", true, {0, 0, 0, 0, 0, 0}},
     // A held bass let go where the arpeggio over it strikes its key again.
     {"data/heldbass.mid", false, {9, 0, 0, 0, 0, 0}},
     {"data/heldbass.mid", true, {0, 0, 0, 0, 0, 0}},
+    // A piano piece of two tracks written out by a notation program (Reunion, Marc Sabatella,
+    // CC BY 3.0): its last bar holds a bass under a sweep of four octaves, which the treble clef
+    // and an octave line write over the held note. A crotchet struck under a dotted chord is
+    // the lower voice.
+    {"data/reunion.mid", false, {24, 1, 0, 0, 0, 0}},
+    {"data/reunion.mid", true, {1, 0, 0, 0, 6, 0}},
     // Triplets that open with rests or hold one: rests of the tuplet fill its time.
     {"data/triplet-rests-played.mid", false, {8, 0, 0, 0, 0, 0}},
     {"data/triplet-rests-played.mid", true, {0, 0, 0, 0, 0, 0}},

@@ -100,6 +100,19 @@ TEST(HandSplitTest, EachHandKeepsItsLineAndItsChords) {
         cases.push_back(c);
     }
     {
+        // The bass falls an octave under the tenor's D4, further than a hand reaches: the four
+        // voices go on together, the tenor on the bass's stave. The alto's two quavers, and
+        // its beat in unison with the soprano (struck once), leave the lines as they were.
+        Case c{"a chorale's tenor over a low bass", {}, {}};
+        const std::vector<std::vector<int>> beats = {{43, 59, 62, 67}, {42, 57, 69}, {38, 62, 66, 69},
+                                                     {43, 62, 67},     {48, 64, 67, 72}};
+        for (int beat = 0; beat < 5; ++beat)
+            for (const int pitch : beats[beat]) c.notes.push_back({beat * kCrotchet, (beat + 1) * kCrotchet, pitch});
+        AddLine(c.notes, kCrotchet, kQuaver, {62, 64});
+        c.lower = {43, 59, 42, 57, 38, 62, 43, 62, 48, 64};
+        cases.push_back(c);
+    }
+    {
         // A bass note, then a chord of the left hand reaching D4 under the melody's F#5.
         Case c{"a left hand's chord reaching over middle C", {}, {}};
         for (int bar = 0; bar < 2; ++bar) {

@@ -953,6 +953,28 @@ const VoiceCase kVoiceCases[] = {
       {.tick = 480, .tone = 38, .duration = 480}},
      "Piano: n0:38/60u= n60:39/60u= n120:40/120u= n240:39/240u n480:38/480u | "
      "Piano 0: n0:33/480d= n0:35/480d= r480:114"},
+    // A bass held by the pedal while one hand sweeps up four octaves over it: the held note is
+    // a voice of its own however far the sweep climbs, not a chain of ties under the run.
+    {"ABassHeldUnderASweepFarAboveItIsKeptWhole",
+     {{.tick = 0, .tone = 8, .duration = 480},
+      {.tick = 60, .tone = 12, .duration = 60},
+      {.tick = 120, .tone = 18, .duration = 60},
+      {.tick = 180, .tone = 24, .duration = 60},
+      {.tick = 240, .tone = 30, .duration = 60},
+      {.tick = 300, .tone = 36, .duration = 60},
+      {.tick = 360, .tone = 42, .duration = 120}},
+     "Piano: r0:118 n60:12/60u= n120:18/60u= n180:24/60u= n240:30/60u= n300:36/60u= n360:42/120u= r480:114 | "
+     "Piano 0: n0:8/480d r480:114"},
+    // A chord held for a dotted crotchet over a crotchet struck with it and the next crotchet
+    // under it: a crotchet against a dotted crotchet is a line of its own, not the same chord
+    // let go a little apart.
+    {"ACrotchetStruckUnderADottedChordIsTheLowerVoice",
+     {{.tick = 0, .tone = 40, .duration = 360},
+      {.tick = 0, .tone = 42, .duration = 360},
+      {.tick = 0, .tone = 37, .duration = 240},
+      {.tick = 240, .tone = 36, .duration = 240},
+      {.tick = 360, .tone = 44, .duration = 120}},
+     "Piano: n0:40/360u= n0:42/360u= n360:44/120u r480:114 | Piano 0: n0:37/240d n240:36/240d r480:114"},
     {"NotesPlayedLegatoAreOneLine",
      {{.tick = 0, .tone = 35, .duration = 265}, {.tick = 240, .tone = 36, .duration = 260}, {.tick = 480, .tone = 37, .duration = 470}},
      "Piano: n0:35/240u n240:36/240u n480:37/480u"},
@@ -1791,6 +1813,22 @@ TEST_F(AutoLayoutShortClefs, ASweepRightAfterAPassageKeepsThePassagesClef) {
     world.song->Undo();
     world.song->Undo();
     EXPECT_EQ(Clefs(), "");
+}
+
+// A sweep up from the foot of a bass stave to far above a treble stave: the treble clef takes
+// it up to its top, where an octave line writes what lies beyond the treble's ledger lines.
+TEST_F(AutoLayoutShortClefs, ASweepFromABassStaveToFarAboveTheTrebleKeepsTheTrebleClef) {
+    world.stave->SetStaveType(1);
+    Played({.tick = 0, .tone = 20, .duration = 960});
+    for (int n = 0; n < 16; ++n) Played({.tick = 960 + 60 * n, .tone = 21 + 3 * n, .duration = 60});
+    AutoLayoutArgs args = NothingOn();
+    args.AutoOrient = true;
+    Run(args);
+    EXPECT_EQ(Clefs(), "1380:0 ");
+    const auto lines = std::ranges::count_if(*world.song->GetNoteList(), [](const auto& entry) {
+        return dynamic_cast<const HighOctaveRegion*>(entry.second.get()) != nullptr;
+    });
+    EXPECT_EQ(lines, 1);
 }
 
 INSTANTIATE_TEST_SUITE_P(
