@@ -7,7 +7,7 @@
 // --auto-layout runs Auto Layout at its default steps on the whole song first, as the command
 // does. --list prints every colliding pair under its file: the page, the kinds, and the two
 // symbols' ticks, staves and ink boxes in page units (1/50 mm); and every needless tie: its
-// bar, place, pitch, track and the two tied lengths. --pictures writes the first N
+// bar, place, pitch, stave, track and the two tied lengths. --pictures writes the first N
 // pages (4 unless --pages says) of each file as it prints, DIR/NAME-PAGE.png, to look at, at
 // 80 dots to the inch unless --dpi says.
 //

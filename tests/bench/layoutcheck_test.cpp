@@ -614,7 +614,9 @@ constexpr Ceiling kCeilings[] = {
     // Timpani rolls of strokes let go at half their spacing are staccato semiquavers, not
     // demisemiquavers and rests: fewer pages.
     {"orchestral.mid", true, 315, 15, {0, 0, 0, 0, 0, 0, 0, 0, 0, 0}},
-    {"piano.mid", true, 22, 2, {0, 0, 0, 0, 0, 0, 0, 0, 0, 0}},
+    // The left hand's quavers climbing into the right hand's range stay on its stave: the
+    // chords held over them are a voice of their own there too, not chains of ties.
+    {"piano.mid", true, 21, 2, {0, 0, 0, 0, 0, 0, 0, 0, 0, 0}},
     {"type0.mid", true, 38, 16, {0, 0, 0, 0, 0, 0, 0, 0, 0, 0}},
     // A piano piece written by hand with an octave line over high notes, endings and a pedal
     // mark: the hairpin over two bars crosses their bar line, as it should.

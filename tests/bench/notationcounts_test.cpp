@@ -349,7 +349,9 @@ constexpr CountCeiling kCountCeilings[] = {
     {"orchestral.mid", true, {0, 0, 0, 0, 0, 0}},
     // Chords held under a melody that strikes their keys again are one held chord, not chains
     // of tied semiquavers.
-    {"piano.mid", true, {0, 0, 0, 0, 30, 0}},
+    // The left hand's quavers climbing into the right hand's range stay on its stave, where
+    // they broke the right hand's voices into tied pieces.
+    {"piano.mid", true, {0, 0, 0, 0, 13, 0}},
     {"type0.mid", true, {0, 0, 0, 0, 0, 0}},
     {"orchestral-export.mid", false, {2378, 220, 0, 0, 0, 0}},
     // A harp's sweeps from its lowest strings take the bass clef for their low notes, right
@@ -369,7 +371,8 @@ constexpr CountCeiling kCountCeilings[] = {
     {"data/schumann-album-leaf-played-onechannel.mid", false, {14, 0, 0, 0, 0, 0}},
     // A tenor's minim struck in unison with the line beside it is a voice of its own, kept whole.
     {"data/schumann-album-leaf-played-onechannel.mid", true, {0, 0, 0, 0, 0, 0}},
-    {"data/climbing-left-hand-onechannel.mid", false, {12, 1, 0, 0, 0, 0}},
+    // Notes that go on in one hand's rhythm stay on its stave.
+    {"data/climbing-left-hand-onechannel.mid", false, {10, 1, 0, 0, 0, 0}},
     {"data/climbing-left-hand-onechannel.mid", true, {0, 0, 0, 0, 0, 0}},
     // A held bass let go where the arpeggio over it strikes its key again.
     {"data/heldbass.mid", false, {9, 0, 0, 0, 0, 0}},
