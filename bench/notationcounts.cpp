@@ -344,8 +344,7 @@ std::string FormatNeedlessTie(const NeedlessTie& tie) {
     std::ostringstream out;
     out << "  needless tie: bar " << tie.bar + 1 << " at " << tie.offset << " tick " << tie.from->GetTick() << " pitch "
         << tie.from->GetPitch() << " stave " << (stave ? stave->GetName() : std::string("?")) << " track "
-        << (track ? track->GetName() : std::string("?")) << ": " << heard(*tie.from)
-        << " + " << heard(*tie.to);
+        << (track ? track->GetName() : std::string("?")) << ": " << heard(*tie.from) << " + " << heard(*tie.to);
     return out.str();
 }
 

@@ -97,7 +97,8 @@ double SplitCost(const Struck& group, std::size_t split, const Hand& lower, cons
     };
     for (std::size_t note = 0; note < pitches.size(); ++note) {
         const bool toLower = note < split;
-        if (goesOn(toLower ? upper : lower, note) && !goesOn(toLower ? lower : upper, note)) cost += kOtherHandsRhythmCost;
+        if (goesOn(toLower ? upper : lower, note) && !goesOn(toLower ? lower : upper, note))
+            cost += kOtherHandsRhythmCost;
     }
     if (split > 0) {
         const int top = pitches[split - 1];

@@ -350,8 +350,9 @@ constexpr CountCeiling kCountCeilings[] = {
     // Chords held under a melody that strikes their keys again are one held chord, not chains
     // of tied semiquavers.
     // The left hand's quavers climbing into the right hand's range stay on its stave, where
-    // they broke the right hand's voices into tied pieces.
-    {"piano.mid", true, {0, 0, 0, 0, 13, 0}},
+    // they broke the right hand's voices into tied pieces. A chord held under a melody that
+    // strikes its keys again, ending on one of them, is one held chord too.
+    {"piano.mid", true, {0, 0, 0, 0, 0, 0}},
     {"type0.mid", true, {0, 0, 0, 0, 0, 0}},
     {"orchestral-export.mid", false, {2378, 220, 0, 0, 0, 0}},
     // A harp's sweeps from its lowest strings take the bass clef for their low notes, right
