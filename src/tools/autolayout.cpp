@@ -1747,6 +1747,31 @@ std::vector<AutoLayout::Ringing> AutoLayout::FindRingingNotes(Walk notes) const 
     const bool dotted = m_options && m_options->DotsOrTiesIndex == 0;
     std::unordered_map<const Note*, int> ends;
     for (const Note* note : notes) ends.emplace(note, ChainEnd(*note));
+    // A key struck again and again while it rings, nothing else struck between, sounds on to
+    // the end of its last press: the file's note-offs do not say which press each of them ends,
+    // and the import ends the earlier first.
+    std::vector<const Note*> presses;
+    const auto ringToTheLastEnd = [&ends, &presses] {
+        if (presses.size() > 1) {
+            const int last = ends.at(presses.back());
+            for (const Note* press : presses) {
+                // The chain's pieces ring with their press.
+                int pieces = 0;
+                for (const Note* piece = press; piece && pieces < 64; piece = TiedPieceAfter(*piece), ++pieces)
+                    if (const auto at = ends.find(piece); at != ends.end()) at->second = std::max(at->second, last);
+            }
+        }
+        presses.clear();
+    };
+    for (const Note* note : notes) {
+        if (note->GetTieLeft() || note->IsGraceNote()) continue;
+        if (!presses.empty() &&
+            (note->GetTone() != presses.back()->GetTone() || note->GetTick() >= ends.at(presses.back())))
+            ringToTheLastEnd();
+        if (!presses.empty()) ends[note] = std::max(ends.at(note), ends.at(presses.back()));
+        presses.push_back(note);
+    }
+    ringToTheLastEnd();
     int tupletEnd = -1;
     // The onsets that notes found ringing so far are written up to, and the pieces they lose.
     std::unordered_set<int> rungInto;

@@ -357,7 +357,9 @@ constexpr CountCeiling kCountCeilings[] = {
     {"orchestral-export.mid", false, {2378, 220, 0, 0, 0, 0}},
     // A harp's sweeps from its lowest strings take the bass clef for their low notes, right
     // after a bass-clef passage too.
-    {"orchestral-export.mid", true, {0, 0, 0, 0, 55, 0}},
+    // A harp's top note struck again and again while it rings is the arpeggio's quavers, not
+    // chains of tied pieces.
+    {"orchestral-export.mid", true, {0, 0, 0, 0, 31, 0}},
     {"data/chorale.mid", false, {9, 0, 0, 0, 0, 0}},
     {"data/chorale.mid", true, {0, 0, 0, 0, 0, 0}},
     {"data/gymnopedie-played-onetrack.mid", false, {30, 0, 0, 0, 0, 0}},

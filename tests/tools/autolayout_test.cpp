@@ -1244,6 +1244,21 @@ TEST_F(AutoLayoutTest, NotesLeftToRingAreWrittenToTheNextOnsetAndSoundAsPlayed) 
     ExpectSelectionListed();
 }
 
+// The same arpeggio's top key struck again at each quaver while it rings, to the bar's end: the
+// file's note-offs do not say which press each ends, and the import ends the earlier first, so
+// the presses seem to end apart. The key rings to its last press's end: each press is a quaver
+// of the arpeggio, not a chain of tied pieces, and the song sounds as it did.
+TEST_F(AutoLayoutTest, AKeyStruckAgainWhileItRingsIsWrittenAsTheArpeggiosQuavers) {
+    for (const int tick : {0, 120, 240}) Played({.tick = tick, .tone = 28 + tick / 60, .duration = 960 - tick});
+    const int ends[] = {840, 900, 960, 930, 960};
+    for (int k = 0; k < 5; ++k) Played({.tick = 360 + 120 * k, .tone = 34, .duration = ends[k] - (360 + 120 * k)});
+    const auto sounds = Sounds();
+    Run(AutoLayoutArgs{});
+    EXPECT_EQ(Notation(), "n0:28/120u= n120:30/120u= n240:32/120u= n360:34/120u= n480:34/120u= n600:34/120u= "
+                          "n720:34/120u= n840:34/120u=");
+    EXPECT_EQ(Sounds(), sounds);
+}
+
 // A note let go a little before its value ends is written at that value; where the silence is
 // a rest a reader counts, the note keeps its length and the rest stays. Ticks at 240 a crotchet.
 struct PlayedShortCase {
