@@ -8,7 +8,7 @@
 // does. --list prints every colliding pair under its file: the page, the kinds, and the two
 // symbols' ticks, staves and ink boxes in page units (1/50 mm); every bar not adding up and
 // every passage beyond three ledger lines, by voice, bar and tick; every needless tie: its
-// bar, place, pitch, track and the two tied lengths; and every page before the song's last ones
+// bar, place, pitch, stave, track and the two tied lengths; and every page before the song's last ones
 // left more than a third blank under its music, with the blank share. --pictures writes the first N
 // pages (4 unless --pages says) of each file as it prints, DIR/NAME-PAGE.png, to look at, at
 // 80 dots to the inch unless --dpi says.

@@ -360,10 +360,11 @@ std::string FormatNeedlessTie(const NeedlessTie& tie) {
         return out.str();
     };
     const auto track = tie.from->GetTrack();
+    const auto stave = tie.from->GetStave();
     std::ostringstream out;
     out << "  needless tie: bar " << tie.bar + 1 << " at " << tie.offset << " tick " << tie.from->GetTick() << " pitch "
-        << tie.from->GetPitch() << " track " << (track ? track->GetName() : std::string("?")) << ": " << heard(*tie.from)
-        << " + " << heard(*tie.to);
+        << tie.from->GetPitch() << " stave " << (stave ? stave->GetName() : std::string("?")) << " track "
+        << (track ? track->GetName() : std::string("?")) << ": " << heard(*tie.from) << " + " << heard(*tie.to);
     return out.str();
 }
 

@@ -73,7 +73,7 @@ struct NeedlessTie {
     int offset;
 };
 std::vector<NeedlessTie> FindNeedlessTies(const ISong& song, bool allowDoubleDots);
-// One line for a listing: bar, place, pitch, track and both written lengths (and play offsets).
+// One line for a listing: bar, place, pitch, stave, track and both written lengths (and play offsets).
 std::string FormatNeedlessTie(const NeedlessTie& tie);
 // The lines of the context's song's needless ties, at its own setting of double dots.
 std::vector<std::string> ListNeedlessTies(IContext& context);

@@ -30,9 +30,12 @@ constexpr int kTrebleComfortBottom = 57;
 constexpr int kLowerHandStart = 55;
 constexpr int kUpperHandStart = 64;
 // In semitones of a hand's move: a hand that plays on in the group's rhythm left out of it, a
-// chord's notes given to both hands.
+// chord's notes given to both hands, and a note given to the hand whose rhythm it breaks while
+// it goes on in the other's (a left hand's broken chord in quavers climbing into the right
+// hand's range under its semiquavers).
 constexpr double kLeftOutCost = 5;
 constexpr double kTornChordCost = 3;
+constexpr double kOtherHandsRhythmCost = 4;
 // A line moved to the other hand where every line goes on from one onset to the next.
 constexpr double kMovedLineCost = 3;
 
@@ -70,31 +73,42 @@ int WideOnsets(std::span<const HandNote> notes, const std::vector<std::size_t>& 
 }
 
 // Where a hand played last: the top of the lower hand's notes, the foot of the upper's, and
-// when the shortest of them ended.
+// when the shortest of them ended and how long it lasted.
 struct Hand {
     int inner;
     int lastEnd = -1;
+    int lastLength = -1;
 };
 
 // A group of notes struck together, by pitch.
 struct Struck {
     std::vector<int> pitches;
     std::vector<int> ends;
+    std::vector<int> lengths;
 };
 
 // The cost of giving a group's lowest `split` notes to the lower hand: each hand's inner note
 // far from where that hand played last, a note well outside its stave, a hand stretched
-// beyond its reach, a chord (struck and released together) torn apart, and a hand that plays
-// on in time with the group left without a note of it. `carried`, where the group strikes as
-// many notes as there were lines ending at its onset, is how many of those were the lower
-// hand's: the lines go on (the voices of a hymn moving together), each on its stave, and a
-// stave holds its two lines however far apart they stand, where a hand moved to new notes
-// must reach them.
+// beyond its reach, a chord (struck and released together) torn apart, a hand that plays
+// on in time with the group left without a note of it, and a note that goes on in one hand's
+// rhythm (struck as its last note ends, and as long) given to the other, whose rhythm it breaks.
+// `carried`, where the group strikes as many notes as there were lines ending at its onset, is
+// how many of those were the lower hand's: the lines go on (the voices of a hymn moving
+// together), each on its stave, and a stave holds its two lines however far apart they stand,
+// where a hand moved to new notes must reach them.
 double SplitCost(const Struck& group, std::size_t split, const Hand& lower, const Hand& upper, int start, int together,
                  std::optional<std::size_t> carried) {
     const auto& pitches = group.pitches;
     double cost = 0;
     const auto playsOn = [&](const Hand& hand) { return hand.lastEnd >= 0 && std::abs(hand.lastEnd - start) < together; };
+    const auto goesOn = [&](const Hand& hand, std::size_t note) {
+        return playsOn(hand) && std::abs(group.lengths[note] - hand.lastLength) < together;
+    };
+    for (std::size_t note = 0; note < pitches.size(); ++note) {
+        const bool toLower = note < split;
+        if (goesOn(toLower ? upper : lower, note) && !goesOn(toLower ? lower : upper, note))
+            cost += kOtherHandsRhythmCost;
+    }
     const double reachCost = carried == split ? 0.0 : 4.0;
     if (split > 0) {
         const int top = pitches[split - 1];
@@ -198,9 +212,11 @@ std::vector<bool> SplitBetweenHands(std::span<const HandNote> notes, int crotche
         std::stable_sort(group.begin(), group.end(), [&](std::size_t a, std::size_t b) { return notes[a].pitch < notes[b].pitch; });
         struck.pitches.clear();
         struck.ends.clear();
+        struck.lengths.clear();
         for (const std::size_t at : group) {
             struck.pitches.push_back(notes[at].pitch);
             struck.ends.push_back(notes[at].end);
+            struck.lengths.push_back(notes[at].end - notes[at].tick);
         }
         std::size_t best = 0;
         double bestCost = SplitCost(struck, 0, lowerHand, upperHand, first, together, carried);
@@ -214,12 +230,13 @@ std::vector<bool> SplitBetweenHands(std::span<const HandNote> notes, int crotche
         for (std::size_t k = 0; k < best; ++k) lower[group[k]] = true;
         for (std::size_t k = 0; k < group.size(); ++k) given.push_back({struck.ends[k], struck.pitches[k], k < best});
         // A hand's rhythm goes on from its shortest note.
-        const auto firstEnd = [&](std::size_t from, std::size_t to) {
-            return *std::min_element(struck.ends.begin() + static_cast<std::ptrdiff_t>(from),
-                                     struck.ends.begin() + static_cast<std::ptrdiff_t>(to));
+        const auto handAfter = [&](int inner, std::size_t from, std::size_t to) {
+            const auto first = std::min_element(struck.ends.begin() + static_cast<std::ptrdiff_t>(from),
+                                                struck.ends.begin() + static_cast<std::ptrdiff_t>(to));
+            return Hand{inner, *first, struck.lengths[static_cast<std::size_t>(first - struck.ends.begin())]};
         };
-        if (best > 0) lowerHand = {struck.pitches[best - 1], firstEnd(0, best)};
-        if (best < group.size()) upperHand = {struck.pitches[best], firstEnd(best, group.size())};
+        if (best > 0) lowerHand = handAfter(struck.pitches[best - 1], 0, best);
+        if (best < group.size()) upperHand = handAfter(struck.pitches[best], best, group.size());
         // A bass struck alone under a tenor held on leaves the tenor the lower hand's inner line.
         if (best == group.size()) {
             for (const Given& note : given) {

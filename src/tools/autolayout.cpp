@@ -1507,15 +1507,24 @@ std::pair<int, std::size_t> PressesOverlapping(const Presses& all, const std::ve
     return {reach, next};
 }
 
-// Whether the other line starts and ends within the held note, from its second press on.
+// Whether the other line starts and ends within the held note, from its second press on: a
+// note of another key struck then, or, where the line moved over other keys before, its
+// striking the held key once more (a line that ends on the held key). One key struck again
+// and again with nothing else is no line beside a held note.
 bool LineMovesWithin(const Presses& presses, int tone, int from, int second, int reach) {
     bool moves = false;
+    bool otherKeys = false;
+    bool struckOnceMore = false;
     for (const Note* note : presses.Within(from, reach)) {
-        if (note->GetTone() == tone) continue;
+        if (note->GetTone() == tone) {
+            struckOnceMore = struckOnceMore || note->GetTick() > second;
+            continue;
+        }
         if (WrittenEnd(*note) > reach) return false;
+        otherKeys = true;
         moves = moves || note->GetTick() >= second;
     }
-    return moves;
+    return moves || (otherKeys && struckOnceMore);
 }
 
 // A key struck again while it is held (the line beside a held note passing through its
@@ -1526,8 +1535,10 @@ bool LineMovesWithin(const Presses& presses, int tone, int from, int second, int
 // ends within the held note and each later press is the only note struck at its place (or,
 // the two lines starting in unison, struck with the held press alone), each later one is the
 // line's note, written up to the walk's next onset, its tied pieces joined into it, as long as
-// the held note is then one written value. Every press is heard as before.
-AutoLayout::StruckAgain FindHeldNotesStruckAgain(AutoLayout::Walk notes, int crotchet, bool dotted) {
+// the held note is then one written value (its own tied pieces within a bar joined into that
+// value too). Every press is heard as before.
+AutoLayout::StruckAgain FindHeldNotesStruckAgain(AutoLayout::Walk notes, int crotchet, bool dotted,
+                                                 BarsAndBeats* meter) {
     AutoLayout::StruckAgain found;
     const int shortest = crotchet / 8;
     if (shortest <= 0) return found;
@@ -1541,8 +1552,13 @@ AutoLayout::StruckAgain FindHeldNotesStruckAgain(AutoLayout::Walk notes, int cro
             if (next - first < 2 || held.end >= reach || !IsOneNoteValue(reach - start, crotchet, dotted) ||
                 !LineMovesWithin(all, tone, start, presses[first + 1].head->GetTick(), reach))
                 continue;
-            std::vector<AutoLayout::Repaired> run{{held.last, reach - held.last->GetTick(), HeardEndOf(*held.last)}};
+            // The held press's tied pieces within one bar are joined into its one value too.
+            const bool whole =
+                meter && held.last != held.head && meter->TimeToBar(start) == meter->TimeToBar(reach - 1);
+            Note* const writing = whole ? held.head : held.last;
+            std::vector<AutoLayout::Repaired> run{{writing, reach - writing->GetTick(), HeardEndOf(*held.last)}};
             std::vector<Note*> joined;
+            if (whole) joined.push_back(held.head);
             for (std::size_t k = first + 1; k < next && run.size() == k - first; ++k) {
                 const Press& press = presses[k];
                 const int tick = press.head->GetTick();
@@ -1659,7 +1675,7 @@ bool AutoLayout::PairPressesOfOneKey() {
     ForEachEditableWalk(*song, [this, &joined](Walk notes) {
         Rewrite(FindPressesNestedInHeldChords(notes, FixedNotes(notes), m_crotchet));
         Rewrite(FindPressesHeldInChords(notes, m_crotchet));
-        auto struckAgain = FindHeldNotesStruckAgain(notes, m_crotchet, m_options->DotsOrTiesIndex == 0);
+        auto struckAgain = FindHeldNotesStruckAgain(notes, m_crotchet, m_options->DotsOrTiesIndex == 0, m_meter.get());
         Rewrite(struckAgain.rewritten);
         joined.insert(joined.end(), struckAgain.joined.begin(), struckAgain.joined.end());
     });
@@ -1728,6 +1744,31 @@ std::vector<AutoLayout::Ringing> AutoLayout::FindRingingNotes(Walk notes) const 
     const bool dotted = m_options && m_options->DotsOrTiesIndex == 0;
     std::unordered_map<const Note*, int> ends;
     for (const Note* note : notes) ends.emplace(note, ChainEnd(*note));
+    // A key struck again and again while it rings, nothing else struck between, sounds on to
+    // the end of its last press: the file's note-offs do not say which press each of them ends,
+    // and the import ends the earlier first.
+    std::vector<const Note*> presses;
+    const auto ringToTheLastEnd = [&ends, &presses] {
+        if (presses.size() > 1) {
+            const int last = ends.at(presses.back());
+            for (const Note* press : presses) {
+                // The chain's pieces ring with their press.
+                int pieces = 0;
+                for (const Note* piece = press; piece && pieces < 64; piece = TiedPieceAfter(*piece), ++pieces)
+                    if (const auto at = ends.find(piece); at != ends.end()) at->second = std::max(at->second, last);
+            }
+        }
+        presses.clear();
+    };
+    for (const Note* note : notes) {
+        if (note->GetTieLeft() || note->IsGraceNote()) continue;
+        if (!presses.empty() &&
+            (note->GetTone() != presses.back()->GetTone() || note->GetTick() >= ends.at(presses.back())))
+            ringToTheLastEnd();
+        if (!presses.empty()) ends[note] = std::max(ends.at(note), ends.at(presses.back()));
+        presses.push_back(note);
+    }
+    ringToTheLastEnd();
     int tupletEnd = -1;
     // The onsets that notes found ringing so far are written up to, and the pieces they lose.
     std::unordered_set<int> rungInto;

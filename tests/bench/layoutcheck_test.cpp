@@ -682,6 +682,8 @@ constexpr Ceiling kCeilings[] = {
     // Timpani rolls of strokes let go at half their spacing are staccato semiquavers, not
     // demisemiquavers and rests: fewer pages.
     {"orchestral.mid", true, 315, 15, {0, 0, 0, 0, 0, 0, 0, 0, 0, 0}},
+    // The left hand's quavers climbing into the right hand's range stay on its stave: the
+    // chords held over them are a voice of their own there too, not chains of ties.
     {"piano.mid", true, 22, 2, {0, 0, 0, 0, 0, 0, 0, 0, 0, 0}},
     // Its sixteen staves stand one system to a page: each page but the last spreads them over
     // its height, where it left a third of it blank.

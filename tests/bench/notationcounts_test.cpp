@@ -350,12 +350,17 @@ constexpr CountCeiling kCountCeilings[] = {
     // Chords held under a melody that strikes their keys again are one held chord, not chains
     // of tied semiquavers.
     // Lines that go on together from one onset to the next keep their staves.
-    {"piano.mid", true, {0, 0, 0, 0, 13, 0}},
+    // The left hand's quavers climbing into the right hand's range stay on its stave, where
+    // they broke the right hand's voices into tied pieces. A chord held under a melody that
+    // strikes its keys again, ending on one of them, is one held chord too.
+    {"piano.mid", true, {0, 0, 0, 0, 0, 0}},
     {"type0.mid", true, {0, 0, 0, 0, 0, 0}},
     {"orchestral-export.mid", false, {2378, 220, 0, 0, 0, 0}},
     // A harp's sweeps from its lowest strings take the bass clef for their low notes, right
     // after a bass-clef passage too.
-    {"orchestral-export.mid", true, {0, 0, 0, 0, 55, 0}},
+    // A harp's top note struck again and again while it rings is the arpeggio's quavers, not
+    // chains of tied pieces.
+    {"orchestral-export.mid", true, {0, 0, 0, 0, 31, 0}},
     {"data/chorale.mid", false, {9, 0, 0, 0, 0, 0}},
     {"data/chorale.mid", true, {0, 0, 0, 0, 0, 0}},
     {"data/gymnopedie-played-onetrack.mid", false, {30, 0, 0, 0, 0, 0}},
@@ -372,6 +377,7 @@ constexpr CountCeiling kCountCeilings[] = {
     {"data/schumann-album-leaf-played-onechannel.mid", false, {14, 0, 0, 0, 0, 0}},
     // A tenor's minim struck in unison with the line beside it is a voice of its own, kept whole.
     {"data/schumann-album-leaf-played-onechannel.mid", true, {0, 0, 0, 0, 0, 0}},
+    // Notes that go on in one hand's rhythm stay on its stave.
     {"data/climbing-left-hand-onechannel.mid", false, {10, 1, 0, 0, 0, 0}},
     {"data/climbing-left-hand-onechannel.mid", true, {0, 0, 0, 0, 0, 0}},
     // A held bass let go where the arpeggio over it strikes its key again.

@@ -125,6 +125,26 @@ TEST(HandSplitTest, EachHandKeepsItsLineAndItsChords) {
         cases.push_back(c);
     }
     {
+        // A left hand's broken chord in quavers climbs to D4 under the right hand's semiquavers
+        // and its held chords, both played a little short: each note goes on in its own hand's
+        // rhythm.
+        Case c{"a left hand's quavers climbing under semiquavers", {}, {}};
+        AddChord(c.notes, 0, 4 * kQuaver - 20, {63, 67});
+        AddChord(c.notes, 4 * kQuaver, 4 * kQuaver - 20, {60, 63});
+        int tick = 0;
+        for (const int pitch : {72, 72, 70, 72, 68, 65, 65, 65, 67, 65, 68, 67, 65, 65, 65, 67}) {
+            c.notes.push_back({tick, tick + kSemiquaver - 10, pitch});
+            tick += kSemiquaver;
+        }
+        c.lower = {43, 50, 46, 50, 55, 62, 58, 62};
+        tick = 0;
+        for (const int pitch : c.lower) {
+            c.notes.push_back({tick, tick + kQuaver - 10, pitch});
+            tick += kQuaver;
+        }
+        cases.push_back(c);
+    }
+    {
         // A melody that falls to A3 over a low bass, and a lone far note of each hand.
         Case c{"a melody falling to A3", {}, {}};
         AddLine(c.notes, 0, kCrotchet, {69, 65, 62, 60, 57, 60, 64});

@@ -1038,6 +1038,24 @@ const VoiceCase kStruckAgainCases[] = {
       {.tick = 240, .tone = 30, .duration = 240},
       {.tick = 360, .tone = 33, .duration = 120}},
      "Piano: n0:30/120u= n120:33/120u= n240:30/120u= n360:33/120u= r480:114 | Piano 0: n0:30/480d r480:114"},
+    // A chord held under semiquavers that strike both its keys again, the lower one twice
+    // as the line ends on it: the file's note-offs ended each held press at the first of them.
+    // The chord is written whole under the semiquavers.
+    {"AHeldChordWhoseKeysTheLineStrikesAgainIsWrittenWhole",
+     {{.tick = 0, .tone = 30, .duration = 420},
+      {.tick = 0, .tone = 32, .duration = 240},
+      {.tick = 0, .tone = 36, .duration = 60},
+      {.tick = 60, .tone = 36, .duration = 60},
+      {.tick = 120, .tone = 35, .duration = 60},
+      {.tick = 180, .tone = 32, .duration = 180},
+      {.tick = 240, .tone = 35, .duration = 60},
+      {.tick = 300, .tone = 32, .duration = 180},
+      {.tick = 360, .tone = 30, .duration = 120},
+      {.tick = 420, .tone = 30, .duration = 60},
+      {.tick = 480, .tone = 28, .duration = 480},
+      {.tick = 480, .tone = 34, .duration = 480}},
+     "Piano: n0:36/60u= n60:36/60u= n120:35/60u= n180:32/60u= n240:35/60u= n300:32/60u= n360:30/60u= n420:30/60u= "
+     "n480:28/480u= n480:34/480u= | Piano 0: n0:30/480d= n0:32/480d= r480:114"},
     // Two presses of one key in one line, one after the other, are no held note: the crotchets
     // stay two over the quavers.
     {"ARepeatedNoteOverAMovingLineStaysTwoNotes",
@@ -1246,6 +1264,21 @@ TEST_F(AutoLayoutTest, NotesLeftToRingAreWrittenToTheNextOnsetAndSoundAsPlayed) 
     }
     EXPECT_EQ(heardEnds, (std::vector<int>{480, 480, 480, 480}));
     ExpectSelectionListed();
+}
+
+// The same arpeggio's top key struck again at each quaver while it rings, to the bar's end: the
+// file's note-offs do not say which press each ends, and the import ends the earlier first, so
+// the presses seem to end apart. The key rings to its last press's end: each press is a quaver
+// of the arpeggio, not a chain of tied pieces, and the song sounds as it did.
+TEST_F(AutoLayoutTest, AKeyStruckAgainWhileItRingsIsWrittenAsTheArpeggiosQuavers) {
+    for (const int tick : {0, 120, 240}) Played({.tick = tick, .tone = 28 + tick / 60, .duration = 960 - tick});
+    const int ends[] = {840, 900, 960, 930, 960};
+    for (int k = 0; k < 5; ++k) Played({.tick = 360 + 120 * k, .tone = 34, .duration = ends[k] - (360 + 120 * k)});
+    const auto sounds = Sounds();
+    Run(AutoLayoutArgs{});
+    EXPECT_EQ(Notation(), "n0:28/120u= n120:30/120u= n240:32/120u= n360:34/120u= n480:34/120u= n600:34/120u= "
+                          "n720:34/120u= n840:34/120u=");
+    EXPECT_EQ(Sounds(), sounds);
 }
 
 // A note let go a little before its value ends is written at that value; where the silence is
