@@ -537,19 +537,26 @@ bool Note::StartLayout(Layout& layout) const {
     layout.y = GetY();
     layout.up = HasTail();
     layout.u0 = m_services->context->GetWidth();
+    // The line places its staves at the full spacing: their lines are found before a grace
+    // note's size is in force.
+    if (!FindStaveLines(layout)) return false;
     layout.graceSize.emplace(*m_services->context, IsGraceNote() != 0);
     layout.u = m_services->context->GetWidth();
     return PlaceOnLine(layout);
+}
+
+bool Note::FindStaveLines(Layout& layout) const {
+    const auto stave = GetStave();
+    layout.top = stave ? layout.line->DisplayPitchToY(stave, kTopLinePitch, -1) : -1;
+    if (layout.top < 0) return false;
+    layout.bottom = layout.top + 4 * layout.u0;
+    return true;
 }
 
 bool Note::PlaceOnLine(Layout& layout) const {
     layout.h = m_services->context->GetHorizontalScale();
     layout.xh = layout.x;
     if (IsHeadFlipped()) layout.xh = layout.up ? layout.x + layout.h : layout.x - layout.h;
-    const auto stave = GetStave();
-    layout.top = stave ? layout.line->DisplayPitchToY(stave, kTopLinePitch, -1) : -1;
-    if (layout.top < 0) return false;
-    layout.bottom = layout.top + 4 * layout.u0;
     layout.length = GetNoteValue(DrawnDurationOn(*layout.line), AllowDoubleDots());
     const bool whole = IsStemlessValue(layout.length.value);
     layout.headHalfWidth = m_headKind == kNormalHead && whole ? 3 * layout.u / 2 : layout.u;

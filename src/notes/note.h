@@ -316,8 +316,11 @@ private:
     // The note's place on its line and among its chord, before its pieces are made; a grace
     // note's size holds while the layout lives. False when no line holds it.
     bool StartLayout(Layout& layout) const;
-    // The rest of either, from the x, y, stem side and spacings set: the head, the stave's lines,
-    // the value drawn on the line and the place among the chord.
+    // The top and bottom lines of the note's stave on the layout's line, at the full spacing
+    // (u0); false when the line does not show the stave.
+    bool FindStaveLines(Layout& layout) const;
+    // The rest of either, from the x, y, stem side, spacings and stave's lines set: the head, the
+    // value drawn on the line and the place among the chord.
     bool PlaceOnLine(Layout& layout) const;
     // The place of the part of the note held into the line, at its start; false when the line
     // does not show its stave.

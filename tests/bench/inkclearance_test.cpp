@@ -3,6 +3,7 @@
 // heights, and the later start's stem or head must not run through the earlier one's dots.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <string>
 #include <utility>
@@ -350,6 +351,68 @@ TEST_F(InkClearance, ATieIntoAChordWithASignRunsBetweenTheStemAndTheSign) {
         }
     }
     EXPECT_EQ(ties, kBars);
+}
+
+// Grace notes set two spacings before their notes, as Auto Layout writes them, on a treble and
+// a bass stave: in the spaces just outside the stave they draw no ledger line, on the first
+// ledger line one through their head, as full-size notes do.
+TEST_F(InkClearance, AGraceNoteDrawsTheLedgerLinesOfItsStep) {
+    struct Case {
+        const char* name;
+        int clef;
+        int tone;
+        bool ledger;
+    };
+    const Case cases[] = {
+        {"treble, D4 under the stave", 0, songs::Tone(1, 4), false},
+        {"treble, middle C", 0, songs::Tone(0, 4), true},
+        {"treble, G5 over the stave", 0, songs::Tone(4, 5), false},
+        {"treble, A5", 0, songs::Tone(5, 5), true},
+        {"bass, F2 under the stave", 1, songs::Tone(3, 2), false},
+        {"bass, E2", 1, songs::Tone(2, 2), true},
+        {"bass, B3 over the stave", 1, songs::Tone(6, 3), false},
+        {"bass, middle C", 1, songs::Tone(0, 4), true},
+    };
+    songs::SongWorld world;
+    auto& context = *world.context;
+    songs::SongBuilder song(context);
+    const std::shared_ptr<Stave> staves[] = {song.AddStave("Treble", 0), song.AddStave("Bass", 1)};
+    auto track = song.AddTrack("Piano", 0, 0, "Piano");
+    song.AddTimeSignature(0, 4, 4);
+    std::vector<int> graceIds;
+    int tick = 0;
+    for (const Case& each : cases) {
+        const auto& stave = staves[each.clef];
+        song.AddNote(track, stave, tick, each.tone, 240);
+        const auto grace = song.AddNote(track, stave, tick, each.tone, 120);
+        grace->SetGraceNote(1);
+        grace->SetHorizontalOffset(-2 * context.GetWidth());
+        graceIds.push_back(grace->GetId());
+        tick += 480;
+    }
+    const auto path = home / "grace-ledgers.ztw";
+    ASSERT_TRUE(songs::SaveSong(context, path));
+    const auto symbols = FirstPage(path);
+    for (std::size_t i = 0; i < std::size(cases); ++i) {
+        const Case& each = cases[i];
+        SCOPED_TRACE(each.name);
+        const auto head = std::find_if(symbols.begin(), symbols.end(), [&](const Symbol& symbol) {
+            return symbol.kind == SymbolKind::Head && symbol.tick == static_cast<int>(i) * 480 &&
+                   symbol.Right() - symbol.Left() < 100;
+        });
+        ASSERT_NE(head, symbols.end()) << "no grace head";
+        const double middle = (head->Top() + head->Bottom()) / 2;
+        int ledgers = 0;
+        for (const Symbol& line : symbols) {
+            if (line.kind != SymbolKind::LedgerLine || line.tick != head->tick || line.Right() < head->Left() ||
+                line.Left() > head->Right()) {
+                continue;
+            }
+            ++ledgers;
+            EXPECT_NEAR((line.Top() + line.Bottom()) / 2, middle, 10) << "a ledger line beside the head";
+        }
+        EXPECT_EQ(ledgers, each.ledger ? 1 : 0);
+    }
 }
 
 // A note tied over a bar line where the metre and then the key change within the line: the tie
