@@ -415,6 +415,41 @@ TEST_F(InkClearance, AGraceNoteDrawsTheLedgerLinesOfItsStep) {
     }
 }
 
+// Grace notes, one with a sharp, before notes that follow a rest or a note with its stem up
+// closely, many bars to a line: the bars make room for the grace notes as for accidentals,
+// and nothing before them runs into their heads or signs.
+TEST_F(InkClearance, GraceNotesKeepClearOfTheInkBeforeThem) {
+    OneStaveSong piece("Violin", 2, 4);
+    auto& song = piece.song;
+    const ModelServices services = piece.Services();
+    const int a4 = songs::Tone(5, 4);
+    const int g4 = songs::Tone(4, 4);
+    constexpr int kBars = 24;
+    for (int bar = 0; bar < kBars; ++bar) {
+        const int start = bar * 480;
+        if (bar % 2 == 0) {
+            CreateOrnament(services, piece.track, piece.stave, start, songs::Tone(6, 4), Ornament::RestGlyphFor(4, 0), 0)
+                ->AddToSongList(0);
+        } else {
+            song.AddNote(piece.track, piece.stave, start, g4, 240, true);
+        }
+        song.AddNote(piece.track, piece.stave, start + 240, g4, 240, true);
+        auto grace = CreateNote(services, piece.track, piece.stave,
+                                {.tick = start + 240, .tone = a4, .flags = {.m_sharpOrFlat = bar % 4 < 2 ? kSharpKind : 0}},
+                                {.duration = 120, .velocity = 100, .stemDirection = Note::kStemUp});
+        song.GetSong()->GetNoteList()->Attach(grace);
+        grace->SetGraceNote(1);
+        grace->SetHorizontalOffset(-2 * piece.world.context->GetWidth());
+    }
+    const auto path = home / "graces.ztw";
+    ASSERT_TRUE(songs::SaveSong(*piece.world.context, path));
+    const auto symbols = FirstPage(path);
+    int graces = 0;
+    for (const Symbol& symbol : symbols) graces += symbol.kind == SymbolKind::Head && symbol.Right() - symbol.Left() < 100;
+    EXPECT_GE(graces, 8) << "the page shows the grace notes of several bars";
+    for (const auto& pair : layoutcheck::FindCollisions(symbols, 1)) ADD_FAILURE() << layoutcheck::FormatPair(pair);
+}
+
 // A note tied over a bar line where the metre and then the key change within the line: the tie
 // comes in after the new signature, as it comes in after the signs that open a line, rather
 // than through them.
