@@ -661,7 +661,25 @@ Note::SideInk Note::GetSideInk() const {
     }
     const int end = GetStemEndY(AllowDoubleDots() != 0);
     ink.stem = StemInk{l.up ? l.x + reach : l.x - reach, std::min(farHead, end), std::max(farHead, end)};
+    if (l.up) ink.flag = UpFlagInk(chord, ink.stem->x, l);
     return ink;
+}
+
+std::optional<Note::FlagInk> Note::UpFlagInk(const std::vector<std::shared_ptr<Note>>& chord, int stemX,
+                                             const Layout& l) const {
+    // The highest head of the upward stem draws the flag (as AddStemAndTail, or the beam that
+    // joins the chord alone), raised with the stem where a head of a second stands under it.
+    const Note* top = nullptr;
+    for (const auto& note : chord) {
+        if (note->HasTail() && (!top || note->GetY() < top->GetY())) top = note.get();
+    }
+    if (!top || top->IsTailHidden() || top->GetChordBeam()) return std::nullopt;
+    const auto* beam = dynamic_cast<const Beam*>(top->GetBeam().get());
+    if (top->GetBeam() && !(beam && beam->IsOneChord())) return std::nullopt;
+    const int value = top->GetNoteValue(top->DrawnDurationOn(*l.line), AllowDoubleDots()).value;
+    if (value < 0 || value > kQuaverValue) return std::nullopt;
+    const int foot = top->GetY() - top->FlagLift(value) - notes::TailInkAbove(value, l.u);
+    return FlagInk{stemX + notes::TailInkRight(l.u), foot};
 }
 
 std::optional<Note::SignInk> Note::SignInkOf(const Layout& l) const {

@@ -353,6 +353,52 @@ TEST_F(InkClearance, ATieIntoAChordWithASignRunsBetweenTheStemAndTheSign) {
     EXPECT_EQ(ties, kBars);
 }
 
+// A cluster of F4, G4 and A4 with its stem up sets the G right of the stem, under the flag
+// that hangs from the stem's end down towards the A's head. A tie over the G, to the next G,
+// starts past the flag rather than under its tip; for every flagged value.
+TEST_F(InkClearance, ATieOverAHeadRightOfTheStemStartsPastTheFlag) {
+    struct Case {
+        const char* name;
+        int value;
+    };
+    const Case cases[] = {{"quavers", 120}, {"semiquavers", 60}, {"demisemiquavers", 30}, {"64ths", 15}};
+    constexpr int kBar = 240;
+    OneStaveSong piece("Piano", 1, 4);
+    auto& song = piece.song;
+    const int g4 = songs::Tone(4, 4);
+    constexpr int kBars = 8;
+    for (int bar = 0; bar < kBars; ++bar) {
+        const Case& each = cases[bar % 4];
+        const int start = bar * kBar;
+        const auto chord = song.AddChord(piece.track, piece.stave, start, {g4 - 1, g4, g4 + 1}, each.value);
+        const auto next = song.AddNote(piece.track, piece.stave, start + each.value, g4, each.value);
+        const auto held = std::find_if(chord.begin(), chord.end(), [g4](const auto& note) { return note->GetTone() == g4; });
+        // As Auto Layout stores the side of the heads of a second.
+        (*held)->SetHeadFlipped(true);
+        song.Tie(*held, next);
+        dynamic_cast<TieImpl&>(*(*held)->GetTieRight()).SetFlip(1);
+        for (int tick = start + 2 * each.value; tick < start + kBar; tick += each.value)
+            song.AddNote(piece.track, piece.stave, tick, g4, each.value);
+    }
+    const auto path = home / "tie-under-flag.ztw";
+    ASSERT_TRUE(songs::SaveSong(*piece.world.context, path));
+    const auto symbols = FirstPage(path);
+    int ties = 0;
+    for (const Symbol& tie : symbols) {
+        if (tie.kind != SymbolKind::Curve || tie.ends.empty()) continue;
+        ++ties;
+        SCOPED_TRACE(cases[tie.ends.front().second / kBar % 4].name);
+        for (const Symbol& flag : symbols) {
+            if (flag.kind != SymbolKind::StemOrBeam) continue;
+            EXPECT_FALSE(layoutcheck::InksOverlap(tie, flag, 0))
+                << "the tie [" << tie.Left() << ", " << tie.Top() << " " << tie.Right() << ", " << tie.Bottom()
+                << "] runs into the stem or flag [" << flag.Left() << ", " << flag.Top() << " " << flag.Right() << ", "
+                << flag.Bottom() << "] of tick " << flag.tick;
+        }
+    }
+    EXPECT_EQ(ties, kBars);
+}
+
 // Grace notes set two spacings before their notes, as Auto Layout writes them, on a treble and
 // a bass stave: in the spaces just outside the stave they draw no ledger line, on the first
 // ledger line one through their head, as full-size notes do.

@@ -647,7 +647,8 @@ constexpr Ceiling kExportCeilings[] = {
     // untied, take fewer columns: 201 pages.
     // Measured again: 197 pages. The harp's sweeps then took the bass clef for their low
     // notes, and the clefs within their bars take room: 198.
-    {"orchestral-export.mid", true, 198, 24, {0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 0, 0, 0}},
+    // A tie over a head right of a stem starts past the flag that hangs down to it.
+    {"orchestral-export.mid", true, 198, 24, {0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0}},
 };
 
 void ExpectWithin(const Ceiling& ceiling, const FileReport& report) {
