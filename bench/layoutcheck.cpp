@@ -95,7 +95,6 @@ std::optional<SymbolKind> KindOfMark(int displayKind, const owl::TInkMark& mark)
     case Kind::RegionEnd:
     case Kind::RegionTo:
     case Kind::RegionThru:
-    case Kind::SupRegion:
         return SymbolKind::Region;
     case Kind::GuitarTab:
     case Kind::GuitarTabName:
@@ -122,6 +121,7 @@ std::optional<SymbolKind> KindOfMark(int displayKind, const owl::TInkMark& mark)
     case Kind::Clef:
     case Kind::StaveClef:
     case Kind::KeySig:
+    case Kind::SupRegion:  // a key signature carried on to a later line
     case Kind::TimeSig:
         return SymbolKind::ClefOrSignature;
     default:

@@ -252,6 +252,10 @@ void ContentSpacing::Gather(int start, int end) {
         int headSpread = 0;
         std::vector<int> steps;
         std::vector<int> downSteps;
+        // How far left of the heads the grace notes before them reach, and their steps.
+        int graceRoom = 0;
+        int graceLow = 0;
+        int graceHigh = -1;
     };
     // Keyed by the stave's number, not its address: the order starts are added in widens the
     // stretches differently, and an address orders staves differently in every process.
@@ -268,8 +272,8 @@ void ContentSpacing::Gather(int start, int end) {
         }
         if (!SpacesFor(*entry)) continue;
         const auto* object = AsNotationObject(entry.get());
-        // Grace notes stand in their main note's room; a hidden note, heard only, takes none.
-        if (!object || object->IsGraceNote() != 0 || (type == zt::NoteObjectType && !object->IsVisible())) continue;
+        // A hidden note, heard only, takes no room.
+        if (!object || (type == zt::NoteObjectType && !object->IsVisible())) continue;
         const int tick = object->GetTick();
         if (tick < start || tick >= end) continue;
         const auto stave = object->GetStave();
@@ -279,6 +283,10 @@ void ContentSpacing::Gather(int start, int end) {
         const auto* note = type == zt::NoteObjectType && entry->GetKind() == Note::kKind
                                ? static_cast<const Note*>(object)
                                : nullptr;
+        if (object->IsGraceNote() != 0) {
+            if (note) GatherGrace(chord.graceRoom, chord.graceLow, chord.graceHigh, *note, ShowsAccidental(*note, restated));
+            continue;
+        }
         if (!note) {
             // A rest is placed in height apart from its step: its ink meets anything. Its glyph
             // is drawn from its tick's x rightwards, about a head wide.
@@ -314,6 +322,8 @@ void ContentSpacing::Gather(int start, int end) {
         return std::adjacent_find(steps.begin(), steps.end(), [](int a, int b) { return b - a == 1; }) != steps.end();
     };
     for (auto& [where, chord] : chords) {
+        // Grace notes alone stand in the room of a start that is not there.
+        if (!chord.rest && chord.steps.empty()) continue;
         const bool second = holdsSecond(chord.steps);
         StartInk ink;
         ink.accidentalColumns = std::min(chord.accidentals, kMostAccidentalColumns);
@@ -339,6 +349,11 @@ void ContentSpacing::Gather(int start, int end) {
             const int signs = chord.accidentals > 0 ? kAccidentalSteps : kHeadSteps;
             ink.leftLow = low - std::max(signs, chord.stemDown ? chord.stemSteps : 0);
             ink.leftHigh = high + signs;
+            ink.graceRoom = chord.graceRoom;
+            if (chord.graceLow <= chord.graceHigh) {
+                ink.leftLow = std::min(ink.leftLow, chord.graceLow);
+                ink.leftHigh = std::max(ink.leftHigh, chord.graceHigh);
+            }
             // An upward stem rises from the lowest head at the heads' right side.
             if (chord.stemUp) {
                 ink.stemLow = low;
@@ -370,6 +385,19 @@ void ContentSpacing::Gather(int start, int end) {
         }
         AddStart(std::get<0>(where), ink);
     }
+}
+
+// A grace note stands its offset left of its main note, at half size: its head and its sign
+// reach that far left of the main note's x, past the main heads' left side by the room given.
+void ContentSpacing::GatherGrace(int& room, int& low, int& high, const Note& grace, bool sign) const {
+    const int w = m_metrics.headWidth;
+    const int reach = -grace.GetXOffset() + w / 4 + (sign ? (3 * m_metrics.staveSpacing / 2) / 2 : 0);
+    if (reach <= w / 2) return;
+    room = std::max(room, reach - w / 2);
+    const int steps = sign ? kAccidentalSteps : kHeadSteps;
+    const int step = grace.GetTone();
+    low = low <= high ? std::min(low, step - steps) : step - steps;
+    high = std::max(high, step + steps);
 }
 
 // A syllable's ink as drawn: its text's extent placed by its alignment, moved by its offset.
@@ -421,6 +449,7 @@ std::vector<ContentSpacing::Start> ContentSpacing::MergedStarts() const {
         ink.second = ink.second || start.ink.second;
         ink.secondLeft = ink.secondLeft || start.ink.secondLeft;
         ink.reach = std::max(ink.reach, start.ink.reach);
+        ink.graceRoom = std::max(ink.graceRoom, start.ink.graceRoom);
     }
     return merged;
 }
@@ -522,13 +551,14 @@ void ContentSpacing::MakeRoomForSyllables(std::vector<double>& widths, const std
 
 int ContentSpacing::RoomBefore(const Start& start) const {
     // A sign and half a spacing before the head it belongs to, and a head's width for a head
-    // left of a downward stem.
-    return start.ink.accidentalColumns * ((3 * m_metrics.staveSpacing) / 2) +
-           (start.ink.secondLeft ? m_metrics.headWidth : 0);
+    // left of a downward stem; or the grace notes before them, where they reach farther.
+    return std::max(start.ink.accidentalColumns * ((3 * m_metrics.staveSpacing) / 2) +
+                        (start.ink.secondLeft ? m_metrics.headWidth : 0),
+                    start.ink.graceRoom);
 }
 
 double ContentSpacing::AccidentalClearDistance(const Start& start, const Start& next) const {
-    if (next.ink.accidentalColumns == 0) return 0;
+    if (next.ink.accidentalColumns == 0 && next.ink.graceRoom == 0) return 0;
     const int room = RoomBefore(next);
     // From head to head: half of each, the head beside the stem, the signs and air on both sides.
     return m_metrics.headWidth + (start.ink.second ? m_metrics.headWidth : 0) + room + m_metrics.staveSpacing / 4;
@@ -596,10 +626,10 @@ void ContentSpacing::MakeRoomForInk(std::vector<double>& widths, const std::vect
             const std::size_t to = StartIndexOf(merged, own[j].tick);
             if (Span(widths, from, to) >= enough) break;
             double distance = ClearDistance(ink, reach, own[j]);
-            // A later start's accidentals stand in the air between it and this stave's heads and
-            // stems before it, as engravers set them: the stretches widen only as far as the
-            // signs need beyond their air, and only where they meet in height (another stave's
-            // signs need none).
+            // A later start's accidentals and grace notes stand in the air between it and this
+            // stave's heads and stems before it, as engravers set them: the stretches widen only
+            // as far as they need beyond their air, and only where they meet in height (another
+            // stave's need none).
             const StartInk& next = own[j].ink;
             if (Meets(ink.leftLow, ink.leftHigh, next.leftLow, next.leftHigh) ||
                 Meets(ink.stemLow, ink.stemHigh, next.leftLow, next.leftHigh)) {

@@ -15,6 +15,7 @@
 
 class ISong;
 class Lyric;
+class Note;
 
 namespace zt {
 class IContext;
@@ -84,6 +85,9 @@ public:
         // stem: it runs between the two chords, clear of the stem, and needs room there.
         bool tieLeavesPastStem = false;
         bool tieComesBeforeStem = false;
+        // How far the grace notes before the heads reach left of the heads' left side (page
+        // units): their own heads and signs, set their offset before the start.
+        int graceRoom = 0;
     };
     // Without a song, the bar is filled by hand.
     void BeginBar(int start, int end);
@@ -137,6 +141,9 @@ private:
     };
     void Gather(int start, int end);
     void GatherSyllable(const Lyric& lyric);
+    // Widens a start's grace room, and its grace notes' steps (low above high: none yet), by a
+    // grace note of it, with or without its sign.
+    void GatherGrace(int& room, int& low, int& high, const Note& grace, bool sign) const;
     [[nodiscard]] std::vector<Start> MergedStarts() const;
     // The merged starts, led by the bar's start; sets the lead for its accidentals.
     [[nodiscard]] std::vector<Start> SpacedStarts();
@@ -152,8 +159,8 @@ private:
     // right of the first (reaching `reach`) keeps clear of the second's heads, accidentals and
     // stems; 0 where they do not meet in height.
     [[nodiscard]] double ClearDistance(const StartInk& ink, int reach, const Start& next) const;
-    // The distance from a start to the next that keeps the next's accidentals clear of the
-    // first's heads; 0 where the next has none.
+    // The distance from a start to the next that keeps the next's accidentals and grace notes
+    // clear of the first's heads; 0 where the next has none.
     [[nodiscard]] double AccidentalClearDistance(const Start& start, const Start& next) const;
     // The distance that keeps ink reaching `reach` clear of the next start's heads.
     [[nodiscard]] double HeadClearDistance(int reach, const Start& next) const;

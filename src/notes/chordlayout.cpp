@@ -78,6 +78,20 @@ int TailInkRight(int space) {
     return 84 * space / 100;
 }
 
+int TailInkAbove(int value, int space) {
+    // As the music font draws them, in hundredths of a spacing: the 8th's and the 16th's end
+    // about half a spacing over their head, the 32nd's a quarter, the 64th's a quarter under it.
+    switch (value) {
+    case kQuaverValue:
+    case kSemiQuaverValue:
+        return 48 * space / 100;
+    case kDemiSemiQuaverValue:
+        return 23 * space / 100;
+    default:
+        return -27 * space / 100;
+    }
+}
+
 int WholeHeadSpread(int value, int space) {
     if (value == kSemibreveValue) return space / 4;
     if (value == kBreveValue) return space / 2;

@@ -48,6 +48,9 @@ struct SignInk {
 // How far right of an upward stem the ink of its tail reaches (page units): a dot of the chord
 // is placed there, and its glyph keeps the same white from the tail as from a head.
 [[nodiscard]] int TailInkRight(int space);
+// Where the ink of an upward tail ends, above the middle of the head it is drawn for (page
+// units; below it when negative): the tails of the 32nd and the 64th hang down to their head.
+[[nodiscard]] int TailInkAbove(int value, int space);
 
 // Ledger lines between close notes give way to each other, as engravers shorten them: each
 // reaches this far past its head at the least (page units), and this much white parts it from

@@ -537,19 +537,26 @@ bool Note::StartLayout(Layout& layout) const {
     layout.y = GetY();
     layout.up = HasTail();
     layout.u0 = m_services->context->GetWidth();
+    // The line places its staves at the full spacing: their lines are found before a grace
+    // note's size is in force.
+    if (!FindStaveLines(layout)) return false;
     layout.graceSize.emplace(*m_services->context, IsGraceNote() != 0);
     layout.u = m_services->context->GetWidth();
     return PlaceOnLine(layout);
+}
+
+bool Note::FindStaveLines(Layout& layout) const {
+    const auto stave = GetStave();
+    layout.top = stave ? layout.line->DisplayPitchToY(stave, kTopLinePitch, -1) : -1;
+    if (layout.top < 0) return false;
+    layout.bottom = layout.top + 4 * layout.u0;
+    return true;
 }
 
 bool Note::PlaceOnLine(Layout& layout) const {
     layout.h = m_services->context->GetHorizontalScale();
     layout.xh = layout.x;
     if (IsHeadFlipped()) layout.xh = layout.up ? layout.x + layout.h : layout.x - layout.h;
-    const auto stave = GetStave();
-    layout.top = stave ? layout.line->DisplayPitchToY(stave, kTopLinePitch, -1) : -1;
-    if (layout.top < 0) return false;
-    layout.bottom = layout.top + 4 * layout.u0;
     layout.length = GetNoteValue(DrawnDurationOn(*layout.line), AllowDoubleDots());
     const bool whole = IsStemlessValue(layout.length.value);
     layout.headHalfWidth = m_headKind == kNormalHead && whole ? 3 * layout.u / 2 : layout.u;
@@ -654,7 +661,25 @@ Note::SideInk Note::GetSideInk() const {
     }
     const int end = GetStemEndY(AllowDoubleDots() != 0);
     ink.stem = StemInk{l.up ? l.x + reach : l.x - reach, std::min(farHead, end), std::max(farHead, end)};
+    if (l.up) ink.flag = UpFlagInk(chord, ink.stem->x, l);
     return ink;
+}
+
+std::optional<Note::FlagInk> Note::UpFlagInk(const std::vector<std::shared_ptr<Note>>& chord, int stemX,
+                                             const Layout& l) const {
+    // The highest head of the upward stem draws the flag (as AddStemAndTail, or the beam that
+    // joins the chord alone), raised with the stem where a head of a second stands under it.
+    const Note* top = nullptr;
+    for (const auto& note : chord) {
+        if (note->HasTail() && (!top || note->GetY() < top->GetY())) top = note.get();
+    }
+    if (!top || top->IsTailHidden() || top->GetChordBeam()) return std::nullopt;
+    const auto* beam = dynamic_cast<const Beam*>(top->GetBeam().get());
+    if (top->GetBeam() && !(beam && beam->IsOneChord())) return std::nullopt;
+    const int value = top->GetNoteValue(top->DrawnDurationOn(*l.line), AllowDoubleDots()).value;
+    if (value < 0 || value > kQuaverValue) return std::nullopt;
+    const int foot = top->GetY() - top->FlagLift(value) - notes::TailInkAbove(value, l.u);
+    return FlagInk{stemX + notes::TailInkRight(l.u), foot};
 }
 
 std::optional<Note::SignInk> Note::SignInkOf(const Layout& l) const {

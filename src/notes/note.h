@@ -141,6 +141,11 @@ public:
         int top = 0;
         int bottom = 0;
     };
+    // The flag that hangs from an upward stem: the right side and the foot of its ink.
+    struct FlagInk {
+        int right = 0;
+        int bottom = 0;
+    };
     struct SideInk {
         std::optional<int> dotsRight;
         // The signs of the note and of its chord: a curve ending at the head passes those its
@@ -149,6 +154,7 @@ public:
         int headLeft = 0;
         int headRight = 0;
         std::optional<StemInk> stem;
+        std::optional<FlagInk> flag;
     };
     [[nodiscard]] SideInk GetSideInk() const;
     [[nodiscard]] std::optional<owl::TRect> GetDotsInk() const override;
@@ -316,8 +322,11 @@ private:
     // The note's place on its line and among its chord, before its pieces are made; a grace
     // note's size holds while the layout lives. False when no line holds it.
     bool StartLayout(Layout& layout) const;
-    // The rest of either, from the x, y, stem side and spacings set: the head, the stave's lines,
-    // the value drawn on the line and the place among the chord.
+    // The top and bottom lines of the note's stave on the layout's line, at the full spacing
+    // (u0); false when the line does not show the stave.
+    bool FindStaveLines(Layout& layout) const;
+    // The rest of either, from the x, y, stem side, spacings and stave's lines set: the head, the
+    // value drawn on the line and the place among the chord.
     bool PlaceOnLine(Layout& layout) const;
     // The place of the part of the note held into the line, at its start; false when the line
     // does not show its stave.
@@ -352,6 +361,9 @@ private:
     [[nodiscard]] int StemLengthOf(int value) const;
     // Where the note's drawn sign begins; none when it shows none.
     [[nodiscard]] std::optional<SignInk> SignInkOf(const Layout& layout) const;
+    // The flag of the chord's upward stem standing at stemX, if the chord draws one.
+    [[nodiscard]] std::optional<FlagInk> UpFlagInk(const std::vector<std::shared_ptr<Note>>& chord, int stemX,
+                                                   const Layout& layout) const;
     void AddPiece(Layout& layout, int kind, const owl::TPoint& anchor, const owl::TRect& rect);
     void AddLedgerLines(Layout& layout);
     // From where to where the ledger lines over (or under) the stave run: a spacing either side

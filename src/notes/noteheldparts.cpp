@@ -95,7 +95,7 @@ bool Note::StartPartLayout(Layout& layout, const std::shared_ptr<zt::IPageLine>&
     layout.y = at.y;
     layout.up = HasTail();
     layout.u0 = layout.u = m_services->context->GetWidth();
-    return PlaceOnLine(layout);
+    return FindStaveLines(layout) && PlaceOnLine(layout);
 }
 
 zt::DisplayObjectList Note::CreateHeldPartObjects(int from) {

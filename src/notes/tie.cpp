@@ -24,6 +24,12 @@ bool MeetsStem(const Note::StemInk& stem, int y, int spacing) {
     return y + thickness >= stem.top && y - thickness <= stem.bottom;
 }
 
+// Whether a curve bending up from its end at that point runs into the flag: its ink a fifth of
+// a spacing thick there, rising a tenth of a spacing more under the flag's tip.
+bool MeetsFlag(const Note::FlagInk& flag, owl::TPoint end, int spacing) {
+    return end.x < flag.right && end.y - spacing / 5 - spacing / 10 <= flag.bottom;
+}
+
 // The left side of the signs before the last note's chord that a curve ending at that height
 // meets: its ink runs from the end a fifth of a spacing thick and bends away from it, by a
 // spacing at the most beside the signs.
@@ -64,6 +70,12 @@ std::pair<owl::TPoint, owl::TPoint> CurveEndsClearOfInk(owl::TPoint start, const
     const bool beforeLastStem = clearStems && lastStem && lastStem->x < end.x && MeetsStem(*lastStem, end.y, spacing);
     if (pastFirstStem) clearStart.x = std::max(clearStart.x, firstStem->x + gap);
     if (beforeLastStem) clearEnd.x = std::min(clearEnd.x, lastStem->x - gap);
+    // A tie over a head right of an upward stem would start under the flag hanging from it,
+    // which the shorter values bring down to their heads: it starts past the flag's tip.
+    if (clearStems && firstStem && firstInk.flag && height < 0 && start.x > firstStem->x &&
+        MeetsFlag(*firstInk.flag, start, spacing)) {
+        clearStart.x = std::max(clearStart.x, firstInk.flag->right + gap);
+    }
     // Across a line break each line's half keeps clear of its own note alone: where the other
     // half stands depends on which lines are laid out.
     const bool betweenChords = pastFirstStem || beforeLastStem;

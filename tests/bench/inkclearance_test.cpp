@@ -3,6 +3,7 @@
 // heights, and the later start's stem or head must not run through the earlier one's dots.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <string>
 #include <utility>
@@ -350,6 +351,149 @@ TEST_F(InkClearance, ATieIntoAChordWithASignRunsBetweenTheStemAndTheSign) {
         }
     }
     EXPECT_EQ(ties, kBars);
+}
+
+// A cluster of F4, G4 and A4 with its stem up sets the G right of the stem, under the flag
+// that hangs from the stem's end down towards the A's head. A tie over the G, to the next G,
+// starts past the flag rather than under its tip; for every flagged value.
+TEST_F(InkClearance, ATieOverAHeadRightOfTheStemStartsPastTheFlag) {
+    struct Case {
+        const char* name;
+        int value;
+    };
+    const Case cases[] = {{"quavers", 120}, {"semiquavers", 60}, {"demisemiquavers", 30}, {"64ths", 15}};
+    constexpr int kBar = 240;
+    OneStaveSong piece("Piano", 1, 4);
+    auto& song = piece.song;
+    const int g4 = songs::Tone(4, 4);
+    constexpr int kBars = 8;
+    for (int bar = 0; bar < kBars; ++bar) {
+        const Case& each = cases[bar % 4];
+        const int start = bar * kBar;
+        const auto chord = song.AddChord(piece.track, piece.stave, start, {g4 - 1, g4, g4 + 1}, each.value);
+        const auto next = song.AddNote(piece.track, piece.stave, start + each.value, g4, each.value);
+        const auto held = std::find_if(chord.begin(), chord.end(), [g4](const auto& note) { return note->GetTone() == g4; });
+        // As Auto Layout stores the side of the heads of a second.
+        (*held)->SetHeadFlipped(true);
+        song.Tie(*held, next);
+        dynamic_cast<TieImpl&>(*(*held)->GetTieRight()).SetFlip(1);
+        for (int tick = start + 2 * each.value; tick < start + kBar; tick += each.value)
+            song.AddNote(piece.track, piece.stave, tick, g4, each.value);
+    }
+    const auto path = home / "tie-under-flag.ztw";
+    ASSERT_TRUE(songs::SaveSong(*piece.world.context, path));
+    const auto symbols = FirstPage(path);
+    int ties = 0;
+    for (const Symbol& tie : symbols) {
+        if (tie.kind != SymbolKind::Curve || tie.ends.empty()) continue;
+        ++ties;
+        SCOPED_TRACE(cases[tie.ends.front().second / kBar % 4].name);
+        for (const Symbol& flag : symbols) {
+            if (flag.kind != SymbolKind::StemOrBeam) continue;
+            EXPECT_FALSE(layoutcheck::InksOverlap(tie, flag, 0))
+                << "the tie [" << tie.Left() << ", " << tie.Top() << " " << tie.Right() << ", " << tie.Bottom()
+                << "] runs into the stem or flag [" << flag.Left() << ", " << flag.Top() << " " << flag.Right() << ", "
+                << flag.Bottom() << "] of tick " << flag.tick;
+        }
+    }
+    EXPECT_EQ(ties, kBars);
+}
+
+// Grace notes set two spacings before their notes, as Auto Layout writes them, on a treble and
+// a bass stave: in the spaces just outside the stave they draw no ledger line, on the first
+// ledger line one through their head, as full-size notes do.
+TEST_F(InkClearance, AGraceNoteDrawsTheLedgerLinesOfItsStep) {
+    struct Case {
+        const char* name;
+        int clef;
+        int tone;
+        bool ledger;
+    };
+    const Case cases[] = {
+        {"treble, D4 under the stave", 0, songs::Tone(1, 4), false},
+        {"treble, middle C", 0, songs::Tone(0, 4), true},
+        {"treble, G5 over the stave", 0, songs::Tone(4, 5), false},
+        {"treble, A5", 0, songs::Tone(5, 5), true},
+        {"bass, F2 under the stave", 1, songs::Tone(3, 2), false},
+        {"bass, E2", 1, songs::Tone(2, 2), true},
+        {"bass, B3 over the stave", 1, songs::Tone(6, 3), false},
+        {"bass, middle C", 1, songs::Tone(0, 4), true},
+    };
+    songs::SongWorld world;
+    auto& context = *world.context;
+    songs::SongBuilder song(context);
+    const std::shared_ptr<Stave> staves[] = {song.AddStave("Treble", 0), song.AddStave("Bass", 1)};
+    auto track = song.AddTrack("Piano", 0, 0, "Piano");
+    song.AddTimeSignature(0, 4, 4);
+    std::vector<int> graceIds;
+    int tick = 0;
+    for (const Case& each : cases) {
+        const auto& stave = staves[each.clef];
+        song.AddNote(track, stave, tick, each.tone, 240);
+        const auto grace = song.AddNote(track, stave, tick, each.tone, 120);
+        grace->SetGraceNote(1);
+        grace->SetHorizontalOffset(-2 * context.GetWidth());
+        graceIds.push_back(grace->GetId());
+        tick += 480;
+    }
+    const auto path = home / "grace-ledgers.ztw";
+    ASSERT_TRUE(songs::SaveSong(context, path));
+    const auto symbols = FirstPage(path);
+    for (std::size_t i = 0; i < std::size(cases); ++i) {
+        const Case& each = cases[i];
+        SCOPED_TRACE(each.name);
+        const auto head = std::find_if(symbols.begin(), symbols.end(), [&](const Symbol& symbol) {
+            return symbol.kind == SymbolKind::Head && symbol.tick == static_cast<int>(i) * 480 &&
+                   symbol.Right() - symbol.Left() < 100;
+        });
+        ASSERT_NE(head, symbols.end()) << "no grace head";
+        const double middle = (head->Top() + head->Bottom()) / 2;
+        int ledgers = 0;
+        for (const Symbol& line : symbols) {
+            if (line.kind != SymbolKind::LedgerLine || line.tick != head->tick || line.Right() < head->Left() ||
+                line.Left() > head->Right()) {
+                continue;
+            }
+            ++ledgers;
+            EXPECT_NEAR((line.Top() + line.Bottom()) / 2, middle, 10) << "a ledger line beside the head";
+        }
+        EXPECT_EQ(ledgers, each.ledger ? 1 : 0);
+    }
+}
+
+// Grace notes, one with a sharp, before notes that follow a rest or a note with its stem up
+// closely, many bars to a line: the bars make room for the grace notes as for accidentals,
+// and nothing before them runs into their heads or signs.
+TEST_F(InkClearance, GraceNotesKeepClearOfTheInkBeforeThem) {
+    OneStaveSong piece("Violin", 2, 4);
+    auto& song = piece.song;
+    const ModelServices services = piece.Services();
+    const int a4 = songs::Tone(5, 4);
+    const int g4 = songs::Tone(4, 4);
+    constexpr int kBars = 24;
+    for (int bar = 0; bar < kBars; ++bar) {
+        const int start = bar * 480;
+        if (bar % 2 == 0) {
+            CreateOrnament(services, piece.track, piece.stave, start, songs::Tone(6, 4), Ornament::RestGlyphFor(4, 0), 0)
+                ->AddToSongList(0);
+        } else {
+            song.AddNote(piece.track, piece.stave, start, g4, 240, true);
+        }
+        song.AddNote(piece.track, piece.stave, start + 240, g4, 240, true);
+        auto grace = CreateNote(services, piece.track, piece.stave,
+                                {.tick = start + 240, .tone = a4, .flags = {.m_sharpOrFlat = bar % 4 < 2 ? kSharpKind : 0}},
+                                {.duration = 120, .velocity = 100, .stemDirection = Note::kStemUp});
+        song.GetSong()->GetNoteList()->Attach(grace);
+        grace->SetGraceNote(1);
+        grace->SetHorizontalOffset(-2 * piece.world.context->GetWidth());
+    }
+    const auto path = home / "graces.ztw";
+    ASSERT_TRUE(songs::SaveSong(*piece.world.context, path));
+    const auto symbols = FirstPage(path);
+    int graces = 0;
+    for (const Symbol& symbol : symbols) graces += symbol.kind == SymbolKind::Head && symbol.Right() - symbol.Left() < 100;
+    EXPECT_GE(graces, 8) << "the page shows the grace notes of several bars";
+    for (const auto& pair : layoutcheck::FindCollisions(symbols, 1)) ADD_FAILURE() << layoutcheck::FormatPair(pair);
 }
 
 // A note tied over a bar line where the metre and then the key change within the line: the tie

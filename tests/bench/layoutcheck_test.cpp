@@ -459,6 +459,36 @@ TEST_F(LayoutCheckSongs, ABeamOfOneChordIsPartOfThatChordsSign) {
     EXPECT_GE(beams, 4);
 }
 
+// A key signature shows again after the clef of every later line: there it is a signature
+// as at the first line, not a region (against which every ledger line would count), and a
+// grace note's ledger line beside it runs along the stave's own line.
+TEST_F(LayoutCheckSongs, AKeySignatureCarriedOnToALaterLineIsASignature) {
+    songs::SongWorld world;
+    songs::SongBuilder song(*world.context);
+    auto stave = song.AddStave("Cello", 1);
+    auto track = song.AddTrack("Cello", 0, 0, "Cello");
+    song.AddTimeSignature(0, 4, 4);
+    song.AddKey(stave, 0, 2);
+    for (int tick = 0; tick < 40 * 960; tick += 240) {
+        song.AddNote(track, stave, tick, songs::Tone(tick % 960 == 0 ? 3 : 5, 2), 240);
+        if (tick % 960 != 0) continue;
+        const auto grace = song.AddNote(track, stave, tick, songs::Tone(3, 2), 120);
+        grace->SetGraceNote(1);
+        grace->SetHorizontalOffset(-2 * world.context->GetWidth());
+    }
+    const auto path = home / "carried-key.ztw";
+    ASSERT_TRUE(songs::SaveSong(*world.context, path));
+    const auto symbols = PrintedFirstPage(path);
+    int carried = 0;
+    for (const Symbol& symbol : symbols) {
+        if (symbol.displayKind != DisplayObjectType::SupRegion) continue;
+        ++carried;
+        EXPECT_EQ(symbol.kind, SymbolKind::ClefOrSignature);
+    }
+    EXPECT_GE(carried, 2) << "the page holds several lines";
+    for (const auto& pair : layoutcheck::FindCollisions(symbols, 1)) ADD_FAILURE() << layoutcheck::FormatPair(pair);
+}
+
 // The page's symbols as measured from its drawing: a symbol of each kind, each found colliding
 // with a head when a copy of it is laid over one, and with nothing in the empty margin.
 TEST_F(LayoutCheckSongs, FindsEachKindWhereItCollidesAndNothingOnACleanPage) {
@@ -719,7 +749,8 @@ constexpr Ceiling kExportCeilings[] = {
     // untied, take fewer columns: 201 pages.
     // Measured again: 197 pages. The harp's sweeps then took the bass clef for their low
     // notes, and the clefs within their bars take room: 198.
-    {"orchestral-export.mid", true, 198, 24, {0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 0, 0, 0}},
+    // A tie over a head right of a stem starts past the flag that hangs down to it.
+    {"orchestral-export.mid", true, 198, 24, {0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0}},
 };
 
 void ExpectWithin(const Ceiling& ceiling, const FileReport& report) {
