@@ -138,13 +138,18 @@ void WriteOctaveLine(const ISong& song, const ModelServices& services, Stave& st
             steps.insert(note->GetTone() - side.direction * kStepsPerOctave);
         }
     }
+    // The stave's own chords in time order: a step's notes come in the order they sound, which
+    // is all the rewriting below needs (a walk of the list would pass every stave's objects).
     std::vector<std::pair<Note*, int>> heard;
-    for (const auto& entry : list.EntriesInTickRange(barStart, barEnd - 1)) {
-        if (entry->GetKind() != Note::kKind) continue;
-        auto* note = static_cast<Note*>(entry.get());
-        if (!moved.contains(note) && !steps.contains(note->GetTone())) continue;
-        if (note->GetStave().get() == &stave) heard.emplace_back(note, note->GetPitch() + shiftOf(*note));
-    }
+    list.ForEachNoteTick(stave, barStart, barEnd - 1, false, [&](int tick) {
+        list.ForEachNoteAt(tick, stave, [&](const NoteList::Entry& entry) {
+            auto* note = static_cast<Note*>(entry.get());
+            if (moved.contains(note) || steps.contains(note->GetTone()))
+                heard.emplace_back(note, note->GetPitch() + shiftOf(*note));
+            return true;
+        });
+        return true;
+    });
     for (const Onset* onset : onsets) {
         for (Note* note : onset->notes)
             note->SetTone(static_cast<std::int16_t>(note->GetTone() - side.direction * kStepsPerOctave));
