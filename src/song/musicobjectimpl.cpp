@@ -467,14 +467,29 @@ int SoundingSharpOrFlat(const ISong& song, const MusicObjectImpl& note) {
     const int crotchet = song.GetCrotchetDuration();
     const int barStart = globals->BarToTime(globals->TimeToBar(note.GetTick(), crotchet), crotchet);
     const auto stave = note.GetStave();
+    const auto tone = note.GetTone();
     int carried = kNoAccidentalKind;
-    // In list order, so the sign written last before the note wins.
-    for (const auto& entry : notes->EntriesInTickRange(barStart, note.GetTick() - 1)) {
+    const auto signOf = [&](const NoteList::Entry& entry) {
         const auto* earlier = AsNotationObject(entry.get());
-        if (!earlier || earlier->GetKind() != zt::kNoteKind || earlier->GetTone() != note.GetTone()) continue;
-        if (earlier->GetStave() != stave || earlier->GetFlags().m_sharpOrFlat == kNoAccidentalKind) continue;
-        carried = earlier->GetFlags().m_sharpOrFlat;
+        if (earlier && earlier->GetTone() == tone && earlier->GetFlags().m_sharpOrFlat != kNoAccidentalKind)
+            carried = earlier->GetFlags().m_sharpOrFlat;
+        return true;
+    };
+    if (!stave) {
+        // In list order, so the sign written last before the note wins.
+        for (const auto& entry : notes->EntriesInTickRange(barStart, note.GetTick() - 1)) {
+            const auto* earlier = AsNotationObject(entry.get());
+            if (earlier && earlier->GetKind() == zt::kNoteKind && !earlier->GetStave()) signOf(entry);
+        }
+        return carried;
     }
+    // The stave's own chords, latest first: the keys of one step rise with the tick, so the sign
+    // written last before the note stands in the latest chord that has one, last in that chord.
+    // (A walk of the list would pass every stave's objects of the bar, for each note asked.)
+    notes->ForEachNoteTick(*stave, barStart, note.GetTick() - 1, true, [&](int tick) {
+        notes->ForEachNoteAt(tick, *stave, signOf);
+        return carried == kNoAccidentalKind;
+    });
     return carried;
 }
 

@@ -223,14 +223,20 @@ const NoteList::NoteIndex& NoteList::Notes() const {
     m_notes.chords.clear();
     m_notes.ticks.clear();
     m_notes.staveChanges = changes;
-    // In list order, each chord's entries after one another.
+    // Room for a chord per entry at most, so that the table is never built again as it fills.
+    m_notes.chords.reserve(m_entries.size());
+    // In list order, each chord's entries after one another; a stave's ticks come rising, so
+    // each goes in at the end of its set.
     auto& entries = const_cast<NoteList*>(this)->m_entries;
     for (auto it = entries.begin(); it != entries.end(); ++it) {
         const auto* note = AsNote(it->second);
         if (!note) continue;
         const TickAndStave at{note->GetTick(), note->GetStaveLink().lock().get()};
         auto& chord = m_notes.chords[at];
-        if (chord.empty()) m_notes.ticks[at.stave].insert(at.tick);
+        if (chord.empty()) {
+            auto& ticks = m_notes.ticks[at.stave];
+            ticks.insert(ticks.end(), at.tick);
+        }
         chord.push_back(it);
     }
     m_notes.built = true;

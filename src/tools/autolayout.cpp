@@ -1388,6 +1388,15 @@ std::vector<AutoLayout::Repaired> FindPressesHeldInChords(AutoLayout::Walk notes
     for (Note* note : notes) {
         if (free(note)) byTone[note->GetTone()].push_back(note);
     }
+    // The walk's notes by tick, in walk order, gathered at the first cluster: a walk of the
+    // whole walk for each cluster's chord grows with the square of a long part.
+    std::unordered_map<int, std::vector<const Note*>> byTick;
+    const auto struckAt = [&](int tick) -> const std::vector<const Note*>& {
+        if (byTick.empty()) {
+            for (const Note* note : notes) byTick[note->GetTick()].push_back(note);
+        }
+        return byTick[tick];
+    };
     for (const auto& [tone, presses] : byTone) {
         for (std::size_t first = 0, next = 0; first < presses.size(); first = next) {
             int reach = WrittenEnd(*presses[first]);
@@ -1397,9 +1406,8 @@ std::vector<AutoLayout::Repaired> FindPressesHeldInChords(AutoLayout::Walk notes
             Note* held = presses[first];
             // Where the notes struck with it end, each once.
             std::vector<int> chordEnds;
-            for (const Note* other : notes) {
-                if (other->GetTick() == held->GetTick() && other->GetTone() != tone && free(other))
-                    chordEnds.push_back(WrittenEnd(*other));
+            for (const Note* other : struckAt(held->GetTick())) {
+                if (other->GetTone() != tone && free(other)) chordEnds.push_back(WrittenEnd(*other));
             }
             std::vector<Note*> cluster(presses.begin() + static_cast<std::ptrdiff_t>(first),
                                        presses.begin() + static_cast<std::ptrdiff_t>(next));
@@ -2383,15 +2391,18 @@ void AutoLayout::SetAccidentals() {
     BarsAndBeats& meter = *m_meter;
     // A sign holds for its step on its stave whoever plays it: each stave that a walk lays out
     // is read whole, and only the walks' notes change.
-    std::unordered_set<const Note*> laidOut;
+    // Sorted and searched: a hash set of every note of a score takes longer to fill than the
+    // searches take.
+    std::vector<const Note*> laidOut;
     std::unordered_set<const Stave*> staves;
     ForEachWalk(*song, [&](Walk notes) {
         for (const Note* note : notes) {
-            laidOut.insert(note);
+            laidOut.push_back(note);
             staves.insert(note->GetStave().get());
         }
     });
     if (laidOut.empty()) return;
+    std::sort(laidOut.begin(), laidOut.end());
     std::unordered_map<const Stave*, std::vector<Note*>> byStave;
     for (const auto& [key, entry] : *song->GetNoteList()) {
         if (entry->GetObjectType() != Note::ObjectType) continue;
@@ -2406,7 +2417,9 @@ void AutoLayout::SetAccidentals() {
         const auto shared = notes.front()->GetStave();
         notes::ShowNeededSigns(notes, {.keyAt = [keys, &shared](int tick) { return keys ? keys->GetKeyAt(tick, shared) : KeyRecord{}; },
                                        .barEnd = [&meter](int tick) { return meter.BarToTime(meter.TimeToBar(tick) + 1); },
-                                       .mayChange = [&laidOut](const Note& note) { return laidOut.contains(&note); }});
+                                       .mayChange = [&laidOut](const Note& note) {
+                                           return std::binary_search(laidOut.begin(), laidOut.end(), &note);
+                                       }});
     }
 }
 

@@ -138,13 +138,18 @@ void WriteOctaveLine(const ISong& song, const ModelServices& services, Stave& st
             steps.insert(note->GetTone() - side.direction * kStepsPerOctave);
         }
     }
+    // The stave's own chords in time order: a step's notes come in the order they sound, which
+    // is all the rewriting below needs (a walk of the list would pass every stave's objects).
     std::vector<std::pair<Note*, int>> heard;
-    for (const auto& entry : list.EntriesInTickRange(barStart, barEnd - 1)) {
-        if (entry->GetKind() != Note::kKind) continue;
-        auto* note = static_cast<Note*>(entry.get());
-        if (!moved.contains(note) && !steps.contains(note->GetTone())) continue;
-        if (note->GetStave().get() == &stave) heard.emplace_back(note, note->GetPitch() + shiftOf(*note));
-    }
+    list.ForEachNoteTick(stave, barStart, barEnd - 1, false, [&](int tick) {
+        list.ForEachNoteAt(tick, stave, [&](const NoteList::Entry& entry) {
+            auto* note = static_cast<Note*>(entry.get());
+            if (moved.contains(note) || steps.contains(note->GetTone()))
+                heard.emplace_back(note, note->GetPitch() + shiftOf(*note));
+            return true;
+        });
+        return true;
+    });
     for (const Onset* onset : onsets) {
         for (Note* note : onset->notes)
             note->SetTone(static_cast<std::int16_t>(note->GetTone() - side.direction * kStepsPerOctave));
@@ -176,12 +181,14 @@ void AutoLayout::WriteOctaveLines() {
     std::unordered_map<const Stave*, std::vector<Written>> written;
     std::vector<std::pair<Stave*, std::map<int, Onset>>> staves;
     std::unordered_map<const Stave*, std::size_t> staveIndex;
-    std::unordered_set<const Note*> laidOut;
+    // Sorted and searched: a hash set of every note of a score takes longer to fill than the
+    // searches take.
+    std::vector<const Note*> laidOut;
     ForEachWalk(*song, [&](Walk notes) {
         for (Note* note : notes) {
             Stave* stave = note->GetStave().get();
             if (!stave) continue;
-            laidOut.insert(note);
+            laidOut.push_back(note);
             const auto [at, added] = staveIndex.try_emplace(stave, staves.size());
             if (added) staves.emplace_back(stave, std::map<int, Onset>{});
             auto [place, first] = staves[at->second].second.try_emplace(note->GetTick());
@@ -193,12 +200,13 @@ void AutoLayout::WriteOctaveLines() {
             onset.notes.push_back(note);
         }
     });
+    std::sort(laidOut.begin(), laidOut.end());
     // The ticks of each stave's notes the run does not lay out, found once: a line may not cover one.
     std::unordered_map<const Stave*, std::vector<int>> leftOut;
     for (const auto& [key, entry] : *list) {
         if (entry->GetKind() != Note::kKind) continue;
         const auto* note = static_cast<const Note*>(entry.get());
-        if (laidOut.contains(note)) continue;
+        if (std::binary_search(laidOut.begin(), laidOut.end(), note)) continue;
         if (const auto stave = note->GetStave()) leftOut[stave.get()].push_back(note->GetTick());
     }
     for (auto& [stave, ticks] : leftOut) std::sort(ticks.begin(), ticks.end());

@@ -512,6 +512,40 @@ TEST_F(SongEditsTest, ANoteReadsTheSignCarriedFromEarlierInItsBar) {
     EXPECT_EQ(world.Listed({.tick = 360, .tone = 38})->GetPitch(), 66) << "before the natural";
 }
 
+// The sign carried to a note follows every later edit of the note that wrote it, however often
+// the bar was read before: that note moved to another stave, to the next bar, past the note or
+// onto another step, or its sign changed. Of two signs at one tick on the step, the one written
+// last holds.
+TEST_F(SongEditsTest, ACarriedSignFollowsEditsOfTheNoteThatWroteIt) {
+    auto lower = MakeStave(world.Services(), {}, "Lower", 0);
+    world.song->GetStaveList()->AddStave(lower);
+    world.Listed({.tick = 240, .tone = 40});  // another step of the chord the note follows
+    const auto later = world.Listed({.tick = 480, .tone = 38});
+    struct Case {
+        const char* what;
+        std::function<void(Note&)> edit;
+        int pitch;
+    } cases[] = {
+        {"as written", [](Note&) {}, 66},
+        {"moved to another stave", [&lower](Note& sign) { sign.MusicObjectImpl::SetStave(lower); }, 65},
+        {"moved to the next bar", [](Note& sign) { sign.MusicObjectImpl::SetTick(960); }, 65},
+        {"moved past the note", [](Note& sign) { sign.MusicObjectImpl::SetTick(720); }, 65},
+        {"moved nearer the note", [](Note& sign) { sign.MusicObjectImpl::SetTick(240); }, 66},
+        {"moved onto another step", [](Note& sign) { sign.MusicObjectImpl::SetTone(39); }, 65},
+        {"its sign made a flat", [](Note& sign) { sign.SetToneAndSharpOrFlat({38, kFlatKind}); }, 64},
+    };
+    for (const auto& c : cases) {
+        auto sign = world.Listed({.tick = 0, .tone = 38, .sharpOrFlat = kSharpKind});  // F sharp
+        ASSERT_EQ(later->GetPitch(), 66) << c.what;
+        c.edit(*sign);
+        EXPECT_EQ(later->GetPitch(), c.pitch) << c.what;
+        world.song->GetNoteList()->Detach(sign, 2);
+    }
+    world.Listed({.tick = 0, .tone = 38, .sharpOrFlat = kSharpKind});
+    world.Listed({.tick = 0, .tone = 38, .sharpOrFlat = kFlatKind});
+    EXPECT_EQ(later->GetPitch(), 64) << "the later of two signs at one tick";
+}
+
 TEST_F(SongEditsTest, VelocityRampAcrossTheSelection) {
     auto notes = FourCrotchets();
     const auto& selection = *world.song->GetSelectList();
