@@ -387,7 +387,9 @@ constexpr CountCeiling kCountCeilings[] = {
     // after a bass-clef passage too.
     // A harp's top note struck again and again while it rings is the arpeggio's quavers, not
     // chains of tied pieces.
-    {"orchestral-export.mid", true, {0, 0, 0, 0, 31, 0}},
+    // The last stroke of a roll in 64ths stays in its bar, where a 32nd grid carried it onto
+    // the note after the roll and cut that note in two.
+    {"orchestral-export.mid", true, {0, 0, 0, 0, 3, 0}},
     {"data/chorale.mid", false, {9, 0, 0, 0, 0, 0}},
     {"data/chorale.mid", true, {0, 0, 0, 0, 0, 0}},
     {"data/gymnopedie-played-onetrack.mid", false, {30, 0, 0, 0, 0, 0}},
