@@ -6,8 +6,9 @@
 //
 // --auto-layout runs Auto Layout at its default steps on the whole song first, as the command
 // does. --list prints every colliding pair under its file: the page, the kinds, and the two
-// symbols' ticks, staves and ink boxes in page units (1/50 mm); every bar not adding up and
-// every passage beyond three ledger lines, by voice, bar and tick; every needless tie: its
+// symbols' ticks, staves and ink boxes in page units (1/50 mm); every bar not adding up, every
+// passage beyond three ledger lines and every two strokes of one key at one tick of a voice
+// (unison strokes), by voice, bar and tick; every needless tie: its
 // bar, place, pitch, stave, track and the two tied lengths; and every page before the song's last ones
 // left more than a third blank under its music, with the blank share. --pictures writes the first N
 // pages (4 unless --pages says) of each file as it prints, DIR/NAME-PAGE.png, to look at, at

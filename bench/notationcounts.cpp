@@ -223,6 +223,27 @@ int PassagesBeyondThreeLedgerLines(const ISong& song) {
     return static_cast<int>(FindPassagesBeyondThreeLedgerLines(song).size());
 }
 
+std::vector<Place> FindUnisonStrokes(const ISong& song) {
+    const GlobalList& globals = *song.GetGlobalList();
+    const int crotchet = song.GetCrotchetDuration();
+    const GlobalList::MeterHold hold(globals, crotchet);
+    // The keys each voice strikes at each tick: a second press of one of them is the unison.
+    std::map<std::pair<Voice, int>, std::vector<int>> struck;
+    std::vector<Place> places;
+    for (const auto& [key, entry] : *song.GetNoteList()) {
+        const Note* note = AsNote(entry);
+        const auto stave = note ? note->GetStave() : nullptr;
+        if (!stave || IsGrace(*note)) continue;
+        const Voice voice{stave.get(), note->GetTrack().get()};
+        auto& keys = struck[{voice, note->GetTick()}];
+        if (std::ranges::find(keys, note->GetPitch()) != keys.end())
+            places.push_back({voice.first, voice.second, globals.TimeToBar(note->GetTick(), crotchet), note->GetTick()});
+        else
+            keys.push_back(note->GetPitch());
+    }
+    return places;
+}
+
 std::string FormatPlace(const char* what, const Place& place) {
     std::ostringstream out;
     out << "  " << what << ": bar " << place.bar + 1 << " tick " << place.tick << " stave "
@@ -429,6 +450,7 @@ std::vector<std::string> ListFaults(IContext& context) {
     for (const Place& place : FindBarsNotAddingUp(*song)) lines.push_back(FormatPlace("bar not adding up", place));
     for (const Place& place : FindPassagesBeyondThreeLedgerLines(*song))
         lines.push_back(FormatPlace("passage beyond three ledger lines", place));
+    for (const Place& place : FindUnisonStrokes(*song)) lines.push_back(FormatPlace("unison strokes", place));
     const auto ties = ListNeedlessTies(context);
     lines.insert(lines.end(), ties.begin(), ties.end());
     return lines;

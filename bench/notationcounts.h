@@ -59,6 +59,9 @@ struct Place {
 };
 std::vector<Place> FindBarsNotAddingUp(const ISong& song);
 std::vector<Place> FindPassagesBeyondThreeLedgerLines(const ISong& song);
+// Two notes of one key struck at one tick in one voice: a stroke of a run written onto the
+// next, one head for two strokes. Listed only, beside the counts.
+std::vector<Place> FindUnisonStrokes(const ISong& song);
 std::string FormatPlace(const char* what, const Place& place);
 // The printed pages' last bar against the last note's end: the song's pages are laid out for
 // print to find where they end.
@@ -77,8 +80,8 @@ std::vector<NeedlessTie> FindNeedlessTies(const ISong& song, bool allowDoubleDot
 std::string FormatNeedlessTie(const NeedlessTie& tie);
 // The lines of the context's song's needless ties, at its own setting of double dots.
 std::vector<std::string> ListNeedlessTies(IContext& context);
-// The lines of its bars not adding up, its passages beyond three ledger lines and its needless
-// ties.
+// The lines of its bars not adding up, its passages beyond three ledger lines, its unison
+// strokes and its needless ties.
 std::vector<std::string> ListFaults(IContext& context);
 
 // The note-ons (velocity above 0) of each pitch in a Standard MIDI File's bytes; all 0 for

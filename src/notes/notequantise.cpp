@@ -95,6 +95,27 @@ int DottedToBeatEnd(int position, int remaining, int toBarLine, int beat, int sm
     return 0;
 }
 
+// Whether the note's key is struck again by its track where the note ends, or was struck where it
+// starts by a note as long as it: the note is a stroke of a run of one key.
+bool StruckAgainInARun(const Note& note, const ISong& song) {
+    const NoteList* list = song.GetNoteList();
+    const auto stave = note.GetStave();
+    if (!list || !stave) return false;
+    const auto track = note.GetTrack();
+    // The same key of the same track at `tick`, `length` long where a length is asked.
+    const auto struck = [&](int tick, int length) {
+        bool found = false;
+        list->ForEachNoteAt(tick, *stave, [&](const NoteList::Entry& entry) {
+            const auto* other = dynamic_cast<const Note*>(entry.get());
+            found = other && other != &note && other->GetTrack() == track && other->GetPitch() == note.GetPitch() &&
+                    other->IsGraceNote() == 0 && (length == 0 || other->GetDuration() == length);
+            return !found;
+        });
+        return found;
+    };
+    return struck(note.GetTick() + note.GetDuration(), 0) || struck(note.GetTick() - note.GetDuration(), note.GetDuration());
+}
+
 }  // namespace
 
 std::shared_ptr<Note> Note::MakePiece(int tick, int duration, int playStartOffset, int durationOffset) const {
@@ -256,10 +277,19 @@ void Note::VisualQuantise(const SmartQuantiseRequest& request, int crotchet) {
     // keeps its length too: the slack is for played notes.
     const bool asWritten = request.automatic && (IsWrittenOnGrid(sounding, heard, crotchet, prefersDots) ||
                                                  IsWrittenTiedOnGrid(sounding, heard, crotchet, request.staccato));
-    int start = asWritten ? sounding : SnapToGrid(sounding, request.automatic ? std::min(grid, crotchet / 4) : grid);
+    // A stroke of a written-out tremolo or roll, written up to the next stroke of its key and
+    // heard short of it (as an export plays its 64ths), stays on its own grid: the slack would
+    // double that grid, gather two strokes of one key at one place and carry the last stroke
+    // onto the note after the run.
+    const bool strokeAsWritten = request.automatic && !asWritten && m_playStartOffset == 0 && heard > 0 &&
+                                 heard < m_duration && m_duration < crotchet / 8 &&
+                                 IsWrittenOnGrid(GetTick(), m_duration, crotchet, false) && StruckAgainInARun(*this, *song);
+    int start = asWritten || strokeAsWritten
+                    ? sounding
+                    : SnapToGrid(sounding, request.automatic ? std::min(grid, crotchet / 4) : grid);
     const int playStart = m_playStartOffset + GetTick() - start;
-    int written = asWritten ? heard : SnapToGrid(heard + slack, grid);
-    if (written <= grid && !asWritten) written = grid;
+    int written = asWritten ? heard : strokeAsWritten ? m_duration : SnapToGrid(heard + slack, grid);
+    if (written <= grid && !asWritten && !strokeAsWritten) written = grid;
     // The pieces take the note's place and the note leaves the list: its own offsets change
     // only where it stays there, so that no snapshot is kept of a note about to go.
     const int durationOffset = m_durationOffset + m_duration - written;

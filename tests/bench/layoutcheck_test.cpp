@@ -750,7 +750,10 @@ constexpr Ceiling kExportCeilings[] = {
     // Measured again: 197 pages. The harp's sweeps then took the bass clef for their low
     // notes, and the clefs within their bars take room: 198.
     // A tie over a head right of a stem starts past the flag that hangs down to it.
-    {"orchestral-export.mid", true, 198, 24, {0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0}},
+    // Tremolos and rolls written out in 64ths keep their strokes as 64ths, each on its own
+    // place, where a 32nd grid struck two of one key at one place: each roll takes twice the
+    // columns, 231 pages.
+    {"orchestral-export.mid", true, 231, 24, {0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0}},
 };
 
 void ExpectWithin(const Ceiling& ceiling, const FileReport& report) {

@@ -190,6 +190,33 @@ TEST(NotationCounts, TiesWithinABarThatOneValueWritesAreNeedless) {
     }
 }
 
+// Two strokes of one key at one tick of a voice are one head for two strokes; a unison of two
+// voices, or two keys struck together, are not.
+TEST(NotationCounts, TwoStrokesOfOneKeyAtOneTickOfAVoiceAreListed) {
+    struct Case {
+        const char* name;
+        int secondTone;
+        bool otherTrack;
+        std::size_t expected;
+    };
+    const Case cases[] = {
+        {"one key twice in one voice", Tone(0, 5), false, 1},
+        {"a third", Tone(2, 5), false, 0},
+        {"one key in two voices", Tone(0, 5), true, 0},
+    };
+    for (const Case& test : cases) {
+        SCOPED_TRACE(test.name);
+        SmallSong song;
+        song.Add(0, Tone(0, 5), c / 8);
+        const auto other = test.otherTrack ? song.song.AddTrack("Piano 2", 1, 0, "Piano") : song.track;
+        song.song.AddNote(other, song.stave, 0, test.secondTone, c / 8);
+        song.Add(c / 8, Tone(0, 5), c / 8);
+        const auto places = counts::FindUnisonStrokes(song.Song());
+        ASSERT_EQ(places.size(), test.expected);
+        for (const auto& place : places) EXPECT_EQ(place.tick, 0);
+    }
+}
+
 TEST(NotationCounts, SignsTheKeyOrTheBarAlreadyGivesAreNeedless) {
     const int f = Tone(3, 5);
     struct Case {
@@ -360,7 +387,9 @@ constexpr CountCeiling kCountCeilings[] = {
     // after a bass-clef passage too.
     // A harp's top note struck again and again while it rings is the arpeggio's quavers, not
     // chains of tied pieces.
-    {"orchestral-export.mid", true, {0, 0, 0, 0, 31, 0}},
+    // The last stroke of a roll in 64ths stays in its bar, where a 32nd grid carried it onto
+    // the note after the roll and cut that note in two.
+    {"orchestral-export.mid", true, {0, 0, 0, 0, 3, 0}},
     {"data/chorale.mid", false, {9, 0, 0, 0, 0, 0}},
     {"data/chorale.mid", true, {0, 0, 0, 0, 0, 0}},
     {"data/gymnopedie-played-onetrack.mid", false, {30, 0, 0, 0, 0, 0}},

@@ -1628,6 +1628,59 @@ TEST_P(AutoLayoutDrums, WriteEachStrokeUpToTheNextWithoutATie) {
 INSTANTIATE_TEST_SUITE_P(Strokes, AutoLayoutDrums, ::testing::ValuesIn(kDrumCases),
                          [](const auto& info) { return std::string(info.param.name); });
 
+// A tremolo written out as a notation program exports it: one key (or two, divisi) struck at
+// each step through the second half of a 4/4 bar, each stroke held to the next and heard short
+// of it, then a minim on the next bar's first beat. Each stroke stays at its place as the step's
+// value, no two strokes of a key meet at one place, the minim stays whole and untied, and every
+// stroke sounds as played.
+struct WrittenOutTremolo {
+    const char* name;
+    int step;   // ticks between strokes, 240 a crotchet
+    int heard;  // how long each stroke sounds
+    int keys;
+};
+
+constexpr WrittenOutTremolo kWrittenOutTremolos[] = {
+    {"SixtyFourthsHeardShort", 15, 12, 1},
+    {"SixtyFourthsInThirdsHeardShort", 15, 12, 2},
+    {"SixtyFourthsHeardWhole", 15, 15, 1},
+    {"ThirtySecondsHeardShort", 30, 24, 1},
+};
+
+class AutoLayoutWrittenOutTremolos : public AutoLayoutTest, public ::testing::WithParamInterface<WrittenOutTremolo> {};
+
+TEST_P(AutoLayoutWrittenOutTremolos, KeepEachStrokeOnItsOwnGridAndTheNoteAfterWhole) {
+    const WrittenOutTremolo& c = GetParam();
+    std::vector<std::string> expected;
+    for (int tick = 480; tick < 960; tick += c.step)
+        for (int key = 0; key < c.keys; ++key) {
+            Played({.tick = tick, .tone = 33 - 2 * key, .duration = c.step})->SetDurationOffset(c.heard - c.step);
+            expected.push_back(std::to_string(tick) + ":" + std::to_string(33 - 2 * key) + "/" + std::to_string(c.step));
+        }
+    Played({.tick = 960, .tone = 37, .duration = 480});
+    expected.push_back("960:37/480");
+    const auto heard = Sounds();
+    Run(AutoLayoutArgs{});
+    std::vector<std::string> written;
+    std::set<std::pair<int, int>> struck;
+    for (const auto& [key, entry] : *world.song->GetNoteList()) {
+        if (const auto* note = dynamic_cast<const Note*>(entry.get())) {
+            written.push_back(std::to_string(note->GetTick()) + ":" + std::to_string(note->GetTone()) + "/" +
+                              std::to_string(note->GetDuration()) + (note->GetTieRight() ? "~" : ""));
+            EXPECT_TRUE(struck.emplace(note->GetTick(), note->GetTone()).second)
+                << "two strokes of one key at " << note->GetTick();
+        }
+    }
+    std::ranges::sort(expected);
+    std::ranges::sort(written);
+    EXPECT_EQ(written, expected);
+    EXPECT_EQ(Sounds(), heard);
+    ExpectSelectionListed();
+}
+
+INSTANTIATE_TEST_SUITE_P(Runs, AutoLayoutWrittenOutTremolos, ::testing::ValuesIn(kWrittenOutTremolos),
+                         [](const auto& info) { return std::string(info.param.name); });
+
 // A harp's arpeggio as a notation program exports it: each quaver held to the bar's end and
 // heard for 80 % of that, so that the later notes, held a shorter time, still end later, though
 // quantised they need not. Each is written up to the next onset, one value, untied, and heard as
