@@ -976,14 +976,12 @@ void AutoLayout::WriteTuplets(const SmartQuantiseRequest& request) {
     const auto song = LockSong(zt::ThisLine());
     if (!song || !m_meter) return;
     std::vector<const ISelectable*> untouched;
-    NoteGroup beat;
+    std::vector<BeatNotes> beats;
     ForEachWalk(*song, [&](Walk notes) {
         int tupletEnd = -1;
-        int beatStart = std::numeric_limits<int>::min();
         // Where the voice falls silent: after the notes before the beat, as heard.
-        int silentFrom = std::numeric_limits<int>::min();
         int heardEnd = std::numeric_limits<int>::min();
-        beat.clear();
+        beats.clear();
         for (Note* note : notes) {
             tupletEnd = std::max(tupletEnd, TupletEndTick(*note));
             const int noteEnd = HeardEndOf(*note);
@@ -995,18 +993,21 @@ void AutoLayout::WriteTuplets(const SmartQuantiseRequest& request) {
             }
             if (!request.automatic) continue;
             const int start = CrotchetStartOf(note->GetTick() + note->GetPlayStartOffset());
-            if (start != beatStart && !beat.empty()) {
-                if (WriteTripletsInBeat(beat, beatStart, silentFrom, request))
-                    untouched.insert(untouched.end(), beat.begin(), beat.end());
-                beat.clear();
-            }
-            if (start != beatStart) silentFrom = heardEnd;
-            beatStart = start;
+            if (beats.empty() || start != beats.back().start) beats.push_back({start, heardEnd, {}});
             heardEnd = std::max(heardEnd, noteEnd);
-            if (start != std::numeric_limits<int>::min()) beat.push_back(note);
+            if (start != std::numeric_limits<int>::min()) beats.back().notes.push_back(note);
         }
-        if (!beat.empty() && WriteTripletsInBeat(beat, beatStart, silentFrom, request))
-            untouched.insert(untouched.end(), beat.begin(), beat.end());
+        for (std::size_t i = 0; i < beats.size(); ++i) {
+            const BeatNotes& beat = beats[i];
+            if (beat.notes.empty()) continue;
+            // Three crotchets in the time of two are looked for before a triplet in either beat.
+            if (i + 1 < beats.size() && WriteTripletOverTwoBeats(beat, beats[i + 1], request, untouched)) {
+                ++i;
+                continue;
+            }
+            if (WriteTripletsInBeat(beat.notes, beat.start, beat.silentFrom, request))
+                untouched.insert(untouched.end(), beat.notes.begin(), beat.notes.end());
+        }
     });
     if (untouched.empty()) return;
     // Out of the selection for the visual quantising; their marks bring them back after it.
@@ -1101,6 +1102,91 @@ bool AutoLayout::WriteTripletsInBeat(const NoteGroup& beat, int beatStart, int s
     }
     const RestChoice rest = RestForSize(value, c);
     LinkTupletWithRests(placed, beatStart, unit, units, rest.glyph, rest.displayPitch);
+    return true;
+}
+
+bool AutoLayout::WriteTripletOverTwoBeats(const BeatNotes& first, const BeatNotes& second,
+                                          const SmartQuantiseRequest& request,
+                                          std::vector<const ISelectable*>& written) {
+    const int c = m_crotchet;
+    const int start = first.start;
+    const int end = start + 2 * c;
+    if (c % 12 != 0 || second.start != start + c || m_meter->TimeToBar(start) != m_meter->TimeToBar(end - 1))
+        return false;
+    // Nothing played before the beats may still sound in them.
+    const int unit = 2 * c / 3;
+    if (first.silentFrom > start + unit / 4) return false;
+    // A played note stands this close to its place: the straight grid's nearest lines, a
+    // semiquaver's at the coarsest, lie more than twice as far from the second and third places.
+    const int closeness = c / 32;
+    const int margin = c / 48;
+    const int slack = VisualQuantiseSlack(request.staccato, c);
+    int straight = 0;
+    int triplet = 0;
+    std::vector<TupletPlace> placed;
+    std::vector<Note*> held;
+    std::array<bool, 3> taken{};
+    for (const BeatNotes* beat : {&first, &second}) {
+        for (Note* note : beat->notes) {
+            // A part the user locked is not rewritten in part.
+            if (const auto track = note->GetTrack(); track && !track->IsEditable()) return false;
+            const int onset = note->GetTick() + note->GetPlayStartOffset();
+            const int heard = note->GetDuration() + note->GetDurationOffset();
+            const int at = (onset - start + unit / 2) / unit;
+            if (onset < start - closeness || at > 2 || std::abs(onset - (start + at * unit)) > closeness) return false;
+            // Struck on the first place and held over the others, the note is a line of its
+            // own under or over the triplet, written whole.
+            if (at == 0 && onset + heard >= end - unit / 4) {
+                held.push_back(note);
+                continue;
+            }
+            // Each note sounds about a triplet crotchet at least, and within the two beats: a
+            // quaver triplet's notes, or an off-beat held on as swing plays it, are not these.
+            if (heard < c / 2 || onset + heard > end + unit / 2) return false;
+            const int grid = std::min(WrittenGrid(heard + slack, c), c / 4);
+            straight += DistanceToGrid(onset - start, grid);
+            triplet += DistanceToGrid(onset - start, unit) + margin;
+            taken[static_cast<std::size_t>(at)] = true;
+            placed.push_back({note, at, 0});
+        }
+    }
+    // The third place sounds, and one other: a lone note is read straight; a triplet that opens
+    // with a rest has the held line or silence under its first place.
+    if (!taken[2] || !(taken[0] || taken[1]) || triplet >= straight || (!taken[0] && !m_restCreator)) return false;
+    // The held notes take a voice of their own and stay with the straight quantising; the
+    // triplet's voice rests under their first place where it has no note there.
+    std::shared_ptr<Track> voice;
+    if (!held.empty()) {
+        const auto song = LockSong(zt::ThisLine());
+        voice = song ? VoiceTrackFor(*song, *held.front()) : nullptr;
+        if (!voice) return false;
+    }
+    for (Note* note : held) {
+        note->SetTrack(voice);
+        if (const auto tie = AsObject(note->GetTieRight())) tie->SetTrack(voice);
+    }
+    const int value = c;
+    for (auto& [note, at, length] : placed) {
+        int next = 3;
+        for (const TupletPlace& other : placed) {
+            if (other.at > at) next = std::min(next, other.at);
+        }
+        const int heard = note->GetDuration() + note->GetDurationOffset();
+        length = std::clamp((heard + unit / 2) / unit, 1, next - at);
+        while (length > 1 && !IsOneNoteValue(length * value, c, request.dotsOrTies == 0)) --length;
+    }
+    for (const auto& [note, at, length] : placed) {
+        const int tick = start + at * unit;
+        const int onset = note->GetTick() + note->GetPlayStartOffset();
+        const int heard = note->GetDuration() + note->GetDurationOffset();
+        note->MoveToTick(tick);
+        note->SetDuration(length * value, m_allowDoubleDots ? 1 : 0);
+        note->SetPlayStartOffset(onset - tick);
+        note->SetDurationOffset(std::max(heard, length * unit) - length * value);
+        written.push_back(note);
+    }
+    const RestChoice rest = RestForSize(value, c);
+    LinkTupletWithRests(placed, start, unit, 3, rest.glyph, rest.displayPitch);
     return true;
 }
 

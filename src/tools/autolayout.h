@@ -160,6 +160,20 @@ private:
     // Writes the beat's notes as a tuplet when they fit one better than the straight grid. The
     // voice is silent from silentFrom on: a tuplet may open with rests only there.
     bool WriteTripletsInBeat(const NoteGroup& beat, int beatStart, int silentFrom, const SmartQuantiseRequest& request);
+    // The notes of one crotchet beat of a walk, as the tuplets are looked for: where the beat
+    // starts and where the voice fell silent before it.
+    struct BeatNotes {
+        int start;
+        int silentFrom;
+        NoteGroup notes;
+    };
+    // Writes the notes of two beats of a bar as three crotchets in the time of two when they
+    // stand at its places, each about as long as its value, two places at least and the third
+    // among them, and fit it clearly better than the straight grid. A note struck on the first
+    // place and held over the others goes to a voice of its own; the triplet rests there. The
+    // notes written go to `written`.
+    bool WriteTripletOverTwoBeats(const BeatNotes& first, const BeatNotes& second, const SmartQuantiseRequest& request,
+                                  std::vector<const ISelectable*>& written);
     // A note of a tuplet: its place and how many places its written value takes.
     struct TupletPlace {
         Note* note;

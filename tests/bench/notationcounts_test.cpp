@@ -417,10 +417,16 @@ constexpr CountCeiling kCountCeilings[] = {
     // and an octave line write over the held note. A crotchet struck under a dotted chord is
     // the lower voice.
     {"data/reunion.mid", false, {24, 1, 0, 0, 0, 0}},
-    {"data/reunion.mid", true, {1, 0, 0, 0, 6, 0}},
+    // A crotchet triplet opening with a rest over a held bass note: the triplet over two beats,
+    // the held note whole in a voice of its own.
+    {"data/reunion.mid", true, {0, 0, 0, 0, 6, 0}},
     // Triplets that open with rests or hold one: rests of the tuplet fill its time.
     {"data/triplet-rests-played.mid", false, {8, 0, 0, 0, 0, 0}},
     {"data/triplet-rests-played.mid", true, {0, 0, 0, 0, 0, 0}},
+    // Crotchet triplets over two beats, opening with a rest over a held note or in silence, or
+    // whole: each a tuplet, the held notes a voice of their own.
+    {"data/crotchet-triplets-played.mid", false, {8, 0, 0, 0, 0, 0}},
+    {"data/crotchet-triplets-played.mid", true, {0, 0, 0, 0, 0, 0}},
 };
 
 TEST_F(NotationCountSongs, ExampleRealisticAndRealSongsAreWrittenNoWorseThanTheyWere) {

@@ -86,6 +86,19 @@ struct ImportedFile {
         }
         return out.str();
     }
+    // Each voice's notes as written, by stave and track: tick:tone/length, ~ when tied on.
+    std::map<std::string, std::string> Voices() const {
+        std::map<std::string, std::ostringstream> voices;
+        for (const auto& [key, entry] : *Song()->GetNoteList()) {
+            if (const auto* note = dynamic_cast<const Note*>(entry.get()))
+                voices[note->GetStave()->GetName() + " " + note->GetTrack()->GetName()]
+                    << note->GetTick() << ":" << note->GetTone() << "/" << note->GetDuration()
+                    << (note->GetTieRight() ? "~" : "") << " ";
+        }
+        std::map<std::string, std::string> result;
+        for (const auto& [voice, text] : voices) result[voice] = text.str();
+        return result;
+    }
     int Rests() const {
         int rests = 0;
         for (const auto& [key, entry] : *Song()->GetNoteList()) rests += entry->GetKind() == Ornament::kKind;
@@ -109,7 +122,8 @@ TEST(AutoLayoutFile, MusicOnTheGridComesThroughUnchanged) {
 TEST(AutoLayoutFile, PlayedMusicIsWrittenAsItWasTypeset) {
     for (const auto& [typeset, played] : {std::pair{"minuet.mid", "minuet-played.mid"},
                                           std::pair{"triplets.mid", "triplets-played.mid"},
-                                          std::pair{"triplet-rests.mid", "triplet-rests-played.mid"}}) {
+                                          std::pair{"triplet-rests.mid", "triplet-rests-played.mid"},
+                                          std::pair{"crotchet-triplets.mid", "crotchet-triplets-played.mid"}}) {
         ImportedFile exact(typeset);
         exact.LayOut();
         ImportedFile person(played);
@@ -157,6 +171,28 @@ TEST(AutoLayoutFile, TripletsWithRestsAreWrittenAsTypesetAndKeptInTheFile) {
     EXPECT_EQ(copy.Tuplets(), tuplets);
     EXPECT_EQ(copy.Rhythm(), piece.Rhythm());
     EXPECT_EQ(copy.Rests(), piece.Rests());
+}
+
+// Typeset with three crotchets in the time of two: opening with a rest over a held bass note in
+// 3/4 and 4/4, opening with a rest where the hand is silent, and whole over a held note and in
+// the treble. Each is a tuplet of its own over two beats, and a held note is a voice of its own,
+// written whole under it.
+TEST(AutoLayoutFile, CrotchetTripletsOverTwoBeatsAreWrittenAsTuplets) {
+    ImportedFile piece("crotchet-triplets.mid");
+    piece.LayOut();
+    // Bar by bar: r F A | G#; r E G | F; A | r E C; A B | r C B; F A G | F, and in the treble
+    // C | E D C: each tuplet from its first place, rest or note, to its last.
+    EXPECT_EQ(piece.Tuplets(), "4560-4880/3 0-320/3 720-1040/3 1680-2000/3 2640-2960/3 3120-3440/3 ");
+    // The triplets' notes written as crotchets at their places; under them D., C., and in 4/4
+    // D D and a semibreve G, each whole in the bass's second voice.
+    const std::map<std::string, std::string> voices{
+        {"down: down:", "160:31/240 320:33/240 480:32/240 880:30/240 1040:32/240 1200:31/240 1440:26/240 "
+                        "1840:30/240 2000:28/240 2160:33/240 2400:34/240 2800:35/240 2960:34/240 3120:31/240 "
+                        "3280:33/240 3440:32/240 3600:31/480 4080:28/480 5040:21/960 "},
+        {"down: down: 0", "0:29/720 720:28/720 2160:29/480 2640:29/480 3120:25/960 "},
+        {"up: up:", "0:40/720 720:39/480 1200:38/240 1440:37/720 2160:38/480 2640:37/480 3120:36/960 4080:35/480 "
+                    "4560:37/240 4720:36/240 4880:35/240 5040:35/960 "}};
+    EXPECT_EQ(piece.Voices(), voices);
 }
 
 }  // namespace

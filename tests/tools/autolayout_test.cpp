@@ -2118,6 +2118,32 @@ const TripletWithRests kTripletsWithRests[] = {
      nullptr, ""},
     {"HeldIntoTheBeatStaysStraight", 3, 4, {{.tick = 0, .duration = 400}, {.tick = 402, .tone = 37, .duration = 75}},
      nullptr, ""},
+    // Three crotchets in the time of two (a place 160) over two beats: opening with a rest over
+    // a note held under them, which is written whole in a voice of its own, or in silence.
+    {"CrotchetTripletOverAHeldNote", 3, 4,
+     {{.tick = 0, .tone = 29, .duration = 700},
+      {.tick = 163, .tone = 35, .duration = 150},
+      {.tick = 318, .tone = 36, .duration = 155},
+      {.tick = 482, .tone = 34, .duration = 230}},
+     "n0:29/720d r0:116 n160:35/240u n320:36/240u n480:34/240u", "r0-n320/3 "},
+    {"CrotchetTripletAfterSilence", 2, 4,
+     {{.tick = 158, .tone = 35, .duration = 150}, {.tick = 322, .tone = 36, .duration = 150}},
+     "r0:116 n160:35/240u n320:36/240u", "r0-n320/3 "},
+    {"WholeCrotchetTriplet", 2, 4,
+     {{.tick = 2, .tone = 35, .duration = 150},
+      {.tick = 161, .tone = 36, .duration = 150},
+      {.tick = 318, .tone = 37, .duration = 150}},
+     "n0:35/240u n160:36/240u n320:37/240u", "n0-n320/3 "},
+    // Over a held note, notes a semiquaver off the places are a dotted rhythm, and notes as
+    // short as a quaver triplet's at those places are triplets of one beat each.
+    {"DottedRhythmOverAHeldNoteStaysStraight", 2, 4,
+     {{.tick = 0, .tone = 29, .duration = 470},
+      {.tick = 181, .tone = 35, .duration = 120},
+      {.tick = 299, .tone = 36, .duration = 170}},
+     nullptr, ""},
+    {"ShortNotesAtThosePlacesAreQuaverTriplets", 2, 4,
+     {{.tick = 161, .tone = 35, .duration = 75}, {.tick = 321, .tone = 36, .duration = 75}}, nullptr,
+     "r0-n160/3 r240-r400/3 "},
 };
 
 class AutoLayoutTripletsWithRests : public AutoLayoutTriplets, public ::testing::WithParamInterface<TripletWithRests> {
