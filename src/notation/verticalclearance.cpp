@@ -20,6 +20,7 @@
 #include "song/displayobject.h"
 #include "song/displayobjecttype.h"
 #include "song/globallist.h"
+#include "song/iconnector.h"
 #include "song/musicobjectimpl.h"
 #include "song/notelist.h"
 #include "song/stave.h"
@@ -596,8 +597,18 @@ bool MovesClearedSigns(const MusicObjectImpl& object) {
     const auto line = view ? view->FindLine(object.GetTick()) : nullptr;
     if (!song || !line) return false;
     if (PageTextNearLine(*song, *line)) return true;
+    // A slur or tie arches over the notes between its ends.
+    const int tick = object.GetTick();
+    const auto spans = [tick](const std::shared_ptr<zt::ITieable>& curve) {
+        const auto* connector = dynamic_cast<const zt::IConnector*>(curve.get());
+        const auto from = connector ? connector->GetFromNote() : nullptr;
+        const auto to = connector ? connector->GetToNote() : nullptr;
+        return from && to && from->GetTick() < tick && to->GetTick() > tick;
+    };
     bool found = false;
-    ForEachOnStave(*song, *line, object.GetStave(), [&](MusicObjectImpl& other) { found = found || isClearedSign(other); });
+    ForEachOnStave(*song, *line, object.GetStave(), [&](MusicObjectImpl& other) {
+        found = found || isClearedSign(other) || spans(other.GetSlurRight()) || spans(other.GetTieRight());
+    });
     return found;
 }
 

@@ -124,8 +124,8 @@ void ForEachRegionCarriedInto(const ISong& song, const zt::IPageLine& line,
 
 // Whether showing a change of the object alone could leave a sign kept clear of the music
 // at its old place: the object is a lyric, a dynamic or a region mark kept clear of the music,
-// or a note on a line where its stave carries one, or a note of a line that a text at a page
-// point stands near. The page is then built again instead.
+// or a note on a line where its stave carries one or a slur or tie of its stave spans it, or a
+// note of a line that a text at a page point stands near. The page is then built again instead.
 [[nodiscard]] bool MovesClearedSigns(const MusicObjectImpl& object);
 
 }  // namespace notation

@@ -19,24 +19,19 @@ constexpr double kTupletArc = 1.98;
 
 }  // namespace tie_drawing
 
-std::optional<CurveStretch> TieImpl::StretchFor(const zt::IDisplayItem& item) const {
-    const auto from = GetFromNote();
-    const auto to = GetToNote();
-    auto* view = PageView();
-    if (!from || !to || !view) return std::nullopt;
-    const auto [p, q] = GetControlPoints();
-    if (view->GetLineTop(from->GetTick()) == view->GetLineTop(to->GetTick())) return CurveStretch{p, q};
-    // Across a line break each line's object draws its own half: the first runs to the
-    // printable edge, the second comes in from just before the line's first note. Its
-    // rectangle reaches three spacings further back, over the clef and key signature, which
-    // the curve would cross.
-    if (item.GetPosition().y == p.y + GetCurveHeight()) return CurveStretch{p, {RightEdge(), p.y}};
-    if (const auto line = view->FindLine(to->GetTick())) {
-        if (const auto held = HeldPartStart(*line)) return CurveStretch{{*held, q.y}, q};
-        const int x = line->TickToX(line->GetFirstTick(), zt::kInterpolatedMark) - 3 * Width() / 2;
-        return CurveStretch{{std::min(x, q.x), q.y}, q};
+std::optional<CurvePiece> TieImpl::StretchFor(const zt::IDisplayItem& item) const {
+    const auto pieces = PagePieces();
+    if (pieces.empty()) return std::nullopt;
+    // The item's piece is the one it was made at; across a line break the first line's piece
+    // is known by its crown's height, and the other is the last line's.
+    const auto at = item.GetPosition();
+    for (const auto& piece : pieces) {
+        if (piece.anchor == at) return piece.drawn;
     }
-    return CurveStretch{{item.GetRect().left, q.y}, q};
+    if (pieces.size() == 1 || pieces.front().anchor.y == at.y) return pieces.front().drawn;
+    if (pieces.back().endHandle) return pieces.back().drawn;
+    const auto q = GetControlPoints().second;
+    return CurvePiece{{item.GetRect().left, q.y}, q, GetCurveHeight()};
 }
 
 void TieImpl::DrawHandleIfSelected(owl::TDC& dc, int x, int y) {
@@ -49,7 +44,7 @@ void TieImpl::Draw(owl::TDC& dc, int x, int y, const zt::IDisplayItem& item) {
     const auto stretch = StretchFor(item);
     if (!stretch) return;
     PageView()->DrawCurve(dc, notes::DisplayColour(*this), stretch->from.x, stretch->from.y, stretch->to.x,
-                          stretch->to.y, GetCurveHeight(), GetHandleRadius(), kTieArc);
+                          stretch->to.y, stretch->height, GetHandleRadius(), kTieArc);
     DrawHandleIfSelected(dc, x, y);
 }
 
@@ -64,7 +59,8 @@ void Triplet::Draw(owl::TDC& dc, int x, int y, const zt::IDisplayItem& item) {
     const DisplaySettings& display = DisplaySettingsOf(m_services->context);
     const bool square = display.UseSquareTriplets != 0;
     const COLORREF colour = notes::DisplayColour(*this);
-    const auto [p, q] = *stretch;
+    const auto p = stretch->from;
+    const auto q = stretch->to;
     if (square) {
         const int thickness = display.SquareTripletLineThickness;
         view->DrawTupletBracket(dc, colour, p.x, p.y, q.x, q.y, x - g, x + g, GetCurveHeight(), thickness);

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
+#include <limits>
 #include <ostream>
 #include <utility>
 
@@ -417,61 +418,234 @@ zt::DisplayObjectList TieImpl::CreateDisplayObjects() {
     if (!current || !stave || !zt::LineHoldsStave(*current, *stave)) return {};
     if (!zt::IsStaveShownOnTarget(*m_services->context, *stave, true)) return {};
 
-    const auto [startControl, endControl] = GetControlPoints();
-    const auto top = CurveTopOf(startControl, endControl);
-    const int h = GetCurveHeight();
-    const int bulge = std::abs(h);
-    const int w = Width();
     const int fromTick = from->GetTick();
     const int toTick = to->GetTick();
     const auto range = view->GetPageTickRange();
     const auto onPage = [&range](int tick) { return tick >= range.start && tick < range.end; };
     if (!onPage(fromTick) && !onPage(toTick)) return {};
 
-    zt::DisplayObjectList objects;
-    const auto self = GetSelf();
-    const auto add = [&](const owl::TPoint& anchor, const owl::TRect& rect, int kind,
-                         const std::shared_ptr<zt::IPageLine>& line) {
-        objects.push_back(CreateDisplayObject(anchor, rect, self, kind, line, -1));
-    };
-    const auto handle = [&](const owl::TPoint& point, int kind, const std::shared_ptr<zt::IPageLine>& line) {
-        add(point, {point.x, point.y, point.x, point.y}, kind, line);
-    };
-
     if (view->GetLineTop(fromTick) == view->GetLineTop(toTick)) {
         const auto* pageSize = m_services->context->GetPageSize();
+        const auto top = GetCurveTop();
         if (pageSize && top.x < pageSize->GetMargins().left) {
             BOOST_LOG_TRIVIAL(debug) << "Attempted to add tie out of bounds";
         }
-        const auto line = view->FindLine(fromTick);
-        add(top,
-            {startControl.x - w, std::min(startControl.y, endControl.y) - 2 * w - bulge, endControl.x + w,
-             std::max(startControl.y, endControl.y) + 2 * w + bulge},
-            GetMainDisplayKind(), line);
-        handle(startControl, GetLeftHandleKind(), line);
-        handle(endControl, GetRightHandleKind(), line);
-        return objects;
     }
-
-    // Across a line break: the first line's piece runs to the right edge of the paper, the
-    // second line's piece starts two spacings before that line's first tick.
-    if (const auto line = view->FindLine(fromTick)) {
-        const int x1 = RightEdge();
-        const int y = startControl.y;
-        add({Midway(startControl.x, x1), y + h},
-            {startControl.x - w, std::min(y, y + h) - bulge - 2 * w, x1 + w, std::max(y, y + h) + bulge + 2 * w},
-            GetMainDisplayKind(), line);
-        handle(startControl, GetLeftHandleKind(), line);
-    }
-    if (const auto line = view->FindLine(toTick)) {
-        const int x0 = HeldPartStart(*line).value_or(line->TickToX(line->GetFirstTick(), zt::kInterpolatedMark) - 2 * w);
-        const int y = endControl.y;
-        add({Midway(x0, endControl.x), y + h},
-            {x0 - w, std::min(y, y + h) - bulge - 2 * w, endControl.x + w, std::max(y, y + h) + bulge + 2 * w},
-            GetMainDisplayKind(), line);
-        handle(endControl, GetRightHandleKind(), line);
+    zt::DisplayObjectList objects;
+    const auto self = GetSelf();
+    const auto handle = [&](const owl::TPoint& point, int kind, const std::shared_ptr<zt::IPageLine>& line) {
+        objects.push_back(CreateDisplayObject(point, {point.x, point.y, point.x, point.y}, self, kind, line, -1));
+    };
+    for (const auto& piece : PagePieces()) {
+        objects.push_back(CreateDisplayObject(piece.anchor, piece.rect, self, GetMainDisplayKind(), piece.line, -1));
+        if (piece.startHandle) handle(piece.drawn.from, GetLeftHandleKind(), piece.line);
+        if (piece.endHandle) handle(piece.drawn.to, GetRightHandleKind(), piece.line);
     }
     return objects;
+}
+
+std::vector<TieImpl::PagePiece> TieImpl::PagePieces() const {
+    const auto from = GetFromNote();
+    const auto to = GetToNote();
+    auto* view = PageView();
+    if (!from || !to || !view) return {};
+    const auto [startControl, endControl] = GetControlPoints();
+    const int h = GetCurveHeight();
+    const int w = Width();
+    const int fromTick = from->GetTick();
+    const int toTick = to->GetTick();
+    // The rectangle that a piece's drawing and handles stay within.
+    const auto rectOf = [w](const CurvePiece& piece) {
+        const int bulge = std::abs(piece.height);
+        return owl::TRect{piece.from.x - w, std::min(piece.from.y, piece.to.y) - 2 * w - bulge, piece.to.x + w,
+                          std::max(piece.from.y, piece.to.y) + 2 * w + bulge};
+    };
+    // A half's rectangle takes in the crown's height once more.
+    const auto halfRectOf = [&rectOf](const CurvePiece& piece) {
+        const auto rect = rectOf(piece);
+        return owl::TRect{rect.left, rect.top + std::min(piece.height, 0), rect.right,
+                          rect.bottom + std::max(piece.height, 0)};
+    };
+    const auto anchorOf = [](const CurvePiece& piece) {
+        return owl::TPoint{Midway(piece.from.x, piece.to.x), Midway(piece.from.y, piece.to.y) + piece.height};
+    };
+    std::vector<PagePiece> pieces;
+    if (view->GetLineTop(fromTick) == view->GetLineTop(toTick)) {
+        const auto line = view->FindLine(fromTick);
+        const CurvePiece stored{startControl, endControl, h};
+        const auto drawn = line ? ArchedOnLine(stored, *line, fromTick, toTick) : stored;
+        pieces.push_back({anchorOf(drawn), rectOf(drawn), line, drawn, true, true});
+        return pieces;
+    }
+    // Across a line break: the first line's piece runs to the right edge of the paper, the
+    // second line's piece comes in from just before that line's first note. Its rectangle
+    // reaches three spacings further back, over the clef and key signature, which the curve
+    // would cross.
+    if (const auto line = view->FindLine(fromTick)) {
+        const auto drawn = ArchedOnLine({startControl, {RightEdge(), startControl.y}, h}, *line, fromTick,
+                                        line->GetEndTick());
+        pieces.push_back({anchorOf(drawn), halfRectOf(drawn), line, drawn, true, false});
+    }
+    if (const auto line = view->FindLine(toTick)) {
+        const auto held = HeldPartStart(*line);
+        const int first = line->TickToX(line->GetFirstTick(), zt::kInterpolatedMark);
+        const int x0 = held.value_or(first - 2 * w);
+        const CurvePiece stored{{held.value_or(std::min(first - 3 * w / 2, endControl.x)), endControl.y}, endControl, h};
+        const auto drawn = ArchedOnLine(stored, *line, line->GetStartTick() - 1, toTick);
+        const CurvePiece reach{{x0, drawn.from.y}, drawn.to, drawn.height};
+        pieces.push_back({anchorOf(reach), halfRectOf(reach), line, drawn, false, true});
+    }
+    return pieces;
+}
+
+CurvePiece TieImpl::ArchedOnLine(const CurvePiece& piece, const zt::IPageLine& line, int after, int before) const {
+    const auto song = m_services->song.lock();
+    const auto* list = song ? song->GetNoteList() : nullptr;
+    const auto from = GetFromNote();
+    const auto stave = from ? from->GetStave() : nullptr;
+    if (!ArchesOverNotes() || !list || !stave || before - after < 2 || !zt::LineHoldsStave(line, *stave)) return piece;
+    const int s = Width();
+    std::vector<owl::TRect> ink;
+    const auto add = [&ink](int left, int top, int right, int bottom) {
+        if (right > left && bottom > top) ink.push_back({left, top, right, bottom});
+    };
+    const auto addNote = [&](const Note& note) {
+        if (!note.IsVisible() || note.GetX() < 0 || note.GetY() < 0) return;
+        if (const auto track = note.GetTrack(); track && !track->IsShownInOutput()) return;
+        const auto side = note.GetSideInk();
+        // A head's glyph reaches a little beyond its half spacing each way.
+        const int y = note.GetY();
+        add(side.headLeft, y - 3 * s / 5, side.headRight, y + 3 * s / 5);
+        for (const auto& sign : side.signs) add(sign.left, sign.top, side.headLeft, sign.bottom);
+        if (const auto& stem = side.stem) {
+            const int right = side.flag ? std::max(side.flag->right, stem->x + s / 10) : stem->x + s / 10;
+            add(stem->x - s / 10, stem->top, right, stem->bottom);
+        }
+        if (const auto dots = note.GetDotsInk()) add(dots->left, dots->top, dots->right, dots->bottom);
+        if (const auto accent = note.GetArticulationInk()) add(accent->left, accent->top, accent->right, accent->bottom);
+    };
+    // The stave's own chords between the ends: most curves have none.
+    list->ForEachNoteTick(*stave, after + 1, before - 1, false, [&](int tick) {
+        list->ForEachNoteAt(tick, *stave, [&](const NoteList::Entry& entry) {
+            if (const auto* note = dynamic_cast<const Note*>(entry.get())) addNote(*note);
+            return true;
+        });
+        return true;
+    });
+    if (ink.empty()) return piece;
+    const int steps = DisplaySettingsOf(m_services->context).CurveAccuracy;
+    return ArchClearOf(piece, ink, GetHandleRadius(), s / 4, s, steps);
+}
+
+namespace {
+
+// How far a curve drawn in the steps bends at the fraction of its length, as a share of its
+// crown: the arc the page draws, each step a straight stroke.
+double ArchLift(double at, int steps) {
+    const auto lift = [steps](int i) {
+        if (i <= 0 || i >= steps) return 0.0;
+        const auto round = [steps](int j) {
+            const double v = kTieArc / 2 - j * kTieArc / steps;
+            return std::sqrt(std::max(0.0, 1 - v * v));
+        };
+        const double w0 = round(0);
+        return w0 >= 1.0 ? 0.0 : (round(i) - w0) / (1 - w0);
+    };
+    const double step = std::clamp(at, 0.0, 1.0) * steps;
+    const int i = std::min(static_cast<int>(step), steps - 1);
+    return lift(i) + (lift(i + 1) - lift(i)) * (step - i);
+}
+
+// A place along the curve where it must move toward its bend: the fraction of its length, the
+// share of a deeper crown it gains there, and how far it must move.
+struct ArchNeed {
+    double at = 0;
+    double lift = 0;
+    double need = 0;
+};
+
+// The end moves that clear the needs left after the crown: the line over them (both ends moved
+// by no less than nothing) that is lowest at the middle, as the start's and the end's move.
+std::pair<double, double> EndMoves(std::vector<std::pair<double, double>> points) {
+    points.emplace_back(0.0, 0.0);
+    points.emplace_back(1.0, 0.0);
+    std::sort(points.begin(), points.end());
+    std::vector<std::pair<double, double>> hull;
+    for (const auto& p : points) {
+        while (hull.size() >= 2) {
+            const auto& o = hull[hull.size() - 2];
+            const auto& a = hull.back();
+            if ((a.first - o.first) * (p.second - o.second) - (a.second - o.second) * (p.first - o.first) < 0) break;
+            hull.pop_back();
+        }
+        hull.push_back(p);
+    }
+    for (std::size_t i = 1; i < hull.size(); ++i) {
+        const auto& a = hull[i - 1];
+        const auto& b = hull[i];
+        if (b.first <= a.first || b.first < 0.5) continue;
+        const double slope = (b.second - a.second) / (b.first - a.first);
+        const double start = a.second - slope * a.first;
+        return {std::max(0.0, start), std::max(0.0, start + slope)};
+    }
+    return {0.0, 0.0};
+}
+
+}  // namespace
+
+CurvePiece ArchClearOf(const CurvePiece& piece, std::span<const owl::TRect> ink, int thickness, int clearance,
+                       int spacing, int steps) {
+    const int length = piece.to.x - piece.from.x;
+    if (length <= 0 || steps < 1 || piece.height == 0) return piece;
+    const bool up = piece.height < 0;
+    // The inside of the crescent, toward its ends' chord.
+    const int half = thickness / 2;
+    const double inside = up ? piece.height + half : piece.height - half;
+    std::vector<ArchNeed> needs;
+    for (const auto& box : ink) {
+        const int left = std::max<int>(box.left, piece.from.x);
+        const int right = std::min<int>(box.right, piece.to.x);
+        if (right < left) continue;
+        // The inside is bent one way between the box's sides: it comes nearest at one of them.
+        for (const int x : {left, right}) {
+            const double at = static_cast<double>(x - piece.from.x) / length;
+            const double lift = ArchLift(at, steps);
+            const double y = piece.from.y + (piece.to.y - piece.from.y) * at + inside * lift;
+            const double need = up ? y - (box.top - clearance) : (box.bottom + clearance) - y;
+            if (need > 0) needs.push_back({at, lift, need});
+        }
+    }
+    if (needs.empty()) return piece;
+    const int crown = std::abs(piece.height);
+    const int deepest = std::max(crown, std::min(length / 4, 4 * spacing));
+    // The crowns to try: every tenth of a spacing, and each that alone clears one need.
+    const int most = deepest - crown;
+    std::vector<int> crowns;
+    for (int deeper = 0; deeper <= most; deeper += std::max(1, spacing / 10)) crowns.push_back(deeper);
+    for (const auto& need : needs) {
+        if (need.lift > 0) crowns.push_back(static_cast<int>(std::ceil(need.need / need.lift)));
+    }
+    std::erase_if(crowns, [most](int deeper) { return deeper > most; });
+    std::sort(crowns.begin(), crowns.end());
+    double best = std::numeric_limits<double>::max();
+    CurvePiece cleared = piece;
+    for (const int deeper : crowns) {
+        std::vector<std::pair<double, double>> left;
+        left.reserve(needs.size());
+        for (const auto& need : needs) left.emplace_back(need.at, need.need - deeper * need.lift);
+        const auto [start, end] = EndMoves(std::move(left));
+        const double cost = start + end + deeper;
+        if (cost >= best) continue;
+        best = cost;
+        // What rounding leaves over is no move.
+        const int toStart = static_cast<int>(std::ceil(start - 1e-6));
+        const int toEnd = static_cast<int>(std::ceil(end - 1e-6));
+        const int sign = up ? -1 : 1;
+        cleared = {{piece.from.x, piece.from.y + sign * toStart},
+                   {piece.to.x, piece.to.y + sign * toEnd},
+                   piece.height + sign * deeper};
+    }
+    return cleared;
 }
 
 std::optional<int> TieImpl::HeldPartStart(const zt::IPageLine& line) const {

@@ -7,8 +7,10 @@
 #include <iosfwd>
 #include <memory>
 #include <optional>
+#include <span>
 #include <string>
 #include <utility>
+#include <vector>
 
 #include "core/modelservices.h"
 #include "core/settingkeys.h"
@@ -29,6 +31,14 @@ inline constexpr int kToolTieExtension = 2;
 struct CurveStretch {
     owl::TPoint from;
     owl::TPoint to;
+};
+
+// A piece of curve as a line draws it: from one end (a control point) to the other, bent by
+// the height (page units, negative upward).
+struct CurvePiece {
+    owl::TPoint from;
+    owl::TPoint to;
+    int height = 0;
 };
 
 // The points a handle drag gives: the end control point, the curve top and the start
@@ -138,8 +148,12 @@ protected:
     // The right side of the clef, key and time signatures that the line of the tick draws in
     // it at that tick (a change within the line); none where it draws none.
     std::optional<int> SignsEndAt(int tick) const;
-    // The stretch the display item's curve runs over; none while a note is gone.
-    std::optional<CurveStretch> StretchFor(const zt::IDisplayItem& item) const;
+    // The stretch the display item's curve runs over and the height it bends by; none while a
+    // note is gone.
+    std::optional<CurvePiece> StretchFor(const zt::IDisplayItem& item) const;
+    // Whether the curve arches clear of the notes between its ends (ties and slurs; a tuplet
+    // mark keeps its shape).
+    virtual bool ArchesOverNotes() const { return false; }
     void DrawHandleIfSelected(owl::TDC& dc, int x, int y);
     // Page units per curve unit.
     double CurveUnit() const;
@@ -167,6 +181,22 @@ protected:
     std::optional<int> HeldPartStart(const zt::IPageLine& line) const;
 
 private:
+    // A piece of the curve as the page draws it: its main display object's anchor and
+    // rectangle, its line, and its drawn stretch and height.
+    struct PagePiece {
+        owl::TPoint anchor;
+        owl::TRect rect;
+        std::shared_ptr<zt::IPageLine> line;
+        CurvePiece drawn;
+        bool startHandle = false;
+        bool endHandle = false;
+    };
+    // The pieces of the curve the page holds: one when both notes are on one line, else one on
+    // each line of a note; each arched clear of the notes between its ends on its line.
+    std::vector<PagePiece> PagePieces() const;
+    // The piece arched clear of the ink of the notes of the curve's stave that the line holds
+    // strictly between the ticks; the piece as it is when nothing there is in its way.
+    CurvePiece ArchedOnLine(const CurvePiece& piece, const zt::IPageLine& line, int after, int before) const;
     // The right edge of the paper's printable area.
     int RightEdge() const;
     // A control point: an end moved by its extension toward the bend and by its offset.
@@ -189,6 +219,16 @@ private:
 std::pair<owl::TPoint, owl::TPoint> CurveEndsClearOfInk(owl::TPoint start, const zt::ITieable& from, owl::TPoint end,
                                                         const zt::ITieable& to, int spacing, int height,
                                                         bool clearStems, bool oneLine);
+
+// The piece raised (bent down: lowered) until its inside keeps the clearance from every box of
+// ink between its ends, as engravers shape a slur over the notes of its phrase: deeper by up to
+// a quarter of its length (four spacings at most, never less than it was), and where that
+// is not enough or an end's neighbour stands in the way, with that end moved toward the bend.
+// It takes the cheapest of these, counting an end's move like the crown's; a piece that no box
+// reaches stays as it is. The thickness is the crescent's at its crown, the steps the number of
+// straight strokes it is drawn with.
+[[nodiscard]] CurvePiece ArchClearOf(const CurvePiece& piece, std::span<const owl::TRect> ink, int thickness,
+                                     int clearance, int spacing, int steps);
 
 // What ties and slurs share beyond TieImpl: their kind, undo copies of their own class, where
 // the curve meets its notes, the links the notes keep back to it, the flip as an undo
@@ -226,6 +266,8 @@ public:
     std::pair<owl::TPoint, owl::TPoint> GetEndPoints(bool allowDoubleDots) const override {
         return ClearOfSideInks(GetFromNote(), GetToNote(), allowDoubleDots);
     }
+
+    bool ArchesOverNotes() const override { return true; }
 
     // In no list and linked to by neither note.
     static std::shared_ptr<Derived> Create(const zt::ModelServices& services, const std::weak_ptr<Track>& track,

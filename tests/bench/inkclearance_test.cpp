@@ -688,6 +688,70 @@ TEST_F(InkClearance, AFlagStandsClearOfTheHeadRightOfItsStem) {
     EXPECT_EQ(flags, 4);
 }
 
+// A slur arches over the notes of its phrase, as an engraver draws it: over a high note between
+// low ends its crown rises, over a high note beside an end that end rises, over stems, a dot
+// and a staccato and under a low note between high ends likewise; a tie clears a note of
+// another voice struck under it.
+TEST_F(InkClearance, SlursAndTiesArchClearOfTheNotesBetweenTheirEnds) {
+    OneStaveSong piece("Piano", 4, 4);
+    auto& song = piece.song;
+    struct Phrase {
+        const char* name;
+        // The first and last notes are the curve's ends.
+        std::vector<CaseNote> notes;
+        bool tie = false;
+    };
+    const Phrase phrases[] = {
+        {"a high note between low ends", {{0, 2, 4, 240, false}, {240, 0, 6, 240, false}, {480, 3, 4, 240, false}}},
+        {"a high note beside the start",
+         {{0, 2, 4, 120, false}, {120, 1, 6, 120, false}, {240, 4, 5, 240, false}, {480, 5, 4, 240, false}}},
+        {"stems rising between", {{0, 2, 4, 240, false}, {240, 6, 4, 240, true}, {480, 0, 5, 240, true}, {720, 3, 4, 240, false}}},
+        {"a dotted note with a staccato between", {{0, 2, 4, 240, false}, {240, 1, 5, 360, false}, {600, 2, 4, 360, false}}},
+        {"a low note between high ends, under", {{0, 2, 5, 240, true}, {240, 4, 4, 240, true}, {480, 2, 5, 240, true}}},
+        {"a tie over a note of another voice", {{0, 2, 4, 480, false}, {240, 3, 4, 240, false}, {480, 2, 4, 480, false}}, true},
+    };
+    const auto other = song.AddTrack("Alto", 1, 0, "Piano");
+    for (std::size_t i = 0; i < std::size(phrases); ++i) {
+        const auto& phrase = phrases[i];
+        const int bar = static_cast<int>(i) * 960;
+        std::vector<std::shared_ptr<Note>> notes;
+        for (const CaseNote& note : phrase.notes) {
+            const bool between = &note != &phrase.notes.front() && &note != &phrase.notes.back();
+            notes.push_back(song.AddNote(phrase.tie && between ? other : piece.track, piece.stave, bar + note.tick,
+                                         songs::Tone(note.step, note.octave), note.duration, note.stemUp));
+        }
+        if (std::string(phrase.name).find("staccato") != std::string::npos) notes[1]->SetArticulation(Note::kStaccato);
+        if (phrase.tie) {
+            song.Tie(notes.front(), notes.back());
+        } else {
+            song.Slur(notes.front(), notes.back());
+        }
+    }
+    const auto path = home / "phrases.ztw";
+    ASSERT_TRUE(songs::SaveSong(*piece.world.context, path));
+    const auto symbols = FirstPage(path);
+
+    int measured = 0;
+    for (const Symbol& curve : symbols) {
+        if (curve.kind != SymbolKind::Curve || curve.ends.empty()) continue;
+        const int bar = curve.ends.front().second / 960;
+        ASSERT_LT(bar, static_cast<int>(std::size(phrases)));
+        SCOPED_TRACE(phrases[bar].name);
+        for (const Symbol& ink : symbols) {
+            const bool noteInk = ink.kind == SymbolKind::Head || ink.kind == SymbolKind::StemOrBeam ||
+                                 ink.kind == SymbolKind::Accidental || ink.kind == SymbolKind::Dot ||
+                                 ink.kind == SymbolKind::Ornament;
+            if (!noteInk || !layoutcheck::PairCounts(curve, ink)) continue;
+            ++measured;
+            EXPECT_FALSE(layoutcheck::InksOverlap(curve, ink, 0))
+                << "the curve [" << curve.Top() << ", " << curve.Bottom() << "] runs through the "
+                << layoutcheck::KindName(ink.kind) << " at tick " << ink.tick << " [" << ink.Top() << ", "
+                << ink.Bottom() << "]";
+        }
+    }
+    EXPECT_GE(measured, 6 * 10);
+}
+
 // Octave lines, an ending's bracket and a pedal mark placed on the stave's outer line, over and
 // under high and low notes with ledger lines, stems, beams, articulations and a slur: each is
 // drawn beyond that ink, on its side of the stave, and one placed clear already stays put.

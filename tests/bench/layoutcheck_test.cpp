@@ -719,8 +719,11 @@ constexpr Ceiling kCeilings[] = {
     // its height, where it left a third of it blank.
     {"type0.mid", true, 38, 16, {0, 0, 0, 0, 0, 0, 0, 0, 0, 0}},
     // A piano piece written by hand with an octave line over high notes, endings and a pedal
-    // mark: the hairpin over two bars crosses their bar line, as it should.
-    {"data/piano-6-8.ztw", false, 1, 2, {6, 0, 0, 0, 1, 0, 0, 0, 0, 7, 0, 2, 0, 2}},
+    // mark: the hairpin over two bars crosses their bar line, as it should. Its phrase slurs and
+    // its tie arch over the heads and stems under them.
+    {"data/piano-6-8.ztw", false, 1, 2, {0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 2, 0, 2}},
+    // The same after Auto Layout, which keeps what was written by hand.
+    {"data/piano-6-8.ztw", true, 1, 2, {0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 2, 0, 2}},
     // Both hands in one channel: a key struck by both at once is a minim and a quaver of one
     // line, their heads side by side, not drawn on each other.
     {"data/climbing-left-hand-onechannel.mid", false, 1, 2, {}},

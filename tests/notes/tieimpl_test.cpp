@@ -338,3 +338,46 @@ TEST_F(TieImplTest, IdentityOfTheThreeConnectors) {
 }
 
 }  // namespace
+
+// A piece of curve arched clear of boxes of ink between its ends: from (1000, 500) to
+// (2000, 500), a spacing of 100 page units, bent two spacings up (or down).
+TEST(ArchClearOf, DeepensTheCrownOrMovesAnEndAsTheInkUnderItNeeds) {
+    struct Case {
+        const char* name;
+        int height;
+        owl::TRect box;
+        // -1: less than it was, 0: as it was, 1: more.
+        int fromY;
+        int toY;
+        int deeper;
+    };
+    const Case cases[] = {
+        {"a note under the chord, out of its way", -200, {1400, 600, 1500, 700}, 0, 0, 0},
+        {"a high note in the middle", -200, {1450, 300, 1550, 600}, 0, 0, 1},
+        {"a high note beside the start", -200, {1020, 300, 1080, 600}, -1, 0, 0},
+        {"a high note beside the end", -200, {1920, 300, 1980, 600}, 0, -1, 0},
+        {"a note too high for the deepest crown", -200, {1450, -1000, 1550, 600}, -1, -1, 1},
+        {"a low note in the middle, under", 200, {1450, 400, 1550, 700}, 0, 0, 1},
+    };
+    constexpr int kSpacing = 100;
+    const CurvePiece piece{{1000, 500}, {2000, 500}, 0};
+    for (const Case& each : cases) {
+        SCOPED_TRACE(each.name);
+        CurvePiece given = piece;
+        given.height = each.height;
+        const std::vector<owl::TRect> ink{each.box};
+        const auto cleared = ArchClearOf(given, ink, kSpacing / 4, kSpacing / 4, kSpacing, 64);
+        const auto compare = [](int now, int was) { return now < was ? -1 : (now > was ? 1 : 0); };
+        EXPECT_EQ(cleared.from.x, 1000);
+        EXPECT_EQ(cleared.to.x, 2000);
+        EXPECT_EQ(compare(cleared.from.y, 500), each.fromY);
+        EXPECT_EQ(compare(cleared.to.y, 500), each.toY);
+        EXPECT_EQ(compare(std::abs(cleared.height), std::abs(each.height)), each.deeper);
+        // Never deeper than a quarter of its length, and clear: arching it again changes nothing.
+        EXPECT_LE(std::abs(cleared.height), 250);
+        const auto again = ArchClearOf(cleared, ink, kSpacing / 4, kSpacing / 4, kSpacing, 64);
+        EXPECT_EQ(again.from, cleared.from);
+        EXPECT_EQ(again.to, cleared.to);
+        EXPECT_EQ(again.height, cleared.height);
+    }
+}
