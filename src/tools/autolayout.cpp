@@ -1078,31 +1078,37 @@ bool AutoLayout::WriteTripletsInBeat(const NoteGroup& beat, int beatStart, int s
     if (last->at >= units) return false;
     if (first->at == 0 ? last->at == first->at : !OpensWithRests(placed, beatStart, silentFrom, unit, units))
         return false;
+    WriteTupletPlaces(placed, {beatStart, unit, units, value}, request);
+    const RestChoice rest = RestForSize(value, c);
+    LinkTupletWithRests(placed, beatStart, unit, units, rest.glyph, rest.displayPitch);
+    return true;
+}
+
+void AutoLayout::WriteTupletPlaces(std::vector<TupletPlace>& placed, const TupletGrid& grid,
+                                   const SmartQuantiseRequest& request) {
+    const int c = m_crotchet;
     for (auto& [note, at, length] : placed) {
-        // Written up to the next place taken, or the end of the beat, as one value: the part
+        // Written up to the next place taken, or the end of the tuplet, as one value: the part
         // reads as one rhythm, and what is held longer is heard so through the offsets.
-        int next = units;
+        int next = grid.units;
         for (const TupletPlace& other : placed) {
             if (other.at > at) next = std::min(next, other.at);
         }
         const int heard = note->GetDuration() + note->GetDurationOffset();
-        length = std::clamp((heard + unit / 2) / unit, 1, next - at);
-        while (length > 1 && !IsOneNoteValue(length * value, c, request.dotsOrTies == 0)) --length;
+        length = std::clamp((heard + grid.unit / 2) / grid.unit, 1, next - at);
+        while (length > 1 && !IsOneNoteValue(length * grid.value, c, request.dotsOrTies == 0)) --length;
     }
     for (const auto& [note, at, length] : placed) {
-        const int tick = beatStart + at * unit;
+        const int tick = grid.start + at * grid.unit;
         const int onset = note->GetTick() + note->GetPlayStartOffset();
         const int heard = note->GetDuration() + note->GetDurationOffset();
         note->MoveToTick(tick);
-        note->SetDuration(length * value, m_allowDoubleDots ? 1 : 0);
+        note->SetDuration(length * grid.value, m_allowDoubleDots ? 1 : 0);
         // Heard from where it was played and as long, at least for the time the tuplet gives
         // its written value.
         note->SetPlayStartOffset(onset - tick);
-        note->SetDurationOffset(std::max(heard, length * unit) - length * value);
+        note->SetDurationOffset(std::max(heard, length * grid.unit) - length * grid.value);
     }
-    const RestChoice rest = RestForSize(value, c);
-    LinkTupletWithRests(placed, beatStart, unit, units, rest.glyph, rest.displayPitch);
-    return true;
 }
 
 bool AutoLayout::WriteTripletOverTwoBeats(const BeatNotes& first, const BeatNotes& second,
@@ -1166,25 +1172,8 @@ bool AutoLayout::WriteTripletOverTwoBeats(const BeatNotes& first, const BeatNote
         if (const auto tie = AsObject(note->GetTieRight())) tie->SetTrack(voice);
     }
     const int value = c;
-    for (auto& [note, at, length] : placed) {
-        int next = 3;
-        for (const TupletPlace& other : placed) {
-            if (other.at > at) next = std::min(next, other.at);
-        }
-        const int heard = note->GetDuration() + note->GetDurationOffset();
-        length = std::clamp((heard + unit / 2) / unit, 1, next - at);
-        while (length > 1 && !IsOneNoteValue(length * value, c, request.dotsOrTies == 0)) --length;
-    }
-    for (const auto& [note, at, length] : placed) {
-        const int tick = start + at * unit;
-        const int onset = note->GetTick() + note->GetPlayStartOffset();
-        const int heard = note->GetDuration() + note->GetDurationOffset();
-        note->MoveToTick(tick);
-        note->SetDuration(length * value, m_allowDoubleDots ? 1 : 0);
-        note->SetPlayStartOffset(onset - tick);
-        note->SetDurationOffset(std::max(heard, length * unit) - length * value);
-        written.push_back(note);
-    }
+    WriteTupletPlaces(placed, {start, unit, 3, value}, request);
+    for (const TupletPlace& place : placed) written.push_back(place.note);
     const RestChoice rest = RestForSize(value, c);
     LinkTupletWithRests(placed, start, unit, 3, rest.glyph, rest.displayPitch);
     return true;

@@ -180,6 +180,17 @@ private:
         int at;
         int length;
     };
+    // Where a tuplet's places stand: its first tick, the ticks of a place, how many places it
+    // has, and the written value of one place.
+    struct TupletGrid {
+        int start;
+        int unit;
+        int units;
+        int value;
+    };
+    // Moves each placed note to its place and writes it up to the next place taken (or the
+    // tuplet's end) as one value, heard from where it was played and as long.
+    void WriteTupletPlaces(std::vector<TupletPlace>& placed, const TupletGrid& grid, const SmartQuantiseRequest& request);
     // Whether the beat's notes make a tuplet that opens with rests: the voice is silent there
     // (a note held into the beat would need a tie into the tuplet), the notes stand close to
     // their places (not swung off-beats) and none of them is held past the beat (an
