@@ -324,9 +324,11 @@ protected:
         return path;
     }
 
-    // Two staves more than their stored spaces fit on a page, each bar going from a low C with
-    // its stem down, four ledger lines under the treble stave, to a high C with its stem up.
-    std::filesystem::path TallSong() {
+    // A song of one track on `staves(available, height)` treble staves, given the page's room
+    // and one stave's height at its stored spaces, each stave's notes added by
+    // `fill(song, track, stave)`; saved in the home folder under the name.
+    template <typename Staves, typename Fill>
+    std::filesystem::path StackedSong(const std::string& name, Staves staves, Fill fill) {
         songs::SongWorld world;
         auto& context = *world.context;
         songs::SongBuilder song(context);
@@ -337,17 +339,24 @@ protected:
         const auto margins = pageSize->GetMargins();
         const int available = pageSize->GetPaperSize().cy - margins.top - margins.bottom;
         const int height = context.GetWidth() * (first->GetSpaceAbove() + first->GetSpaceBelow() + 4);
-        const int count = available / height + 2;
-        for (int i = 0; i < count; ++i) {
-            auto stave = i == 0 ? first : song.AddStave("S" + std::to_string(i), 0);
-            for (int beat = 0; beat < 8; beat += 2) {
-                song.AddNote(track, stave, beat * 240, songs::Tone(0, 3), 240, false);
-                song.AddNote(track, stave, (beat + 1) * 240, songs::Tone(0, 6), 240, true);
-            }
-        }
-        const auto path = home / "tall.ztw";
+        const int count = staves(available, height);
+        for (int i = 0; i < count; ++i) fill(song, track, i == 0 ? first : song.AddStave("S" + std::to_string(i), 0));
+        const auto path = home / name;
         EXPECT_TRUE(songs::SaveSong(context, path));
         return path;
+    }
+
+    // Two staves more than their stored spaces fit on a page, each bar going from a low C with
+    // its stem down, four ledger lines under the treble stave, to a high C with its stem up.
+    std::filesystem::path TallSong() {
+        return StackedSong(
+            "tall.ztw", [](int available, int height) { return available / height + 2; },
+            [](songs::SongBuilder& song, const auto& track, const auto& stave) {
+                for (int beat = 0; beat < 8; beat += 2) {
+                    song.AddNote(track, stave, beat * 240, songs::Tone(0, 3), 240, false);
+                    song.AddNote(track, stave, (beat + 1) * 240, songs::Tone(0, 6), 240, true);
+                }
+            });
     }
 };
 
@@ -393,25 +402,17 @@ TEST_F(LayoutCheckSongs, ATallScoreKeepsEachStaveOffTheMarginsAndItsNeighbours) 
 TEST_F(LayoutCheckSongs, APageTooShortForItsNextSystemIsFilledByItsOwn) {
     for (const int fifths : {3, 4}) {
         SCOPED_TRACE(std::to_string(fifths) + " fifths of a page");
-        songs::SongWorld world;
-        auto& context = *world.context;
-        songs::SongBuilder song(context);
-        auto track = song.AddTrack("Strings", 0, 0, "Strings");
-        song.AddTimeSignature(0, 4, 4);
-        auto first = song.AddStave("S0", 0);
-        const auto* pageSize = context.GetPageSize();
-        const auto margins = pageSize->GetMargins();
-        const int available = pageSize->GetPaperSize().cy - margins.top - margins.bottom;
-        const int height = context.GetWidth() * (first->GetSpaceAbove() + first->GetSpaceBelow() + 4);
-        const int count = available * fifths / 5 / height;
-        ASSERT_GE(count, 3);
         constexpr int kBars = 40;
-        for (int i = 0; i < count; ++i) {
-            auto stave = i == 0 ? first : song.AddStave("S" + std::to_string(i), 0);
-            for (int beat = 0; beat < 4 * kBars; ++beat) song.AddNote(track, stave, beat * 240, songs::Tone(6, 4), 240);
-        }
-        const auto path = home / ("fifths-" + std::to_string(fifths) + ".ztw");
-        ASSERT_TRUE(songs::SaveSong(context, path));
+        const auto path = StackedSong(
+            "fifths-" + std::to_string(fifths) + ".ztw",
+            [fifths](int available, int height) {
+                const int count = available * fifths / 5 / height;
+                EXPECT_GE(count, 3);
+                return count;
+            },
+            [](songs::SongBuilder& song, const auto& track, const auto& stave) {
+                for (int beat = 0; beat < 4 * kBars; ++beat) song.AddNote(track, stave, beat * 240, songs::Tone(6, 4), 240);
+            });
 
         const FileReport report = Check(path);
         ASSERT_GE(report.pages, 3);
