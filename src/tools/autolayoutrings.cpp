@@ -4,9 +4,14 @@
 // the grid rounds them, not in the order they were heard to end, so that the notes left to ring
 // look like a chord held under moving notes and are cut into tied pieces. Judged by where they
 // are heard to end, each note that every later one outlasts is written up to the next onset.
+// A key struck again while it rings is heard to end its strokes in the order they were struck:
+// the file's note-offs do not say which stroke each ends, and the import may end the later one
+// first (a note-off of the later stroke's velocity), so that the earlier seems to ring on over
+// the arpeggio's next notes.
 
 #include <algorithm>
 #include <iterator>
+#include <map>
 #include <memory>
 #include <vector>
 
@@ -28,6 +33,9 @@ struct Sounding {
     Note* note;
     int writtenEnd;
     int heardEnd;
+    // Heard to end where another stroke of its key was paired to end: the length the import
+    // gave it is no value the file wrote.
+    bool reordered = false;
 };
 
 Sounding SoundingOf(Note* note) {
@@ -39,6 +47,29 @@ Sounding SoundingOf(Note* note) {
         last = next;
     }
     return {note, last->GetTick() + last->GetDuration(), HeardEndOf(*last)};
+}
+
+// The heard ends of the strokes of each key that overlap, given out again in the order the
+// strokes were struck. Each still ends after its start: no more strokes end by any time than
+// were struck before it.
+void EndStrokesInOrder(std::vector<Sounding>& struck) {
+    std::map<int, std::vector<Sounding*>> byKey;
+    for (Sounding& sounding : struck) byKey[sounding.note->GetPitch()].push_back(&sounding);
+    for (auto& [key, strokes] : byKey) {
+        for (std::size_t first = 0, next = 0; first < strokes.size(); first = next) {
+            int reach = strokes[first]->heardEnd;
+            std::vector<int> ends{reach};
+            for (next = first + 1; next < strokes.size() && strokes[next]->note->GetTick() < reach; ++next) {
+                reach = std::max(reach, strokes[next]->heardEnd);
+                ends.push_back(strokes[next]->heardEnd);
+            }
+            std::ranges::sort(ends);
+            for (std::size_t k = first; k < next; ++k) {
+                strokes[k]->reordered = strokes[k]->heardEnd != ends[k - first];
+                strokes[k]->heardEnd = ends[k - first];
+            }
+        }
+    }
 }
 
 bool StrikesAlone(const Note& note) {
@@ -56,6 +87,7 @@ std::vector<AutoLayout::Ringing> AutoLayout::FindLetRingNotes(Walk notes) const 
     for (Note* note : notes) {
         if (StrikesAlone(*note)) struck.push_back(SoundingOf(note));
     }
+    EndStrokesInOrder(struck);
     // Where the note before was heard to end: a note it rings into belongs to the run.
     int heardBefore = -1;
     for (std::size_t i = 0; i < struck.size(); ++i) {
@@ -68,7 +100,7 @@ std::vector<AutoLayout::Ringing> AutoLayout::FindLetRingNotes(Walk notes) const 
         const bool rungInto = heardBefore > tick;
         heardBefore = std::max(heardBefore, held.heardEnd);
         // A note the file writes as one value is held as written, over the notes of another line.
-        if (!alone || next == struck.size() || m_written.contains(held.note)) continue;
+        if (!alone || next == struck.size() || (m_written.contains(held.note) && !held.reordered)) continue;
         // An arpeggio strikes one note at a time, each outlasting the note held over it.
         int onsets = 0;
         bool outlasted = true;

@@ -389,7 +389,9 @@ constexpr CountCeiling kCountCeilings[] = {
     // chains of tied pieces.
     // The last stroke of a roll in 64ths stays in its bar, where a 32nd grid carried it onto
     // the note after the roll and cut that note in two.
-    {"orchestral-export.mid", true, {0, 0, 0, 0, 3, 0}},
+    // A harp's arpeggio turning at its top, the way down striking keys that still ring, is
+    // quavers whichever press of a key each note-off was paired with.
+    {"orchestral-export.mid", true, {0, 0, 0, 0, 0, 0}},
     {"data/chorale.mid", false, {9, 0, 0, 0, 0, 0}},
     {"data/chorale.mid", true, {0, 0, 0, 0, 0, 0}},
     {"data/gymnopedie-played-onetrack.mid", false, {30, 0, 0, 0, 0, 0}},

@@ -1695,6 +1695,39 @@ TEST_F(AutoLayoutTest, AnArpeggioLeftToRingIsWrittenToEachNextOnsetAsHeard) {
     ExpectSelectionListed();
 }
 
+// The same arpeggio turning at its top and coming down while every note rings: the way down
+// strikes keys still ringing, and the file's note-offs do not say which press of a key each
+// ends. The import ends the earlier press first, or the later one where the note-off has the
+// later press's velocity, so that the earlier seems to ring on over the next notes. However
+// they are paired, each note is a quaver up to the next onset, untied, and sounds as before.
+struct TurningArpeggioCase {
+    const char* name;
+    int ends[8];  // where each note is heard to end, as paired
+};
+
+const TurningArpeggioCase kTurningArpeggioCases[] = {
+    {"PressesEndInTheOrderStruck", {768, 792, 816, 840, 864, 888, 912, 936}},
+    {"TheTopKeysLaterPressEndsFirst", {768, 792, 816, 888, 864, 840, 912, 936}},
+    {"EachKeyStruckAgainEndsItsLaterPressFirst", {768, 792, 912, 888, 864, 840, 816, 936}},
+};
+
+class AutoLayoutTurningArpeggio : public AutoLayoutTest, public ::testing::WithParamInterface<TurningArpeggioCase> {};
+
+TEST_P(AutoLayoutTurningArpeggio, IsWrittenInQuaversAndSoundsAsPlayed) {
+    constexpr int kTones[] = {28, 30, 32, 34, 36, 34, 32, 30};
+    for (int k = 0; k < 8; ++k)
+        Played({.tick = 120 * k, .tone = kTones[k], .duration = GetParam().ends[k] - 120 * k});
+    const auto heard = Sounds();
+    Run(AutoLayoutArgs{});
+    EXPECT_EQ(NotesAsWritten(*world.song),
+              "0:28/120 120:30/120 240:32/120 360:34/120 480:36/120 600:34/120 720:32/120 840:30/120");
+    EXPECT_EQ(Sounds(), heard);
+    ExpectSelectionListed();
+}
+
+INSTANTIATE_TEST_SUITE_P(LetRing, AutoLayoutTurningArpeggio, ::testing::ValuesIn(kTurningArpeggioCases),
+                         [](const auto& info) { return std::string(info.param.name); });
+
 // A played note that the quantising wrote over the bar line, though it is heard to end before
 // it, keeps no silent piece in the next bar: it ends at the bar line and sounds as played.
 TEST_F(AutoLayoutTest, APieceOverTheBarLineThatSoundsNothingGoes) {
