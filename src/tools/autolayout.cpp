@@ -4,6 +4,7 @@
 #include <array>
 #include <cstdint>
 #include <cstdlib>
+#include <iterator>
 #include <limits>
 #include <map>
 #include <optional>
@@ -1005,8 +1006,23 @@ void AutoLayout::WriteTuplets(const SmartQuantiseRequest& request) {
                 ++i;
                 continue;
             }
-            if (WriteTripletsInBeat(beat.notes, beat.start, beat.silentFrom, request))
+            if (WriteTripletsInBeat(beat.notes, beat.start, beat.silentFrom, request)) {
                 untouched.insert(untouched.end(), beat.notes.begin(), beat.notes.end());
+                continue;
+            }
+            // A roll's last stroke of the beat falls a twelfth before the next beat, among the
+            // notes that anticipate it.
+            NoteGroup strokes = beat.notes;
+            NoteGroup* next = i + 1 < beats.size() && beats[i + 1].start == beat.start + m_crotchet ? &beats[i + 1].notes
+                                                                                                  : nullptr;
+            const auto early = [&](const Note* note) {
+                return note->GetTick() + note->GetPlayStartOffset() < beat.start + m_crotchet;
+            };
+            if (next) std::ranges::copy_if(*next, std::back_inserter(strokes), early);
+            if (WriteDemisemiquaverSextuplets(strokes, beat.start, request)) {
+                untouched.insert(untouched.end(), strokes.begin(), strokes.end());
+                if (next) std::erase_if(*next, early);
+            }
         }
     });
     if (untouched.empty()) return;
@@ -1081,6 +1097,55 @@ bool AutoLayout::WriteTripletsInBeat(const NoteGroup& beat, int beatStart, int s
     WriteTupletPlaces(placed, {beatStart, unit, units, value}, request);
     const RestChoice rest = RestForSize(value, c);
     LinkTupletWithRests(placed, beatStart, unit, units, rest.glyph, rest.displayPitch);
+    return true;
+}
+
+bool AutoLayout::WriteDemisemiquaverSextuplets(const NoteGroup& beat, int beatStart,
+                                               const SmartQuantiseRequest& request) {
+    if (m_crotchet % 12 != 0 || beat.empty()) return false;
+    const int c = m_crotchet;
+    const int slack = VisualQuantiseSlack(request.staccato, c);
+    const int unit = c / 12;
+    constexpr int kPlaces = 6;
+    // Each stroke pays the same margin as a triplet's note; one stroke at least stands between
+    // the sextuplet semiquavers' places, or those are what the beat holds.
+    const int margin = c / 48;
+    int cost = 0;
+    int straightCost = 0;
+    bool between = false;
+    for (const Note* note : beat) {
+        const int heard = note->GetDuration() + note->GetDurationOffset();
+        const int grid = WrittenGrid(heard + slack, c);
+        if (grid > c / 8) return false;
+        const int position = note->GetTick() + note->GetPlayStartOffset() - beatStart;
+        straightCost += DistanceToGrid(position, grid);
+        cost += DistanceToGrid(position, unit) + margin;
+        between = between || DistanceToGrid(position, unit) < DistanceToGrid(position, c / 6);
+    }
+    if (!between || cost >= straightCost) return false;
+    // Each half of the beat that holds strokes opens with one: the places of a half before
+    // its first stroke would be rests in the middle of the roll.
+    std::array<std::vector<TupletPlace>, 2> halves;
+    for (Note* note : beat) {
+        if (const auto track = note->GetTrack(); track && !track->IsEditable()) return false;
+        const int position = note->GetTick() + note->GetPlayStartOffset() - beatStart;
+        const int at = (position + unit / 2) / unit;
+        if (at < 0 || at >= 2 * kPlaces) return false;
+        halves[static_cast<std::size_t>(at / kPlaces)].push_back({note, at % kPlaces, 0});
+    }
+    for (const auto& half : halves) {
+        if (!half.empty() && std::ranges::none_of(half, [](const TupletPlace& place) { return place.at == 0; }))
+            return false;
+    }
+    const int value = c / 8;
+    const RestChoice rest = RestForSize(value, c);
+    for (int start = beatStart; auto& half : halves) {
+        if (!half.empty()) {
+            WriteTupletPlaces(half, {start, unit, kPlaces, value}, request);
+            LinkTupletWithRests(half, start, unit, kPlaces, rest.glyph, rest.displayPitch);
+        }
+        start += kPlaces * unit;
+    }
     return true;
 }
 

@@ -757,7 +757,10 @@ constexpr Ceiling kExportCeilings[] = {
     // Tremolos and rolls written out in 64ths keep their strokes as 64ths, each on its own
     // place, where a 32nd grid struck two of one key at one place: each roll takes twice the
     // columns, 231 pages.
-    {"orchestral-export.mid", true, 231, 24, {0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0}},
+    // Rolls in demisemiquaver sextuplets keep each stroke at its own place in two sextuplets a
+    // beat, where the straight grid struck two of one key at one place: twelve columns a beat
+    // where they took eight, 244 pages.
+    {"orchestral-export.mid", true, 244, 24, {0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0}},
 };
 
 void ExpectWithin(const Ceiling& ceiling, const FileReport& report) {

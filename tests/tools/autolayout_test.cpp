@@ -2123,6 +2123,15 @@ struct TripletWithRests {
     const char* tuplets;  // first-last/count, r for a rest end, n for a note
 };
 
+// Strokes of one key every step ticks from start up to end, each heard for length, then the
+// notes after them.
+std::vector<NoteSpec> Strokes(int start, int end, int step, int length, std::vector<NoteSpec> after) {
+    std::vector<NoteSpec> notes;
+    for (int tick = start; tick < end; tick += step) notes.push_back({.tick = tick, .tone = 37, .duration = length});
+    notes.insert(notes.end(), after.begin(), after.end());
+    return notes;
+}
+
 const TripletWithRests kTripletsWithRests[] = {
     {"RestRestNote", 2, 4, {{.tick = 163, .tone = 37, .duration = 75}, {.tick = 238, .duration = 235}},
      "r0:117 r80:117 n160:37/120u n240:35/240u", "r0-n160/3 "},
@@ -2177,6 +2186,17 @@ const TripletWithRests kTripletsWithRests[] = {
     {"ShortNotesAtThosePlacesAreQuaverTriplets", 2, 4,
      {{.tick = 161, .tone = 35, .duration = 75}, {.tick = 321, .tone = 36, .duration = 75}}, nullptr,
      "r0-n160/3 r240-r400/3 "},
+    // A roll in demisemiquaver sextuplets (a stroke every 20 ticks, heard short of the next):
+    // two sextuplets a beat, each stroke at its own place, where the straight grid put two
+    // strokes of the key at one place. Through half the beat, one sextuplet; straight
+    // demisemiquavers and sextuplet semiquavers keep their own writing.
+    {"DemisemiquaverSextupletRoll", 2, 4, Strokes(0, 240, 20, 16, {{.tick = 240, .duration = 230}}), nullptr,
+     "n0-n100/6 n120-n220/6 "},
+    {"HalfABeatOfSextupletRoll", 2, 4, Strokes(0, 120, 20, 16, {{.tick = 240, .duration = 230}}), nullptr,
+     "n0-n100/6 "},
+    {"DemisemiquaverRollStaysStraight", 2, 4, Strokes(0, 240, 30, 24, {{.tick = 240, .duration = 230}}), nullptr, ""},
+    {"SemiquaverSextupletsStaySixths", 2, 4, Strokes(0, 240, 40, 32, {{.tick = 240, .duration = 230}}), nullptr,
+     "n0-n200/6 "},
 };
 
 class AutoLayoutTripletsWithRests : public AutoLayoutTriplets, public ::testing::WithParamInterface<TripletWithRests> {
