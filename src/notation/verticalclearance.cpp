@@ -212,6 +212,12 @@ void AddCurvesInk(const MusicObjectImpl& note, const zt::IPageLine& line, int s,
     AddTupletInk(note.GetTripletRight(), line, s, ink);
 }
 
+// A rest as it is drawn, and the tuplet mark that opens with it (a triplet of rest, note, note).
+void AddRestAndTupletInk(const Ornament& rest, const zt::IPageLine& line, int s, std::vector<InkBox>& ink) {
+    AddRestInk(rest, s, ink);
+    AddTupletInk(rest.GetTripletRight(), line, s, ink);
+}
+
 SignExtent DynamicExtent(const Ornament& dynamic, int s) {
     const int x = dynamic.GetX() + dynamic.GetXOffset();
     const auto rect = dynamic.GetBoundingRect();
@@ -373,7 +379,7 @@ std::vector<InkBox> MarkObstacles(const ISong& song, const zt::IPageLine& line, 
         const auto* ornament = dynamic_cast<const Ornament*>(&object);
         if (!ornament) return;
         if (zt::IsRestGlyph(ornament->GetGlyph())) {
-            AddRestInk(*ornament, s, ink);
+            AddRestAndTupletInk(*ornament, line, s, ink);
         } else if (IsDynamicGlyph(ornament->GetGlyph())) {
             const auto sign = DynamicExtent(*ornament, s);
             if (sign.y >= 0) ink.push_back(BoxAt(sign, DynamicBaseline(*ornament, s)));
@@ -443,7 +449,7 @@ void AddObjectInk(MusicObjectImpl& object, const zt::IPageLine& line, int s, std
         AddNoteInk(object, s, ink);
         AddCurvesInk(object, line, s, ink);
     } else if (const auto* rest = KindAs<Ornament>(&object); rest && zt::IsRestGlyph(rest->GetGlyph())) {
-        AddRestInk(*rest, s, ink);
+        AddRestAndTupletInk(*rest, line, s, ink);
     } else if (const auto* dynamic = KindAs<Ornament>(&object); dynamic && IsDynamicGlyph(dynamic->GetGlyph())) {
         const auto sign = DynamicExtent(*dynamic, s);
         if (sign.y >= 0) ink.push_back(BoxAt(sign, DynamicBaseline(*dynamic, s)));

@@ -16,6 +16,7 @@
 #include "notation/pedalregion.h"
 #include "notation/restplacement.h"
 #include "notes/note.h"
+#include "notes/tieimpl.h"
 #include "page_window_fixture.h"
 #include "platform/kit/dialogtester.h"
 #include "song/displayobjecttype.h"
@@ -30,6 +31,7 @@ namespace {
 
 constexpr int kRoomPianoGlyph = 161;
 constexpr int kCrotchetRestGlyph = 116;
+constexpr int kQuaverRestGlyph = 117;
 
 class StaveRoomTest : public PageWindowFixture {
 protected:
@@ -131,24 +133,42 @@ TEST_F(StaveRoomTest, ARestPushedUnderItsStaveGetsRoom) {
 
 // A triplet of high notes on the lower stave, stems up, has its mark over the stems: the gap
 // makes room for the bracket and its number too, not for the stems alone, or the number stands
-// in the upper stave's music.
+// in the upper stave's music. So too when the triplet opens with a rest (rest, note, note).
 TEST_F(StaveRoomTest, ATupletMarkOverTheLowerStaveGetsRoom) {
-    // The top line of a treble stave is 45.
-    auto first = AddNote(lower, 0, 47, Note::kStemUp);
-    AddNote(lower, 160, 47, Note::kStemUp);
-    auto last = AddNote(lower, 320, 47, Note::kStemUp);
-    ASSERT_EQ(first->TupletTo(last, 3), 0);
-    ASSERT_TRUE(first->GetTripletRight());
-    LayOut();
-    const int s = Spacing();
-    std::optional<owl::TPoint> crown;
-    window->GetDisplayList()->ForEach([&](const IDisplayable& item) {
-        if (item.GetKind() == DisplayObjectType::Triplet) crown = item.GetPosition();
-    });
-    ASSERT_TRUE(crown) << "the mark is drawn";
-    ASSERT_LT(crown->y, first->GetStemEndY(false)) << "the mark over the stems";
-    // The number stands on the crown, its top about a spacing over it.
-    EXPECT_GE(crown->y - s - BottomLine(*upper), s / 2) << "paper between the upper stave and the number";
+    // The rest first, while no other mark makes room.
+    for (const bool opensWithRest : {true, false}) {
+        SCOPED_TRACE(opensWithRest ? "opening with a rest" : "opening with a note");
+        // A bar of its own for each; the top line of a treble stave is 45, and rests go by
+        // display pitch, the middle line at 35.
+        const int bar = opensWithRest ? 960 : 0;
+        std::shared_ptr<MusicObjectImpl> first;
+        if (opensWithRest) {
+            first = CreateOrnament(world.Services(), track, lower, bar, 35, kQuaverRestGlyph, 0);
+            world.song->GetNoteList()->Attach(first);
+        } else {
+            first = AddNote(lower, bar, 47, Note::kStemUp);
+        }
+        auto second = AddNote(lower, bar + 160, 47, Note::kStemUp);
+        auto last = AddNote(lower, bar + 320, 47, Note::kStemUp);
+        ASSERT_EQ(first->TupletTo(last, 3), 0);
+        const auto mark = std::dynamic_pointer_cast<TieImpl>(first->GetTripletRight());
+        ASSERT_TRUE(mark);
+        // A rest has no stem to take the side from: the mark is turned over the notes.
+        mark->SetFlip(1);
+        LayOut();
+        const int s = Spacing();
+        std::optional<owl::TPoint> crown;
+        window->GetDisplayList()->ForEach([&](const IDisplayable& item) {
+            const int x = item.GetPosition().x;
+            if (item.GetKind() == DisplayObjectType::Triplet && x > FirstLine().TickToX(bar, 0) &&
+                x < FirstLine().TickToX(bar + 480, 0))
+                crown = item.GetPosition();
+        });
+        ASSERT_TRUE(crown) << "the mark is drawn";
+        ASSERT_LT(crown->y, second->GetStemEndY(false)) << "the mark over the stems";
+        // The number stands on the crown, its top about a spacing over it.
+        EXPECT_GE(crown->y - s - BottomLine(*upper), s / 2) << "paper between the upper stave and the number";
+    }
 }
 
 // A line too tall for the page gives up its clear paper before any gap shrinks below what its
