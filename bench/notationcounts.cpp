@@ -49,6 +49,9 @@ namespace {
 
 using Voice = std::pair<const Stave*, const Track*>;
 
+// A passage beyond three ledger lines holds this many heads out there, in chords in a row.
+constexpr int kHeadsForAPassage = 4;
+
 // One note or rest of a voice: where it starts and the time its written value takes.
 struct Event {
     int tick = 0;
@@ -194,8 +197,10 @@ int BarsNotAddingUp(const ISong& song) {
 std::vector<Place> FindPassagesBeyondThreeLedgerLines(const ISong& song) {
     const GlobalList& globals = *song.GetGlobalList();
     const int crotchet = song.GetCrotchetDuration();
-    // A chord needs as many ledger lines as its farthest note: by voice, each tick's need.
-    std::map<Voice, std::map<int, bool>> beyond;
+    // By voice, the heads of each tick that need more than three ledger lines: a chord is as many
+    // heads to read off the lines as it holds there, so three dyads far below the stave weigh
+    // more than three single notes.
+    std::map<Voice, std::map<int, int>> beyond;
     for (const auto& [key, entry] : *song.GetNoteList()) {
         const Note* note = AsNote(entry);
         const auto stave = note ? note->GetStave() : nullptr;
@@ -203,17 +208,18 @@ std::vector<Place> FindPassagesBeyondThreeLedgerLines(const ISong& song) {
         // Four ledger lines or more: twelve steps or more from the middle line.
         const int middle = 2 * stave->GetClefOffsetAt(note->GetTick()) + 35;
         const bool far = std::abs(note->GetTone() - middle) >= 12;
-        bool& need = beyond[{stave.get(), note->GetTrack().get()}][note->GetTick()];
-        need = need || far;
+        beyond[{stave.get(), note->GetTrack().get()}][note->GetTick()] += far ? 1 : 0;
     }
     std::vector<Place> places;
     for (const auto& [voice, chords] : beyond) {
-        int run = 0;
+        int heads = 0;
         int first = 0;
         for (const auto& [tick, far] : chords) {
-            if (far && run == 0) first = tick;
-            run = far ? run + 1 : 0;
-            if (run == 4) places.push_back({voice.first, voice.second, globals.TimeToBar(first, crotchet), first});
+            if (far > 0 && heads == 0) first = tick;
+            const int before = heads;
+            heads = far > 0 ? heads + far : 0;
+            if (before < kHeadsForAPassage && heads >= kHeadsForAPassage)
+                places.push_back({voice.first, voice.second, globals.TimeToBar(first, crotchet), first});
         }
     }
     return places;

@@ -2194,7 +2194,8 @@ constexpr int kBassClef = 1;
 // beyond it.
 constexpr int kBeyondThreeLedgerLines = 12;
 // Fewer notes than this beyond three ledger lines read better on their ledger lines than
-// between two clef changes, which also take room in the line.
+// between two clef changes, which also take room in the line. A chord is as many notes to read
+// off the lines as it has heads out there.
 constexpr int kNotesForAClefPassage = 4;
 
 // The treble or bass clef of a clef offset; -1 for any other clef.
@@ -2337,7 +2338,7 @@ void AutoLayout::ChangeClefsForShortPassages() {
     for (auto& [stave, onsets] : staves) {
         const auto self = std::static_pointer_cast<Stave>(stave->GetSelf());
         const ModelServices services{stave->GetContext(), m_song, stave->GetNotifier(), stave->GetUndoManager()};
-        // The run: its first onset, the clef in force over it, and how many of its onsets stand
+        // The run: its first onset, the clef in force over it, and how many of its heads stand
         // beyond three ledger lines under that clef.
         std::optional<int> runStart;
         int runOwn = kTrebleClef;
@@ -2371,17 +2372,17 @@ void AutoLayout::ChangeClefsForShortPassages() {
             const int otherMiddle = 2 * Stave::ClefTypeOffset(other) + 35;
             const bool known = own >= 0;
             const bool fits = known && FitsUnder(tones, other, otherMiddle);
-            const bool far = fits && NotesBeyondLedgerLines(tones, ownMiddle) > 0;
+            const int beyond = fits ? NotesBeyondLedgerLines(tones, ownMiddle) : 0;
             const bool goesOn = fits && LedgerLines(tones, otherMiddle) <= LedgerLines(tones, ownMiddle);
-            if (runStart && own == runOwn && (far || goesOn)) {
-                runBeyond += far ? 1 : 0;
+            if (runStart && own == runOwn && (beyond > 0 || goesOn)) {
+                runBeyond += beyond;
                 continue;
             }
             if (runStart) close(tick);
-            if (far) {
+            if (beyond > 0) {
                 runStart = tick;
                 runOwn = own;
-                runBeyond = 1;
+                runBeyond = beyond;
             }
         }
         if (runStart) close(std::nullopt);

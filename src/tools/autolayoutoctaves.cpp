@@ -39,7 +39,8 @@ constexpr int kFarSteps = 12;
 // Steps from the middle line to the stave's outer line, and to the first ledger line beyond it.
 constexpr int kOuterLineSteps = 4;
 constexpr int kFirstLedgerSteps = 6;
-// A line over fewer such notes than this costs more reading than the ledger lines it spares.
+// A line over fewer such notes than this costs more reading than the ledger lines it spares; a
+// chord is as many notes as it has heads out there.
 constexpr int kFarNotesForALine = 4;
 // Where the line's anchor starts, in the treble positions regions are placed by; the page moves
 // it clear of the notes: just over the top line, or just under the bottom line.
@@ -73,6 +74,11 @@ struct Side {
     // High (or low) enough to stay under a line that covers its neighbours: on the outer line or
     // beyond, so that written an octave nearer it still stands on the stave.
     bool GoesOn(const Onset& onset) const { return Out(Nearest(onset)) >= kOuterLineSteps; }
+    // The onset's heads beyond three ledger lines.
+    int FarHeads(const Onset& onset) const {
+        return static_cast<int>(std::count_if(onset.notes.begin(), onset.notes.end(),
+                                              [this](const Note* note) { return Out(note->GetTone()) >= kFarSteps; }));
+    }
     // Worth starting or ending the line on: on a ledger line as written.
     bool IsOnLedgerLines(const Onset& onset) const { return Out(Farthest(onset)) >= kFirstLedgerSteps; }
 };
@@ -256,9 +262,8 @@ void AutoLayout::WriteOctaveLines() {
             // every tie whole under it or outside it.
             while (first < last && (!side->IsOnLedgerLines(*onsets[first]) || TiedFrom(*onsets[first]))) ++first;
             while (last > first && (!side->IsOnLedgerLines(*onsets[last]) || TiedOn(*onsets[last]))) --last;
-            const auto far = std::count_if(onsets.begin() + static_cast<std::ptrdiff_t>(first),
-                                           onsets.begin() + static_cast<std::ptrdiff_t>(last) + 1,
-                                           [&](const Onset* onset) { return side->IsFar(*onset); });
+            int far = 0;
+            for (std::size_t n = first; n <= last; ++n) far += side->IsFar(*onsets[n]) ? side->FarHeads(*onsets[n]) : 0;
             const int start = onsets[first]->tick;
             const int end = last + 1 < onsets.size() ? std::min(onsets[last]->end, onsets[last + 1]->tick)
                                                       : onsets[last]->end;

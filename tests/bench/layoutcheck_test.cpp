@@ -760,7 +760,9 @@ constexpr Ceiling kExportCeilings[] = {
     // Rolls in demisemiquaver sextuplets keep each stroke at its own place in two sextuplets a
     // beat, where the straight grid struck two of one key at one place: twelve columns a beat
     // where they took eight, 244 pages.
-    {"orchestral-export.mid", true, 244, 24, {0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0}},
+    // The harp's sweeps that start in dyads far below the stave take the bass clef for them
+    // (heads counted, not onsets): some seventy more pairs of clefs within their bars, 251.
+    {"orchestral-export.mid", true, 251, 24, {0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0}},
 };
 
 void ExpectWithin(const Ceiling& ceiling, const FileReport& report) {

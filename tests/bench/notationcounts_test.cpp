@@ -133,28 +133,36 @@ TEST(NotationCounts, TwoVoicesOnOneStaveEachFillTheirOwnBars) {
     EXPECT_EQ(counts::BarsNotAddingUp(song.Song()), 0);
 }
 
-TEST(NotationCounts, OnlyRunsOfFourChordsBeyondThreeLedgerLinesArePassages) {
+TEST(NotationCounts, OnlyRunsOfFourHeadsBeyondThreeLedgerLinesArePassages) {
     struct Case {
         int clef;
         int tone;
         int notes;
         int expected;
+        // The heads of each chord, a third apart down from the tone.
+        int heads = 1;
     };
     // Treble stave: the middle line is B4; four ledger lines below are the C at Tone(0, 4) - 5.
     const Case cases[] = {
-        {0, Tone(6, 2), 4, 1},  // B2 on a treble stave: beyond
-        {0, Tone(6, 2), 3, 0},  // three in a row are not a passage
-        {0, Tone(0, 4), 8, 0},  // middle C: one ledger line
-        {0, Tone(4, 6), 4, 1},  // G6 above: four ledger lines
-        {0, Tone(2, 6), 4, 0},  // E6: three
+        {0, Tone(6, 2), 4, 1},     // B2 on a treble stave: beyond
+        {0, Tone(6, 2), 3, 0},     // three in a row are not a passage
+        {0, Tone(6, 2), 3, 1, 2},  // three dyads are six heads to read off the lines
+        {0, Tone(6, 2), 2, 1, 2},  // and two are four
+        {0, Tone(6, 2), 1, 1, 4},  // as is one chord of four
+        {0, Tone(0, 4), 8, 0},     // middle C: one ledger line
+        {0, Tone(4, 6), 4, 1},     // G6 above: four ledger lines
+        {0, Tone(2, 6), 4, 0},     // E6: three
     };
     for (const Case& test : cases) {
-        SCOPED_TRACE(std::to_string(test.tone) + " x" + std::to_string(test.notes));
+        SCOPED_TRACE(std::to_string(test.tone) + " x" + std::to_string(test.notes) + " of " +
+                     std::to_string(test.heads));
         SmallSong song(test.clef);
-        for (int n = 0; n < test.notes; ++n) song.Add(n * c, test.tone, c);
+        for (int n = 0; n < test.notes; ++n) {
+            for (int head = 0; head < test.heads; ++head) song.Add(n * c, test.tone - 2 * head, c);
+        }
         EXPECT_EQ(counts::PassagesBeyondThreeLedgerLines(song.Song()), test.expected);
     }
-    // A chord counts as its farthest note; a note in range breaks the run.
+    // A chord counts only its heads beyond three ledger lines; one with none breaks the run.
     SmallSong song;
     for (int n = 0; n < 5; ++n) {
         song.Add(n * c, Tone(6, 4), c);
@@ -365,9 +373,10 @@ constexpr CountCeiling kCountCeilings[] = {
     {"little-waltz.ztw", true, {0, 0, 11, 0, 0, 0}},
     // A part of two hands on one track (the piano song) stands on two
     // staves: the import's unquantised bars are counted on each.
-    {"orchestral.mid", false, {3561, 387, 0, 0, 0, 0}},
+    // Passages are counted by heads: a chord by those of its heads far off the stave.
+    {"orchestral.mid", false, {3561, 393, 0, 0, 0, 0}},
     {"piano.mid", false, {480, 36, 0, 0, 0, 0}},
-    {"type0.mid", false, {754, 59, 0, 0, 0, 0}},
+    {"type0.mid", false, {754, 61, 0, 0, 0, 0}},
     // Runs far over a treble stave or under a bass stave are written under octave lines.
     // A drum head's sign is never drawn, so never needless.
     // Drum strokes are written up to the next stroke, never tied; a semibreve rest beside the
@@ -382,7 +391,8 @@ constexpr CountCeiling kCountCeilings[] = {
     // strikes its keys again, ending on one of them, is one held chord too.
     {"piano.mid", true, {0, 0, 0, 0, 0, 0}},
     {"type0.mid", true, {0, 0, 0, 0, 0, 0}},
-    {"orchestral-export.mid", false, {2378, 220, 0, 0, 0, 0}},
+    // Passages counted by heads: the harp's sweeps starting in dyads far below the stave.
+    {"orchestral-export.mid", false, {2378, 225, 0, 0, 0, 0}},
     // A harp's sweeps from its lowest strings take the bass clef for their low notes, right
     // after a bass-clef passage too.
     // A harp's top note struck again and again while it rings is the arpeggio's quavers, not
@@ -391,6 +401,8 @@ constexpr CountCeiling kCountCeilings[] = {
     // the note after the roll and cut that note in two.
     // A harp's arpeggio turning at its top, the way down striking keys that still ring, is
     // quavers whichever press of a key each note-off was paired with.
+    // A sweep starting in dyads far below the stave takes the bass clef for them: a chord is as
+    // many notes to read off the ledger lines as it has heads there.
     {"orchestral-export.mid", true, {0, 0, 0, 0, 0, 0}},
     {"data/chorale.mid", false, {9, 0, 0, 0, 0, 0}},
     {"data/chorale.mid", true, {0, 0, 0, 0, 0, 0}},

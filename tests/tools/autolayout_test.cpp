@@ -1884,11 +1884,15 @@ TEST_F(AutoLayoutTest, AFewNotesBeyondThreeLedgerLinesKeepTheStavesClef) {
 
 // A harp's sweep from its lowest strings up over a treble stave: no clef serves its whole bar,
 // so its low start takes the bass clef and the treble comes back where the sweep climbs to it.
-// A few low notes keep their ledger lines, and a second run changes nothing.
+// A few low notes keep their ledger lines, and a second run changes nothing. A chord is as many
+// notes to read off the lines as it has heads there.
 struct ShortClefCase {
     const char* name;
     std::vector<int> tones;  // semiquavers from the second bar
     const char* clefs;
+    // The first so many semiquavers are chords of this many keys, a third apart down from the tone.
+    int chords = 0;
+    int heads = 1;
 };
 
 class AutoLayoutShortClefs : public AutoLayoutTest, public ::testing::WithParamInterface<ShortClefCase> {
@@ -1906,8 +1910,11 @@ protected:
 TEST_P(AutoLayoutShortClefs, ASweepFromFarBelowATrebleStaveTakesTheBassClefForItsLowNotes) {
     const ShortClefCase& c = GetParam();
     Played({.tick = 0, .tone = 38, .duration = 960});
-    for (std::size_t n = 0; n < c.tones.size(); ++n)
-        Played({.tick = 960 + 60 * static_cast<int>(n), .tone = c.tones[n], .duration = 60});
+    for (std::size_t n = 0; n < c.tones.size(); ++n) {
+        const int heads = static_cast<int>(n) < c.chords ? c.heads : 1;
+        for (int head = 0; head < heads; ++head)
+            Played({.tick = 960 + 60 * static_cast<int>(n), .tone = c.tones[n] - 2 * head, .duration = 60});
+    }
     AutoLayoutArgs args = NothingOn();
     args.AutoOrient = true;
     Run(args);
@@ -1955,6 +1962,10 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(
         ShortClefCase{"FourLowNotesThenUp", {24, 26, 28, 29, 31, 33, 35, 37, 39, 41, 43, 45, 47, 49, 51, 53}, "960:1 1380:0 "},
         ShortClefCase{"ThreeLowNotes", {26, 28, 29, 37, 39, 41, 43, 45, 47, 49, 51, 53, 55, 53, 51, 49}, ""},
+        ShortClefCase{"ThreeLowDyads", {26, 28, 29, 37, 39, 41, 43, 45, 47, 49, 51, 53, 55, 53, 51, 49},
+                      "960:1 1140:0 ", 3, 2},
+        ShortClefCase{"OneLowChordOfFour", {29, 37, 39, 41, 43, 45, 47, 49, 51, 53, 55, 53, 51, 49, 47, 45},
+                      "960:1 1020:0 ", 1, 4},
         ShortClefCase{"LowToTheEnd", {45, 47, 49, 51, 53, 55, 53, 51, 49, 47, 45, 43, 29, 28, 26, 24}, "1680:1 "}),
     [](const auto& info) { return std::string(info.param.name); });
 
@@ -2355,6 +2366,12 @@ const OctaveLineCase kOctaveLineCases[] = {
      "8va 0-600 ",
      {46, 46, 46, 46, 53}},
     {"ThreeNotesKeepTheirLedgerLines", 0, {{0, 53}, {240, 53}, {480, 53}, {720, 41}}, "", {53, 53, 53, 41}},
+    // Two dyads are four heads to read off the ledger lines.
+    {"TwoDyadsOverATrebleStaveGoUnderAnOctaveLine",
+     0,
+     {{0, 55}, {0, 53}, {240, 55}, {240, 53}, {480, 41}},
+     "8va 0-480 ",
+     {46, 48, 46, 48, 41}},
     // A clef change solves it: the bass clef, no line.
     {"ARunFarUnderATrebleStaveTakesTheBassClef",
      0,
