@@ -162,8 +162,9 @@ private:
     bool WriteTripletsInBeat(const NoteGroup& beat, int beatStart, int silentFrom, const SmartQuantiseRequest& request);
     // Writes a beat of strokes shorter than a demisemiquaver, struck at twelfths of the beat that
     // the straight grid would gather two to a place, as two sextuplets of demisemiquavers: a
-    // roll or tremolo in sextuplets, each stroke at its own place.
-    bool WriteDemisemiquaverSextuplets(const NoteGroup& beat, int beatStart, const SmartQuantiseRequest& request);
+    // roll or tremolo in sextuplets, each stroke at its own place. A longer note struck at the
+    // half of a beat whose first half holds the roll is taken out of `beat`, left straight.
+    bool WriteDemisemiquaverSextuplets(NoteGroup& beat, int beatStart, const SmartQuantiseRequest& request);
     // The notes of one crotchet beat of a walk, as the tuplets are looked for: where the beat
     // starts and where the voice fell silent before it.
     struct BeatNotes {

@@ -2197,6 +2197,21 @@ const TripletWithRests kTripletsWithRests[] = {
     {"DemisemiquaverRollStaysStraight", 2, 4, Strokes(0, 240, 30, 24, {{.tick = 240, .duration = 230}}), nullptr, ""},
     {"SemiquaverSextupletsStaySixths", 2, 4, Strokes(0, 240, 40, 32, {{.tick = 240, .duration = 230}}), nullptr,
      "n0-n200/6 "},
+    // A tremolo in demisemiquavers whose last stroke falls a demisemiquaver before the beat,
+    // then one in sextuplets from the beat: the straight roll's last stroke is not the
+    // sextuplets' first place.
+    {"SextupletRollAfterADemisemiquaverRoll", 2, 4,
+     [] {
+         auto notes = Strokes(0, 240, 30, 24, {});
+         const auto sextuplets = Strokes(240, 480, 20, 16, {{.tick = 480, .duration = 230}});
+         notes.insert(notes.end(), sextuplets.begin(), sextuplets.end());
+         return notes;
+     }(),
+     nullptr, "n240-n340/6 n360-n460/6 "},
+    // A roll of half a bar of three crotchets ends at the half of a beat on the note after it,
+    // as a timpani roll into its last stroke is exported (played at 80 %).
+    {"SextupletRollIntoTheHalfOfTheBeat", 2, 4, Strokes(0, 120, 20, 16, {{.tick = 120, .duration = 192}}), nullptr,
+     "n0-n100/6 "},
 };
 
 class AutoLayoutTripletsWithRests : public AutoLayoutTriplets, public ::testing::WithParamInterface<TripletWithRests> {
@@ -2229,6 +2244,13 @@ TEST_P(AutoLayoutTripletsWithRests, AreWrittenWithTripletRests) {
     EXPECT_EQ(Tuplets(true), c.tuplets);
     // Heard where played, and at least for the time of its place.
     EXPECT_EQ(Onsets(), onsets);
+    // Each stroke at a place of its own: two of one key at one place would print as one head.
+    std::set<std::pair<int, int>> struck;
+    for (const auto& [key, entry] : *world.song->GetNoteList()) {
+        if (const auto* note = dynamic_cast<const Note*>(entry.get())) {
+            EXPECT_TRUE(struck.emplace(note->GetTick(), note->GetTone()).second) << "two strokes at " << note->GetTick();
+        }
+    }
     ExpectSelectionListed();
 }
 
