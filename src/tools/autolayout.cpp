@@ -340,6 +340,9 @@ int AutoLayout::Run() {
         // marks still are the selection, with nothing to gather again.
         ConcatenateTiedNotes();
     }
+    // Two strokes of one key at once are one head before any grid moves them: a repeated
+    // note that the quantising brings onto its neighbour's place is not one of them.
+    if (options.AutoSplit) MergeUnisonStrokes();
     FindTupletSpans();
     RememberWrittenNotes(options.DotsOrTiesIndex == 0);
     SmartQuantiseRequest request;

@@ -287,6 +287,14 @@ private:
     // A chord rolled from its lowest note up, or let go a little apart, is one chord of one
     // value at its first note's place, each note heard as played (autolayoutrolls.cpp).
     bool WriteRolledChords();
+    // A key struck twice at once in one voice and let go together is one note, as loud as the
+    // louder stroke and heard as long as the longer (autolayoutunisons.cpp).
+    struct Unison {
+        Note* kept;
+        Note* gone;
+    };
+    [[nodiscard]] std::vector<Unison> FindUnisonStrokes(Walk notes) const;
+    bool MergeUnisonStrokes();
     // A drum stroke is written as one value up to the next stroke of its walk, or to the end of
     // its beat, never tied, and heard as played (autolayoutdrums.cpp).
     struct Stroke {

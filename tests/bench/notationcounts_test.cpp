@@ -374,7 +374,9 @@ constexpr CountCeiling kCountCeilings[] = {
     // Drum strokes are written up to the next stroke, never tied; a semibreve rest beside the
     // notes of a long bar holds a semibreve, not the bar.
     // Arpeggios left to ring are written up to each next onset as they are heard.
-    {"orchestral.mid", true, {0, 0, 0, 0, 0, 0, 945}},
+    // A key struck twice at once in one voice (two horns or violins in unison on one track) is
+    // one head.
+    {"orchestral.mid", true, {0, 0, 0, 0, 0, 0, 0}},
     // Chords held under a melody that strikes their keys again are one held chord, not chains
     // of tied semiquavers.
     // Lines that go on together from one onset to the next keep their staves.
@@ -382,7 +384,7 @@ constexpr CountCeiling kCountCeilings[] = {
     // they broke the right hand's voices into tied pieces. A chord held under a melody that
     // strikes its keys again, ending on one of them, is one held chord too.
     {"piano.mid", true, {0, 0, 0, 0, 0, 0, 0}},
-    {"type0.mid", true, {0, 0, 0, 0, 0, 0, 118}},
+    {"type0.mid", true, {0, 0, 0, 0, 0, 0, 0}},
     {"orchestral-export.mid", false, {2378, 220, 0, 0, 0, 0, 178}},
     // A harp's sweeps from its lowest strings take the bass clef for their low notes, right
     // after a bass-clef passage too.
@@ -392,7 +394,10 @@ constexpr CountCeiling kCountCeilings[] = {
     // the note after the roll and cut that note in two.
     // A harp's arpeggio turning at its top, the way down striking keys that still ring, is
     // quavers whichever press of a key each note-off was paired with.
-    {"orchestral-export.mid", true, {0, 0, 0, 0, 0, 0, 178}},
+    // Two trombones in unison on one track are one head; a roll in 32nd sextuplets after a
+    // straight roll, or ending at the half of a beat, is written in sextuplets, each stroke at
+    // its own place.
+    {"orchestral-export.mid", true, {0, 0, 0, 0, 0, 0, 0}},
     {"data/chorale.mid", false, {9, 0, 0, 0, 0, 0, 0}},
     {"data/chorale.mid", true, {0, 0, 0, 0, 0, 0, 0}},
     {"data/gymnopedie-played-onetrack.mid", false, {30, 0, 0, 0, 0, 0, 0}},
