@@ -42,6 +42,7 @@ Counts& Counts::operator+=(const Counts& other) {
     needlessAccidentals += other.needlessAccidentals;
     needlessTies += other.needlessTies;
     notesWithoutANoteOn += other.notesWithoutANoteOn;
+    unisonStrokes += other.unisonStrokes;
     return *this;
 }
 
@@ -248,6 +249,10 @@ std::vector<Place> FindUnisonStrokes(const ISong& song) {
             keys.push_back(note->GetPitch());
     }
     return places;
+}
+
+int UnisonStrokes(const ISong& song) {
+    return static_cast<int>(FindUnisonStrokes(song).size());
 }
 
 std::string FormatPlace(const char* what, const Place& place) {
@@ -471,6 +476,7 @@ Counts CountSong(IContext& context) {
     counts.emptyBarsAfterTheEnd = EmptyBarsAfterTheEnd(context);
     counts.needlessAccidentals = NeedlessAccidentals(context);
     counts.needlessTies = NeedlessTies(*song, DisplaySettingsOf(&context).AllowDoubleDottedNotes != 0);
+    counts.unisonStrokes = UnisonStrokes(*song);
     return counts;
 }
 
@@ -481,7 +487,8 @@ std::string FormatCounts(const Counts& counts) {
         << "empty bars after the end: " << counts.emptyBarsAfterTheEnd << "\n"
         << "needless accidentals: " << counts.needlessAccidentals << "\n"
         << "needless ties: " << counts.needlessTies << "\n"
-        << "notes without a note-on: " << counts.notesWithoutANoteOn;
+        << "notes without a note-on: " << counts.notesWithoutANoteOn << "\n"
+        << "unison strokes: " << counts.unisonStrokes;
     return out.str();
 }
 

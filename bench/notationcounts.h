@@ -16,7 +16,9 @@
 //     or not) at that place could write: its start a multiple of its own length, or of the
 //     shorter of its undotted value and the beat;
 //   - notes without a note-on: for a Standard MIDI File, the notes of the import beyond the
-//     note-ons of their pitch in the file (the pitch a note sounds, under an octave line too).
+//     note-ons of their pitch in the file (the pitch a note sounds, under an octave line too);
+//   - unison strokes: notes of one voice struck at the tick and on the key of another of its
+//     notes, which print as one head for two strokes (a repeated note written onto the next).
 
 #include <array>
 #include <cstdint>
@@ -43,6 +45,7 @@ struct Counts {
     int needlessAccidentals = 0;
     int needlessTies = 0;
     int notesWithoutANoteOn = 0;
+    int unisonStrokes = 0;
 
     Counts& operator+=(const Counts& other);
     friend bool operator==(const Counts&, const Counts&) = default;
@@ -61,8 +64,9 @@ struct Place {
 std::vector<Place> FindBarsNotAddingUp(const ISong& song);
 std::vector<Place> FindPassagesBeyondThreeLedgerLines(const ISong& song);
 // Two notes of one key struck at one tick in one voice: a stroke of a run written onto the
-// next, one head for two strokes. Listed only, beside the counts.
+// next, one head for two strokes.
 std::vector<Place> FindUnisonStrokes(const ISong& song);
+int UnisonStrokes(const ISong& song);
 std::string FormatPlace(const char* what, const Place& place);
 // The printed pages' last bar against the last note's end: the song's pages are laid out for
 // print to find where they end.

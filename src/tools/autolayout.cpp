@@ -340,6 +340,9 @@ int AutoLayout::Run() {
         // marks still are the selection, with nothing to gather again.
         ConcatenateTiedNotes();
     }
+    // Two strokes of one key at once are one head before any grid moves them: a repeated
+    // note that the quantising brings onto its neighbour's place is not one of them.
+    if (options.AutoSplit) MergeUnisonStrokes();
     FindTupletSpans();
     RememberWrittenNotes(options.DotsOrTiesIndex == 0);
     SmartQuantiseRequest request;
@@ -1019,6 +1022,12 @@ void AutoLayout::WriteTuplets(const SmartQuantiseRequest& request) {
                 return note->GetTick() + note->GetPlayStartOffset() < beat.start + m_crotchet;
             };
             if (next) std::ranges::copy_if(*next, std::back_inserter(strokes), early);
+            // The last stroke of a roll in straight 32nds that ends on the beat is that roll's,
+            // struck before this beat's first place: left to the straight grid, not in the way
+            // of a roll in sextuplets that starts on the beat.
+            std::erase_if(strokes, [&](const Note* note) {
+                return note->GetTick() + note->GetPlayStartOffset() < beat.start - m_crotchet / 24;
+            });
             if (WriteDemisemiquaverSextuplets(strokes, beat.start, request)) {
                 untouched.insert(untouched.end(), strokes.begin(), strokes.end());
                 if (next) std::erase_if(*next, early);
@@ -1100,13 +1109,29 @@ bool AutoLayout::WriteTripletsInBeat(const NoteGroup& beat, int beatStart, int s
     return true;
 }
 
-bool AutoLayout::WriteDemisemiquaverSextuplets(const NoteGroup& beat, int beatStart,
-                                               const SmartQuantiseRequest& request) {
+bool AutoLayout::WriteDemisemiquaverSextuplets(NoteGroup& beat, int beatStart, const SmartQuantiseRequest& request) {
     if (m_crotchet % 12 != 0 || beat.empty()) return false;
     const int c = m_crotchet;
     const int slack = VisualQuantiseSlack(request.staccato, c);
     const int unit = c / 12;
     constexpr int kPlaces = 6;
+    const auto isLong = [&](const Note* note) {
+        return WrittenGrid(note->GetDuration() + note->GetDurationOffset() + slack, c) > c / 8;
+    };
+    const auto place = [&](const Note* note) {
+        const int position = note->GetTick() + note->GetPlayStartOffset() - beatStart;
+        return position < -unit / 2 ? -1 : (position + unit / 2) / unit;
+    };
+    // A roll through the first half of the beat that ends on a longer note struck at the half
+    // (a roll of half a bar of three crotchets into the note after it): the sextuplet holds the
+    // roll, and the note keeps its straight place and value.
+    if (std::ranges::any_of(beat, isLong)) {
+        for (const Note* note : beat) {
+            if (place(note) >= kPlaces && !(isLong(note) && place(note) == kPlaces)) return false;
+        }
+        std::erase_if(beat, isLong);
+        if (beat.empty()) return false;
+    }
     // Each stroke pays the same margin as a triplet's note; one stroke at least stands between
     // the sextuplet semiquavers' places, or those are what the beat holds.
     const int margin = c / 48;
@@ -1128,8 +1153,7 @@ bool AutoLayout::WriteDemisemiquaverSextuplets(const NoteGroup& beat, int beatSt
     std::array<std::vector<TupletPlace>, 2> halves;
     for (Note* note : beat) {
         if (const auto track = note->GetTrack(); track && !track->IsEditable()) return false;
-        const int position = note->GetTick() + note->GetPlayStartOffset() - beatStart;
-        const int at = (position + unit / 2) / unit;
+        const int at = place(note);
         if (at < 0 || at >= 2 * kPlaces) return false;
         halves[static_cast<std::size_t>(at / kPlaces)].push_back({note, at % kPlaces, 0});
     }

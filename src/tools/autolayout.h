@@ -162,8 +162,9 @@ private:
     bool WriteTripletsInBeat(const NoteGroup& beat, int beatStart, int silentFrom, const SmartQuantiseRequest& request);
     // Writes a beat of strokes shorter than a demisemiquaver, struck at twelfths of the beat that
     // the straight grid would gather two to a place, as two sextuplets of demisemiquavers: a
-    // roll or tremolo in sextuplets, each stroke at its own place.
-    bool WriteDemisemiquaverSextuplets(const NoteGroup& beat, int beatStart, const SmartQuantiseRequest& request);
+    // roll or tremolo in sextuplets, each stroke at its own place. A longer note struck at the
+    // half of a beat whose first half holds the roll is taken out of `beat`, left straight.
+    bool WriteDemisemiquaverSextuplets(NoteGroup& beat, int beatStart, const SmartQuantiseRequest& request);
     // The notes of one crotchet beat of a walk, as the tuplets are looked for: where the beat
     // starts and where the voice fell silent before it.
     struct BeatNotes {
@@ -286,6 +287,14 @@ private:
     // A chord rolled from its lowest note up, or let go a little apart, is one chord of one
     // value at its first note's place, each note heard as played (autolayoutrolls.cpp).
     bool WriteRolledChords();
+    // A key struck twice at once in one voice and let go together is one note, as loud as the
+    // louder stroke and heard as long as the longer (autolayoutunisons.cpp).
+    struct Unison {
+        Note* kept;
+        Note* gone;
+    };
+    [[nodiscard]] std::vector<Unison> FindUnisonStrokes(Walk notes) const;
+    bool MergeUnisonStrokes();
     // A drum stroke is written as one value up to the next stroke of its walk, or to the end of
     // its beat, never tied, and heard as played (autolayoutdrums.cpp).
     struct Stroke {

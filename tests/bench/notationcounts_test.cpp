@@ -220,6 +220,7 @@ TEST(NotationCounts, TwoStrokesOfOneKeyAtOneTickOfAVoiceAreListed) {
         song.song.AddNote(other, song.stave, 0, test.secondTone, c / 8);
         song.Add(c / 8, Tone(0, 5), c / 8);
         const auto places = counts::FindUnisonStrokes(song.Song());
+        EXPECT_EQ(counts::UnisonStrokes(song.Song()), static_cast<int>(test.expected));
         ASSERT_EQ(places.size(), test.expected);
         for (const auto& place : places) EXPECT_EQ(place.tick, 0);
     }
@@ -295,13 +296,13 @@ TEST(NotationCounts, ANoteUnderAnOctaveLineIsCountedAtTheKeyItSounds) {
 }
 
 TEST(NotationCounts, TheReportHasOneLineForEachCount) {
-    const counts::Counts some{1, 2, 3, 4, 5, 6};
+    const counts::Counts some{1, 2, 3, 4, 5, 6, 7};
     EXPECT_EQ(counts::FormatCounts(some),
               "bars not adding up: 1\npassages beyond three ledger lines: 2\nempty bars after the end: 3\n"
-              "needless accidentals: 4\nneedless ties: 5\nnotes without a note-on: 6");
+              "needless accidentals: 4\nneedless ties: 5\nnotes without a note-on: 6\nunison strokes: 7");
     counts::Counts sum = some;
     sum += some;
-    EXPECT_EQ(sum, (counts::Counts{2, 4, 6, 8, 10, 12}));
+    EXPECT_EQ(sum, (counts::Counts{2, 4, 6, 8, 10, 12, 14}));
 }
 
 // Songs opened in a main window of their own, as layout_check opens them.
@@ -367,32 +368,34 @@ struct CountCeiling {
 // are pieces typeset by LilyPond, "played" (humanised) or merged into one track, or played as its
 // articulation script plays them (each note let go at 7/8 of its value, staccatos at half).
 constexpr CountCeiling kCountCeilings[] = {
-    {"evening-song.ztw", false, {0, 0, 11, 0, 0, 0}},
-    {"little-waltz.ztw", false, {0, 0, 11, 0, 0, 0}},
-    {"evening-song.ztw", true, {0, 0, 11, 0, 0, 0}},
-    {"little-waltz.ztw", true, {0, 0, 11, 0, 0, 0}},
+    {"evening-song.ztw", false, {0, 0, 11, 0, 0, 0, 0}},
+    {"little-waltz.ztw", false, {0, 0, 11, 0, 0, 0, 0}},
+    {"evening-song.ztw", true, {0, 0, 11, 0, 0, 0, 0}},
+    {"little-waltz.ztw", true, {0, 0, 11, 0, 0, 0, 0}},
     // A part of two hands on one track (the piano song) stands on two
     // staves: the import's unquantised bars are counted on each.
     // Passages are counted by heads: a chord by those of its heads far off the stave.
-    {"orchestral.mid", false, {3561, 393, 0, 0, 0, 0}},
-    {"piano.mid", false, {480, 36, 0, 0, 0, 0}},
-    {"type0.mid", false, {754, 61, 0, 0, 0, 0}},
+    {"orchestral.mid", false, {3561, 393, 0, 0, 0, 0, 945}},
+    {"piano.mid", false, {480, 36, 0, 0, 0, 0, 0}},
+    {"type0.mid", false, {754, 61, 0, 0, 0, 0, 118}},
     // Runs far over a treble stave or under a bass stave are written under octave lines.
     // A drum head's sign is never drawn, so never needless.
     // Drum strokes are written up to the next stroke, never tied; a semibreve rest beside the
     // notes of a long bar holds a semibreve, not the bar.
     // Arpeggios left to ring are written up to each next onset as they are heard.
-    {"orchestral.mid", true, {0, 0, 0, 0, 0, 0}},
+    // A key struck twice at once in one voice (two horns or violins in unison on one track) is
+    // one head.
+    {"orchestral.mid", true, {0, 0, 0, 0, 0, 0, 0}},
     // Chords held under a melody that strikes their keys again are one held chord, not chains
     // of tied semiquavers.
     // Lines that go on together from one onset to the next keep their staves.
     // The left hand's quavers climbing into the right hand's range stay on its stave, where
     // they broke the right hand's voices into tied pieces. A chord held under a melody that
     // strikes its keys again, ending on one of them, is one held chord too.
-    {"piano.mid", true, {0, 0, 0, 0, 0, 0}},
-    {"type0.mid", true, {0, 0, 0, 0, 0, 0}},
+    {"piano.mid", true, {0, 0, 0, 0, 0, 0, 0}},
+    {"type0.mid", true, {0, 0, 0, 0, 0, 0, 0}},
     // Passages counted by heads: the harp's sweeps starting in dyads far below the stave.
-    {"orchestral-export.mid", false, {2378, 225, 0, 0, 0, 0}},
+    {"orchestral-export.mid", false, {2378, 225, 0, 0, 0, 0, 178}},
     // A harp's sweeps from its lowest strings take the bass clef for their low notes, right
     // after a bass-clef passage too.
     // A harp's top note struck again and again while it rings is the arpeggio's quavers, not
@@ -403,44 +406,47 @@ constexpr CountCeiling kCountCeilings[] = {
     // quavers whichever press of a key each note-off was paired with.
     // A sweep starting in dyads far below the stave takes the bass clef for them: a chord is as
     // many notes to read off the ledger lines as it has heads there.
-    {"orchestral-export.mid", true, {0, 0, 0, 0, 0, 0}},
-    {"data/chorale.mid", false, {9, 0, 0, 0, 0, 0}},
-    {"data/chorale.mid", true, {0, 0, 0, 0, 0, 0}},
-    {"data/gymnopedie-played-onetrack.mid", false, {30, 0, 0, 0, 0, 0}},
-    {"data/gymnopedie-played-onetrack.mid", true, {0, 0, 0, 0, 0, 0}},
-    {"data/chopin-e-minor-played.mid", false, {26, 0, 0, 0, 0, 0}},
-    {"data/chopin-e-minor-played.mid", true, {0, 0, 0, 0, 0, 0}},
-    {"data/chorale-played-onechannel.mid", false, {16, 0, 0, 0, 0, 0}},
+    // Two trombones in unison on one track are one head; a roll in 32nd sextuplets after a
+    // straight roll, or ending at the half of a beat, is written in sextuplets, each stroke at
+    // its own place.
+    {"orchestral-export.mid", true, {0, 0, 0, 0, 0, 0, 0}},
+    {"data/chorale.mid", false, {9, 0, 0, 0, 0, 0, 0}},
+    {"data/chorale.mid", true, {0, 0, 0, 0, 0, 0, 0}},
+    {"data/gymnopedie-played-onetrack.mid", false, {30, 0, 0, 0, 0, 0, 0}},
+    {"data/gymnopedie-played-onetrack.mid", true, {0, 0, 0, 0, 0, 0, 0}},
+    {"data/chopin-e-minor-played.mid", false, {26, 0, 0, 0, 0, 0, 0}},
+    {"data/chopin-e-minor-played.mid", true, {0, 0, 0, 0, 0, 0, 0}},
+    {"data/chorale-played-onechannel.mid", false, {16, 0, 0, 0, 0, 0, 0}},
     // The tenor stays on the bass's stave where the bass falls further below it than a hand
     // reaches: two voices on each stave, none tied across the beat.
-    {"data/chorale-played-onechannel.mid", true, {0, 0, 0, 0, 0, 0}},
-    {"data/short-notes-articulated.mid", false, {6, 0, 0, 0, 0, 0}},
-    {"data/short-notes-articulated.mid", true, {0, 0, 0, 0, 0, 0}},
+    {"data/chorale-played-onechannel.mid", true, {0, 0, 0, 0, 0, 0, 0}},
+    {"data/short-notes-articulated.mid", false, {6, 0, 0, 0, 0, 0, 0}},
+    {"data/short-notes-articulated.mid", true, {0, 0, 0, 0, 0, 0, 0}},
     // A tenor held under the quavers of the same hand, which strike its key again.
-    {"data/schumann-album-leaf-played-onechannel.mid", false, {14, 0, 0, 0, 0, 0}},
+    {"data/schumann-album-leaf-played-onechannel.mid", false, {14, 0, 0, 0, 0, 0, 2}},
     // A tenor's minim struck in unison with the line beside it is a voice of its own, kept whole.
-    {"data/schumann-album-leaf-played-onechannel.mid", true, {0, 0, 0, 0, 0, 0}},
+    {"data/schumann-album-leaf-played-onechannel.mid", true, {0, 0, 0, 0, 0, 0, 0}},
     // Notes that go on in one hand's rhythm stay on its stave.
-    {"data/climbing-left-hand-onechannel.mid", false, {10, 1, 0, 0, 0, 0}},
-    {"data/climbing-left-hand-onechannel.mid", true, {0, 0, 0, 0, 0, 0}},
+    {"data/climbing-left-hand-onechannel.mid", false, {10, 1, 0, 0, 0, 0, 2}},
+    {"data/climbing-left-hand-onechannel.mid", true, {0, 0, 0, 0, 0, 0, 0}},
     // A held bass let go where the arpeggio over it strikes its key again.
-    {"data/heldbass.mid", false, {9, 0, 0, 0, 0, 0}},
-    {"data/heldbass.mid", true, {0, 0, 0, 0, 0, 0}},
+    {"data/heldbass.mid", false, {9, 0, 0, 0, 0, 0, 0}},
+    {"data/heldbass.mid", true, {0, 0, 0, 0, 0, 0, 0}},
     // A piano piece of two tracks written out by a notation program (Reunion, Marc Sabatella,
     // CC BY 3.0): its last bar holds a bass under a sweep of four octaves, which the treble clef
     // and an octave line write over the held note. A crotchet struck under a dotted chord is
     // the lower voice.
-    {"data/reunion.mid", false, {24, 1, 0, 0, 0, 0}},
+    {"data/reunion.mid", false, {24, 1, 0, 0, 0, 0, 0}},
     // A crotchet triplet opening with a rest over a held bass note: the triplet over two beats,
     // the held note whole in a voice of its own.
-    {"data/reunion.mid", true, {0, 0, 0, 0, 6, 0}},
+    {"data/reunion.mid", true, {0, 0, 0, 0, 6, 0, 0}},
     // Triplets that open with rests or hold one: rests of the tuplet fill its time.
-    {"data/triplet-rests-played.mid", false, {8, 0, 0, 0, 0, 0}},
-    {"data/triplet-rests-played.mid", true, {0, 0, 0, 0, 0, 0}},
+    {"data/triplet-rests-played.mid", false, {8, 0, 0, 0, 0, 0, 0}},
+    {"data/triplet-rests-played.mid", true, {0, 0, 0, 0, 0, 0, 0}},
     // Crotchet triplets over two beats, opening with a rest over a held note or in silence, or
     // whole: each a tuplet, the held notes a voice of their own.
-    {"data/crotchet-triplets-played.mid", false, {8, 0, 0, 0, 0, 0}},
-    {"data/crotchet-triplets-played.mid", true, {0, 0, 0, 0, 0, 0}},
+    {"data/crotchet-triplets-played.mid", false, {8, 0, 0, 0, 0, 0, 0}},
+    {"data/crotchet-triplets-played.mid", true, {0, 0, 0, 0, 0, 0, 0}},
 };
 
 TEST_F(NotationCountSongs, ExampleRealisticAndRealSongsAreWrittenNoWorseThanTheyWere) {
@@ -458,6 +464,7 @@ TEST_F(NotationCountSongs, ExampleRealisticAndRealSongsAreWrittenNoWorseThanThey
         EXPECT_LE(found.needlessAccidentals, most.needlessAccidentals);
         EXPECT_LE(found.needlessTies, most.needlessTies);
         EXPECT_LE(found.notesWithoutANoteOn, most.notesWithoutANoteOn);
+        EXPECT_LE(found.unisonStrokes, most.unisonStrokes);
     }
 }
 

@@ -991,6 +991,64 @@ TEST_P(AutoLayoutVoices, AreWrittenAsLinesOfTheirOwn) {
 INSTANTIATE_TEST_SUITE_P(Hands, AutoLayoutVoices, ::testing::ValuesIn(kVoiceCases),
                          [](const auto& info) { return std::string(info.param.name); });
 
+// A key struck twice at once in one voice, as a notation program exports two players of one
+// stave in unison on one track (played at 80 % of their values): one head, heard once, as loud
+// as the louder stroke and as long as the longer. Let go clearly apart, the two are two lines;
+// struck a little apart, the second is a repeated note at its own place.
+struct UnisonCase {
+    const char* name;
+    std::vector<NoteSpec> played;
+    const char* expected;
+    std::vector<std::tuple<int, int, int>> heard;  // onset, end and key of each sound
+};
+
+const UnisonCase kUnisonCases[] = {
+    {"AChordWithAUnisonIsOneHead",
+     {{.tick = 0, .tone = 30, .duration = 192, .velocity = 70},
+      {.tick = 0, .tone = 30, .duration = 192, .velocity = 90},
+      {.tick = 240, .tone = 32, .duration = 192},
+      {.tick = 240, .tone = 30, .duration = 192},
+      {.tick = 480, .tone = 30, .duration = 384},
+      {.tick = 480, .tone = 30, .duration = 380}},
+     "n0:30/240u n240:30/240u= n240:32/240u= n480:30/480u",
+     {{0, 192, 52}, {240, 432, 52}, {240, 432, 55}, {480, 864, 52}}},
+    {"AUnisonLetGoApartIsTwoLines",
+     {{.tick = 0, .tone = 30, .duration = 480}, {.tick = 0, .tone = 30, .duration = 120},
+      {.tick = 120, .tone = 28, .duration = 120}, {.tick = 240, .tone = 27, .duration = 240}},
+     nullptr,
+     {{0, 120, 52}, {0, 480, 52}, {120, 240, 48}, {240, 480, 47}}},
+    {"AKeyStruckAgainASemiquaverLaterIsARepeatedNote",
+     {{.tick = 0, .tone = 30, .duration = 60}, {.tick = 60, .tone = 30, .duration = 180}},
+     "n0:30/60u= n60:30/180u= r240:116 r480:114",
+     {{0, 60, 52}, {60, 240, 52}}},
+};
+
+class AutoLayoutUnisons : public AutoLayoutTest, public ::testing::WithParamInterface<UnisonCase> {};
+
+TEST_P(AutoLayoutUnisons, AreOneHeadHeardOnce) {
+    const UnisonCase& c = GetParam();
+    for (const auto& spec : c.played) Played(spec);
+    Run(AutoLayoutArgs{});
+    if (c.expected) {
+        EXPECT_EQ(Notation(), c.expected);
+    }
+    EXPECT_EQ(Sounds(), c.heard);
+    std::set<std::tuple<const Track*, int, int>> struck;
+    int loudest = 0;
+    for (const auto& [key, entry] : *world.song->GetNoteList()) {
+        if (const auto* note = dynamic_cast<const Note*>(entry.get())) {
+            EXPECT_TRUE(struck.emplace(note->GetTrack().get(), note->GetTick(), note->GetTone()).second)
+                << "two strokes at " << note->GetTick();
+            loudest = std::max<int>(loudest, note->GetVelocity());
+        }
+    }
+    EXPECT_EQ(loudest, std::ranges::max(c.played, {}, &NoteSpec::velocity).velocity);
+    ExpectSelectionListed();
+}
+
+INSTANTIATE_TEST_SUITE_P(Strokes, AutoLayoutUnisons, ::testing::ValuesIn(kUnisonCases),
+                         [](const auto& info) { return std::string(info.param.name); });
+
 // One key struck again by the line moving beside its held note: the file does not say which
 // press each note-off ends, and the import ends the earlier first, or the file let the held key
 // go as it was struck again. The held press is written whole in one voice, the presses struck
@@ -2208,6 +2266,21 @@ const TripletWithRests kTripletsWithRests[] = {
     {"DemisemiquaverRollStaysStraight", 2, 4, Strokes(0, 240, 30, 24, {{.tick = 240, .duration = 230}}), nullptr, ""},
     {"SemiquaverSextupletsStaySixths", 2, 4, Strokes(0, 240, 40, 32, {{.tick = 240, .duration = 230}}), nullptr,
      "n0-n200/6 "},
+    // A tremolo in demisemiquavers whose last stroke falls a demisemiquaver before the beat,
+    // then one in sextuplets from the beat: the straight roll's last stroke is not the
+    // sextuplets' first place.
+    {"SextupletRollAfterADemisemiquaverRoll", 2, 4,
+     [] {
+         auto notes = Strokes(0, 240, 30, 24, {});
+         const auto sextuplets = Strokes(240, 480, 20, 16, {{.tick = 480, .duration = 230}});
+         notes.insert(notes.end(), sextuplets.begin(), sextuplets.end());
+         return notes;
+     }(),
+     nullptr, "n240-n340/6 n360-n460/6 "},
+    // A roll of half a bar of three crotchets ends at the half of a beat on the note after it,
+    // as a timpani roll into its last stroke is exported (played at 80 %).
+    {"SextupletRollIntoTheHalfOfTheBeat", 2, 4, Strokes(0, 120, 20, 16, {{.tick = 120, .duration = 192}}), nullptr,
+     "n0-n100/6 "},
 };
 
 class AutoLayoutTripletsWithRests : public AutoLayoutTriplets, public ::testing::WithParamInterface<TripletWithRests> {
@@ -2240,6 +2313,13 @@ TEST_P(AutoLayoutTripletsWithRests, AreWrittenWithTripletRests) {
     EXPECT_EQ(Tuplets(true), c.tuplets);
     // Heard where played, and at least for the time of its place.
     EXPECT_EQ(Onsets(), onsets);
+    // Each stroke at a place of its own: two of one key at one place would print as one head.
+    std::set<std::pair<int, int>> struck;
+    for (const auto& [key, entry] : *world.song->GetNoteList()) {
+        if (const auto* note = dynamic_cast<const Note*>(entry.get())) {
+            EXPECT_TRUE(struck.emplace(note->GetTick(), note->GetTone()).second) << "two strokes at " << note->GetTick();
+        }
+    }
     ExpectSelectionListed();
 }
 
