@@ -422,6 +422,10 @@ constexpr CountCeiling kCountCeilings[] = {
     // A crotchet triplet opening with a rest over a held bass note: the triplet over two beats,
     // the held note whole in a voice of its own.
     {"data/reunion.mid", true, {0, 0, 0, 0, 6, 0}},
+    // A swung lead sheet of the same author written out by the same program: an off-beat
+    // quaver struck late and held through the next bar is a quaver tied to a semibreve.
+    {"data/unclaimed-gift.mid", false, {39, 0, 0, 0, 0, 0}},
+    {"data/unclaimed-gift.mid", true, {0, 0, 0, 0, 0, 0}},
     // Triplets that open with rests or hold one: rests of the tuplet fill its time.
     {"data/triplet-rests-played.mid", false, {8, 0, 0, 0, 0, 0}},
     {"data/triplet-rests-played.mid", true, {0, 0, 0, 0, 0, 0}},

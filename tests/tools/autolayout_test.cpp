@@ -263,6 +263,13 @@ const PlayedRhythm kPlayedRhythms[] = {
       {.tick = 244, .tone = 37, .duration = 125},
       {.tick = 362, .tone = 38, .duration = 100}},
      "n0:35/120u= n120:36/120u= n240:37/120u= n360:38/120u= r480:114"},
+    // Swung: the last quaver of the bar struck a tenth of a beat late and let go a little before
+    // the next bar's note, held over the bar line to the end of the bar after it.
+    {"ASwungQuaverHeldOverTheBarLineToTheNextBarsEnd",
+     {{.tick = 0, .tone = 35, .duration = 700},
+      {.tick = 864, .tone = 36, .duration = 1002},
+      {.tick = 1920, .tone = 37, .duration = 230}},
+     "n0:35/720u r720:117 n840:36/120u~ n960:36/960u n1920:37/240u r2160:116 r2400:114"},
 };
 
 class AutoLayoutPlayed : public AutoLayoutTest, public ::testing::WithParamInterface<PlayedRhythm> {};
