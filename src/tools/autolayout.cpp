@@ -1467,10 +1467,18 @@ std::unordered_set<const Note*> FindLowerVoice(AutoLayout::Walk notes) {
                     return other->GetTick() == start && (other->GetTone() < low || other->GetTone() > high);
                 });
                 const auto before = heldEnds.find(start);
+                // A line struck with the chord and moving inside it: the chord is held under it.
+                const bool inside = std::ranges::any_of(within, [start, low, high](const Note* other) {
+                    return other->GetTick() == start && other->GetTone() > low && other->GetTone() < high;
+                }) && std::ranges::all_of(within, [low, high](const Note* other) {
+                    return other->GetTone() > low && other->GetTone() < high;
+                });
                 if (with != within.end())
                     below = (*with)->GetTone() > high;
                 else if (before != heldEnds.end())
                     below = before->second;
+                else if (inside)
+                    below = true;
                 else
                     continue;
             }
@@ -1500,8 +1508,18 @@ std::unordered_set<const Note*> FindLowerVoice(AutoLayout::Walk notes) {
         const auto struck = notes.subspan(i, next - i);
         for (const Note* note : struck) {
             if (!lower.contains(note)) continue;
+            // A held chord of the lower voice around the upper line's note, a third from it at
+            // least on either side, holds its harmony under the line: its heads stand apart.
+            const auto around = [&](const Note* other) {
+                return heldLower.contains(note) && note->GetTone() > other->GetTone() + 1 &&
+                       std::ranges::any_of(struck, [&](const Note* under) {
+                           return lower.contains(under) && heldLower.contains(under) &&
+                                  under->GetTone() + 1 < other->GetTone();
+                       });
+            };
             const bool rubs = std::ranges::any_of(struck, [&](const Note* other) {
-                return !lower.contains(other) && other->GetTone() <= note->GetTone() && !IsHeldUnison(*note, *other);
+                return !lower.contains(other) && other->GetTone() <= note->GetTone() && !IsHeldUnison(*note, *other) &&
+                       !around(other);
             });
             if (rubs) crossing.push_back(note);
         }
@@ -1852,13 +1870,29 @@ bool AutoLayout::SeparateVoices() {
         const auto track = notes.front()->GetTrack();
         if (!track || !track->IsEditable()) return;
         auto lower = FindLowerVoice(notes);
-        KeepVoicesWhereLinesAreClear(lower, notes);
+        const auto lowest = FindThirdVoice(lower, notes);
+        if (lowest.empty()) KeepVoicesWhereLinesAreClear(lower, notes);
         if (lower.empty()) return;
-        Rewrite(CloseReleaseGaps(notes, lower, m_crotchet, m_options->DotsOrTiesIndex == 0));
+        const bool dotted = m_options->DotsOrTiesIndex == 0;
+        // The upper line's gaps, with both lower voices gone from it.
+        auto both = lower;
+        both.insert(lowest.begin(), lowest.end());
+        Rewrite(CloseReleaseGaps(notes, both, m_crotchet, dotted));
         const auto voice = VoiceTrackFor(*song, *notes.front());
         if (!voice) return;
+        std::shared_ptr<Track> under;
+        if (!lowest.empty()) {
+            std::vector<Note*> lowerLine;
+            for (Note* note : notes) {
+                if (lower.contains(note) || lowest.contains(note)) lowerLine.push_back(note);
+            }
+            Rewrite(CloseReleaseGaps(lowerLine, lowest, m_crotchet, dotted));
+            under = VoiceTrackFor(*song, *notes.front(), 2);
+            if (!under) return;
+        }
         for (Note* note : notes) {
             if (lower.contains(note)) moves.emplace_back(note, voice);
+            if (lowest.contains(note)) moves.emplace_back(note, under);
         }
     });
     for (const auto& [note, voice] : moves) {
@@ -1869,11 +1903,53 @@ bool AutoLayout::SeparateVoices() {
     return !moves.empty();
 }
 
-std::shared_ptr<Track> AutoLayout::VoiceTrackFor(ISong& song, const Note& note) {
+std::unordered_set<const Note*> AutoLayout::FindThirdVoice(std::unordered_set<const Note*>& lower, Walk notes) {
+    if (lower.empty()) return {};
+    std::vector<Note*> lowerLine;
+    for (Note* note : notes) {
+        if (lower.contains(note)) lowerLine.push_back(note);
+    }
+    auto lowest = FindLowerVoice(lowerLine);
+    if (lowest.empty() || !m_meter) return {};
+    // Only in the bars where the lower line is not one line: elsewhere two voices write it.
+    const auto ends = SoundedEnds(lowerLine);
+    std::map<int, std::vector<const Note*>> bars;
+    for (const Note* note : lowerLine) {
+        if (note->IsGraceNote()) continue;
+        const int last = m_meter->TimeToBar(std::max(note->GetTick(), ends.at(note) - 1));
+        for (int bar = m_meter->TimeToBar(note->GetTick()); bar <= last; ++bar) bars[bar].push_back(note);
+    }
+    std::unordered_set<const Note*> needed;
+    for (const auto& [bar, line] : bars) {
+        if (IsOneLine(line, ends)) continue;
+        for (const Note* note : line) {
+            if (lowest.contains(note)) needed.insert(note);
+        }
+    }
+    if (needed.empty()) return {};
+    AddTiedNotes(needed, lowerLine);
+    lowest = std::move(needed);
+    KeepVoicesWhereLinesAreClear(lowest, lowerLine);
+    if (lowest.empty()) return lowest;
+    // The middle line must still stand clear of the upper one, in the bars of the lowest too.
+    std::unordered_set<const Note*> middle = lower;
+    for (const Note* note : lowest) middle.erase(note);
+    std::vector<Note*> above;
+    for (Note* note : notes) {
+        if (!lowest.contains(note)) above.push_back(note);
+    }
+    const std::size_t before = middle.size();
+    KeepVoicesWhereLinesAreClear(middle, above);
+    if (middle.size() != before) return {};
+    lower = std::move(middle);
+    return lowest;
+}
+
+std::shared_ptr<Track> AutoLayout::VoiceTrackFor(ISong& song, const Note& note, int depth) {
     const auto original = note.GetTrack();
     TrackList* tracks = song.GetTrackList();
     if (!original || !tracks) return nullptr;
-    auto& voice = m_voiceTracks[{note.GetStave().get(), original.get()}];
+    auto& voice = m_voiceTracks[{note.GetStave().get(), original.get(), depth}];
     if (voice) return voice;
     // Played as the line it came from: the same channel, sound and volume.
     voice = MakeTrack(ModelServices{note.GetContext(), m_song, note.GetNotifier(), note.GetUndoManager()},
@@ -2435,10 +2511,13 @@ void AutoLayout::DecideVoiceStems(ISong& song) {
     for (const auto& [place, tracks] : places) {
         if (tracks.size() < 2) continue;
         // The upper voice is the track whose notes stand above the others' while both sound;
-        // where they never sound together, the one higher on average.
+        // where they never sound together, the one higher on average. Where they sound
+        // together and stand as often above as below (a chord held around the line that moves
+        // inside it), the track the voices were taken from keeps the upper voice.
         const Track* upper = nullptr;
         long best = std::numeric_limits<long>::min();
         double bestAverage = 0;
+        bool together = false;
         for (const auto& [track, notes] : tracks) {
             long above = 0;
             long steps = 0;
@@ -2447,15 +2526,17 @@ void AutoLayout::DecideVoiceStems(ISong& song) {
                 for (const auto& [other, others] : tracks) {
                     if (other == track) continue;
                     for (const Note* against : others) {
-                        if (against->GetTick() < WrittenEnd(*note) && note->GetTick() < WrittenEnd(*against))
+                        if (against->GetTick() < WrittenEnd(*note) && note->GetTick() < WrittenEnd(*against)) {
                             above += (note->GetTone() > against->GetTone()) - (note->GetTone() < against->GetTone());
+                            together = true;
+                        }
                     }
                 }
             }
             const double average = static_cast<double>(steps) / static_cast<double>(notes.size());
-            const bool tied = above == best && average == bestAverage;
-            if (!upper || above > best || (above == best && average > bestAverage) ||
-                (tied && order(track) < order(upper))) {
+            const bool even = above == best && (together || average == bestAverage);
+            if (!upper || above > best || (above == best && !together && average > bestAverage) ||
+                (even && order(track) < order(upper))) {
                 upper = track;
                 best = above;
                 bestAverage = average;

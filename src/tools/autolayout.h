@@ -14,6 +14,7 @@
 #include <optional>
 #include <span>
 #include <string>
+#include <tuple>
 #include <unordered_map>
 #include <unordered_set>
 #include <vector>
@@ -259,7 +260,12 @@ private:
     // a beat: a rest elsewhere in a bar is a column of its own, which widens the bar.
     bool RestsOnTheBeat(const std::vector<const Note*>& line, const std::unordered_map<const Note*, int>& ends,
                         const std::unordered_set<int>& onsets, int bar);
-    std::shared_ptr<Track> VoiceTrackFor(ISong& song, const Note& note);
+    // The track of a lower voice of the note's stave and track: the first (`depth` 1) or the one
+    // under it (2), made when first asked for.
+    std::shared_ptr<Track> VoiceTrackFor(ISong& song, const Note& note, int depth = 1);
+    // Of the lower line's notes, those of a held note with a line moving inside it there, kept
+    // only where the three lines are each one line: a third voice. Takes them out of `lower`.
+    [[nodiscard]] std::unordered_set<const Note*> FindThirdVoice(std::unordered_set<const Note*>& lower, Walk notes);
     // A note left to ring (a harp's or a pedalled arpeggio's notes: each held on while the next
     // ones start and sound at least as long, so that no line moves against it) is written up
     // to the next onset and heard as played, not drawn as a growing chord of tied pieces.
@@ -383,8 +389,8 @@ private:
     std::optional<std::vector<WorkingEntry>> m_working;
     std::optional<Walks> m_walks;
     std::unordered_map<const Note*, std::shared_ptr<Note>> m_written;
-    // The tracks made for the lower voices, by the stave and track they came from.
-    std::map<std::pair<const Stave*, const Track*>, std::shared_ptr<Track>> m_voiceTracks;
+    // The tracks made for the lower voices, by the stave and track they came from and depth.
+    std::map<std::tuple<const Stave*, const Track*, int>, std::shared_ptr<Track>> m_voiceTracks;
     // The stem direction of the notes in bars that several voices share.
     std::unordered_map<const Note*, int> m_voiceStems;
     // The bars of the walk being filled with rests, when it is a further voice of its stave.

@@ -420,8 +420,9 @@ constexpr CountCeiling kCountCeilings[] = {
     // the lower voice.
     {"data/reunion.mid", false, {24, 1, 0, 0, 0, 0}},
     // A crotchet triplet opening with a rest over a held bass note: the triplet over two beats,
-    // the held note whole in a voice of its own.
-    {"data/reunion.mid", true, {0, 0, 0, 0, 6, 0}},
+    // the held note whole in a voice of its own. A held note over a minim and moving chords is
+    // three voices, and a chord held around a line moving inside it the lower voice.
+    {"data/reunion.mid", true, {0, 0, 0, 0, 0, 0}},
     // A swung lead sheet of the same author written out by the same program: an off-beat
     // quaver struck late and held through the next bar is a quaver tied to a semibreve.
     {"data/unclaimed-gift.mid", false, {39, 0, 0, 0, 0, 0}},
