@@ -1001,9 +1001,15 @@ void AutoLayout::WriteTuplets(const SmartQuantiseRequest& request) {
         for (std::size_t i = 0; i < beats.size(); ++i) {
             const BeatNotes& beat = beats[i];
             if (beat.notes.empty()) continue;
-            // Three crotchets in the time of two are looked for before a triplet in either beat.
-            if (i + 1 < beats.size() && WriteTripletOverTwoBeats(beat, beats[i + 1], request, untouched)) {
-                ++i;
+            // Three minims in the time of two, then three crotchets, are looked for before a
+            // triplet in any of their beats.
+            const auto following = std::span<const BeatNotes>(beats).subspan(i);
+            if (const std::size_t wrote = WriteTripletOverBeats(following, 4, request, untouched); wrote > 0) {
+                i += wrote - 1;
+                continue;
+            }
+            if (const std::size_t wrote = WriteTripletOverBeats(following, 2, request, untouched); wrote > 0) {
+                i += wrote - 1;
                 continue;
             }
             if (WriteTripletsInBeat(beat.notes, beat.start, beat.silentFrom, request)) {
@@ -1176,17 +1182,25 @@ void AutoLayout::WriteTupletPlaces(std::vector<TupletPlace>& placed, const Tuple
     }
 }
 
-bool AutoLayout::WriteTripletOverTwoBeats(const BeatNotes& first, const BeatNotes& second,
-                                          const SmartQuantiseRequest& request,
-                                          std::vector<const ISelectable*>& written) {
+std::size_t AutoLayout::WriteTripletOverBeats(std::span<const BeatNotes> beats, int crotchets,
+                                              const SmartQuantiseRequest& request,
+                                              std::vector<const ISelectable*>& written) {
     const int c = m_crotchet;
+    if (beats.size() < 2 || c % 12 != 0) return 0;
+    const BeatNotes& first = beats.front();
     const int start = first.start;
-    const int end = start + 2 * c;
-    if (c % 12 != 0 || second.start != start + c || m_meter->TimeToBar(start) != m_meter->TimeToBar(end - 1))
-        return false;
+    const int end = start + crotchets * c;
+    if (m_meter->TimeToBar(start) != m_meter->TimeToBar(end - 1)) return 0;
+    // Three minims fill a bar of four crotchets, or its half of eight: they start with it.
+    if (crotchets == 4 && (start - m_meter->BarToTime(m_meter->TimeToBar(start))) % (4 * c) != 0) return 0;
+    std::size_t count = 0;
+    while (count < beats.size() && beats[count].start < end) ++count;
+    // The second beat holds a note: the triplet's second or third place stands in it.
+    if (count < 2 || beats[1].start != start + c) return 0;
     // Nothing played before the beats may still sound in them.
-    const int unit = 2 * c / 3;
-    if (first.silentFrom > start + unit / 4) return false;
+    const int unit = crotchets * c / 3;
+    const int value = crotchets * c / 2;
+    if (first.silentFrom > start + unit / 4) return 0;
     // A played note stands this close to its place: the straight grid's nearest lines, a
     // semiquaver's at the coarsest, lie more than twice as far from the second and third places.
     const int closeness = c / 32;
@@ -1197,23 +1211,23 @@ bool AutoLayout::WriteTripletOverTwoBeats(const BeatNotes& first, const BeatNote
     std::vector<TupletPlace> placed;
     std::vector<Note*> held;
     std::array<bool, 3> taken{};
-    for (const BeatNotes* beat : {&first, &second}) {
-        for (Note* note : beat->notes) {
+    for (const BeatNotes& beat : beats.first(count)) {
+        for (Note* note : beat.notes) {
             // A part the user locked is not rewritten in part.
-            if (const auto track = note->GetTrack(); track && !track->IsEditable()) return false;
+            if (const auto track = note->GetTrack(); track && !track->IsEditable()) return 0;
             const int onset = note->GetTick() + note->GetPlayStartOffset();
             const int heard = note->GetDuration() + note->GetDurationOffset();
             const int at = (onset - start + unit / 2) / unit;
-            if (onset < start - closeness || at > 2 || std::abs(onset - (start + at * unit)) > closeness) return false;
+            if (onset < start - closeness || at > 2 || std::abs(onset - (start + at * unit)) > closeness) return 0;
             // Struck on the first place and held over the others, the note is a line of its
             // own under or over the triplet, written whole.
             if (at == 0 && onset + heard >= end - unit / 4) {
                 held.push_back(note);
                 continue;
             }
-            // Each note sounds about a triplet crotchet at least, and within the two beats: a
-            // quaver triplet's notes, or an off-beat held on as swing plays it, are not these.
-            if (heard < c / 2 || onset + heard > end + unit / 2) return false;
+            // Each note sounds about as long as its place at least, and within the beats: a
+            // quicker triplet's notes, or an off-beat held on as swing plays it, are not these.
+            if (heard < value / 2 || onset + heard > end + unit / 2) return 0;
             const int grid = std::min(WrittenGrid(heard + slack, c), c / 4);
             straight += DistanceToGrid(onset - start, grid);
             triplet += DistanceToGrid(onset - start, unit) + margin;
@@ -1223,25 +1237,24 @@ bool AutoLayout::WriteTripletOverTwoBeats(const BeatNotes& first, const BeatNote
     }
     // The third place sounds, and one other: a lone note is read straight; a triplet that opens
     // with a rest has the held line or silence under its first place.
-    if (!taken[2] || !(taken[0] || taken[1]) || triplet >= straight || (!taken[0] && !m_restCreator)) return false;
+    if (!taken[2] || !(taken[0] || taken[1]) || triplet >= straight || (!taken[0] && !m_restCreator)) return 0;
     // The held notes take a voice of their own and stay with the straight quantising; the
     // triplet's voice rests under their first place where it has no note there.
     std::shared_ptr<Track> voice;
     if (!held.empty()) {
         const auto song = LockSong(zt::ThisLine());
         voice = song ? VoiceTrackFor(*song, *held.front()) : nullptr;
-        if (!voice) return false;
+        if (!voice) return 0;
     }
     for (Note* note : held) {
         note->SetTrack(voice);
         if (const auto tie = AsObject(note->GetTieRight())) tie->SetTrack(voice);
     }
-    const int value = c;
     WriteTupletPlaces(placed, {start, unit, 3, value}, request);
     for (const TupletPlace& place : placed) written.push_back(place.note);
     const RestChoice rest = RestForSize(value, c);
     LinkTupletWithRests(placed, start, unit, 3, rest.glyph, rest.displayPitch);
-    return true;
+    return count;
 }
 
 // Voices
