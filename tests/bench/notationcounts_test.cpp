@@ -434,6 +434,10 @@ constexpr CountCeiling kCountCeilings[] = {
     // whole: each a tuplet, the held notes a voice of their own.
     {"data/crotchet-triplets-played.mid", false, {8, 0, 0, 0, 0, 0}},
     {"data/crotchet-triplets-played.mid", true, {0, 0, 0, 0, 0, 0}},
+    // Minim triplets over 4/4 bars, whole or opening with a rest over a held note: each a
+    // tuplet over its bar, no note cut to the straight grid and tied on.
+    {"data/minim-triplets-played.mid", false, {7, 0, 0, 0, 0, 0}},
+    {"data/minim-triplets-played.mid", true, {0, 0, 0, 0, 0, 0}},
 };
 
 TEST_F(NotationCountSongs, ExampleRealisticAndRealSongsAreWrittenNoWorseThanTheyWere) {
