@@ -327,8 +327,11 @@ int Ornament::RestClearance(int x, int y) const {
         const TickSpan other{rest->m_tick, rest->m_tick + std::max(RestLength(rest->m_glyph, crotchet), 1)};
         if (!sounding.Meets(other)) return;
         const int restX = rest->GetX() + rest->m_horizontalOffset;
-        const int restY = rest->GetY();
+        int restY = rest->GetY();
         if (restX < 0 || restY < 0) return;
+        // Where that rest stands once it has given way itself: three voices resting at once
+        // stack. Only rests placed earlier are asked, so the asking ends.
+        restY += rest->RestClearance(restX, restY);
         if (const auto other = notation::RestInk(rest->m_glyph, {restX, restY}, space)) {
             obstacles.push_back({*other, 0, false});
         }

@@ -288,7 +288,12 @@ void Note::VisualQuantise(const SmartQuantiseRequest& request, int crotchet) {
                     ? sounding
                     : SnapToGrid(sounding, request.automatic ? std::min(grid, crotchet / 4) : grid);
     const int playStart = m_playStartOffset + GetTick() - start;
-    int written = asWritten ? heard : strokeAsWritten ? m_duration : SnapToGrid(heard + slack, grid);
+    // A note struck later than the slack (a swung quaver) and moved back to its line is written
+    // on to where it is heard to end: its heard length alone would end it that much early.
+    const int late = sounding - start > crotchet / 16 ? sounding - start : 0;
+    int written = asWritten         ? heard
+                  : strokeAsWritten ? m_duration
+                                    : SnapToGrid(heard + late + slack, grid);
     if (written <= grid && !asWritten && !strokeAsWritten) written = grid;
     // The pieces take the note's place and the note leaves the list: its own offsets change
     // only where it stays there, so that no snapshot is kept of a note about to go.

@@ -1004,9 +1004,15 @@ void AutoLayout::WriteTuplets(const SmartQuantiseRequest& request) {
         for (std::size_t i = 0; i < beats.size(); ++i) {
             const BeatNotes& beat = beats[i];
             if (beat.notes.empty()) continue;
-            // Three crotchets in the time of two are looked for before a triplet in either beat.
-            if (i + 1 < beats.size() && WriteTripletOverTwoBeats(beat, beats[i + 1], request, untouched)) {
-                ++i;
+            // Three minims in the time of two, then three crotchets, are looked for before a
+            // triplet in any of their beats.
+            const auto following = std::span<const BeatNotes>(beats).subspan(i);
+            if (const std::size_t wrote = WriteTripletOverBeats(following, 4, request, untouched); wrote > 0) {
+                i += wrote - 1;
+                continue;
+            }
+            if (const std::size_t wrote = WriteTripletOverBeats(following, 2, request, untouched); wrote > 0) {
+                i += wrote - 1;
                 continue;
             }
             if (WriteTripletsInBeat(beat.notes, beat.start, beat.silentFrom, request)) {
@@ -1200,17 +1206,25 @@ void AutoLayout::WriteTupletPlaces(std::vector<TupletPlace>& placed, const Tuple
     }
 }
 
-bool AutoLayout::WriteTripletOverTwoBeats(const BeatNotes& first, const BeatNotes& second,
-                                          const SmartQuantiseRequest& request,
-                                          std::vector<const ISelectable*>& written) {
+std::size_t AutoLayout::WriteTripletOverBeats(std::span<const BeatNotes> beats, int crotchets,
+                                              const SmartQuantiseRequest& request,
+                                              std::vector<const ISelectable*>& written) {
     const int c = m_crotchet;
+    if (beats.size() < 2 || c % 12 != 0) return 0;
+    const BeatNotes& first = beats.front();
     const int start = first.start;
-    const int end = start + 2 * c;
-    if (c % 12 != 0 || second.start != start + c || m_meter->TimeToBar(start) != m_meter->TimeToBar(end - 1))
-        return false;
+    const int end = start + crotchets * c;
+    if (m_meter->TimeToBar(start) != m_meter->TimeToBar(end - 1)) return 0;
+    // Three minims fill a bar of four crotchets, or its half of eight: they start with it.
+    if (crotchets == 4 && (start - m_meter->BarToTime(m_meter->TimeToBar(start))) % (4 * c) != 0) return 0;
+    std::size_t count = 0;
+    while (count < beats.size() && beats[count].start < end) ++count;
+    // The second beat holds a note: the triplet's second or third place stands in it.
+    if (count < 2 || beats[1].start != start + c) return 0;
     // Nothing played before the beats may still sound in them.
-    const int unit = 2 * c / 3;
-    if (first.silentFrom > start + unit / 4) return false;
+    const int unit = crotchets * c / 3;
+    const int value = crotchets * c / 2;
+    if (first.silentFrom > start + unit / 4) return 0;
     // A played note stands this close to its place: the straight grid's nearest lines, a
     // semiquaver's at the coarsest, lie more than twice as far from the second and third places.
     const int closeness = c / 32;
@@ -1221,23 +1235,23 @@ bool AutoLayout::WriteTripletOverTwoBeats(const BeatNotes& first, const BeatNote
     std::vector<TupletPlace> placed;
     std::vector<Note*> held;
     std::array<bool, 3> taken{};
-    for (const BeatNotes* beat : {&first, &second}) {
-        for (Note* note : beat->notes) {
+    for (const BeatNotes& beat : beats.first(count)) {
+        for (Note* note : beat.notes) {
             // A part the user locked is not rewritten in part.
-            if (const auto track = note->GetTrack(); track && !track->IsEditable()) return false;
+            if (const auto track = note->GetTrack(); track && !track->IsEditable()) return 0;
             const int onset = note->GetTick() + note->GetPlayStartOffset();
             const int heard = note->GetDuration() + note->GetDurationOffset();
             const int at = (onset - start + unit / 2) / unit;
-            if (onset < start - closeness || at > 2 || std::abs(onset - (start + at * unit)) > closeness) return false;
+            if (onset < start - closeness || at > 2 || std::abs(onset - (start + at * unit)) > closeness) return 0;
             // Struck on the first place and held over the others, the note is a line of its
             // own under or over the triplet, written whole.
             if (at == 0 && onset + heard >= end - unit / 4) {
                 held.push_back(note);
                 continue;
             }
-            // Each note sounds about a triplet crotchet at least, and within the two beats: a
-            // quaver triplet's notes, or an off-beat held on as swing plays it, are not these.
-            if (heard < c / 2 || onset + heard > end + unit / 2) return false;
+            // Each note sounds about as long as its place at least, and within the beats: a
+            // quicker triplet's notes, or an off-beat held on as swing plays it, are not these.
+            if (heard < value / 2 || onset + heard > end + unit / 2) return 0;
             const int grid = std::min(WrittenGrid(heard + slack, c), c / 4);
             straight += DistanceToGrid(onset - start, grid);
             triplet += DistanceToGrid(onset - start, unit) + margin;
@@ -1247,25 +1261,24 @@ bool AutoLayout::WriteTripletOverTwoBeats(const BeatNotes& first, const BeatNote
     }
     // The third place sounds, and one other: a lone note is read straight; a triplet that opens
     // with a rest has the held line or silence under its first place.
-    if (!taken[2] || !(taken[0] || taken[1]) || triplet >= straight || (!taken[0] && !m_restCreator)) return false;
+    if (!taken[2] || !(taken[0] || taken[1]) || triplet >= straight || (!taken[0] && !m_restCreator)) return 0;
     // The held notes take a voice of their own and stay with the straight quantising; the
     // triplet's voice rests under their first place where it has no note there.
     std::shared_ptr<Track> voice;
     if (!held.empty()) {
         const auto song = LockSong(zt::ThisLine());
         voice = song ? VoiceTrackFor(*song, *held.front()) : nullptr;
-        if (!voice) return false;
+        if (!voice) return 0;
     }
     for (Note* note : held) {
         note->SetTrack(voice);
         if (const auto tie = AsObject(note->GetTieRight())) tie->SetTrack(voice);
     }
-    const int value = c;
     WriteTupletPlaces(placed, {start, unit, 3, value}, request);
     for (const TupletPlace& place : placed) written.push_back(place.note);
     const RestChoice rest = RestForSize(value, c);
     LinkTupletWithRests(placed, start, unit, 3, rest.glyph, rest.displayPitch);
-    return true;
+    return count;
 }
 
 // Voices
@@ -1491,10 +1504,18 @@ std::unordered_set<const Note*> FindLowerVoice(AutoLayout::Walk notes) {
                     return other->GetTick() == start && (other->GetTone() < low || other->GetTone() > high);
                 });
                 const auto before = heldEnds.find(start);
+                // A line struck with the chord and moving inside it: the chord is held under it.
+                const bool inside = std::ranges::any_of(within, [start, low, high](const Note* other) {
+                    return other->GetTick() == start && other->GetTone() > low && other->GetTone() < high;
+                }) && std::ranges::all_of(within, [low, high](const Note* other) {
+                    return other->GetTone() > low && other->GetTone() < high;
+                });
                 if (with != within.end())
                     below = (*with)->GetTone() > high;
                 else if (before != heldEnds.end())
                     below = before->second;
+                else if (inside)
+                    below = true;
                 else
                     continue;
             }
@@ -1524,8 +1545,18 @@ std::unordered_set<const Note*> FindLowerVoice(AutoLayout::Walk notes) {
         const auto struck = notes.subspan(i, next - i);
         for (const Note* note : struck) {
             if (!lower.contains(note)) continue;
+            // A held chord of the lower voice around the upper line's note, a third from it at
+            // least on either side, holds its harmony under the line: its heads stand apart.
+            const auto around = [&](const Note* other) {
+                return heldLower.contains(note) && note->GetTone() > other->GetTone() + 1 &&
+                       std::ranges::any_of(struck, [&](const Note* under) {
+                           return lower.contains(under) && heldLower.contains(under) &&
+                                  under->GetTone() + 1 < other->GetTone();
+                       });
+            };
             const bool rubs = std::ranges::any_of(struck, [&](const Note* other) {
-                return !lower.contains(other) && other->GetTone() <= note->GetTone() && !IsHeldUnison(*note, *other);
+                return !lower.contains(other) && other->GetTone() <= note->GetTone() && !IsHeldUnison(*note, *other) &&
+                       !around(other);
             });
             if (rubs) crossing.push_back(note);
         }
@@ -1876,13 +1907,29 @@ bool AutoLayout::SeparateVoices() {
         const auto track = notes.front()->GetTrack();
         if (!track || !track->IsEditable()) return;
         auto lower = FindLowerVoice(notes);
-        KeepVoicesWhereLinesAreClear(lower, notes);
+        const auto lowest = FindThirdVoice(lower, notes);
+        if (lowest.empty()) KeepVoicesWhereLinesAreClear(lower, notes);
         if (lower.empty()) return;
-        Rewrite(CloseReleaseGaps(notes, lower, m_crotchet, m_options->DotsOrTiesIndex == 0));
+        const bool dotted = m_options->DotsOrTiesIndex == 0;
+        // The upper line's gaps, with both lower voices gone from it.
+        auto both = lower;
+        both.insert(lowest.begin(), lowest.end());
+        Rewrite(CloseReleaseGaps(notes, both, m_crotchet, dotted));
         const auto voice = VoiceTrackFor(*song, *notes.front());
         if (!voice) return;
+        std::shared_ptr<Track> under;
+        if (!lowest.empty()) {
+            std::vector<Note*> lowerLine;
+            for (Note* note : notes) {
+                if (lower.contains(note) || lowest.contains(note)) lowerLine.push_back(note);
+            }
+            Rewrite(CloseReleaseGaps(lowerLine, lowest, m_crotchet, dotted));
+            under = VoiceTrackFor(*song, *notes.front(), 2);
+            if (!under) return;
+        }
         for (Note* note : notes) {
             if (lower.contains(note)) moves.emplace_back(note, voice);
+            if (lowest.contains(note)) moves.emplace_back(note, under);
         }
     });
     for (const auto& [note, voice] : moves) {
@@ -1893,11 +1940,53 @@ bool AutoLayout::SeparateVoices() {
     return !moves.empty();
 }
 
-std::shared_ptr<Track> AutoLayout::VoiceTrackFor(ISong& song, const Note& note) {
+std::unordered_set<const Note*> AutoLayout::FindThirdVoice(std::unordered_set<const Note*>& lower, Walk notes) {
+    if (lower.empty()) return {};
+    std::vector<Note*> lowerLine;
+    for (Note* note : notes) {
+        if (lower.contains(note)) lowerLine.push_back(note);
+    }
+    auto lowest = FindLowerVoice(lowerLine);
+    if (lowest.empty() || !m_meter) return {};
+    // Only in the bars where the lower line is not one line: elsewhere two voices write it.
+    const auto ends = SoundedEnds(lowerLine);
+    std::map<int, std::vector<const Note*>> bars;
+    for (const Note* note : lowerLine) {
+        if (note->IsGraceNote()) continue;
+        const int last = m_meter->TimeToBar(std::max(note->GetTick(), ends.at(note) - 1));
+        for (int bar = m_meter->TimeToBar(note->GetTick()); bar <= last; ++bar) bars[bar].push_back(note);
+    }
+    std::unordered_set<const Note*> needed;
+    for (const auto& [bar, line] : bars) {
+        if (IsOneLine(line, ends)) continue;
+        for (const Note* note : line) {
+            if (lowest.contains(note)) needed.insert(note);
+        }
+    }
+    if (needed.empty()) return {};
+    AddTiedNotes(needed, lowerLine);
+    lowest = std::move(needed);
+    KeepVoicesWhereLinesAreClear(lowest, lowerLine);
+    if (lowest.empty()) return lowest;
+    // The middle line must still stand clear of the upper one, in the bars of the lowest too.
+    std::unordered_set<const Note*> middle = lower;
+    for (const Note* note : lowest) middle.erase(note);
+    std::vector<Note*> above;
+    for (Note* note : notes) {
+        if (!lowest.contains(note)) above.push_back(note);
+    }
+    const std::size_t before = middle.size();
+    KeepVoicesWhereLinesAreClear(middle, above);
+    if (middle.size() != before) return {};
+    lower = std::move(middle);
+    return lowest;
+}
+
+std::shared_ptr<Track> AutoLayout::VoiceTrackFor(ISong& song, const Note& note, int depth) {
     const auto original = note.GetTrack();
     TrackList* tracks = song.GetTrackList();
     if (!original || !tracks) return nullptr;
-    auto& voice = m_voiceTracks[{note.GetStave().get(), original.get()}];
+    auto& voice = m_voiceTracks[{note.GetStave().get(), original.get(), depth}];
     if (voice) return voice;
     // Played as the line it came from: the same channel, sound and volume.
     voice = MakeTrack(ModelServices{note.GetContext(), m_song, note.GetNotifier(), note.GetUndoManager()},
@@ -2460,10 +2549,13 @@ void AutoLayout::DecideVoiceStems(ISong& song) {
     for (const auto& [place, tracks] : places) {
         if (tracks.size() < 2) continue;
         // The upper voice is the track whose notes stand above the others' while both sound;
-        // where they never sound together, the one higher on average.
+        // where they never sound together, the one higher on average. Where they sound
+        // together and stand as often above as below (a chord held around the line that moves
+        // inside it), the track the voices were taken from keeps the upper voice.
         const Track* upper = nullptr;
         long best = std::numeric_limits<long>::min();
         double bestAverage = 0;
+        bool together = false;
         for (const auto& [track, notes] : tracks) {
             long above = 0;
             long steps = 0;
@@ -2472,15 +2564,17 @@ void AutoLayout::DecideVoiceStems(ISong& song) {
                 for (const auto& [other, others] : tracks) {
                     if (other == track) continue;
                     for (const Note* against : others) {
-                        if (against->GetTick() < WrittenEnd(*note) && note->GetTick() < WrittenEnd(*against))
+                        if (against->GetTick() < WrittenEnd(*note) && note->GetTick() < WrittenEnd(*against)) {
                             above += (note->GetTone() > against->GetTone()) - (note->GetTone() < against->GetTone());
+                            together = true;
+                        }
                     }
                 }
             }
             const double average = static_cast<double>(steps) / static_cast<double>(notes.size());
-            const bool tied = above == best && average == bestAverage;
-            if (!upper || above > best || (above == best && average > bestAverage) ||
-                (tied && order(track) < order(upper))) {
+            const bool even = above == best && (together || average == bestAverage);
+            if (!upper || above > best || (above == best && !together && average > bestAverage) ||
+                (even && order(track) < order(upper))) {
                 upper = track;
                 best = above;
                 bestAverage = average;

@@ -14,6 +14,7 @@
 #include <optional>
 #include <span>
 #include <string>
+#include <tuple>
 #include <unordered_map>
 #include <unordered_set>
 #include <vector>
@@ -172,13 +173,15 @@ private:
         int silentFrom;
         NoteGroup notes;
     };
-    // Writes the notes of two beats of a bar as three crotchets in the time of two when they
-    // stand at its places, each about as long as its value, two places at least and the third
-    // among them, and fit it clearly better than the straight grid. A note struck on the first
-    // place and held over the others goes to a voice of its own; the triplet rests there. The
-    // notes written go to `written`.
-    bool WriteTripletOverTwoBeats(const BeatNotes& first, const BeatNotes& second, const SmartQuantiseRequest& request,
-                                  std::vector<const ISelectable*>& written);
+    // Writes the notes of the beats from `start`, `crotchets` of them (two, or four for three
+    // minims in the time of two), as a triplet when they stand at its places, each about as
+    // long as its value, two places at least and the third among them, and fit it clearly
+    // better than the straight grid. `beats` are the beats from `start` on that hold notes,
+    // the first of them at `start`. A note struck on the first place and held over the others
+    // goes to a voice of its own; the triplet rests there. The notes written go to `written`.
+    // Answers how many of `beats` it wrote; 0 where it wrote none.
+    std::size_t WriteTripletOverBeats(std::span<const BeatNotes> beats, int crotchets, const SmartQuantiseRequest& request,
+                                      std::vector<const ISelectable*>& written);
     // A note of a tuplet: its place and how many places its written value takes.
     struct TupletPlace {
         Note* note;
@@ -260,7 +263,12 @@ private:
     // a beat: a rest elsewhere in a bar is a column of its own, which widens the bar.
     bool RestsOnTheBeat(const std::vector<const Note*>& line, const std::unordered_map<const Note*, int>& ends,
                         const std::unordered_set<int>& onsets, int bar);
-    std::shared_ptr<Track> VoiceTrackFor(ISong& song, const Note& note);
+    // The track of a lower voice of the note's stave and track: the first (`depth` 1) or the one
+    // under it (2), made when first asked for.
+    std::shared_ptr<Track> VoiceTrackFor(ISong& song, const Note& note, int depth = 1);
+    // Of the lower line's notes, those of a held note with a line moving inside it there, kept
+    // only where the three lines are each one line: a third voice. Takes them out of `lower`.
+    [[nodiscard]] std::unordered_set<const Note*> FindThirdVoice(std::unordered_set<const Note*>& lower, Walk notes);
     // A note left to ring (a harp's or a pedalled arpeggio's notes: each held on while the next
     // ones start and sound at least as long, so that no line moves against it) is written up
     // to the next onset and heard as played, not drawn as a growing chord of tied pieces.
@@ -392,8 +400,8 @@ private:
     std::optional<std::vector<WorkingEntry>> m_working;
     std::optional<Walks> m_walks;
     std::unordered_map<const Note*, std::shared_ptr<Note>> m_written;
-    // The tracks made for the lower voices, by the stave and track they came from.
-    std::map<std::pair<const Stave*, const Track*>, std::shared_ptr<Track>> m_voiceTracks;
+    // The tracks made for the lower voices, by the stave and track they came from and depth.
+    std::map<std::tuple<const Stave*, const Track*, int>, std::shared_ptr<Track>> m_voiceTracks;
     // The stem direction of the notes in bars that several voices share.
     std::unordered_map<const Note*, int> m_voiceStems;
     // The bars of the walk being filled with rests, when it is a further voice of its stave.

@@ -438,8 +438,13 @@ constexpr CountCeiling kCountCeilings[] = {
     // the lower voice.
     {"data/reunion.mid", false, {24, 1, 0, 0, 0, 0, 0}},
     // A crotchet triplet opening with a rest over a held bass note: the triplet over two beats,
-    // the held note whole in a voice of its own.
-    {"data/reunion.mid", true, {0, 0, 0, 0, 6, 0, 0}},
+    // the held note whole in a voice of its own. A held note over a minim and moving chords is
+    // three voices, and a chord held around a line moving inside it the lower voice.
+    {"data/reunion.mid", true, {0, 0, 0, 0, 0, 0, 0}},
+    // A swung lead sheet of the same author written out by the same program: an off-beat
+    // quaver struck late and held through the next bar is a quaver tied to a semibreve.
+    {"data/unclaimed-gift.mid", false, {39, 0, 0, 0, 0, 0, 0}},
+    {"data/unclaimed-gift.mid", true, {0, 0, 0, 0, 0, 0, 0}},
     // Triplets that open with rests or hold one: rests of the tuplet fill its time.
     {"data/triplet-rests-played.mid", false, {8, 0, 0, 0, 0, 0, 0}},
     {"data/triplet-rests-played.mid", true, {0, 0, 0, 0, 0, 0, 0}},
@@ -447,6 +452,10 @@ constexpr CountCeiling kCountCeilings[] = {
     // whole: each a tuplet, the held notes a voice of their own.
     {"data/crotchet-triplets-played.mid", false, {8, 0, 0, 0, 0, 0, 0}},
     {"data/crotchet-triplets-played.mid", true, {0, 0, 0, 0, 0, 0, 0}},
+    // Minim triplets over 4/4 bars, whole or opening with a rest over a held note: each a
+    // tuplet over its bar, no note cut to the straight grid and tied on.
+    {"data/minim-triplets-played.mid", false, {7, 0, 0, 0, 0, 0, 0}},
+    {"data/minim-triplets-played.mid", true, {0, 0, 0, 0, 0, 0, 0}},
 };
 
 TEST_F(NotationCountSongs, ExampleRealisticAndRealSongsAreWrittenNoWorseThanTheyWere) {

@@ -9,6 +9,7 @@
 
 #include "core/undo.h"
 #include "notation/ornament.h"
+#include "notation/restplacement.h"
 #include "notation/symbol.h"
 #include "notation/symboldefinition.h"
 #include "notes/note.h"
@@ -138,6 +139,28 @@ TEST_F(OrnamentsTest, OfTwoRestsAtOneTimeTheLaterGivesWay) {
     EXPECT_EQ(first->Placements()[0].anchor.y, stored);
     EXPECT_GT(second->Placements()[0].anchor.y, stored);
     EXPECT_EQ(next->Placements()[0].anchor.y, stored);
+}
+
+// Three voices at once: the upper one's note pushes the first rest down, and the second rest
+// gives way to where the first is drawn, not to where it is stored.
+TEST_F(OrnamentsTest, ARestGivesWayToAnotherRestWhereThatOneIsDrawn) {
+    const int middle = (stave->GetSpaceAbove() + 2) * 100;
+    const int middleTone = (1000 - middle) / 50;
+    auto note = CreateNote(world.Services(), track, stave, {.tick = 480, .tone = middleTone},
+                           {.duration = 240, .velocity = 100, .stemDirection = Note::kStemUp});
+    world.model.song->GetNoteList()->Attach(note);
+    auto first = MakeOrnament(116, 480, 31);
+    world.model.song->GetNoteList()->Attach(first);
+    auto second = MakeOrnament(116, 480, 31);
+    world.model.song->GetNoteList()->Attach(second);
+    const auto firstAt = first->Placements()[0].anchor;
+    const auto secondAt = second->Placements()[0].anchor;
+    ASSERT_GT(firstAt.y, middle + 200) << "the first gives way to the note";
+    const auto firstInk = notation::RestInk(116, firstAt, 100);
+    const auto secondInk = notation::RestInk(116, secondAt, 100);
+    ASSERT_TRUE(firstInk && secondInk);
+    const bool apart = secondInk->top >= firstInk->bottom || firstInk->top >= secondInk->bottom;
+    EXPECT_TRUE(apart) << firstAt.y << " / " << secondAt.y;
 }
 
 TEST_F(OrnamentsTest, BoundsReachFiveSpacingsAboveAndOneBelow) {

@@ -123,7 +123,8 @@ TEST(AutoLayoutFile, PlayedMusicIsWrittenAsItWasTypeset) {
     for (const auto& [typeset, played] : {std::pair{"minuet.mid", "minuet-played.mid"},
                                           std::pair{"triplets.mid", "triplets-played.mid"},
                                           std::pair{"triplet-rests.mid", "triplet-rests-played.mid"},
-                                          std::pair{"crotchet-triplets.mid", "crotchet-triplets-played.mid"}}) {
+                                          std::pair{"crotchet-triplets.mid", "crotchet-triplets-played.mid"},
+                                          std::pair{"minim-triplets.mid", "minim-triplets-played.mid"}}) {
         ImportedFile exact(typeset);
         exact.LayOut();
         ImportedFile person(played);
@@ -192,6 +193,26 @@ TEST(AutoLayoutFile, CrotchetTripletsOverTwoBeatsAreWrittenAsTuplets) {
         {"down: down: 0", "0:29/720 720:28/720 2160:29/480 2640:29/480 3120:25/960 "},
         {"up: up:", "0:40/720 720:39/480 1200:38/240 1440:37/720 2160:38/480 2640:37/480 3120:36/960 4080:35/480 "
                     "4560:37/240 4720:36/240 4880:35/240 5040:35/960 "}};
+    EXPECT_EQ(piece.Voices(), voices);
+}
+
+// Typeset with three minims in the time of two over 4/4 bars: whole in either hand, and opening
+// with a rest over a held bass note. Each is a tuplet of its own over the bar, the held note a
+// voice of its own, written whole under it.
+TEST(AutoLayoutFile, MinimTripletsOverABarAreWrittenAsTuplets) {
+    ImportedFile piece("minim-triplets.mid");
+    piece.LayOut();
+    // Bar by bar in the treble C D E, E D C, C E G; in the bass A B C and r E D: each tuplet
+    // from its first place, rest or note, to its last.
+    EXPECT_EQ(piece.Tuplets(), "0-640/3 1920-2560/3 3840-4480/3 960-1600/3 1920-2560/3 ");
+    // The triplets' notes written as minims at their places; under the second bass triplet a
+    // semibreve G, whole in the bass's second voice.
+    const std::map<std::string, std::string> voices{
+        {"down: down:", "0:28/960 960:26/480 1280:27/480 1600:28/480 2240:30/480 2560:29/480 2880:25/480 "
+                        "3360:24/480 3840:23/960 4800:21/960 "},
+        {"down: down: 0", "1920:25/960 "},
+        {"up: up:", "0:42/480 320:43/480 640:44/480 960:45/960 1920:44/480 2240:43/480 2560:42/480 2880:41/960 "
+                    "3840:42/480 4160:44/480 4480:46/480 4800:42/960 "}};
     EXPECT_EQ(piece.Voices(), voices);
 }
 

@@ -263,6 +263,13 @@ const PlayedRhythm kPlayedRhythms[] = {
       {.tick = 244, .tone = 37, .duration = 125},
       {.tick = 362, .tone = 38, .duration = 100}},
      "n0:35/120u= n120:36/120u= n240:37/120u= n360:38/120u= r480:114"},
+    // Swung: the last quaver of the bar struck a tenth of a beat late and let go a little before
+    // the next bar's note, held over the bar line to the end of the bar after it.
+    {"ASwungQuaverHeldOverTheBarLineToTheNextBarsEnd",
+     {{.tick = 0, .tone = 35, .duration = 700},
+      {.tick = 864, .tone = 36, .duration = 1002},
+      {.tick = 1920, .tone = 37, .duration = 230}},
+     "n0:35/720u r720:117 n840:36/120u~ n960:36/960u n1920:37/240u r2160:116 r2400:114"},
 };
 
 class AutoLayoutPlayed : public AutoLayoutTest, public ::testing::WithParamInterface<PlayedRhythm> {};
@@ -978,6 +985,30 @@ const VoiceCase kVoiceCases[] = {
     {"NotesPlayedLegatoAreOneLine",
      {{.tick = 0, .tone = 35, .duration = 265}, {.tick = 240, .tone = 36, .duration = 260}, {.tick = 480, .tone = 37, .duration = 470}},
      "Piano: n0:35/240u n240:36/240u n480:37/480u"},
+    // A note held over a minim and the chords struck with it and after it: three lines, each
+    // a voice of its own, the two lower ones resting together with their rests apart.
+    {"AHeldNoteOverAMinimAndMovingChordsIsThreeVoices",
+     {{.tick = 0, .tone = 40, .duration = 960},
+      {.tick = 480, .tone = 30, .duration = 480},
+      {.tick = 480, .tone = 33, .duration = 240},
+      {.tick = 480, .tone = 35, .duration = 240},
+      {.tick = 720, .tone = 32, .duration = 240},
+      {.tick = 720, .tone = 34, .duration = 240}},
+     "Piano: n0:40/960u | Piano 0: r0:114 n480:33/240d= n480:35/240d= n720:32/240d= n720:34/240d= | "
+     "Piano 1: r0:114 n480:30/480d"},
+    // A chord held around a line that moves inside it, struck with the line's note: the
+    // chord is held under the line, a voice of its own.
+    {"AChordHeldAroundALineMovingInsideItIsTheLowerVoice",
+     {{.tick = 0, .tone = 26, .duration = 120},
+      {.tick = 120, .tone = 29, .duration = 120},
+      {.tick = 240, .tone = 33, .duration = 120},
+      {.tick = 360, .tone = 32, .duration = 120},
+      {.tick = 480, .tone = 28, .duration = 480},
+      {.tick = 480, .tone = 34, .duration = 480},
+      {.tick = 480, .tone = 31, .duration = 240},
+      {.tick = 720, .tone = 30, .duration = 240}},
+     "Piano: n0:26/120u= n120:29/120u= n240:33/120u= n360:32/120u= n480:31/240u n720:30/240u | "
+     "Piano 0: r0:114 n480:28/480d= n480:34/480d="},
 };
 
 class AutoLayoutVoices : public AutoLayoutTest, public ::testing::WithParamInterface<VoiceCase> {};
