@@ -3,8 +3,9 @@
 #include <algorithm>
 #include <array>
 #include <cstdlib>
+#include <cstdint>
 #include <optional>
-#include <tuple>
+#include <utility>
 
 #include "core/helpers.h"
 #include "core/keyspelling.h"
@@ -85,6 +86,18 @@ struct OpenKey {
 // left open.
 void ChooseNearest(std::vector<OpenKey>& open, std::span<const int> fixed) {
     const auto count = open.size();
+    // What each spelling of a key costs alone, [key][0 lower, 1 upper]: only the distances
+    // between the open keys depend on the others' spellings.
+    std::array<std::array<long, 2>, kLongestOpenChord> alone{};
+    for (std::size_t i = 0; i < count; ++i) {
+        for (const int upper : {0, 1}) {
+            const int fifth = upper != 0 ? open[i].upper : open[i].upper - 12;
+            long cost = std::abs(fifth - open[i].centre);
+            cost += kStepWeight * std::max(0, upper != 0 ? -open[i].stepsUp : open[i].stepsUp);
+            for (const int other : fixed) cost += std::abs(fifth - other);
+            alone[i][static_cast<std::size_t>(upper)] = cost;
+        }
+    }
     const unsigned combinations = 1U << count;
     long best = -1;
     unsigned agreeSharp = 0;
@@ -93,10 +106,7 @@ void ChooseNearest(std::vector<OpenKey>& open, std::span<const int> fixed) {
         auto fifth = [&](std::size_t i) { return (mask >> i) & 1U ? open[i].upper : open[i].upper - 12; };
         long cost = 0;
         for (std::size_t i = 0; i < count; ++i) {
-            cost += std::abs(fifth(i) - open[i].centre);
-            const bool upper = (mask >> i) & 1U;
-            cost += kStepWeight * std::max(0, upper ? -open[i].stepsUp : open[i].stepsUp);
-            for (const int other : fixed) cost += std::abs(fifth(i) - other);
+            cost += alone[i][(mask >> i) & 1U];
             for (std::size_t j = i + 1; j < count; ++j) cost += std::abs(fifth(i) - fifth(j));
         }
         if (best >= 0 && cost > best) continue;
@@ -179,13 +189,15 @@ struct Lines {
 // hand, not through the notes.
 template <typename First>
 std::vector<std::size_t> OrderBy(std::span<const SpeltNote> notes, First first) {
-    std::vector<std::tuple<int, int, std::size_t>> keys;
+    // Both numbers as unsigned halves of one, so that one comparison orders them.
+    auto half = [](int value) { return static_cast<std::uint64_t>(static_cast<std::uint32_t>(value) ^ 0x80000000U); };
+    std::vector<std::pair<std::uint64_t, std::size_t>> keys;
     keys.reserve(notes.size());
-    for (std::size_t i = 0; i < notes.size(); ++i) keys.emplace_back(first(notes[i]), notes[i].tick, i);
+    for (std::size_t i = 0; i < notes.size(); ++i) keys.emplace_back(half(first(notes[i])) << 32 | half(notes[i].tick), i);
     std::sort(keys.begin(), keys.end());
     std::vector<std::size_t> order;
     order.reserve(notes.size());
-    for (const auto& key : keys) order.push_back(std::get<2>(key));
+    for (const auto& key : keys) order.push_back(key.second);
     return order;
 }
 

@@ -1635,6 +1635,27 @@ void MidiFile::RespellOffKeyNotes() {
     std::map<std::pair<const Track*, const Stave*>, int> lines;
     std::pair<const Track*, const Stave*> lastLine{};
     int lineIndex = -1;
+    // A file in one key, or without a note off it, has nothing to spell.
+    if (std::none_of(m_madeNotes.begin(), m_madeNotes.end(),
+                     [](const MadeNote& made) { return IsWrittenAccidental(made.sign); }))
+        return;
+    // The key of the last stave asked, and the ticks it holds for: a track's notes come in runs.
+    struct KeySpan {
+        const Stave* stave = nullptr;
+        int from = 0;
+        int to = 0;
+        KeyRecord key;
+    } keySpan;
+    auto keyAt = [&](const MadeNote& made) {
+        if (keySpan.stave != made.stave || made.tick < keySpan.from || made.tick >= keySpan.to) {
+            const auto stave = made.note->GetStave();
+            const KeySigInfo inForce = keySigs->GetKeySigInfoAt(made.tick, stave);
+            const KeySigInfo next = keySigs->GetNextKeySigInfo(made.tick, stave);
+            keySpan = {made.stave, inForce.valid ? inForce.tick : INT_MIN, next.valid ? next.tick : INT_MAX,
+                       keySigs->GetKeyAt(made.tick, stave)};
+        }
+        return keySpan.key;
+    };
     std::vector<SpeltNote> notes;
     std::vector<MadeNote*> spelt;
     notes.reserve(m_madeNotes.size());
@@ -1649,7 +1670,7 @@ void MidiFile::RespellOffKeyNotes() {
         // Only a key spelt off the scale may change, and only it needs its key.
         const bool open = IsWrittenAccidental(made.sign);
         notes.push_back({made.tick, SoundingEnd(made), made.pitch, 0, lineIndex,
-                         open ? keySigs->GetKeyAt(made.tick, made.note->GetStave()) : KeyRecord{},
+                         open ? keyAt(made) : KeyRecord{},
                          {made.tone, made.sign}});
         spelt.push_back(&made);
     }
