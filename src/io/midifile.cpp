@@ -37,6 +37,7 @@
 #include "display/staveroom.h"
 #include "io/filetype.h"
 #include "io/handsplit.h"
+#include "io/harmonicspelling.h"
 #include "io/notebuilder.h"
 #include "io/smffile.h"
 #include "io/smftrack.h"
@@ -78,6 +79,11 @@ constexpr int kStemHalfSpacings = 7;
 constexpr int kStretchCrotchets = 16;
 // A stave's lines span four spacings.
 constexpr int kStaveLineSpacings = 4;
+// The sustain pedal's controller, and the value from which it holds.
+constexpr int kSustainPedal = 64;
+constexpr int kPedalDown = 64;
+// Crotchets a pedal that is never lifted holds a note for.
+constexpr int kLongestPedalHold = 4;
 // Stave spacings of the Layout dialog's stave sizes, from File New's down to its smallest.
 constexpr int kStaveSpacingsLargestFirst[] = {100, 75, 50};
 constexpr int kTitlesLeftOfStaves = 2;
@@ -421,6 +427,8 @@ LoadResult MidiFile::LoadBytes(std::span<const std::uint8_t> bytes, const std::f
     m_noteStaves.clear();
     m_madeTracks.clear();
     m_madeNotes.clear();
+    m_finishedNotes.clear();
+    m_pedalChanges.clear();
     m_playedParts.clear();
     m_pendingSplits.clear();
 
@@ -436,17 +444,17 @@ LoadResult MidiFile::LoadBytes(std::span<const std::uint8_t> bytes, const std::f
             }
         } catch (...) {
             // What was made stays in the song, as it would have attached at once.
-            AttachWaiting();
             SplitPendingHands();
             PlaceStavelessObjects();
-            DecideDrawnSigns(m_merging);
+            SpellAndDecideSigns();
             throw;
         }
-        AttachWaiting();
+        // The notes wait to be filed in the song's list until they are spelt: a note spelt anew
+        // in the list is taken out and filed again.
         SplitPendingHands();
         PlaceStavelessObjects();
         WriteHeldValues();
-        DecideDrawnSigns(m_merging);
+        SpellAndDecideSigns();
     }
     m_trackNames.reset();
     m_staveTitles.reset();
@@ -825,6 +833,8 @@ void MidiFile::HandleChannelMessage(const SmfEvent& event, TrackImport& state) {
         if (m_filter == nullptr || m_filter->PassesNoteOnOff()) HandleNote(status, d0, d1, state);
         break;
     case 0xB0:
+        // Heard whether or not the song keeps the event.
+        if (d0 == kSustainPedal) m_pedalChanges.push_back({status & 0x0F, state.tick, d1 >= kPedalDown});
         if (m_filter != nullptr && !m_filter->PassesControlChange(d0)) break;
         if (d0 == 7 && state.tick == 0) {
             // The volume at the start is the track's own, not an event.
@@ -1267,7 +1277,8 @@ void MidiFile::FinishTrack(TrackImport& state) {
             MoveTrackToStave(*track, state.staves[1]);
     }
     // The staves are renumbered once, when the import's batch of them ends.
-    // Staves of this file track's own hold nothing else: its notes are weighed while at hand.
+    // Staves of this file track's own hold nothing else: its notes' held values are written while
+    // at hand. Their spelling waits for the whole file: a piano's other hand may come later.
     if (multiple) {
         WriteHeldValues();
         for (PendingHandSplit& pending : m_pendingSplits) {
@@ -1276,7 +1287,8 @@ void MidiFile::FinishTrack(TrackImport& state) {
             pending.held.insert(pending.held.end(), held, m_madeNotes.end());
             m_madeNotes.erase(held, m_madeNotes.end());
         }
-        DecideDrawnSigns(false);
+        m_finishedNotes.insert(m_finishedNotes.end(), m_madeNotes.begin(), m_madeNotes.end());
+        m_madeNotes.clear();
     }
 }
 
@@ -1442,6 +1454,7 @@ void MidiFile::MarkSongEnd() {
 
 void MidiFile::PlaceStavelessObjects() {
     if (m_staveless.empty()) return;
+    AttachWaiting();
     auto* staveList = m_song->GetStaveList();
     // A file without a note keeps the staves of its events and texts, which would be lost
     // otherwise; merged into a song, they join the song's own first stave.
@@ -1580,6 +1593,101 @@ void MidiFile::WriteHeldValues(std::span<const MadeNote* const> part) {
     }
 }
 
+void MidiFile::SpellAndDecideSigns() {
+    if (m_madeNotes.empty())
+        m_madeNotes.swap(m_finishedNotes);
+    else
+        m_madeNotes.insert(m_madeNotes.end(), m_finishedNotes.begin(), m_finishedNotes.end());
+    m_finishedNotes.clear();
+    RespellOffKeyNotes();
+    // The notes spelt anew while waiting are filed by their new steps.
+    for (NoteList::Run& run : m_waiting)
+        for (NoteList::Waiting& waiting : run)
+            if (waiting.object) waiting.key = waiting.object->GetSortKey();
+    AttachWaiting();
+    DecideDrawnSigns(m_merging);
+}
+
+int MidiFile::SoundingEnd(const MadeNote& made) const {
+    const int released = made.tick + made.note->GetDuration();
+    const int channel = made.track->GetChannel();
+    // The last change before the key is let go, and the lift after it.
+    auto after = std::lower_bound(m_pedalChanges.begin(), m_pedalChanges.end(), std::pair(channel, released),
+                                  [](const PedalChange& change, const std::pair<int, int>& at) {
+                                      return std::pair(change.channel, change.tick) < at;
+                                  });
+    if (after == m_pedalChanges.begin() || std::prev(after)->channel != channel || !std::prev(after)->down)
+        return released;
+    while (after != m_pedalChanges.end() && after->channel == channel && after->down) ++after;
+    // A pedal never lifted holds a bar or so, not the rest of the piece.
+    const int longest = released + kLongestPedalHold * m_crotchet;
+    return after != m_pedalChanges.end() && after->channel == channel ? std::min(after->tick, longest) : longest;
+}
+
+void MidiFile::RespellOffKeyNotes() {
+    const auto* keySigs = m_song ? m_song->GetKeySigList() : nullptr;
+    if (!keySigs) return;
+    std::stable_sort(m_pedalChanges.begin(), m_pedalChanges.end(), [](const PedalChange& a, const PedalChange& b) {
+        return std::pair(a.channel, a.tick) < std::pair(b.channel, b.tick);
+    });
+    // The file's pitched notes sound together as one part, its drums aside; a line is a track's
+    // notes on one stave.
+    std::map<std::pair<const Track*, const Stave*>, int> lines;
+    std::pair<const Track*, const Stave*> lastLine{};
+    int lineIndex = -1;
+    // A file in one key, or without a note off it, has nothing to spell.
+    if (std::none_of(m_madeNotes.begin(), m_madeNotes.end(),
+                     [](const MadeNote& made) { return IsWrittenAccidental(made.sign); }))
+        return;
+    // The key of the last stave asked, and the ticks it holds for: a track's notes come in runs.
+    struct KeySpan {
+        const Stave* stave = nullptr;
+        int from = 0;
+        int to = 0;
+        KeyRecord key;
+    } keySpan;
+    auto keyAt = [&](const MadeNote& made) {
+        if (keySpan.stave != made.stave || made.tick < keySpan.from || made.tick >= keySpan.to) {
+            const auto stave = made.note->GetStave();
+            const KeySigInfo inForce = keySigs->GetKeySigInfoAt(made.tick, stave);
+            const KeySigInfo next = keySigs->GetNextKeySigInfo(made.tick, stave);
+            keySpan = {made.stave, inForce.valid ? inForce.tick : INT_MIN, next.valid ? next.tick : INT_MAX,
+                       keySigs->GetKeyAt(made.tick, stave)};
+        }
+        return keySpan.key;
+    };
+    std::vector<SpeltNote> notes;
+    std::vector<MadeNote*> spelt;
+    notes.reserve(m_madeNotes.size());
+    spelt.reserve(m_madeNotes.size());
+    for (MadeNote& made : m_madeNotes) {
+        if (made.note->GetHeadKind() == Note::kDrumHead || !made.track) continue;
+        // A track's notes come in long runs.
+        if (const std::pair line{made.track, made.stave}; line != lastLine || lineIndex < 0) {
+            lineIndex = lines.try_emplace(line, static_cast<int>(lines.size())).first->second;
+            lastLine = line;
+        }
+        // Only a key spelt off the scale may change, and only it needs its key.
+        const bool open = IsWrittenAccidental(made.sign);
+        notes.push_back({made.tick, SoundingEnd(made), made.pitch, 0, lineIndex,
+                         open ? keyAt(made) : KeyRecord{},
+                         {made.tone, made.sign}});
+        spelt.push_back(&made);
+    }
+    const auto spellings = SpellByHarmony(notes);
+    for (std::size_t i = 0; i < spelt.size(); ++i) {
+        MadeNote& made = *spelt[i];
+        const ToneAndSharpOrFlat& spelling = spellings[i];
+        if (spelling.tone == made.tone && spelling.sharpOrFlat == made.sign) continue;
+        if (!m_toneRange.Holds(static_cast<std::int16_t>(spelling.tone))) continue;
+        // A new step files a listed note anew in the list that owns it.
+        const auto keep = made.note->IsInSongList() ? made.note->GetSelf() : nullptr;
+        made.note->SetToneAndSharpOrFlat(spelling);
+        made.tone = spelling.tone;
+        made.sign = spelling.sharpOrFlat;
+    }
+}
+
 // The rule of notes written by hand: a note without a sign of its own takes the sign written
 // last before it on its step in the bar, else the key's. So a note that the signs before it
 // would put on another pitch is given the sign of its own pitch, drawn; one they put on its
@@ -1596,12 +1704,13 @@ void MidiFile::DecideDrawnSigns(bool songsOwn) {
     if (!globals || !keySigs) return;
     // A song's notes lie on few staves, in long runs.
     std::vector<StaveNotes> staves;
+    std::unordered_map<const Stave*, std::size_t> staveIndex;
     StaveNotes* last = nullptr;
     auto gather = [&](const MadeNote& made) {
         if (!last || last->stave != made.stave) {
-            const auto found = std::find_if(staves.begin(), staves.end(),
-                                            [&](const StaveNotes& notes) { return notes.stave == made.stave; });
-            last = found != staves.end() ? &*found : &staves.emplace_back(StaveNotes{made.stave, {}});
+            const auto [found, added] = staveIndex.try_emplace(made.stave, staves.size());
+            if (added) staves.push_back(StaveNotes{made.stave, {}});
+            last = &staves[found->second];
         }
         last->notes.push_back(made);
         last->lowestTone = std::min(last->lowestTone, made.tone);

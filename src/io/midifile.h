@@ -202,6 +202,11 @@ private:
     // finished, so the notes of one stave and bar come from several tracks out of time order.
     // With songsOwn, the song's notes on those staves are weighed too (a merge).
     void DecideDrawnSigns(bool songsOwn);
+    // The keys that the key alone spelt off its scale, spelt again by the chords they sound in
+    // and the lines they move in, once every note of the file stands on its stave and every key
+    // signature is known (SpellByHarmony); then the waiting notes are filed and the signs decided.
+    void RespellOffKeyNotes();
+    void SpellAndDecideSigns();
     void WriteHeldValues();
     void WriteHeldValues(std::span<const MadeNote* const> part);
     // A new song ends with the bar that holds its last note's end: the page stops there, with
@@ -281,6 +286,18 @@ private:
     // The song's stave titles, this import's included: a title finds its stave.
     std::unique_ptr<TrackNameSet> m_staveTitles;
     std::vector<MadeNote> m_madeNotes;
+    // The notes of file tracks already finished, their held values written, waiting for the
+    // other hand's track and the spelling of the whole file.
+    std::vector<MadeNote> m_finishedNotes;
+    // The sustain pedal of each channel as the file presses and lifts it: the notes it holds
+    // sound with the chords after them.
+    struct PedalChange {
+        int channel;
+        int tick;
+        bool down;
+    };
+    std::vector<PedalChange> m_pedalChanges;
+    [[nodiscard]] int SoundingEnd(const MadeNote& made) const;
     // Each track's played notes, and the tracks that would be split between two hands, decided
     // once every track is read: a hand's partner may be a track of its own, read after it.
     struct PlayedPart {

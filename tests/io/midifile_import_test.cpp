@@ -767,17 +767,17 @@ TEST(MidiImportTest, ChannelTextSetsPatchChannelAndInstrument) {
 }
 
 TEST(MidiImportTest, AccidentalsOfABarFollowTheNotesBeforeThem) {
-    // Key 63 in C major is written D sharp, in F major E flat. A repeat in the bar draws no
-    // sign but keeps it, so that it stays its key; the natural next to it is drawn; the next
-    // bar starts afresh.
+    // Key 63 rising to E is written D sharp, falling to D E flat. A repeat in the bar draws no
+    // sign but keeps it, so that it stays its key; the natural of its step later in the bar is
+    // drawn; the next bar starts afresh.
     struct Case {
         int key;
         std::vector<int> pitches;
         std::vector<int> signs;
         std::vector<bool> shown;
     } cases[] = {
-        {0, {63, 63, 63, 62}, {3, 3, 3, 4}, {true, false, false, true}},
-        {-1, {63, 63, 63, 64}, {2, 2, 2, 4}, {true, false, false, true}},
+        {0, {63, 63, 64, 62}, {3, 3, 1, 4}, {true, false, true, true}},
+        {-1, {63, 63, 62, 64}, {2, 2, 1, 4}, {true, false, true, true}},
     };
     for (const auto& c : cases) {
         ImportWorld world;
@@ -975,10 +975,11 @@ TEST(MidiImportTest, TracksOnOneStaveDrawTheSignsOfTheirBarTogether) {
 // Merged onto the song's shared stave, a file's notes weigh the signs the song already wrote
 // in the bar, and the song's own notes keep their pitch and draw what the new notes before them
 // call for: the song's second F sharp needs its sign again after the file's F, and the song's F
-// after the file's F sharp a natural.
+// after the file's F sharp a natural. The song's F sharps and its F are two tracks: one line
+// falling from F sharp to F would spell G flat.
 TEST(MidiImportTest, AMergedFileWeighsTheSignsOfTheSongsOwnNotes) {
     ImportWorld world("MidiFile { FixStaves 0 }");
-    ASSERT_TRUE(world.Load(SmfFileBytes(1, 96, {CrotchetsAt({{0, 66}, {2, 66}, {5, 65}})})).success);
+    ASSERT_TRUE(world.Load(SmfFileBytes(1, 96, {CrotchetsAt({{0, 66}, {2, 66}}), CrotchetsAt({{5, 65}})})).success);
     ASSERT_TRUE(world.Load(SmfFileBytes(1, 96, {CrotchetsAt({{1, 65}, {3, 66}, {4, 66}})}), true).success);
     std::vector<std::tuple<int, int, int, bool>> got;
     const int crotchet = world.Song()->GetCrotchetDuration();
@@ -1022,6 +1023,85 @@ TEST(MidiImportTest, AKeySignatureAtANotesTickSpellsItThoughItsEventComesAfter) 
     for (const auto& note : notes) {
         EXPECT_EQ(note->GetSharpOrFlat(), kNoAccidentalKind) << note->GetTick();
         EXPECT_EQ(note->GetPitch(), 61) << note->GetTick();
+    }
+}
+
+// A played note: its start and length in semiquavers (24 ticks of 96) and its key number.
+struct PlayedNote {
+    int start;
+    int length;
+    int key;
+};
+
+// A file track in a key, its notes played as given, with the sustain pedal held throughout.
+SmfTrackBytes PlayedInKey(int key, const std::vector<PlayedNote>& notes, bool pedal) {
+    std::vector<std::tuple<int, int, int>> events;  // tick, on (1) or off (0), key
+    for (const auto& note : notes) {
+        events.emplace_back(note.start * 24, 1, note.key);
+        events.emplace_back((note.start + note.length) * 24, 0, note.key);
+    }
+    std::sort(events.begin(), events.end());
+    SmfTrackBytes track;
+    track.Meta(0, 0x59, {static_cast<std::uint8_t>(key), 0});
+    if (pedal) track.Channel(0, 0xB0, {64, 127});
+    int time = 0;
+    for (const auto& [tick, on, pitch] : events) {
+        const auto delta = static_cast<std::uint32_t>(tick - time);
+        if (on != 0)
+            track.NoteOn(delta, 0, pitch, 100);
+        else
+            track.NoteOff(delta, 0, pitch);
+        time = tick;
+    }
+    if (pedal) track.Channel(0, 0xB0, {64, 0});
+    return track.End();
+}
+
+// A black key off the scale is spelt as the chord it sounds in spells it, and where it sounds
+// alone as its line moves: the key alone gave flats in every flat key and sharps in every sharp
+// one.
+TEST(MidiImportTest, BlackKeysAreSpeltByTheirChordAndTheirLine) {
+    struct Case {
+        const char* what;
+        int key;
+        std::vector<PlayedNote> notes;
+        bool pedal;
+        std::map<int, int> signs;  // key number -> accidental kind
+    };
+    const Case cases[] = {
+        {"D7 over D in F major: F sharp", -1, {{0, 8, 50}, {0, 8, 62}, {0, 8, 66}, {0, 8, 69}, {0, 8, 72}}, false,
+         {{66, kSharpKind}}},
+        {"the bass of D7 struck under a held D and C", -1, {{0, 16, 62}, {0, 16, 72}, {4, 4, 55}, {8, 4, 57}, {12, 4, 54}},
+         false, {{54, kSharpKind}}},
+        {"D minor's leading tone alone: D, C sharp, D", -1, {{0, 4, 62}, {4, 4, 61}, {8, 4, 62}}, false,
+         {{61, kSharpKind}}},
+        {"a chromatic neighbour over D and F in F major: D, C sharp, D", -1,
+         {{0, 12, 62}, {0, 12, 65}, {0, 4, 74}, {4, 4, 73}, {8, 4, 74}}, false, {{73, kSharpKind}}},
+        {"A flat with F and C in F major, though it rises to A", -1, {{0, 4, 53}, {0, 4, 60}, {0, 4, 68}, {4, 4, 69}},
+         false, {{68, kFlatKind}}},
+        {"a falling chromatic line in C major: flats", 0, {{0, 2, 64}, {2, 2, 63}, {4, 2, 62}, {6, 2, 61}, {8, 2, 60}},
+         false, {{63, kFlatKind}, {61, kFlatKind}}},
+        {"a rising chromatic line in F major: sharps", -1, {{0, 2, 60}, {2, 2, 61}, {4, 2, 62}, {6, 2, 63}, {8, 2, 64}},
+         false, {{61, kSharpKind}, {63, kSharpKind}}},
+        {"E flat under a chord rolled after it in D major", 2, {{0, 8, 51}, {1, 7, 58}, {2, 6, 67}}, false,
+         {{51, kFlatKind}, {58, kFlatKind}}},
+        {"a broken chord of E flat under the pedal in D major", 2, {{0, 2, 51}, {2, 2, 58}, {4, 2, 67}}, true,
+         {{51, kFlatKind}, {58, kFlatKind}}},
+        {"B natural in F major is no C flat", -1, {{0, 4, 67}, {4, 4, 71}, {8, 4, 72}}, false, {{71, kNaturalKind}}},
+    };
+    for (const auto& c : cases) {
+        ImportWorld world;
+        ASSERT_TRUE(world.Load(SmfFileBytes(1, 96, {PlayedInKey(c.key, c.notes, c.pedal)})).success) << c.what;
+        std::map<int, int> signs;
+        std::multiset<int> pitches;
+        for (const auto& note : world.Notes<Note>()) {
+            pitches.insert(note->GetPitch());
+            if (c.signs.contains(note->GetPitch())) signs[note->GetPitch()] = note->GetSharpOrFlat();
+        }
+        EXPECT_EQ(signs, c.signs) << c.what;
+        std::multiset<int> played;
+        for (const auto& note : c.notes) played.insert(note.key);
+        EXPECT_EQ(pitches, played) << c.what;
     }
 }
 

@@ -1,0 +1,382 @@
+#include "io/harmonicspelling.h"
+
+#include <algorithm>
+#include <array>
+#include <cstdlib>
+#include <cstdint>
+#include <optional>
+#include <utility>
+
+#include "core/helpers.h"
+#include "core/keyspelling.h"
+
+namespace zt::io {
+
+namespace {
+
+// Places on the line of fifths count fifths from C: F -1, G 1, F sharp 6, B flat -2. Two
+// spellings of one pitch lie twelve fifths apart: a black key's sharp one at 6..10, its flat
+// one 12 below.
+constexpr std::array<int, 7> kLetterFifth = {0, 2, 4, -1, 1, 3, 5};       // C D E F G A B
+constexpr std::array<int, 7> kFifthLetter = {3, 0, 4, 1, 5, 2, 6};        // F C G D A E B
+constexpr std::array<int, 7> kLetterSemitone = {0, 2, 4, 5, 7, 9, 11};
+constexpr std::size_t kLongestOpenChord = 5;
+// Half of the most a note of a chord can weigh (twelve fifths).
+constexpr int kStepWeight = 6;
+// B sharp: beyond it a spelling needs two signs. The naturals lie from -1 (F) to 5 (B).
+constexpr int kSharpestFifth = 12;
+constexpr int kNaturalFifths = 5;
+// How many notes struck after a key, while it sounds, are weighed with the chord it is struck in.
+constexpr std::size_t kLaterNotesWeighed = 24;
+constexpr std::size_t kSoundingWeeded = 64;
+// How many repeats of the note itself its line may play before the step that spells it.
+constexpr int kRepeatsLookedPast = 8;
+// The leading tone of a key's minor, in fifths from its major tonic: C sharp in F major.
+constexpr int kLeadingToneOfMinor = 8;
+// A third: a wider leap from a black key is as often augmented or diminished (the diminished
+// seventh of a minor key) as not.
+constexpr int kLongestPlainLeap = 4;
+
+int NaturalOf(int tone) {
+    return 12 * zt::FloorDiv(tone, 7) + kLetterSemitone[static_cast<std::size_t>(zt::FloorMod(tone, 7))];
+}
+
+int FifthOf(const ToneAndSharpOrFlat& spelling, int pitch) {
+    return kLetterFifth[static_cast<std::size_t>(zt::FloorMod(spelling.tone, 7))] + 7 * (pitch - NaturalOf(spelling.tone));
+}
+
+bool IsBlackKey(int pitch) {
+    const int pc = zt::FloorMod(pitch, 12);
+    return pc == 1 || pc == 3 || pc == 6 || pc == 8 || pc == 10;
+}
+
+// The sharper of the two spellings of a pitch class with at most one sign, from -8 (F flat) to
+// 12 (B sharp); the other lies twelve fifths below it.
+int UpperFifth(int pitch) {
+    return zt::FloorMod(7 * zt::FloorMod(pitch, 12) + 8, 12) + 4;
+}
+
+// The pitch spelt at a place on the line of fifths of its pitch class, with its sign written.
+ToneAndSharpOrFlat SpellingAt(int pitch, int fifth) {
+    const int letter = kFifthLetter[static_cast<std::size_t>(zt::FloorMod(fifth + 1, 7))];
+    const int alter = zt::FloorDiv(fifth + 1, 7);
+    const int octave = zt::FloorDiv(pitch - alter - kLetterSemitone[static_cast<std::size_t>(letter)], 12);
+    return {7 * octave + letter, KeySpelling::AccidentalFromOffset(alter)};
+}
+
+// The middle of the key's scale on the line of fifths: D in C major.
+int KeyCentre(const KeyRecord& key) {
+    return key.key + 2;
+}
+
+// A key of the chord at one tick whose spelling is open, with the places it may take.
+struct OpenKey {
+    int pitchClass;
+    int upper;
+    int centre;
+    // How many of its notes step a semitone up next, less those that step down.
+    int stepsUp;
+    std::optional<bool> upperChosen;
+};
+
+// Chooses the spellings of the open keys of one chord that lie nearest together, to the fixed
+// notes sounding with them and to their key, with the step a key's line takes next weighed as
+// half a note of the chord: a chromatic neighbour or passing note keeps the spelling of its step
+// where the chord barely prefers the other. A key that equally near choices spell both ways is
+// left open.
+void ChooseNearest(std::vector<OpenKey>& open, std::span<const int> fixed) {
+    const auto count = open.size();
+    // What each spelling of a key costs alone, [key][0 lower, 1 upper]: only the distances
+    // between the open keys depend on the others' spellings.
+    std::array<std::array<long, 2>, kLongestOpenChord> alone{};
+    for (std::size_t i = 0; i < count; ++i) {
+        for (const int upper : {0, 1}) {
+            const int fifth = upper != 0 ? open[i].upper : open[i].upper - 12;
+            long cost = std::abs(fifth - open[i].centre);
+            cost += kStepWeight * std::max(0, upper != 0 ? -open[i].stepsUp : open[i].stepsUp);
+            for (const int other : fixed) cost += std::abs(fifth - other);
+            alone[i][static_cast<std::size_t>(upper)] = cost;
+        }
+    }
+    const unsigned combinations = 1U << count;
+    long best = -1;
+    unsigned agreeSharp = 0;
+    unsigned agreeFlat = 0;
+    for (unsigned mask = 0; mask < combinations; ++mask) {
+        auto fifth = [&](std::size_t i) { return (mask >> i) & 1U ? open[i].upper : open[i].upper - 12; };
+        long cost = 0;
+        for (std::size_t i = 0; i < count; ++i) {
+            cost += alone[i][(mask >> i) & 1U];
+            for (std::size_t j = i + 1; j < count; ++j) cost += std::abs(fifth(i) - fifth(j));
+        }
+        if (best >= 0 && cost > best) continue;
+        if (cost < best || best < 0) {
+            best = cost;
+            agreeSharp = 0;
+            agreeFlat = 0;
+        }
+        agreeSharp |= mask;
+        agreeFlat |= ~mask & (combinations - 1);
+    }
+    for (std::size_t i = 0; i < count; ++i) {
+        const bool sharp = (agreeSharp >> i) & 1U;
+        const bool flat = (agreeFlat >> i) & 1U;
+        if (sharp != flat) open[i].upperChosen = sharp;
+    }
+}
+
+// A note of a line: its key number and its place among the notes.
+struct LineNote {
+    int pitch;
+    std::size_t index;
+};
+
+// What a line plays at one tick, seen from a note before or after it: the note a semitone from
+// it, else a whole tone (the step it takes); a single note a third away; a repeat of it; or
+// nothing that says how it moves.
+struct StepTo {
+    enum Kind { kStep, kRepeat, kNone } kind;
+    LineNote note;
+};
+
+StepTo StepIn(std::span<const LineNote> chord, int pitch) {
+    for (const int size : {1, 2}) {
+        const auto up = std::find_if(chord.begin(), chord.end(), [&](const LineNote& n) { return n.pitch == pitch + size; });
+        const auto down = std::find_if(chord.begin(), chord.end(), [&](const LineNote& n) { return n.pitch == pitch - size; });
+        if (up != chord.end() && down != chord.end()) return {StepTo::kNone, {}};
+        if (up != chord.end()) return {StepTo::kStep, *up};
+        if (down != chord.end()) return {StepTo::kStep, *down};
+    }
+    const bool repeat = std::any_of(chord.begin(), chord.end(), [&](const LineNote& n) { return n.pitch == pitch; });
+    if (repeat) return {StepTo::kRepeat, {}};
+    if (chord.size() == 1) {
+        const int leap = std::abs(chord.front().pitch - pitch);
+        if (leap <= kLongestPlainLeap) return {StepTo::kStep, chord.front()};
+    }
+    return {StepTo::kNone, {}};
+}
+
+// The notes of each line grouped by tick, the lines one after another.
+struct Lines {
+    // The notes of every group one after another; group k holds notes[starts[k]..starts[k + 1]).
+    std::vector<LineNote> notes;
+    std::vector<std::size_t> starts;
+    std::vector<int> ticks;
+    std::vector<int> lines;
+
+    [[nodiscard]] std::span<const LineNote> Chord(std::size_t k) const {
+        return std::span<const LineNote>(notes).subspan(starts[k], starts[k + 1] - starts[k]);
+    }
+
+    // The groups of `line`, [begin, end), and the group at `tick` in it.
+    struct Place {
+        std::size_t begin;
+        std::size_t at;
+        std::size_t end;
+    };
+    [[nodiscard]] Place Find(int line, int tick) const {
+        const auto first = std::lower_bound(lines.begin(), lines.end(), line);
+        const auto last = std::upper_bound(first, lines.end(), line);
+        const auto from = static_cast<std::size_t>(first - lines.begin());
+        const auto to = static_cast<std::size_t>(last - lines.begin());
+        const auto at = std::lower_bound(ticks.begin() + static_cast<std::ptrdiff_t>(from),
+                                         ticks.begin() + static_cast<std::ptrdiff_t>(to), tick);
+        return {from, static_cast<std::size_t>(at - ticks.begin()), to};
+    }
+};
+
+// The notes' places in the order of `first`, then tick, then place: sorted as plain numbers at
+// hand, not through the notes.
+template <typename First>
+std::vector<std::size_t> OrderBy(std::span<const SpeltNote> notes, First first) {
+    // Both numbers as unsigned halves of one, so that one comparison orders them.
+    auto half = [](int value) { return static_cast<std::uint64_t>(static_cast<std::uint32_t>(value) ^ 0x80000000U); };
+    std::vector<std::pair<std::uint64_t, std::size_t>> keys;
+    keys.reserve(notes.size());
+    for (std::size_t i = 0; i < notes.size(); ++i) keys.emplace_back(half(first(notes[i])) << 32 | half(notes[i].tick), i);
+    std::sort(keys.begin(), keys.end());
+    std::vector<std::size_t> order;
+    order.reserve(notes.size());
+    for (const auto& key : keys) order.push_back(key.second);
+    return order;
+}
+
+Lines LinesOf(std::span<const SpeltNote> notes) {
+    const auto order = OrderBy(notes, [](const SpeltNote& note) { return note.line; });
+    Lines lines;
+    lines.notes.reserve(notes.size());
+    for (const std::size_t i : order) {
+        if (lines.ticks.empty() || lines.ticks.back() != notes[i].tick || lines.lines.back() != notes[i].line) {
+            lines.ticks.push_back(notes[i].tick);
+            lines.lines.push_back(notes[i].line);
+            lines.starts.push_back(lines.notes.size());
+        }
+        lines.notes.push_back({notes[i].pitch, i});
+    }
+    lines.starts.push_back(lines.notes.size());
+    return lines;
+}
+
+// 1 where a note's line steps a semitone up next (past repeats of it), -1 where it steps down.
+int StepNext(const Lines& lines, const SpeltNote& note) {
+    const auto place = lines.Find(note.line, note.tick);
+    for (std::size_t k = place.at + 1; k < place.end && k <= place.at + kRepeatsLookedPast; ++k) {
+        const auto chord = lines.Chord(k);
+        auto has = [&](int pitch) {
+            return std::any_of(chord.begin(), chord.end(), [pitch](const LineNote& n) { return n.pitch == pitch; });
+        };
+        const bool up = has(note.pitch + 1);
+        const bool down = has(note.pitch - 1);
+        if (up != down) return up ? 1 : -1;
+        if (up || !has(note.pitch)) return 0;
+    }
+    return 0;
+}
+
+// The spelling a note's line gives it: the one that makes the move it makes next the plain
+// interval of its size, a second for a step, a minor third for three semitones (a leading tone,
+// a chromatic step rising to the note above or falling to the one below, not an augmented
+// second); failing that, a sharp for the leading tone of the key's minor (C sharp in F major,
+// D minor's); failing that, a sharp where it rose a semitone to it and a flat where it fell, or
+// the plain interval from the note before. Repeats of the note are looked past. `place` is the
+// note's among its line's groups; `spelt` holds the spellings so far.
+std::optional<bool> SharpByLine(const Lines& lines, const Lines::Place& place, int pitch, const KeyRecord& key,
+                                std::span<const ToneAndSharpOrFlat> spelt) {
+    const std::size_t at = place.at;
+    const int upperFifth = UpperFifth(pitch);
+    const int upperTone = SpellingAt(pitch, upperFifth).tone;
+    const int lowerTone = SpellingAt(pitch, upperFifth - 12).tone;
+    // Which spelling makes the plain interval to the neighbour, if only one does.
+    auto plainTo = [&](const LineNote& neighbour) -> std::optional<bool> {
+        const int tone = spelt[neighbour.index].tone;
+        const int steps = KeySpelling::StepsOfInterval(neighbour.pitch - pitch);
+        const bool upper = tone - upperTone == steps;
+        const bool lower = tone - lowerTone == steps;
+        if (upper == lower) return std::nullopt;
+        return upper;
+    };
+    for (std::size_t k = at + 1; k < place.end && k <= at + kRepeatsLookedPast; ++k) {
+        const StepTo step = StepIn(lines.Chord(k), pitch);
+        if (step.kind == StepTo::kRepeat) continue;
+        if (step.kind == StepTo::kStep) {
+            if (const auto upper = plainTo(step.note)) return upper;
+        }
+        break;
+    }
+    if (upperFifth == key.key + kLeadingToneOfMinor) return true;
+    for (std::size_t k = at; k-- > place.begin && k + kRepeatsLookedPast >= at;) {
+        const StepTo step = StepIn(lines.Chord(k), pitch);
+        if (step.kind == StepTo::kRepeat) continue;
+        if (step.kind == StepTo::kStep) {
+            // Reached from the semitone below, it rises: a sharp.
+            if (std::abs(step.note.pitch - pitch) == 1) return step.note.pitch < pitch;
+            return plainTo(step.note);
+        }
+        break;
+    }
+    return std::nullopt;
+}
+
+}  // namespace
+
+std::vector<ToneAndSharpOrFlat> SpellByHarmony(std::span<const SpeltNote> notes) {
+    std::vector<ToneAndSharpOrFlat> spelt;
+    spelt.reserve(notes.size());
+    for (const SpeltNote& note : notes) spelt.push_back(note.spelling);
+    // Until a key is spelt, it says nothing of the keys that sound with it.
+    std::vector<char> unspelt(notes.size());
+    bool anyOpen = false;
+    for (std::size_t i = 0; i < notes.size(); ++i) {
+        unspelt[i] = IsWrittenAccidental(notes[i].spelling.sharpOrFlat) && UpperFifth(notes[i].pitch) <= kSharpestFifth;
+        anyOpen = anyOpen || unspelt[i] != 0;
+    }
+    if (!anyOpen) return spelt;
+    const std::vector<char> open = unspelt;
+    auto isOpen = [&open](std::size_t i) { return open[i] != 0; };
+    const auto order = OrderBy(notes, [](const SpeltNote& note) { return note.part; });
+
+    const Lines lines = LinesOf(notes);
+    // Keys that the chords leave open, for their lines to decide.
+    std::vector<std::size_t> byLine;
+    std::vector<std::size_t> sounding;
+    std::vector<int> fixed;
+    std::vector<OpenKey> chord;
+    for (std::size_t first = 0; first < order.size();) {
+        const int part = notes[order[first]].part;
+        const int tick = notes[order[first]].tick;
+        std::size_t end = first;
+        while (end < order.size() && notes[order[end]].part == part && notes[order[end]].tick == tick) ++end;
+        if (first == 0 || notes[order[first - 1]].part != part) sounding.clear();
+        chord.clear();
+        int soundsTill = tick;
+        for (std::size_t k = first; k < end; ++k) {
+            const std::size_t i = order[k];
+            if (!isOpen(i)) continue;
+            soundsTill = std::max(soundsTill, notes[i].end);
+            const int pc = zt::FloorMod(notes[i].pitch, 12);
+            auto key = std::find_if(chord.begin(), chord.end(), [pc](const OpenKey& o) { return o.pitchClass == pc; });
+            if (key == chord.end())
+                key = chord.insert(chord.end(), {pc, UpperFifth(notes[i].pitch), KeyCentre(notes[i].key), 0, std::nullopt});
+            // A white key's step says nothing: B natural falls to B flat as often as C flat does.
+            if (IsBlackKey(notes[i].pitch)) key->stepsUp += StepNext(lines, notes[i]);
+        }
+        if (!chord.empty()) {
+            std::erase_if(sounding, [&](std::size_t i) { return notes[i].end <= tick; });
+            fixed.clear();
+            auto addFixed = [&](std::size_t i) {
+                if (!unspelt[i]) fixed.push_back(FifthOf(spelt[i], notes[i].pitch));
+            };
+            for (const std::size_t i : sounding) addFixed(i);
+            // The chord struck with it, and what is struck while it sounds: a rolled chord, the
+            // rest of a broken chord under the pedal.
+            for (std::size_t k = first; k < order.size() && k < end + kLaterNotesWeighed; ++k) {
+                const std::size_t i = order[k];
+                if (notes[i].part != part || notes[i].tick >= soundsTill) break;
+                addFixed(i);
+            }
+            std::sort(fixed.begin(), fixed.end());
+            fixed.erase(std::unique(fixed.begin(), fixed.end()), fixed.end());
+            // A key sounding alone is its line's to spell.
+            if ((!fixed.empty() || chord.size() > 1) && chord.size() <= kLongestOpenChord) ChooseNearest(chord, fixed);
+            for (std::size_t k = first; k < end; ++k) {
+                const std::size_t i = order[k];
+                if (!isOpen(i)) continue;
+                const int pc = zt::FloorMod(notes[i].pitch, 12);
+                const auto key = std::find_if(chord.begin(), chord.end(), [pc](const OpenKey& o) { return o.pitchClass == pc; });
+                if (!key->upperChosen) {
+                    if (IsBlackKey(notes[i].pitch)) {
+                        byLine.push_back(i);
+                        continue;
+                    }
+                    // A white key keeps its own name: B, not C flat.
+                    spelt[i] = SpellingAt(notes[i].pitch, key->upper <= kNaturalFifths ? key->upper : key->upper - 12);
+                    unspelt[i] = false;
+                    continue;
+                }
+                spelt[i] = SpellingAt(notes[i].pitch, *key->upperChosen ? key->upper : key->upper - 12);
+                unspelt[i] = false;
+            }
+        }
+        // Weeded where it is read, and where it grows long.
+        if (sounding.size() > kSoundingWeeded)
+            std::erase_if(sounding, [&](std::size_t i) { return notes[i].end <= tick; });
+        for (std::size_t k = first; k < end; ++k) sounding.push_back(order[k]);
+        first = end;
+    }
+    if (byLine.empty()) return spelt;
+
+    // The last first, so that the note a key steps to is spelt before it.
+    std::sort(byLine.begin(), byLine.end(), [&](std::size_t a, std::size_t b) {
+        return notes[a].line != notes[b].line ? notes[a].line < notes[b].line : notes[a].tick > notes[b].tick;
+    });
+    for (const std::size_t i : byLine) {
+        const SpeltNote& note = notes[i];
+        if (const auto upper = SharpByLine(lines, lines.Find(note.line, note.tick), note.pitch, note.key, spelt)) {
+            const int fifth = UpperFifth(note.pitch);
+            spelt[i] = SpellingAt(note.pitch, *upper ? fifth : fifth - 12);
+        }
+    }
+    return spelt;
+}
+
+}  // namespace zt::io
