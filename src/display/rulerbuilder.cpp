@@ -744,6 +744,13 @@ void RulerBuilder::ConstructRulers(int page, int startTick) {
     // No line is lower than its stored spaces make it.
     const int lowest = blocks.blockCount > 1 ? std::max(room.StoredHeight(), blocks.totalHeight) : room.StoredHeight();
     const int songEnd = song->GetLayoutEndTime();
+    // While the page is built its range in the table is that of the lines built so far: the
+    // ties, slurs and tuplet marks of a line show (and are measured) only on their page, and
+    // the range kept from before (or none, for a page never laid out on this device) is not it.
+    auto* table = m_context->GetBarLayoutTable();
+    const auto holdUpTo = [&](int end) {
+        if (table) table->Store(page, startTick, end);
+    };
     int tick = startTick;
     while (songEnd == -1 || tick < songEnd) {
         auto line = std::make_shared<Ruler>(m_context, first, last);
@@ -751,6 +758,7 @@ void RulerBuilder::ConstructRulers(int page, int startTick) {
         const int end = FillRuler(line, tick, span.start, span.end, songEnd);
         lines->RemoveLinesUnder(*line);
         lines->AddRuler(line);
+        holdUpTo(end);
         // Measured where the stored spaces put it; the room the page gives comes after.
         line->SetTop(margins.top + static_cast<int>(placed.size()) * room.StoredHeight());
         line->SetBottom(line->GetTop() + room.StoredHeight());
@@ -771,6 +779,7 @@ void RulerBuilder::ConstructRulers(int page, int startTick) {
     // The song's last bar does not stand alone on a page of its own when the page's last line
     // takes it with its bars squeezed, and the line, taller for it, still fits.
     if (!placed.empty() && TakeLastBar(placed.back().line, songEnd)) {
+        holdUpTo(songEnd);
         auto& last = placed.back();
         auto needs = room.Measure(*song, *last.line);
         const int height = lineHeight(needs);
@@ -812,5 +821,5 @@ void RulerBuilder::ConstructRulers(int page, int startTick) {
         y += titles.below;
         line->SetStaveOffsets(room.Offsets(needs, available, fill));
     }
-    if (auto* table = m_context->GetBarLayoutTable()) table->Store(page, startTick, tick);
+    holdUpTo(tick);
 }

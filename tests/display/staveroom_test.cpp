@@ -3,11 +3,16 @@
 // keep a spacing of clear paper between them. Spaces a stave stores are the least it gets.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <filesystem>
 #include <memory>
 #include <optional>
+#include <utility>
+#include <vector>
 
 #include "display/displaylist.h"
 #include "display/pagewindow.h"
+#include "display/printout.h"
 #include "display/ruler.h"
 #include "display/rulerlist.h"
 #include "display/staveroom.h"
@@ -15,10 +20,12 @@
 #include "notation/ornament.h"
 #include "notation/pedalregion.h"
 #include "notation/restplacement.h"
+#include "notes/beam.h"
 #include "notes/note.h"
 #include "notes/tieimpl.h"
 #include "page_window_fixture.h"
 #include "platform/kit/dialogtester.h"
+#include "platform/print/printer.h"
 #include "song/displayobjecttype.h"
 #include "song/notelist.h"
 #include "song/stave.h"
@@ -169,6 +176,60 @@ TEST_F(StaveRoomTest, ATupletMarkOverTheLowerStaveGetsRoom) {
         // The number stands on the crown, its top about a spacing over it.
         EXPECT_GE(crown->y - s - BottomLine(*upper), s / 2) << "paper between the upper stave and the number";
     }
+}
+
+// A beamed triplet low in the upper stave, stems down, has its mark under the beam: the printed
+// page gives the mark the room the screen gives it. A print job lays its pages out afresh, on a
+// table that holds none of their ranges yet, and a page's ties and tuplet marks show only on it.
+TEST_F(StaveRoomTest, APrintedPageGivesATupletMarkUnderTheUpperStaveTheScreensRoom) {
+    // The bottom line of a treble stave is 37.
+    std::vector<std::shared_ptr<Note>> notes;
+    auto beam = CreateBeam(world.Services(), track, upper, 0, 0, Note::kStemDown);
+    beam->AddToSongList(0);
+    for (const auto& [tick, tone] : {std::pair{0, 38}, {160, 40}, {320, 39}}) {
+        auto note = CreateNote(world.Services(), track, upper, {.tick = tick, .tone = tone},
+                               {.duration = 160, .velocity = 100, .stemDirection = Note::kStemDown});
+        world.song->GetNoteList()->Attach(note);
+        note->JoinBeam(beam);
+        notes.push_back(note);
+    }
+    beam->SetStemDirection(Note::kStemDown);
+    ASSERT_EQ(notes.front()->TupletTo(notes.back(), 3), 0);
+    const auto mark = std::dynamic_pointer_cast<TieImpl>(notes.front()->GetTripletRight());
+    ASSERT_TRUE(mark);
+    mark->SetFlip(0);
+    // The tuplet's crown and the lower stave's middle line, as the page in the display list
+    // shows them.
+    const auto drawn = [&] {
+        std::optional<int> crown;
+        std::optional<int> lowerMiddle;
+        window->GetDisplayList()->ForEach([&](const IDisplayable& item) {
+            if (item.GetKind() == DisplayObjectType::Triplet) crown = item.GetPosition().y;
+            // The first line's, which holds the triplet.
+            if (item.GetKind() == DisplayObjectType::Stave && item.GetMusicObject().get() == lower.get())
+                lowerMiddle = std::min(lowerMiddle.value_or(item.GetPosition().y), item.GetPosition().y);
+        });
+        return std::pair{crown, lowerMiddle};
+    };
+    LayOut();
+    const int s = Spacing();
+    const auto [screenCrown, screenLower] = drawn();
+    ASSERT_TRUE(screenCrown && screenLower) << "the screen shows the mark and the lower stave";
+    ASSERT_GT(*screenCrown, notes[1]->GetStemEndY(false)) << "the mark under the beam";
+
+    Printout printout("Score", &world.context);
+    owl::TPrintDialog::TData a4;
+    a4.PaperSize = owl::TSize(21000, 29700);
+    const auto picture = std::filesystem::temp_directory_path() / "staveroom-printed-page.png";
+    ASSERT_TRUE(owl::PrintPageToPng(printout, 1, a4, 100, picture.string()));
+    std::filesystem::remove(picture);
+    // The printed page's objects stay in the list until the screen's page is painted again.
+    const auto [printedCrown, printedLower] = drawn();
+    ASSERT_TRUE(printedCrown && printedLower) << "the page printed the mark and the lower stave";
+    EXPECT_EQ(*printedLower - *printedCrown, *screenLower - *screenCrown) << "the same room as on the screen";
+    // The number stands under the crown, reaching a spacing and a half over it: the lower
+    // stave's top line, two spacings over its middle line, stays clear of it.
+    EXPECT_GE(*printedLower - 2 * s - *printedCrown, s) << "paper between the number and the lower stave";
 }
 
 // A line too tall for the page gives up its clear paper before any gap shrinks below what its
