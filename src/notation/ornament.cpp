@@ -278,14 +278,17 @@ owl::TRect Ornament::GetBoundingRect() const {
     const int s = Spacing();
     const int half = s / 2;
     int w = 0;
-    if (auto* view = PageView()) {
+    const std::string glyph(1, static_cast<char>(m_glyph));
+    auto* view = PageView();
+    if (const auto kept = view ? view->MusicTextWidth(glyph) : std::nullopt) {
+        w = *kept;
+    } else if (view) {
         auto client = view->MakeClientDC();
         owl::TMemoryDC plain;
         owl::TDC& dc = client ? *client : static_cast<owl::TDC&>(plain);
         const owl::TFont music(view->GetMusicFont());
         const owl::TSelectGuard<HFONT> font(dc, static_cast<HFONT>(music));
-        const char glyph = static_cast<char>(m_glyph);
-        w = dc.GetTextExtent(std::string(1, glyph)).cx;
+        w = dc.GetTextExtent(glyph).cx;
     }
     const owl::TRect box{-half, -(2 * half + 4 * s), w + half, s};
     // A carried rest is drawn where a click puts it (see DrawDragImage).
