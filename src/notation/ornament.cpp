@@ -1,6 +1,7 @@
 #include "notation/ornament.h"
 
 #include <algorithm>
+#include <functional>
 #include <ostream>
 #include <sstream>
 #include <string>
@@ -322,13 +323,14 @@ int Ornament::RestClearance(int x, int y) const {
     const int reach = 4 * song->GetCrotchetDuration();
     auto* view = PageView();
     const auto line = view ? view->FindLine(m_tick) : nullptr;
+    // Made once for all the chords it visits.
+    const std::function<bool(const NoteList::Entry&)> addNote = [&](const NoteList::Entry& entry) {
+        const auto* note = AsNotationObject(entry.get());
+        if (note) AddNoteObstacles(*note, sounding, *ink, *m_services->context, line.get(), space, beamsSeen, obstacles);
+        return true;
+    };
     list->ForEachNoteTick(*stave, m_tick - reach, m_tick + reach, false, [&](int tick) {
-        list->ForEachNoteAt(tick, *stave, [&](const NoteList::Entry& entry) {
-            const auto* note = AsNotationObject(entry.get());
-            if (note)
-                AddNoteObstacles(*note, sounding, *ink, *m_services->context, line.get(), space, beamsSeen, obstacles);
-            return true;
-        });
+        list->ForEachNoteAt(tick, *stave, addNote);
         return true;
     });
     list->ForEachOrnamentNear(*stave, m_tick - reach, m_tick + reach, [&](const NoteList::Entry& entry) {
