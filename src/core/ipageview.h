@@ -9,6 +9,7 @@
 #include <functional>
 #include <memory>
 #include <optional>
+#include <string>
 
 #include "core/pagemarks.h"
 #include "core/tones.h"
@@ -151,6 +152,9 @@ public:
     virtual int DeviceToLogicalLength(int pixels) const { return pixels; }
     // Half the side of a selection handle, in screen pixels, at the page's zoom.
     virtual int HandleHalfSize() const { return 3; }
+    // The width of the text in the page's music font as a client device context measures
+    // it, in page units, where the view keeps such widths; none when the caller measures it.
+    virtual std::optional<int> MusicTextWidth(const std::string& /*text*/) const { return std::nullopt; }
     // Lays out again the line that holds the display object and repaints it.
     virtual void RebuildLineOfObject(const IDisplayItem&) {}
     // The distance between the middle lines of the previous visible stave of the line and

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <iomanip>
 #include <limits>
 #include <sstream>
@@ -25,6 +26,7 @@
 #include "platform/gdi/clientdc.h"
 #include "platform/gdi/dc.h"
 #include "platform/gdi/dcguards.h"
+#include "platform/gdi/font.h"
 #include "platform/gdi/pen.h"
 #include "platform/kit/scroller.h"
 #include "platform/kit/waitcursor.h"
@@ -544,6 +546,34 @@ int PageWindow::HandleHalfSize() const {
     int half = StaveSpacing() * 9 / 10;
     const_cast<PageWindow*>(this)->LogicalToDeviceLength(dc, half);
     return std::max(kSmallHandleHalf, half);
+}
+
+bool PageWindow::TextWidthTerms::operator==(const TextWidthTerms& other) const {
+    return zoom == other.zoom && paper == other.paper && target == other.target &&
+           metafileMethod == other.metafileMethod && metafileMillimetres == other.metafileMillimetres &&
+           std::memcmp(&font, &other.font, sizeof(font)) == 0;
+}
+
+std::optional<int> PageWindow::MusicTextWidth(const std::string& text) const {
+    // What the client context's mapping (SetWorld) and the font are made of.
+    const AppSettings& settings = PreferencesOf(m_context);
+    const TextWidthTerms terms{m_context->GetZoom(),
+                               PaperSize(),
+                               m_context->GetDrawTarget(),
+                               settings.metafileSizeMethod,
+                               {settings.metafilePageWidthMM, settings.metafilePageHeightMM},
+                               GetMusicFont()};
+    if (!(terms == m_textWidthTerms)) {
+        m_textWidths.clear();
+        m_textWidthTerms = terms;
+    }
+    if (const auto found = m_textWidths.find(text); found != m_textWidths.end()) return found->second;
+    const auto dc = const_cast<PageWindow*>(this)->MakeClientDC();
+    const owl::TFont music(terms.font);
+    const owl::TSelectGuard<HFONT> font(*dc, static_cast<HFONT>(music));
+    const int width = dc->GetTextExtent(text).cx;
+    m_textWidths.emplace(text, width);
+    return width;
 }
 
 int PageWindow::DeviceToLogicalLength(int pixels) const {

@@ -7,6 +7,7 @@
 // display objects and tools draw through.
 
 #include <cstdint>
+#include <map>
 #include <memory>
 #include <optional>
 #include <string>
@@ -236,6 +237,8 @@ public:
     int GetGapToPreviousStave(const Stave& stave) const override;
     int DeviceToLogicalLength(int pixels) const override;
     int HandleHalfSize() const override;
+    // Measured once for each text, font and mapping: every rest of a page asks.
+    std::optional<int> MusicTextWidth(const std::string& text) const override;
     // Up to this half side a handle is a filled square; bigger, a frame.
     static constexpr int kSmallHandleHalf = 3;
     // The line the layout is at now, and the range of the page being laid out.
@@ -348,6 +351,19 @@ private:
         bool operator==(const LengthKey&) const = default;
     };
     mutable std::optional<std::pair<LengthKey, int>> m_lengthCache;
+    // The music font's text widths (MusicTextWidth), for the mapping and font they were
+    // measured with.
+    struct TextWidthTerms {
+        double zoom = 0;
+        owl::TSize paper;
+        int target = 0;
+        int metafileMethod = 0;
+        owl::TSize metafileMillimetres;
+        LOGFONTA font{};
+        [[nodiscard]] bool operator==(const TextWidthTerms& other) const;
+    };
+    mutable TextWidthTerms m_textWidthTerms;
+    mutable std::map<std::string, int, std::less<>> m_textWidths;
 };
 
 // The colour moved toward white by f (0..1): each part becomes trunc((255 - c) x f + c).

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <atomic>
 #include <cstdint>
+#include <limits>
 #include <optional>
 #include <utility>
 #include <unordered_map>
@@ -255,18 +256,26 @@ zt::DisplayObjectList ComputeStaves(zt::IContext& context, const TextMeasurer& m
         const auto* staves = song->GetStaveList();
         const auto* keys = song->GetKeySigList();
         if (!staves || !keys) continue;
-        // The song's key signatures by stave, found in one pass: a page of many staves would
-        // otherwise go through the whole list once for each.
+        // The page's key signatures and clefs by stave, found in one pass: a page of many staves
+        // would otherwise go through the list once for each. Only those of the page's ticks: one
+        // is drawn on a line that holds its tick, and a walk of the song's whole list for each
+        // page would grow with the song.
+        int pageStart = std::numeric_limits<int>::max();
+        int pageEnd = std::numeric_limits<int>::min();
+        for (const auto& each : lines->GetLines()) {
+            pageStart = std::min(pageStart, each->GetStartTick());
+            pageEnd = std::max(pageEnd, each->GetEndTick());
+        }
         std::unordered_map<const void*, std::vector<std::shared_ptr<MusicObjectImpl>>> keysOf;
-        for (const auto& [key, entry] : *keys) {
-            auto object = std::dynamic_pointer_cast<MusicObjectImpl>(entry);
+        keys->ForEachNearTicks(pageStart, pageEnd - 1, [&](const NoteList::Entry& entry) {
+            auto* object = AsNotationObject(entry.get());
             if (!object) {
                 BOOST_LOG_TRIVIAL(error) << zt::LogAt("stavelayout.cpp") << " converting to MusicObjectImpl";
-                continue;
+                return;
             }
-            const void* stave = object->GetStave().get();
-            keysOf[stave].push_back(std::move(object));
-        }
+            if (object->GetTick() < pageStart || object->GetTick() >= pageEnd) return;
+            keysOf[object->GetStave().get()].push_back(std::shared_ptr<MusicObjectImpl>(entry, object));
+        });
         for (const auto& stave : *staves) {
             if (!stave || !line->ContainsStave(*stave) || !staves->IsShown(*stave)) continue;
             const auto found = keysOf.find(stave.get());

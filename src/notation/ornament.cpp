@@ -1,6 +1,7 @@
 #include "notation/ornament.h"
 
 #include <algorithm>
+#include <functional>
 #include <ostream>
 #include <sstream>
 #include <string>
@@ -126,6 +127,13 @@ struct TickSpan {
 void AddNoteObstacles(const MusicObjectImpl& note, const TickSpan& rest, const owl::TRect& ink,
                       const zt::IContext& context, const zt::IPageLine* line, int space,
                       std::vector<const MusicObjectImpl*>& beamsSeen, std::vector<notation::RestObstacle>& out) {
+    const bool sounds = rest.Meets({note.GetTick(), note.GetTick() + std::max(note.GetDuration(), 1)});
+    const auto beamLink = note.GetBeam();
+    const auto* beam = dynamic_cast<const MusicObjectImpl*>(beamLink.get());
+    const bool newBeam = beam && std::find(beamsSeen.begin(), beamsSeen.end(), beam) == beamsSeen.end();
+    // A note of the rest's bar that neither sounds with it nor brings a beam is spared finding
+    // its place on the page.
+    if (!sounds && !newBeam) return;
     const int x = note.GetX();
     const int y = note.GetY();
     if (x < 0 || y < 0) return;
@@ -133,16 +141,14 @@ void AddNoteObstacles(const MusicObjectImpl& note, const TickSpan& rest, const o
     const bool up = note.HasTail();
     const int side = up ? 1 : -1;
     const bool doubleDots = DisplaySettingsOf(&context).AllowDoubleDottedNotes != 0;
-    if (rest.Meets({note.GetTick(), note.GetTick() + std::max(note.GetDuration(), 1)})) {
+    if (sounds) {
         AddHeadAndStem(note, x, y, h, space, doubleDots, out);
         // A rest of the other voice at the note's tick stands over its dots.
         if (const auto dots = note.GetDotsInk()) out.push_back({*dots, side, false});
         if (const auto tie = line ? notation::CurveInk(note.GetTieRight(), *line, space) : std::nullopt)
             out.push_back({{tie->left, tie->top, tie->right, tie->bottom}, side, false});
     }
-    const auto beamLink = note.GetBeam();
-    const auto* beam = dynamic_cast<const MusicObjectImpl*>(beamLink.get());
-    if (!beam || std::find(beamsSeen.begin(), beamsSeen.end(), beam) != beamsSeen.end()) return;
+    if (!newBeam) return;
     beamsSeen.push_back(beam);
     auto* lines = const_cast<MusicObjectImpl*>(beam)->AsBeamInterface();
     const auto members = lines ? lines->GetLiveNotes() : std::vector<std::shared_ptr<zt::ITieable>>{};
@@ -273,14 +279,17 @@ owl::TRect Ornament::GetBoundingRect() const {
     const int s = Spacing();
     const int half = s / 2;
     int w = 0;
-    if (auto* view = PageView()) {
+    const std::string glyph(1, static_cast<char>(m_glyph));
+    auto* view = PageView();
+    if (const auto kept = view ? view->MusicTextWidth(glyph) : std::nullopt) {
+        w = *kept;
+    } else if (view) {
         auto client = view->MakeClientDC();
         owl::TMemoryDC plain;
         owl::TDC& dc = client ? *client : static_cast<owl::TDC&>(plain);
         const owl::TFont music(view->GetMusicFont());
         const owl::TSelectGuard<HFONT> font(dc, static_cast<HFONT>(music));
-        const char glyph = static_cast<char>(m_glyph);
-        w = dc.GetTextExtent(std::string(1, glyph)).cx;
+        w = dc.GetTextExtent(glyph).cx;
     }
     const owl::TRect box{-half, -(2 * half + 4 * s), w + half, s};
     // A carried rest is drawn where a click puts it (see DrawDragImage).
@@ -309,21 +318,25 @@ int Ornament::RestClearance(int x, int y) const {
     std::vector<const MusicObjectImpl*> beamsSeen;
     const int crotchet = song->GetCrotchetDuration();
     const TickSpan sounding{m_tick, m_tick + std::max(RestLength(m_glyph, crotchet), 1)};
-    // Anything that can reach the rest's ink starts within a bar or so of it.
+    // Anything that can reach the rest's ink starts within a bar or so of it: the stave's own
+    // notes and rests, found without passing every other stave's objects.
     const int reach = 4 * song->GetCrotchetDuration();
     auto* view = PageView();
     const auto line = view ? view->FindLine(m_tick) : nullptr;
-    list->ForEachNearTicks(m_tick - reach, m_tick + reach, [&](const NoteList::Entry& entry) {
-        // Every stave's objects near the tick pass by: the cheap tests come first.
-        const auto* object = AsNotationObject(entry.get());
-        if (!object || object == this || !object->IsOnStave(stave)) return;
-        if (object->IsNote()) {
-            AddNoteObstacles(*object, sounding, *ink, *m_services->context, line.get(), space, beamsSeen, obstacles);
-            return;
-        }
+    // Made once for all the chords it visits.
+    const std::function<bool(const NoteList::Entry&)> addNote = [&](const NoteList::Entry& entry) {
+        const auto* note = AsNotationObject(entry.get());
+        if (note) AddNoteObstacles(*note, sounding, *ink, *m_services->context, line.get(), space, beamsSeen, obstacles);
+        return true;
+    };
+    list->ForEachNoteTick(*stave, m_tick - reach, m_tick + reach, false, [&](int tick) {
+        list->ForEachNoteAt(tick, *stave, addNote);
+        return true;
+    });
+    list->ForEachOrnamentNear(*stave, m_tick - reach, m_tick + reach, [&](const NoteList::Entry& entry) {
         // Of two rests that meet, the one placed later gives way.
-        const auto* rest = KindAs<Ornament>(object);
-        if (!rest || rest->GetId() > GetId() || !zt::IsRestGlyph(rest->m_glyph)) return;
+        const auto* rest = KindAs<Ornament>(AsNotationObject(entry.get()));
+        if (!rest || rest == this || rest->GetId() > GetId() || !zt::IsRestGlyph(rest->m_glyph)) return;
         const TickSpan other{rest->m_tick, rest->m_tick + std::max(RestLength(rest->m_glyph, crotchet), 1)};
         if (!sounding.Meets(other)) return;
         const int restX = rest->GetX() + rest->m_horizontalOffset;
@@ -353,13 +366,13 @@ int Ornament::WholeBarRestX(int x) const {
     const int end = globals->BarToTime(bar + 1, crotchet);
     if (start != m_tick || end <= start) return x;
     bool alone = true;
-    list->ForEachNearTicks(start, end - 1, [&](const NoteList::Entry& entry) {
-        const auto* object = AsNotationObject(entry.get());
-        if (!alone || !object || object == this || !object->IsOnStave(stave)) return;
-        if (object->GetTick() < start || object->GetTick() >= end) return;
-        const auto* rest = KindAs<Ornament>(object);
-        alone = !object->IsNote() && !(rest && zt::IsRestGlyph(rest->m_glyph));
-    });
+    list->ForEachNoteTick(*stave, start, end - 1, false, [&alone](int) { return alone = false; });
+    if (alone) {
+        list->ForEachOrnamentNear(*stave, start, end - 1, [&](const NoteList::Entry& entry) {
+            const auto* rest = KindAs<Ornament>(AsNotationObject(entry.get()));
+            if (rest && rest != this && zt::IsRestGlyph(rest->m_glyph)) alone = false;
+        });
+    }
     const auto line = view->FindLine(m_tick);
     if (!alone || !line) return x;
     // The closing bar line; a bar that ends its line closes at the line's end.

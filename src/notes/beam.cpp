@@ -321,10 +321,18 @@ BeamExtremes Beam::GetExtremeNotes() const {
 }
 
 bool Beam::IsOneChord() const {
-    const auto extremes = GetExtremeNotes();
-    if (!extremes.first || !extremes.last) return false;
-    return extremes.first->GetTick() == extremes.last->GetTick() &&
-           extremes.first->GetXOffset() == extremes.last->GetXOffset();
+    // The first and last live notes, without gathering them all: the spacing of every beamed
+    // note of a line asks.
+    TieablePtr first;
+    TieablePtr last;
+    for (const auto& entry : m_notes) {
+        auto note = entry.lock();
+        if (!note) continue;
+        if (!first) first = note;
+        last = std::move(note);
+    }
+    if (!first || !last) return false;
+    return first->GetTick() == last->GetTick() && first->GetXOffset() == last->GetXOffset();
 }
 
 TieablePtr Beam::GetFirstNote() const {

@@ -307,14 +307,20 @@ bool Note::StruckWithAny(const std::function<bool(const Note&)>& test) const {
     const auto* list = song ? song->GetNoteList() : nullptr;
     const auto stave = GetStave();
     if (!list || !stave) return false;
-    bool found = false;
-    list->ForEachNoteAt(GetTick(), *stave, [&](const NoteList::Entry& entry) {
+    // One reference for the visit to hold, small enough to need no allocation of its own: a
+    // page asks this several times for each of its notes.
+    struct Search {
+        const Note* self;
+        const std::function<bool(const Note&)>* test;
+        bool found = false;
+    } search{this, &test};
+    list->ForEachNoteAt(GetTick(), *stave, [&search](const NoteList::Entry& entry) {
         // Listed as a note: its class is Note.
         const auto* note = static_cast<const Note*>(static_cast<const MusicObjectImpl*>(entry.get()));
-        found = note != this && test(*note);
-        return !found;
+        search.found = note != search.self && (*search.test)(*note);
+        return !search.found;
     });
-    return found;
+    return search.found;
 }
 
 std::shared_ptr<Beam> Note::GetChordBeam() const {

@@ -746,7 +746,8 @@ void MusicObjectImpl::StoreStave(const std::weak_ptr<Stave>& stave) {
     const bool changed = m_stave.owner_before(stave) || stave.owner_before(m_stave);
     m_stave = stave;
     if (GetListType() == zt::kKeySigListType) g_keySigListStaveChanges.fetch_add(1, std::memory_order_relaxed);
-    if (changed && GetKind() == zt::kNoteKind) g_noteStaveChanges.fetch_add(1, std::memory_order_relaxed);
+    if (changed && (GetKind() == zt::kNoteKind || GetKind() == zt::kOrnamentKind))
+        g_noteStaveChanges.fetch_add(1, std::memory_order_relaxed);
 }
 
 std::uint64_t MusicObjectImpl::NoteStaveChanges() {

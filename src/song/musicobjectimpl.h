@@ -250,7 +250,7 @@ public:
     // Counts the stave changes of key signatures and clefs, which keep their place in their
     // list: what indexes that list by stave compares it with the count it was built at.
     static std::uint64_t KeySigListStaveChanges();
-    // The same for notes, which a note list indexes by tick and stave.
+    // The same for notes and ornaments, which a note list indexes by stave.
     static std::uint64_t NoteStaveChanges();
     bool MarkSelected() override;
     bool MarkDeselected() override;

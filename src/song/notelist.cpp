@@ -211,6 +211,10 @@ const MusicObjectImpl* AsNote(const NoteList::Entry& entry) {
     return entry && entry->GetKind() == zt::kNoteKind ? AsNotationObject(entry.get()) : nullptr;
 }
 
+const MusicObjectImpl* AsOrnament(const NoteList::Entry& entry) {
+    return entry && entry->GetKind() == zt::kOrnamentKind ? AsNotationObject(entry.get()) : nullptr;
+}
+
 }  // namespace
 
 std::size_t NoteList::TickAndStaveHash::operator()(const TickAndStave& at) const noexcept {
@@ -222,6 +226,7 @@ const NoteList::NoteIndex& NoteList::Notes() const {
     if (m_notes.built && m_notes.staveChanges == changes) return m_notes;
     m_notes.chords.clear();
     m_notes.ticks.clear();
+    m_notes.ornaments.clear();
     m_notes.staveChanges = changes;
     // Room for a chord per entry at most, so that the table is never built again as it fills.
     m_notes.chords.reserve(m_entries.size());
@@ -229,6 +234,11 @@ const NoteList::NoteIndex& NoteList::Notes() const {
     // each goes in at the end of its set.
     auto& entries = const_cast<NoteList*>(this)->m_entries;
     for (auto it = entries.begin(); it != entries.end(); ++it) {
+        if (const auto* ornament = AsOrnament(it->second)) {
+            auto& ticks = m_notes.ornaments[ornament->GetStaveLink().lock().get()];
+            ticks.emplace_hint(ticks.end(), ornament->GetTick(), it);
+            continue;
+        }
         const auto* note = AsNote(it->second);
         if (!note) continue;
         const TickAndStave at{note->GetTick(), note->GetStaveLink().lock().get()};
@@ -244,7 +254,12 @@ const NoteList::NoteIndex& NoteList::Notes() const {
 }
 
 void NoteList::IndexNote(Entries::iterator it) {
-    const auto* note = m_notes.built ? AsNote(it->second) : nullptr;
+    if (!m_notes.built) return;
+    if (const auto* ornament = AsOrnament(it->second)) {
+        m_notes.ornaments[ornament->GetStaveLink().lock().get()].emplace(ornament->GetTick(), it);
+        return;
+    }
+    const auto* note = AsNote(it->second);
     if (!note) return;
     const TickAndStave place{note->GetTick(), note->GetStaveLink().lock().get()};
     auto& chord = m_notes.chords[place];
@@ -268,7 +283,22 @@ void NoteList::IndexNote(Entries::iterator it) {
 }
 
 void NoteList::UnindexNote(Entries::iterator it) {
-    const auto* note = m_notes.built ? AsNote(it->second) : nullptr;
+    if (!m_notes.built) return;
+    if (const auto* ornament = AsOrnament(it->second)) {
+        if (const auto at = m_notes.ornaments.find(ornament->GetStaveLink().lock().get());
+            at != m_notes.ornaments.end()) {
+            auto& ticks = at->second;
+            const auto [from, to] = ticks.equal_range(ornament->GetTick());
+            if (const auto found = std::find_if(from, to, [&it](const auto& each) { return each.second == it; });
+                found != to) {
+                ticks.erase(found);
+                return;
+            }
+        }
+        ForgetNotes();
+        return;
+    }
+    const auto* note = AsNote(it->second);
     if (!note) return;
     const TickAndStave place{note->GetTick(), note->GetStaveLink().lock().get()};
     const auto at = m_notes.chords.find(place);
@@ -285,9 +315,24 @@ void NoteList::UnindexNote(Entries::iterator it) {
     }
     // Filed under another tick or stave (a tick and a step changed together so that the key
     // stayed, or the stave changed since): built again at the next look-up.
+    ForgetNotes();
+}
+
+void NoteList::ForgetNotes() {
     m_notes.built = false;
     m_notes.chords.clear();
     m_notes.ticks.clear();
+    m_notes.ornaments.clear();
+}
+
+void NoteList::ForEachOrnamentNear(const Stave& stave, int first, int last,
+                                   const std::function<void(const Entry&)>& visit) const {
+    if (first > last) return;
+    const auto& staves = Notes().ornaments;
+    const auto found = staves.find(&stave);
+    if (found == staves.end()) return;
+    const auto& ticks = found->second;
+    for (auto it = ticks.lower_bound(first); it != ticks.end() && it->first <= last; ++it) visit(it->second->second);
 }
 
 void NoteList::ForEachNoteAt(int tick, const Stave& stave, const std::function<bool(const Entry&)>& visit) const {

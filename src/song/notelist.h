@@ -88,6 +88,12 @@ public:
     // time order, where a walk of the list passes every stave's objects between them.
     void ForEachNoteTick(const Stave& stave, int first, int last, bool backward,
                          const std::function<bool(int)>& visit) const;
+    // Visits the ornaments of the stave (rests, dynamics, fermatas, kind Ornament) whose tick
+    // lies from first to last, both included, in tick order (those of one tick in no set
+    // order): a look-up of the stave's own, where a walk of the keys near the ticks passes
+    // every stave's objects.
+    void ForEachOrnamentNear(const Stave& stave, int first, int last,
+                             const std::function<void(const Entry&)>& visit) const;
     // Visits at least every entry from the first tick to the last without going through the
     // whole list; it may visit entries of nearby ticks too, which the caller skips.
     void ForEachNearTicks(int first, int last, const std::function<void(const Entry&)>& visit) const;
@@ -203,8 +209,9 @@ private:
     // The long runs asked for a rank, by key (see LongRun).
     mutable std::unordered_map<zt::SortKey, LongRunOrder> m_runs;
     // The listed notes by their tick and stave, in list order: a chord's few entries, where a
-    // score's staves share their ticks and steps. Kept as entries are filed and erased; built
-    // again after a listed note changed its stave.
+    // score's staves share their ticks and steps; and the ornaments of each stave by tick.
+    // Kept as entries are filed and erased; built again after a listed note or ornament
+    // changed its stave.
     struct TickAndStave {
         int tick;
         const void* stave;
@@ -217,6 +224,7 @@ private:
         std::unordered_map<TickAndStave, std::vector<Entries::iterator>, TickAndStaveHash> chords;
         // The ticks of each stave's chords, in time order.
         std::unordered_map<const void*, std::set<int>> ticks;
+        std::unordered_map<const void*, std::multimap<int, Entries::iterator>> ornaments;
         std::uint64_t staveChanges = 0;
         bool built = false;
     };
@@ -224,6 +232,8 @@ private:
     const NoteIndex& Notes() const;
     void IndexNote(Entries::iterator it);
     void UnindexNote(Entries::iterator it);
+    // Drops the index, to be built again at the next look-up.
+    void ForgetNotes();
 };
 
 std::unique_ptr<NoteList> CreateNoteList(const zt::ModelServices& services);

@@ -17,6 +17,8 @@
 #include "notation/pad.h"
 #include "page_window_fixture.h"
 #include "platform/gdi/clientdc.h"
+#include "platform/gdi/dcguards.h"
+#include "platform/gdi/font.h"
 #include "song/displayobjecttype.h"
 #include "song/stave.h"
 #include "song/stavelist.h"
@@ -102,6 +104,26 @@ TEST_F(PageView, ThePaintLaysThePageOutAndTheModelReadsIt) {
     EXPECT_TRUE(window->GetDisplayList()->NeedsRebuild());
     Paint();
     EXPECT_FALSE(window->GetDisplayList()->NeedsRebuild());
+}
+
+// The width of a music glyph, which every rest of a page asks for, is what a client context
+// measures in the page's music font, measured again once the font grows with the spacing.
+TEST_F(PageView, AMusicGlyphsWidthIsTheClientsMeasureInThePagesFont) {
+    ShowWithClient(400, 300);
+    const std::string rest(1, static_cast<char>(116));
+    const auto measured = [&] {
+        const auto dc = window->MakeClientDC();
+        const owl::TFont music(window->GetMusicFont());
+        const owl::TSelectGuard<HFONT> font(*dc, static_cast<HFONT>(music));
+        return static_cast<int>(dc->GetTextExtent(rest).cx);
+    };
+    const int narrow = measured();
+    EXPECT_GT(narrow, 0);
+    EXPECT_EQ(window->MusicTextWidth(rest), narrow);
+    world.context.SetWidth(2 * kS);
+    const int wide = measured();
+    EXPECT_GT(wide, narrow);
+    EXPECT_EQ(window->MusicTextWidth(rest), wide);
 }
 
 // A pad widened in the first line's second bar pushes that line's last bar onto the next line;

@@ -163,6 +163,54 @@ TEST_F(OrnamentsTest, ARestGivesWayToAnotherRestWhereThatOneIsDrawn) {
     EXPECT_TRUE(apart) << firstAt.y << " / " << secondAt.y;
 }
 
+// A rest finds the rests it may meet among its own stave's ornaments, which the list keeps by
+// stave and tick as ornaments come, go and change stave.
+TEST_F(OrnamentsTest, AStavesOrnamentsAreFoundByTickAsTheyComeGoAndChangeStave) {
+    auto& list = *world.model.song->GetNoteList();
+    auto other = world.ListedStave("Bass", {}, 1);
+    const auto listed = [&](int glyph, int tick, const std::shared_ptr<Stave>& on) {
+        auto ornament = CreateOrnament(world.Services(), track, on, tick, 35, glyph, 0);
+        list.Attach(ornament);
+        return ornament;
+    };
+    auto opening = listed(116, 0, stave);
+    auto middle = listed(148, 480, stave);
+    listed(116, 960, stave);
+    listed(116, 480, other);
+    list.Attach(CreateNote(world.Services(), track, stave, {.tick = 480, .tone = 30},
+                           {.duration = 240, .velocity = 100, .stemDirection = Note::kStemUp}));
+    const auto ticks = [&](const std::shared_ptr<Stave>& on, int first, int last) {
+        std::vector<int> seen;
+        list.ForEachOrnamentNear(*on, first, last, [&](const NoteList::Entry& entry) {
+            seen.push_back(std::dynamic_pointer_cast<Ornament>(entry)->GetTick());
+        });
+        return seen;
+    };
+    const struct {
+        const char* name;
+        bool treble;
+        int first, last;
+        std::vector<int> wanted;
+    } cases[] = {
+        {"both ends held", true, 0, 480, {0, 480}},
+        {"inside the ends", true, 1, 959, {480}},
+        {"to the last", true, 481, 960, {960}},
+        {"the other stave's own", false, 0, 960, {480}},
+        {"an empty range", true, 480, 0, {}},
+    };
+    for (const auto& each : cases) {
+        EXPECT_EQ(ticks(each.treble ? stave : other, each.first, each.last), each.wanted) << each.name;
+    }
+
+    listed(116, 240, stave);
+    EXPECT_EQ(ticks(stave, 0, 480), (std::vector<int>{0, 240, 480})) << "one listed since";
+    ASSERT_EQ(list.Detach(middle, 1), 1);
+    EXPECT_EQ(ticks(stave, 0, 480), (std::vector<int>{0, 240})) << "one gone";
+    opening->SetStave(other);
+    EXPECT_EQ(ticks(stave, 0, 480), (std::vector<int>{240})) << "one moved away";
+    EXPECT_EQ(ticks(other, 0, 960), (std::vector<int>{0, 480})) << "and found on its new stave";
+}
+
 TEST_F(OrnamentsTest, BoundsReachFiveSpacingsAboveAndOneBelow) {
     for (const int glyph : {148, 112, 113, 116, 120, 126, 127}) {
         const auto box = MakeOrnament(glyph)->GetBoundingRect();
