@@ -905,7 +905,64 @@ bool LeadsAsAGrace(int interval, int gap, int crotchet) {
     return interval > 2 && interval <= 12 && 4 * gap <= 3 * (crotchet / 8);
 }
 
+// A group of grace notes is two or three; more is a run of the rhythm, or a trill's.
+constexpr std::size_t kLongestGraceGroup = 3;
+// Its notes follow each other within a twelfth of a crotchet, and within a sixth of the values
+// around them (the main note's length, the time the note before holds): 64ths after a dotted
+// semiquaver are a written figure.
+constexpr int kGraceStepsPerCrotchet = 12;
+constexpr int kGraceStepsPerValue = 6;
+
+// Whether a played onset stands on a place of the semiquaver or the triplet quaver grid.
+bool OnAGridPlace(int tick, int crotchet) {
+    const int near = crotchet / 24;
+    for (const int grid : {crotchet / 4, crotchet / 6}) {
+        const int off = ((tick % grid) + grid) % grid;
+        if (off <= near || grid - off <= near) return true;
+    }
+    return false;
+}
+
 }  // namespace
+
+// The number of notes, from the walk's note at first, that are a group of grace notes before
+// the note after them, or 0. Each is alone at its onset, a step or a leap of up to an octave
+// from the next, no longer than a 32nd, struck just after the one before; the main note is
+// alone on a place of the grid and a semiquaver long at least, and the note before the group no
+// quick one: a fast run's or a tremolo's notes come after others as quick.
+std::size_t AutoLayout::GraceGroupAt(Walk notes, std::size_t first) const {
+    const int shortest = m_crotchet / 8;
+    if (HeardLength(*notes[first]) > shortest) return 0;
+    for (std::size_t count = 2; count <= kLongestGraceGroup; ++count) {
+        const std::size_t at = first + count;
+        if (at >= notes.size()) return 0;
+        const Note& main = *notes[at];
+        if (HeardLength(main) < m_crotchet / 4 ||
+            (at + 1 < notes.size() && HeardStart(*notes[at + 1]) == HeardStart(main)))
+            continue;
+        // The values around the group: the main note's length, and the time from the note
+        // before to the group, which the group takes from that note's written value.
+        int around = HeardLength(main);
+        if (first > 0) {
+            const Note& before = *notes[first - 1];
+            const int lead = HeardStart(*notes[first]) - HeardStart(before);
+            if (lead <= shortest || HeardLength(before) <= shortest) return 0;
+            around = std::min(around, lead);
+        }
+        const int quick = std::min(m_crotchet / kGraceStepsPerCrotchet, (around - 1) / kGraceStepsPerValue);
+        bool group = true;
+        for (std::size_t k = first; k < at && group; ++k) {
+            const Note& grace = *notes[k];
+            const Note& next = *notes[k + 1];
+            const int gap = HeardStart(next) - HeardStart(grace);
+            const int interval = std::abs(next.GetPitch() - grace.GetPitch());
+            group = gap > 0 && gap <= quick && HeardLength(grace) > 0 && HeardLength(grace) <= shortest &&
+                    interval >= 1 && interval <= 12 && MayTrill(grace);
+        }
+        if (group && OnAGridPlace(HeardStart(main), m_crotchet) && MayTrill(main)) return count;
+    }
+    return 0;
+}
 
 void AutoLayout::FindGraceNotes() {
     m_graces.clear();
@@ -915,6 +972,19 @@ void AutoLayout::FindGraceNotes() {
     const int step = m_crotchet / kTrillStepsPerCrotchet;
     ForEachWalk(*song, [&](Walk notes) {
         for (std::size_t k = 0; k + 1 < notes.size(); ++k) {
+            if (const std::size_t count = GraceGroupAt(notes, k); count > 0) {
+                const auto main = std::static_pointer_cast<Note>(notes[k + count]->GetSelf());
+                for (std::size_t i = 0; i < count; ++i) {
+                    Note& grace = *notes[k + i];
+                    m_graces.push_back({std::static_pointer_cast<Note>(grace.GetSelf()), main,
+                                        static_cast<int>(count - i), static_cast<int>(count)});
+                    grace.MarkDeselected();
+                    grace.SetMarkWord(0);
+                    m_leavingSelection.push_back(grace.GetSelf());
+                }
+                k += count;
+                continue;
+            }
             Note& grace = *notes[k];
             Note& main = *notes[k + 1];
             // Each alone at its onset: a chord's note is no grace note, nor a chord its main note.
@@ -945,21 +1015,38 @@ void AutoLayout::FindGraceNotes() {
 void AutoLayout::WriteGraceNotes() {
     const auto song = LockSong(zt::ThisLine());
     if (!song) return;
-    for (const auto& [grace, main] : m_graces) {
+    std::shared_ptr<Note> previous;
+    for (const auto& [grace, main, place, group] : m_graces) {
         const int onset = HeardStart(*grace);
         const int heard = HeardLength(*grace);
         // Where the main note is no longer found, its grace note stays as played.
         const Note* written = WrittenNoteOf(*song, *main, HeardStart(*main), m_crotchet);
-        if (!written) continue;
+        if (!written) {
+            previous.reset();
+            continue;
+        }
         const int tick = written->GetTick();
-        const int value = m_crotchet / 2;
+        // One grace note is a crossed quaver; a group, semiquavers beamed together.
+        const int value = group > 1 ? m_crotchet / 4 : m_crotchet / 2;
         grace->MoveToTick(tick);
         grace->SetDuration(value, m_allowDoubleDots ? 1 : 0);
         grace->SetPlayStartOffset(onset - tick);
         grace->SetDurationOffset(heard - value);
         grace->SetGraceNote(1);
         if (const IContext* context = grace->GetContext())
-            grace->SetHorizontalOffset(-kGraceLeadSpacings * context->GetWidth());
+            grace->SetHorizontalOffset(-kGraceLeadSpacings * place * context->GetWidth());
+        if (group > 1 && place < group && previous && previous->GetTick() == tick) {
+            grace->BeamTo(previous->GetSelf(), false);
+            if (const auto beam = grace->GetBeam(); place == 1 && beam) {
+                // A grace note's stem goes up, a group's beam over it.
+                if (auto* line = dynamic_cast<Beam*>(beam.get())) {
+                    line->SetStemDirection(Note::kStemUp);
+                    line->ComputeGeometry();
+                }
+                if (auto object = AsObject(beam)) object->SetFlagBits();
+            }
+        }
+        previous = place > 1 ? grace : nullptr;
     }
     m_graces.clear();
 }
@@ -2744,6 +2831,11 @@ void AutoLayout::SetBeamOrientations() {
         if (!stave) continue;
         auto reference = beam->FindNote();
         if (!reference) reference = beam->GetFirstNote();
+        // A group of grace notes keeps its stems up, the beam over them.
+        if (reference && reference->IsGraceNote() != 0) {
+            if (beam->GetStemDirection() != Note::kStemUp) beam->SetStemDirection(Note::kStemUp);
+            continue;
+        }
         // A voice's beam stays on its stems' side.
         if (const auto voice = m_voiceStems.find(dynamic_cast<const Note*>(reference.get()));
             voice != m_voiceStems.end()) {

@@ -233,12 +233,17 @@ private:
     bool WriteTrill(const Trill& trill, const SmartQuantiseRequest& request);
     // A note played just before a longer one a step away, shorter than a 32nd, is its grace
     // note: it leaves the layout before the quantising, and after it stands at its main note's
-    // written place as a crossed quaver, heard where it was played.
+    // written place as a crossed quaver, heard where it was played. Two or three notes struck
+    // in quick succession just before a note, each far shorter than the values around them, are
+    // its group of grace notes: semiquavers, beamed, before the main note.
     void FindGraceNotes();
     void WriteGraceNotes();
+    [[nodiscard]] std::size_t GraceGroupAt(Walk notes, std::size_t first) const;
     struct Grace {
         std::shared_ptr<Note> grace;
         std::shared_ptr<Note> main;
+        int place = 1;  // of the grace notes before the main note, counted back from it
+        int group = 1;  // grace notes before the main note
     };
     std::vector<Grace> m_graces;
     // Whether a tie joins two notes written on the grid as a musician writes a held note: over

@@ -1599,6 +1599,64 @@ TEST_F(AutoLayoutTest, AGraceNoteAtTheSongsStartIsWrittenAsOne) {
     EXPECT_EQ(Notation(), "n0:33/120u n0:36/960u");
 }
 
+// Two or three notes struck in quick succession just before a note on the beat, each far
+// shorter than the values around them, are its group of grace notes: beamed semiquavers at the
+// main note's place, left of it in the order played, stems up, and the note before keeps its
+// crotchet. The end of an even run of 64ths, or 64ths after a dotted semiquaver, stay notes of
+// the rhythm.
+struct PlayedGraceGroup {
+    const char* what;
+    std::pair<int, int> lead;               // where the note before the run, a step under the main note, sounds
+    int main;                               // the main note's tone, played on beat 3
+    std::vector<std::pair<int, int>> run;   // onset and tone of each quick note before it
+    int length;                             // ticks each quick note sounds
+    const char* written;                    // the notation of the bar; empty: the run stays notes
+};
+
+class AutoLayoutGraceGroups : public AutoLayoutTest, public ::testing::WithParamInterface<PlayedGraceGroup> {};
+
+TEST_P(AutoLayoutGraceGroups, AreWrittenBeforeTheirMainNoteAndSoundAsPlayed) {
+    const PlayedGraceGroup& c = GetParam();
+    Played({.tick = 0, .tone = 35, .duration = 240});
+    Played({.tick = c.lead.first, .tone = c.main - 1, .duration = c.lead.second - c.lead.first});
+    std::vector<std::shared_ptr<Note>> run;
+    for (const auto& [tick, tone] : c.run) run.push_back(Played({.tick = tick, .tone = tone, .duration = c.length}));
+    Played({.tick = 480, .tone = c.main, .duration = 240});
+    Played({.tick = 720, .tone = 35, .duration = 240});
+    const auto before = Sounds();
+    Run(AutoLayoutArgs{});
+    const bool graces = *c.written != '\0';
+    for (const auto& note : run) {
+        if (!note->IsInSongList()) continue;
+        EXPECT_EQ(note->IsGraceNote() != 0, graces) << note->GetTone();
+    }
+    if (!graces) return;
+    EXPECT_EQ(Sounds(), before);
+    for (std::size_t k = 0; k < run.size(); ++k) {
+        EXPECT_LT(run[k]->GetPlayStartOffset(), 0);
+        if (k > 0) EXPECT_LT(run[k - 1]->GetXOffset(), run[k]->GetXOffset());
+    }
+    EXPECT_LT(run.back()->GetXOffset(), 0);
+    EXPECT_EQ(Notation(), c.written);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Played, AutoLayoutGraceGroups,
+    ::testing::Values(
+        // As LilyPond plays \grace { e16 fis } e4: a 64th apart, ending at the E.
+        PlayedGraceGroup{"twoGraces", {240, 452}, 37, {{452, 37}, {466, 38}}, 13,
+                         "n0:35/240u n240:36/240u n480:37/240u n480:37/60u= n480:38/60u= n720:35/240u"},
+        // High on the stave, where the notes around take stems down, a grace group's go up.
+        PlayedGraceGroup{"twoGracesHigh", {240, 452}, 44, {{452, 44}, {466, 45}}, 13,
+                         "n0:35/240u n240:43/240d n480:44/240d n480:44/60u= n480:45/60u= n720:35/240u"},
+        PlayedGraceGroup{"threeGracesRising", {240, 438}, 37, {{438, 34}, {452, 35}, {466, 36}}, 13,
+                         "n0:35/240u n240:36/240u n480:34/60u= n480:35/60u= n480:36/60u= n480:37/240u n720:35/240u"},
+        PlayedGraceGroup{"theEndOfAnEvenRunOf64ths", {240, 360}, 37,
+                         {{360, 30}, {375, 31}, {390, 32}, {405, 33}, {420, 34}, {435, 35}, {450, 36}, {465, 38}},
+                         13, ""},
+        PlayedGraceGroup{"64thsAfterADottedSemiquaver", {360, 450}, 37, {{450, 38}, {465, 36}}, 13, ""}),
+    [](const auto& info) { return std::string(info.param.what); });
+
 // One rule for the signs: a sign only where the key and the signs shown before it in the bar on
 // its stave step do not give the pitch, whichever track wrote them.
 TEST_F(AutoLayoutTest, ASignShowsOnlyWhereTheKeyAndTheBarDoNotGiveThePitch) {
