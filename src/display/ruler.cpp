@@ -122,7 +122,7 @@ int Ruler::RestatedSharpOrFlat(const MusicObjectImpl& note) const {
 
 const Ruler::InsideBarEnds& Ruler::InsideBar() const {
     if (m_insideBar) return *m_insideBar;
-    m_insideBar.emplace();
+    m_insideBar = InsideBarEnds{};
     const auto song = m_context ? m_context->GetSong() : nullptr;
     const auto* global = song ? song->GetGlobalList() : nullptr;
     if (!global) return *m_insideBar;
