@@ -752,10 +752,6 @@ constexpr int kTrillAboveStave = 42;
 constexpr int kTrillOverHead = 3;
 constexpr int kTrillOverStem = 8;
 
-int HeardStart(const Note& note) {
-    return note.GetTick() + note.GetPlayStartOffset();
-}
-
 int HeardLength(const Note& note) {
     return note.GetDuration() + note.GetDurationOffset();
 }
@@ -786,12 +782,12 @@ std::vector<AutoLayout::Trill> AutoLayout::FindTrills(Walk notes) const {
             std::optional<std::size_t> next;
             for (std::size_t k = last + 1; k < notes.size(); ++k) {
                 const Note& candidate = *notes[k];
-                const int gap = HeardStart(candidate) - HeardStart(at);
+                const int gap = HeardStartOf(candidate) - HeardStartOf(at);
                 if (gap > step) break;
                 if (gap <= 0 || taken[k] || HeardLength(candidate) > step || !MayTrill(candidate)) continue;
                 const int interval = std::abs(candidate.GetPitch() - at.GetPitch());
                 const bool partner = expected >= 0 ? candidate.GetPitch() == expected : interval == 1 || interval == 2;
-                if (partner && HeardStart(candidate) >= HeardStart(at) + HeardLength(at) - step / 2) {
+                if (partner && HeardStartOf(candidate) >= HeardStartOf(at) + HeardLength(at) - step / 2) {
                     next = k;
                     break;
                 }
@@ -833,8 +829,8 @@ void AutoLayout::WriteTrills(const SmartQuantiseRequest& request) {
 
 bool AutoLayout::WriteTrill(const Trill& trill, const SmartQuantiseRequest& request) {
     const Note& last = *trill.run.back();
-    const int start = HeardStart(*trill.run.front());
-    const int end = HeardStart(last) + HeardLength(last);
+    const int start = HeardStartOf(*trill.run.front());
+    const int end = HeardStartOf(last) + HeardLength(last);
     // On the grid the quantising gives a played onset: a semiquaver's at most.
     const int grid = m_crotchet / 4;
     const int tick = SnapToGrid(start, grid);
@@ -844,7 +840,7 @@ bool AutoLayout::WriteTrill(const Trill& trill, const SmartQuantiseRequest& requ
     if (!IsOneNoteValue(length, m_crotchet, dotted) || tick + length > m_meter->BarToTime(m_meter->TimeToBar(tick) + 1))
         return false;
     Note& written = *trill.written;
-    const int heardStart = HeardStart(written);
+    const int heardStart = HeardStartOf(written);
     const int heard = HeardLength(written);
     written.MoveToTick(tick);
     written.SetDuration(length, m_allowDoubleDots ? 1 : 0);
@@ -938,14 +934,14 @@ std::size_t AutoLayout::GraceGroupAt(Walk notes, std::size_t first) const {
         if (at >= notes.size()) return 0;
         const Note& main = *notes[at];
         if (HeardLength(main) < m_crotchet / 4 ||
-            (at + 1 < notes.size() && HeardStart(*notes[at + 1]) == HeardStart(main)))
+            (at + 1 < notes.size() && HeardStartOf(*notes[at + 1]) == HeardStartOf(main)))
             continue;
         // The values around the group: the main note's length, and the time from the note
         // before to the group, which the group takes from that note's written value.
         int around = HeardLength(main);
         if (first > 0) {
             const Note& before = *notes[first - 1];
-            const int lead = HeardStart(*notes[first]) - HeardStart(before);
+            const int lead = HeardStartOf(*notes[first]) - HeardStartOf(before);
             if (lead <= shortest || HeardLength(before) <= shortest) return 0;
             around = std::min(around, lead);
         }
@@ -954,12 +950,12 @@ std::size_t AutoLayout::GraceGroupAt(Walk notes, std::size_t first) const {
         for (std::size_t k = first; k < at && group; ++k) {
             const Note& grace = *notes[k];
             const Note& next = *notes[k + 1];
-            const int gap = HeardStart(next) - HeardStart(grace);
+            const int gap = HeardStartOf(next) - HeardStartOf(grace);
             const int interval = std::abs(next.GetPitch() - grace.GetPitch());
             group = gap > 0 && gap <= quick && HeardLength(grace) > 0 && HeardLength(grace) <= shortest &&
                     interval >= 1 && interval <= 12 && MayTrill(grace);
         }
-        if (group && OnAGridPlace(HeardStart(main), m_crotchet) && MayTrill(main)) return count;
+        if (group && OnAGridPlace(HeardStartOf(main), m_crotchet) && MayTrill(main)) return count;
     }
     return 0;
 }
@@ -989,10 +985,10 @@ void AutoLayout::FindGraceNotes() {
             Note& main = *notes[k + 1];
             // Each alone at its onset: a chord's note is no grace note, nor a chord its main note.
             // A short note after another as short is part of a written figure (a pair of 32nds).
-            const bool alone = (k == 0 || (HeardStart(*notes[k - 1]) != HeardStart(grace) &&
+            const bool alone = (k == 0 || (HeardStartOf(*notes[k - 1]) != HeardStartOf(grace) &&
                                            HeardLength(*notes[k - 1]) > shortest)) &&
-                               (k + 2 >= notes.size() || HeardStart(*notes[k + 2]) != HeardStart(main));
-            const int gap = HeardStart(main) - HeardStart(grace);
+                               (k + 2 >= notes.size() || HeardStartOf(*notes[k + 2]) != HeardStartOf(main));
+            const int gap = HeardStartOf(main) - HeardStartOf(grace);
             if (!alone || gap <= 0 || gap > step || HeardLength(grace) > shortest || HeardLength(main) < m_crotchet / 4)
                 continue;
             // The sounding pitch reads the bar's signs before the note: asked last, of the few
@@ -1017,10 +1013,10 @@ void AutoLayout::WriteGraceNotes() {
     if (!song) return;
     std::shared_ptr<Note> previous;
     for (const auto& [grace, main, place, group] : m_graces) {
-        const int onset = HeardStart(*grace);
+        const int onset = HeardStartOf(*grace);
         const int heard = HeardLength(*grace);
         // Where the main note is no longer found, its grace note stays as played.
-        const Note* written = WrittenNoteOf(*song, *main, HeardStart(*main), m_crotchet);
+        const Note* written = WrittenNoteOf(*song, *main, HeardStartOf(*main), m_crotchet);
         if (!written) {
             previous.reset();
             continue;
@@ -2899,6 +2895,10 @@ std::unordered_set<const Note*> FixedNotesOf(AutoLayout::Walk notes) {
 Note* TiedPieceAfter(const Note& note) {
     const auto* tie = dynamic_cast<const IConnector*>(note.GetTieRight().get());
     return tie ? dynamic_cast<Note*>(tie->GetToNote().get()) : nullptr;
+}
+
+int HeardStartOf(const Note& note) {
+    return note.GetTick() + note.GetPlayStartOffset();
 }
 
 int HeardEndOf(const Note& note) {

@@ -419,7 +419,9 @@ private:
 
 // The piece a note's tie leads on to, none where it is not tied on.
 [[nodiscard]] Note* TiedPieceAfter(const Note& note);
-// Where a note is heard to end: its written end moved by its play offsets.
+// Where a note is heard to start and to end: its written start and end moved by its play
+// offsets.
+[[nodiscard]] int HeardStartOf(const Note& note);
 [[nodiscard]] int HeardEndOf(const Note& note);
 
 // Notes a step may not move or give another length: of a tuplet, a beam or a slur, and grace notes.

@@ -20,10 +20,6 @@ namespace zt {
 
 namespace {
 
-int HeardStartOf(const Note& note) {
-    return note.GetTick() + note.GetPlayStartOffset();
-}
-
 // A note that a chord of the walk may take: not written already as part of something else. Its
 // tied pieces, which the quantising cut at the beats, are one sound with it.
 bool MayJoinChord(const Note& note, const std::unordered_set<const Note*>& fixed) {

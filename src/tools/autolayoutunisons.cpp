@@ -16,10 +16,6 @@ namespace zt {
 
 namespace {
 
-int HeardStart(const Note& note) {
-    return note.GetTick() + note.GetPlayStartOffset();
-}
-
 // A note that is one stroke alone: no tie, slur or tuplet joins it to others, and no grace.
 bool IsLoneStroke(const Note& note) {
     return note.IsGraceNote() == 0 && !note.GetTieLeft() && !note.GetTieRight() && !note.GetSlurLeft() &&
@@ -42,7 +38,7 @@ std::vector<AutoLayout::Unison> AutoLayout::FindUnisonStrokes(Walk notes) const 
         for (std::size_t j = i + 1; j < notes.size() && notes[j]->GetTick() <= kept.GetTick() + m_crotchet / 2; ++j) {
             const Note& other = *notes[j];
             if (gone[j] || other.GetPitch() != kept.GetPitch() || !IsLoneStroke(other)) continue;
-            if (std::abs(HeardStart(other) - HeardStart(kept)) > together) continue;
+            if (std::abs(HeardStartOf(other) - HeardStartOf(kept)) > together) continue;
             if (std::abs(HeardEndOf(other) - HeardEndOf(kept)) > endsTogether) continue;
             gone[j] = true;
             unisons.push_back({&kept, notes[j]});
@@ -62,7 +58,7 @@ bool AutoLayout::MergeUnisonStrokes() {
     });
     if (unisons.empty()) return false;
     for (const auto& [kept, gone] : unisons) {
-        const int start = std::min(HeardStart(*kept), HeardStart(*gone));
+        const int start = std::min(HeardStartOf(*kept), HeardStartOf(*gone));
         const int end = std::max(HeardEndOf(*kept), HeardEndOf(*gone));
         kept->SetVelocity(std::max(kept->GetVelocity(), gone->GetVelocity()));
         kept->SetPlayStartOffset(start - kept->GetTick());

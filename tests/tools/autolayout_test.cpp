@@ -1634,7 +1634,9 @@ TEST_P(AutoLayoutGraceGroups, AreWrittenBeforeTheirMainNoteAndSoundAsPlayed) {
     EXPECT_EQ(Sounds(), before);
     for (std::size_t k = 0; k < run.size(); ++k) {
         EXPECT_LT(run[k]->GetPlayStartOffset(), 0);
-        if (k > 0) EXPECT_LT(run[k - 1]->GetXOffset(), run[k]->GetXOffset());
+        if (k > 0) {
+            EXPECT_LT(run[k - 1]->GetXOffset(), run[k]->GetXOffset());
+        }
     }
     EXPECT_LT(run.back()->GetXOffset(), 0);
     EXPECT_EQ(Notation(), c.written);
