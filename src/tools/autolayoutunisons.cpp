@@ -5,6 +5,10 @@
 // voices step writes; a key struck again a little later is a repeated note, left as it is.
 
 #include <algorithm>
+#include <iterator>
+#include <optional>
+#include <span>
+#include <unordered_set>
 #include <vector>
 
 #include "core/logsource.h"
@@ -22,6 +26,26 @@ bool IsLoneStroke(const Note& note) {
            !note.GetSlurRight() && !note.GetTripletLeft() && !note.GetTripletRight() && note.GetTripletNote() == 0;
 }
 
+// The walks without the notes that left, each in its order, so that the later steps need not
+// gather them from the song again.
+AutoLayout::Walks WalksWithout(const AutoLayout::Walks& walks, const std::unordered_set<const Note*>& gone) {
+    AutoLayout::Walks kept;
+    kept.notes.reserve(walks.notes.size());
+    std::vector<std::size_t> starts;
+    starts.reserve(walks.walks.size() + 1);
+    for (const AutoLayout::Walk walk : walks.walks) {
+        starts.push_back(kept.notes.size());
+        std::ranges::copy_if(walk, std::back_inserter(kept.notes),
+                             [&gone](const Note* note) { return !gone.contains(note); });
+    }
+    starts.push_back(kept.notes.size());
+    const std::span<Note* const> all(kept.notes);
+    kept.walks.reserve(walks.walks.size());
+    for (std::size_t i = 0; i + 1 < starts.size(); ++i)
+        kept.walks.push_back(all.subspan(starts[i], starts[i + 1] - starts[i]));
+    return kept;
+}
+
 }  // namespace
 
 std::vector<AutoLayout::Unison> AutoLayout::FindUnisonStrokes(Walk notes) const {
@@ -30,16 +54,41 @@ std::vector<AutoLayout::Unison> AutoLayout::FindUnisonStrokes(Walk notes) const 
     // within a 64th, so that a held unison (a minim beside a crotchet) stays two lines.
     const int together = m_crotchet / 48;
     const int endsTogether = m_crotchet / 16;
-    std::vector<bool> gone(notes.size(), false);
-    for (std::size_t i = 0; i < notes.size(); ++i) {
+    // The walk's ticks, onsets and steps read once. A key's pitch asks for the key signature and
+    // the bar's signs, so it is asked only of notes struck together a step apart at most (B sharp
+    // and C), and kept.
+    const std::size_t count = notes.size();
+    std::vector<int> ticks(count);
+    std::vector<int> starts(count);
+    std::vector<int> tones(count);
+    for (std::size_t i = 0; i < count; ++i) {
+        ticks[i] = notes[i]->GetTick();
+        starts[i] = HeardStartOf(*notes[i]);
+        tones[i] = notes[i]->GetTone();
+    }
+    std::vector<std::optional<int>> pitches(count);
+    const auto pitchOf = [&](std::size_t k) {
+        if (!pitches[k]) pitches[k] = notes[k]->GetPitch();
+        return *pitches[k];
+    };
+    // Whether a note is a lone stroke, asked only of notes with a unison candidate.
+    std::vector<signed char> lone(count, -1);
+    const auto isLone = [&](std::size_t k) {
+        if (lone[k] < 0) lone[k] = IsLoneStroke(*notes[k]) ? 1 : 0;
+        return lone[k] != 0;
+    };
+    std::vector<bool> gone(count, false);
+    for (std::size_t i = 0; i < count; ++i) {
+        if (gone[i]) continue;
         Note& kept = *notes[i];
-        if (gone[i] || !IsLoneStroke(kept)) continue;
         // The walk is in written order; the play offsets move an onset by less than a quaver.
-        for (std::size_t j = i + 1; j < notes.size() && notes[j]->GetTick() <= kept.GetTick() + m_crotchet / 2; ++j) {
-            const Note& other = *notes[j];
-            if (gone[j] || other.GetPitch() != kept.GetPitch() || !IsLoneStroke(other)) continue;
-            if (std::abs(HeardStartOf(other) - HeardStartOf(kept)) > together) continue;
-            if (std::abs(HeardEndOf(other) - HeardEndOf(kept)) > endsTogether) continue;
+        const int reach = ticks[i] + m_crotchet / 2;
+        for (std::size_t j = i + 1; j < count && ticks[j] <= reach; ++j) {
+            if (gone[j] || std::abs(tones[j] - tones[i]) > 1 || std::abs(starts[j] - starts[i]) > together) continue;
+            if (pitchOf(j) != pitchOf(i)) continue;
+            if (!isLone(i)) break;
+            if (!isLone(j)) continue;
+            if (std::abs(HeardEndOf(*notes[j]) - HeardEndOf(kept)) > endsTogether) continue;
             gone[j] = true;
             unisons.push_back({&kept, notes[j]});
         }
@@ -57,7 +106,9 @@ bool AutoLayout::MergeUnisonStrokes() {
         unisons.insert(unisons.end(), found.begin(), found.end());
     });
     if (unisons.empty()) return false;
+    std::unordered_set<const Note*> leaving;
     for (const auto& [kept, gone] : unisons) {
+        leaving.insert(gone);
         const int start = std::min(HeardStartOf(*kept), HeardStartOf(*gone));
         const int end = std::max(HeardEndOf(*kept), HeardEndOf(*gone));
         kept->SetVelocity(std::max(kept->GetVelocity(), gone->GetVelocity()));
@@ -65,8 +116,8 @@ bool AutoLayout::MergeUnisonStrokes() {
         kept->SetDurationOffset(end - start - kept->GetDuration());
         RemoveObject(*gone);
     }
+    if (m_walks) m_walks = WalksWithout(*m_walks, leaving);
     DropLeavingFromSelection();
-    m_walks.reset();
     return true;
 }
 
