@@ -20,7 +20,6 @@
 #include "notation/ornament.h"
 #include "notation/pedalregion.h"
 #include "notation/restplacement.h"
-#include "notes/beam.h"
 #include "notes/note.h"
 #include "notes/tieimpl.h"
 #include "page_window_fixture.h"
@@ -182,18 +181,17 @@ TEST_F(StaveRoomTest, ATupletMarkOverTheLowerStaveGetsRoom) {
 // page gives the mark the room the screen gives it. A print job lays its pages out afresh, on a
 // table that holds none of their ranges yet, and a page's ties and tuplet marks show only on it.
 TEST_F(StaveRoomTest, APrintedPageGivesATupletMarkUnderTheUpperStaveTheScreensRoom) {
-    // The bottom line of a treble stave is 37.
+    // The bottom line of a treble stave is 37. Quavers three to a crotchet, as Auto Layout
+    // writes a triplet: written quavers a third of a crotchet apart, under one beam placed from
+    // their stems.
     std::vector<std::shared_ptr<Note>> notes;
-    auto beam = CreateBeam(world.Services(), track, upper, 0, 0, Note::kStemDown);
-    beam->AddToSongList(0);
-    for (const auto& [tick, tone] : {std::pair{0, 38}, {160, 40}, {320, 39}}) {
+    for (const auto& [tick, tone] : {std::pair{0, 38}, {80, 40}, {160, 39}}) {
         auto note = CreateNote(world.Services(), track, upper, {.tick = tick, .tone = tone},
-                               {.duration = 160, .velocity = 100, .stemDirection = Note::kStemDown});
+                               {.duration = 120, .velocity = 100, .stemDirection = Note::kStemDown});
         world.song->GetNoteList()->Attach(note);
-        note->JoinBeam(beam);
         notes.push_back(note);
     }
-    beam->SetStemDirection(Note::kStemDown);
+    for (std::size_t i = 1; i < notes.size(); ++i) notes.front()->BeamTo(notes[i], i + 1 == notes.size());
     ASSERT_EQ(notes.front()->TupletTo(notes.back(), 3), 0);
     const auto mark = std::dynamic_pointer_cast<TieImpl>(notes.front()->GetTripletRight());
     ASSERT_TRUE(mark);
