@@ -1088,13 +1088,24 @@ void AutoLayout::WriteTuplets(const SmartQuantiseRequest& request) {
             const BeatNotes& beat = beats[i];
             if (beat.notes.empty()) continue;
             // Three minims in the time of two, then three crotchets, are looked for before a
-            // triplet in any of their beats.
+            // triplet in any of their beats. Three minims that open with a rest have their first
+            // note in their second beat: a beat before, the voice struck nothing.
             const auto following = std::span<const BeatNotes>(beats).subspan(i);
-            if (const std::size_t wrote = WriteTripletOverBeats(following, 4, request, untouched); wrote > 0) {
+            const int opening = beat.start - m_crotchet;
+            if (opening >= 0 && (i == 0 || beats[i - 1].start < opening)) {
+                if (const std::size_t wrote = WriteTripletOverBeats(following, opening, 4, request, untouched);
+                    wrote > 0) {
+                    i += wrote - 1;
+                    continue;
+                }
+            }
+            if (const std::size_t wrote = WriteTripletOverBeats(following, beat.start, 4, request, untouched);
+                wrote > 0) {
                 i += wrote - 1;
                 continue;
             }
-            if (const std::size_t wrote = WriteTripletOverBeats(following, 2, request, untouched); wrote > 0) {
+            if (const std::size_t wrote = WriteTripletOverBeats(following, beat.start, 2, request, untouched);
+                wrote > 0) {
                 i += wrote - 1;
                 continue;
             }
@@ -1289,21 +1300,25 @@ void AutoLayout::WriteTupletPlaces(std::vector<TupletPlace>& placed, const Tuple
     }
 }
 
-std::size_t AutoLayout::WriteTripletOverBeats(std::span<const BeatNotes> beats, int crotchets,
+std::size_t AutoLayout::WriteTripletOverBeats(std::span<const BeatNotes> beats, int start, int crotchets,
                                               const SmartQuantiseRequest& request,
                                               std::vector<const ISelectable*>& written) {
     const int c = m_crotchet;
-    if (beats.size() < 2 || c % 12 != 0) return 0;
+    if (beats.empty() || c % 12 != 0) return 0;
     const BeatNotes& first = beats.front();
-    const int start = first.start;
     const int end = start + crotchets * c;
     if (m_meter->TimeToBar(start) != m_meter->TimeToBar(end - 1)) return 0;
-    // Three minims fill a bar of four crotchets, or its half of eight: they start with it.
-    if (crotchets == 4 && (start - m_meter->BarToTime(m_meter->TimeToBar(start))) % (4 * c) != 0) return 0;
+    // Three minims fill a bar of four crotchets, or its half of eight, and start with it; in a
+    // bar of minim beats (3/2) they start on any of its minims.
+    if (crotchets == 4) {
+        const int into = start - m_meter->BarToTime(m_meter->TimeToBar(start));
+        if (into % (4 * c) != 0 && (into % (2 * c) != 0 || m_meter->GetBeatLengthAt(start) != 2 * c)) return 0;
+    }
     std::size_t count = 0;
     while (count < beats.size() && beats[count].start < end) ++count;
-    // The second beat holds a note: the triplet's second or third place stands in it.
-    if (count < 2 || beats[1].start != start + c) return 0;
+    // Two beats hold notes: the triplet's places stand in different beats but for the first two
+    // of three crotchets, and those two alone are a quicker triplet's.
+    if (count < 2) return 0;
     // Nothing played before the beats may still sound in them.
     const int unit = crotchets * c / 3;
     const int value = crotchets * c / 2;
@@ -1318,6 +1333,9 @@ std::size_t AutoLayout::WriteTripletOverBeats(std::span<const BeatNotes> beats, 
     std::vector<TupletPlace> placed;
     std::vector<Note*> held;
     std::array<bool, 3> taken{};
+    // Where each place's sound ends, as heard: a place left empty is silent.
+    std::array<int, 3> heardTo{};
+    heardTo.fill(std::numeric_limits<int>::min());
     for (const BeatNotes& beat : beats.first(count)) {
         for (Note* note : beat.notes) {
             // A part the user locked is not rewritten in part.
@@ -1339,12 +1357,25 @@ std::size_t AutoLayout::WriteTripletOverBeats(std::span<const BeatNotes> beats, 
             straight += DistanceToGrid(onset - start, grid);
             triplet += DistanceToGrid(onset - start, unit) + margin;
             taken[static_cast<std::size_t>(at)] = true;
+            heardTo[static_cast<std::size_t>(at)] = std::max(heardTo[static_cast<std::size_t>(at)], onset + heard);
             placed.push_back({note, at, 0});
         }
     }
-    // The third place sounds, and one other: a lone note is read straight; a triplet that opens
-    // with a rest has the held line or silence under its first place.
-    if (!taken[2] || !(taken[0] || taken[1]) || triplet >= straight || (!taken[0] && !m_restCreator)) return 0;
+    // Two places sound: a lone note is read straight. Over four crotchets the middle place is
+    // one of them: the third place is where swing plays the third beat's off-beat, and a note
+    // on the beat, silence and that off-beat held on are read straight.
+    if (std::ranges::count(taken, true) < 2 || (crotchets == 4 && !taken[1]) || triplet >= straight) return 0;
+    if (std::ranges::find(taken, false) != taken.end() && !m_restCreator) return 0;
+    // A place left empty is a rest where the note before it was let go by the place's start;
+    // a note heard over half the place or more is written through it. One let go in between
+    // is a straight value, not a triplet's.
+    for (int place = 1; place < 3; ++place) {
+        const auto before = static_cast<std::size_t>(place - 1);
+        const int held = heardTo[before] - (start + (place - 1) * unit);
+        if (!taken[static_cast<std::size_t>(place)] && taken[before] && held > unit + unit / 8 &&
+            held < unit + unit / 2)
+            return 0;
+    }
     // The held notes take a voice of their own and stay with the straight quantising; the
     // triplet's voice rests under their first place where it has no note there.
     std::shared_ptr<Track> voice;
