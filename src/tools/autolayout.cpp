@@ -2425,10 +2425,14 @@ constexpr int kBeyondThreeLedgerLines = 12;
 // off the lines as it has heads out there.
 constexpr int kNotesForAClefPassage = 4;
 
-// The treble or bass clef of a clef offset; -1 for any other clef.
-int TrebleOrBass(int offset) {
-    if (offset == Stave::ClefTypeOffset(kTrebleClef)) return kTrebleClef;
-    return offset == Stave::ClefTypeOffset(kBassClef) ? kBassClef : -1;
+constexpr int kAltoClef = 2;
+
+// The treble, bass or alto clef of a clef offset; -1 for the tenor clef, whose passages are
+// left as written. A passage far above the alto clef, as a viola's, takes the treble clef.
+int ClefOfPassages(int offset) {
+    for (const int clef : {kTrebleClef, kBassClef, kAltoClef})
+        if (offset == Stave::ClefTypeOffset(clef)) return clef;
+    return -1;
 }
 
 int NotesBeyondLedgerLines(const std::vector<int>& tones, int middle) {
@@ -2488,7 +2492,7 @@ void AutoLayout::ChangeClefsForPassages() {
         }
         if (changes) continue;
         const int offset = stave->GetClefOffsetAt(firstTick);
-        const int own = TrebleOrBass(offset);
+        const int own = ClefOfPassages(offset);
         if (own < 0) continue;
         const int other = own == kTrebleClef ? kBassClef : kTrebleClef;
         const int ownMiddle = 2 * Stave::ClefTypeOffset(own) + 35;
@@ -2593,7 +2597,7 @@ void AutoLayout::ChangeClefsForShortPassages() {
         };
         for (const auto& [tick, tones] : onsets) {
             const int offset = stave->GetClefOffsetAt(tick);
-            const int own = TrebleOrBass(offset);
+            const int own = ClefOfPassages(offset);
             const int other = own == kTrebleClef ? kBassClef : kTrebleClef;
             const int ownMiddle = 2 * Stave::ClefTypeOffset(own) + 35;
             const int otherMiddle = 2 * Stave::ClefTypeOffset(other) + 35;

@@ -762,7 +762,8 @@ constexpr Ceiling kExportCeilings[] = {
     // where they took eight, 244 pages.
     // The harp's sweeps that start in dyads far below the stave take the bass clef for them
     // (heads counted, not onsets): some seventy more pairs of clefs within their bars, 251.
-    {"orchestral-export.mid", true, 251, 24, {0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0}},
+    // The viola in the alto clef needs no treble passages: 250.
+    {"orchestral-export.mid", true, 250, 24, {0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0}},
 };
 
 void ExpectWithin(const Ceiling& ceiling, const FileReport& report) {

@@ -395,7 +395,8 @@ constexpr CountCeiling kCountCeilings[] = {
     {"piano.mid", true, {0, 0, 0, 0, 0, 0, 0}},
     {"type0.mid", true, {0, 0, 0, 0, 0, 0, 0}},
     // Passages counted by heads: the harp's sweeps starting in dyads far below the stave.
-    {"orchestral-export.mid", false, {2378, 225, 0, 0, 0, 0, 178}},
+    // The viola reads the alto clef.
+    {"orchestral-export.mid", false, {2378, 215, 0, 0, 0, 0, 178}},
     // A harp's sweeps from its lowest strings take the bass clef for their low notes, right
     // after a bass-clef passage too.
     // A harp's top note struck again and again while it rings is the arpeggio's quavers, not

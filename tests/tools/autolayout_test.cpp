@@ -2020,6 +2020,28 @@ TEST_F(AutoLayoutTest, APassageBeyondThreeLedgerLinesTakesTheOtherClef) {
     EXPECT_EQ(world.song->GetKeySigList()->size(), 0);
 }
 
+// A viola's passage far above its alto clef is written in the treble clef, and the alto comes
+// back where the music returns.
+TEST_F(AutoLayoutTest, AViolasPassageFarAboveTheAltoClefTakesTheTreble) {
+    Stave::Layout layout;
+    layout.staveType = 2;
+    world.stave = MakeStave(world.Services(), layout, "Viola", 0);
+    world.song->GetStaveList()->AddStave(world.stave);
+    for (int tick = 0; tick < 960; tick += 240) Played({.tick = tick, .tone = 35});
+    // On a fourth ledger line above and over it, then back to middle C.
+    for (int tick = 960; tick < 1920; tick += 240) Played({.tick = tick, .tone = 47 + tick / 240 % 2});
+    Played({.tick = 1920, .tone = 35, .duration = 960});
+    AutoLayoutArgs args = NothingOn();
+    args.AutoOrient = true;
+    Run(args);
+    std::ostringstream clefs;
+    for (const auto& [key, entry] : *world.song->GetKeySigList()) {
+        if (const auto* clef = dynamic_cast<const CClef*>(entry.get()))
+            clefs << clef->GetTick() << ":" << clef->GetClefType() << " ";
+    }
+    EXPECT_EQ(clefs.str(), "960:0 1920:2 ");
+}
+
 // Two or three notes beyond three ledger lines read better on them than between two clef
 // changes.
 TEST_F(AutoLayoutTest, AFewNotesBeyondThreeLedgerLinesKeepTheStavesClef) {
