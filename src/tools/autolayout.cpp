@@ -18,6 +18,7 @@
 #include "core/icontext.h"
 #include "core/iselectable.h"
 #include "core/iselectlist.h"
+#include "core/ledgerlines.h"
 #include "core/logsource.h"
 #include "core/notelengths.h"
 #include "core/quantiserequest.h"
@@ -2417,14 +2418,6 @@ namespace {
 
 constexpr int kTrebleClef = 0;
 constexpr int kBassClef = 1;
-// A note this many steps or more from the middle line stands on a fourth ledger line or
-// beyond it.
-constexpr int kBeyondThreeLedgerLines = 12;
-// Fewer notes than this beyond three ledger lines read better on their ledger lines than
-// between two clef changes, which also take room in the line. A chord is as many notes to read
-// off the lines as it has heads out there.
-constexpr int kNotesForAClefPassage = 4;
-
 constexpr int kAltoClef = 2;
 
 // The treble, bass or alto clef of a clef offset; -1 for the tenor clef, whose passages are
@@ -2435,10 +2428,14 @@ int ClefOfPassages(int offset) {
     return -1;
 }
 
-int NotesBeyondLedgerLines(const std::vector<int>& tones, int middle) {
-    return static_cast<int>(std::count_if(tones.begin(), tones.end(), [middle](int tone) {
-        return std::abs(tone - middle) >= kBeyondThreeLedgerLines;
-    }));
+// What the notes beyond three ledger lines weigh toward a passage, each by how far out it
+// stands. Notes that weigh less than a passage (kFarWeightOfAPassage) read better on their
+// ledger lines than between two clef changes, which also take room in the line. A chord is as
+// many notes to read off the lines as it has heads out there.
+int FarWeight(const std::vector<int>& tones, int middle) {
+    int weight = 0;
+    for (const int tone : tones) weight += FarHeadWeight(tone - middle);
+    return weight;
 }
 
 // Whether the other clef writes the notes with none beyond three ledger lines on the side of
@@ -2447,14 +2444,15 @@ int NotesBeyondLedgerLines(const std::vector<int>& tones, int middle) {
 bool FitsUnder(const std::vector<int>& tones, int other, int otherMiddle) {
     return std::ranges::none_of(tones, [other, otherMiddle](int tone) {
         const int fromMiddle = tone - otherMiddle;
-        return other == kTrebleClef ? fromMiddle <= -kBeyondThreeLedgerLines : fromMiddle >= kBeyondThreeLedgerLines;
+        return other == kTrebleClef ? fromMiddle <= -kStepsBeyondThreeLedgerLines
+                                    : fromMiddle >= kStepsBeyondThreeLedgerLines;
     });
 }
 
-// The ledger lines the notes need together: one for each line between the stave and a head.
+// The ledger lines the notes need together.
 int LedgerLines(const std::vector<int>& tones, int middle) {
     int lines = 0;
-    for (const int tone : tones) lines += std::max(0, (std::abs(tone - middle) - 4) / 2);
+    for (const int tone : tones) lines += LedgerLinesAt(tone - middle);
     return lines;
 }
 
@@ -2497,22 +2495,22 @@ void AutoLayout::ChangeClefsForPassages() {
         const int other = own == kTrebleClef ? kBassClef : kTrebleClef;
         const int ownMiddle = 2 * Stave::ClefTypeOffset(own) + 35;
         const int otherMiddle = 2 * Stave::ClefTypeOffset(other) + 35;
-        // A passage starts in a bar where two or more notes lie beyond three ledger lines and
-        // none does under the other clef; it goes on through the bars that the other clef
-        // writes with no more ledger lines than their own. It takes the clef only when more
-        // than a few of its notes lie so far out and the clef spares its notes a ledger line
-        // each or more.
+        // A passage starts in a bar whose notes beyond three ledger lines weigh two or more
+        // (two notes on the fourth, one further out) and none lies so far under the other clef;
+        // it goes on through the bars that the other clef writes with no more ledger lines than
+        // their own. It takes the clef only when its far notes weigh a passage and the clef
+        // spares its notes a ledger line each or more.
         const ModelServices services{stave->GetContext(), m_song, stave->GetNotifier(), stave->GetUndoManager()};
         std::optional<int> passageStart;
         int passageEnd = 0;
-        // The passage's notes, those beyond three ledger lines, and the ledger lines the other
-        // clef spares them in all.
+        // The passage's notes, what those beyond three ledger lines weigh, and the ledger lines
+        // the other clef spares them in all.
         int passageNotes = 0;
         int passageBeyond = 0;
         int passageSpared = 0;
         const auto close = [&] {
             const int start = *std::exchange(passageStart, std::nullopt);
-            if (passageBeyond < kNotesForAClefPassage || passageSpared < passageNotes) return;
+            if (passageBeyond < kFarWeightOfAPassage || passageSpared < passageNotes) return;
             CreateClef(services, self, m_meter->BarToTime(start), other)->AddToSongList(0);
             // Back to the stave's own clef where the music returns.
             if (bars.upper_bound(passageEnd) != bars.end())
@@ -2521,7 +2519,7 @@ void AutoLayout::ChangeClefsForPassages() {
         };
         for (const auto& [bar, tones] : bars) {
             const bool fits = FitsUnder(tones, other, otherMiddle);
-            const int beyond = NotesBeyondLedgerLines(tones, ownMiddle);
+            const int beyond = FarWeight(tones, ownMiddle);
             const bool over = fits && beyond >= 2;
             const bool goesOn = fits && LedgerLines(tones, otherMiddle) <= LedgerLines(tones, ownMiddle);
             const int spared = LedgerLines(tones, ownMiddle) - LedgerLines(tones, otherMiddle);
@@ -2569,14 +2567,14 @@ void AutoLayout::ChangeClefsForShortPassages() {
     for (auto& [stave, onsets] : staves) {
         const auto self = std::static_pointer_cast<Stave>(stave->GetSelf());
         const ModelServices services{stave->GetContext(), m_song, stave->GetNotifier(), stave->GetUndoManager()};
-        // The run: its first onset, the clef in force over it, and how many of its heads stand
-        // beyond three ledger lines under that clef.
+        // The run: its first onset, the clef in force over it, and what its heads beyond three
+        // ledger lines under that clef weigh.
         std::optional<int> runStart;
         int runOwn = kTrebleClef;
         int runBeyond = 0;
         const auto close = [&](std::optional<int> next) {
             const int start = *std::exchange(runStart, std::nullopt);
-            if (runBeyond < kNotesForAClefPassage) return;
+            if (runBeyond < kFarWeightOfAPassage) return;
             const int other = runOwn == kTrebleClef ? kBassClef : kTrebleClef;
             // A clef already standing in the run or where it ends keeps its place, but for one
             // that brings the stave's own clef back where the run starts: the other clef then
@@ -2603,7 +2601,7 @@ void AutoLayout::ChangeClefsForShortPassages() {
             const int otherMiddle = 2 * Stave::ClefTypeOffset(other) + 35;
             const bool known = own >= 0;
             const bool fits = known && FitsUnder(tones, other, otherMiddle);
-            const int beyond = fits ? NotesBeyondLedgerLines(tones, ownMiddle) : 0;
+            const int beyond = fits ? FarWeight(tones, ownMiddle) : 0;
             const bool goesOn = fits && LedgerLines(tones, otherMiddle) <= LedgerLines(tones, ownMiddle);
             if (runStart && own == runOwn && (beyond > 0 || goesOn)) {
                 runBeyond += beyond;
