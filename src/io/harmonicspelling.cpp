@@ -24,9 +24,15 @@ constexpr std::array<int, 7> kLetterSemitone = {0, 2, 4, 5, 7, 9, 11};
 constexpr std::size_t kLongestOpenChord = 5;
 // Half of the most a note of a chord can weigh (twelve fifths).
 constexpr int kStepWeight = 6;
-// What a key of the scale pays to take the name the key signature does not give it: a chord
-// respells it only where its other keys stand clearly nearer the other name.
+// What a key pays to leave the name it has: a key of the scale the name its key signature gives
+// it, a key weighed again the name its chord gave it before. A chord respells it only where its
+// other keys stand clearly nearer the other name.
 constexpr int kRespellingTheScale = 4;
+// The degrees of a major key, in fifths from its tonic, that may take another name: its second,
+// sixth, third and seventh (E, B, F sharp and C sharp in D major). The tonic, dominant and
+// subdominant keep the key's names: an E flat major chord's E flat is never D sharp.
+constexpr int kFirstMovableDegree = 2;
+constexpr int kLastMovableDegree = 5;
 // B sharp: beyond it a spelling needs two signs. The naturals lie from -1 (F) to 5 (B).
 constexpr int kSharpestFifth = 12;
 constexpr int kNaturalFifths = 5;
@@ -122,8 +128,8 @@ bool StacksAsThirds(std::span<const int> fifths) {
 // notes sounding with them and to their key, with the step a key's line takes next weighed as
 // half a note of the chord: a chromatic neighbour or passing note keeps the spelling of its step
 // where the chord barely prefers the other. A key that equally near choices spell both ways is
-// left open.
-void ChooseNearest(std::vector<OpenKey>& open, std::span<const int> fixed) {
+// left open. The black keys weigh `heard` too: the names of black keys heard a moment before.
+void ChooseNearest(std::vector<OpenKey>& open, std::span<const int> fixed, std::span<const int> heard) {
     const auto count = open.size();
     // What each spelling of a key costs alone, [key][0 lower, 1 upper]: only the distances
     // between the open keys depend on the others' spellings.
@@ -134,10 +140,10 @@ void ChooseNearest(std::vector<OpenKey>& open, std::span<const int> fixed) {
             long cost = std::abs(fifth - open[i].centre);
             cost += kStepWeight * std::max(0, upper != 0 ? -open[i].stepsUp : open[i].stepsUp);
             if (open[i].keptUpper && *open[i].keptUpper != (upper != 0)) cost += kRespellingTheScale;
-            // So does a white key for a name beyond the naturals: F flat, B sharp.
-            if (!open[i].keptUpper && !IsBlackKey(open[i].pitchClass) && (fifth < -1 || fifth > kNaturalFifths))
-                cost += kRespellingTheScale;
             for (const int other : fixed) cost += std::abs(fifth - other);
+            if (IsBlackKey(open[i].pitchClass)) {
+                for (const int other : heard) cost += std::abs(fifth - other);
+            }
             alone[i][static_cast<std::size_t>(upper)] = cost;
         }
     }
@@ -357,7 +363,9 @@ public:
             const bool offTheScale = IsWrittenAccidental(notes[i].spelling.sharpOrFlat);
             const int fifth = FifthOf(notes[i].spelling, notes[i].pitch);
             m_open[i] = offTheScale && twoSpellings;
-            m_movable[i] = !offTheScale && twoSpellings && (fifth < -1 || fifth > kNaturalFifths);
+            const int degree = fifth - notes[i].key.key;
+            m_movable[i] = !offTheScale && twoSpellings && (fifth < -1 || fifth > kNaturalFifths) &&
+                           degree >= kFirstMovableDegree && degree <= kLastMovableDegree;
         }
         m_unspelt = m_open;
     }
@@ -390,8 +398,8 @@ private:
     std::vector<char> m_unspelt;
     // Keys off the scale with two spellings of one sign or none.
     std::vector<char> m_open;
-    // Keys of the scale that the key signature spells with a sign: C sharp in D major may be
-    // D flat where its chord clearly asks for it.
+    // Keys of the scale that the key signature spells with a sign, but for its tonic, dominant
+    // and subdominant: C sharp in D major may be D flat where its chord clearly asks for it.
     std::vector<char> m_movable;
     std::vector<std::size_t> m_order;
     Lines m_lines;
@@ -400,6 +408,8 @@ private:
     // Notes of the part struck before the chord, still sounding or heard a moment before it.
     std::vector<std::size_t> m_sounding;
     std::vector<int> m_fixed;
+    // The names of black keys heard a moment before the chord and struck again in it.
+    std::vector<int> m_heard;
     std::vector<OpenKey> m_chord;
     // Which notes of the chord struck at one tick have their spelling chosen with it.
     std::vector<char> m_joined;
@@ -443,15 +453,23 @@ void ChordSpeller::GatherFixed(std::size_t first, std::size_t end, int soundsTil
     const int part = m_notes[m_order[first]].part;
     const int tick = m_notes[m_order[first]].tick;
     m_fixed.clear();
+    m_heard.clear();
     auto addFixed = [&](std::size_t i) {
         if (!m_unspelt[i]) m_fixed.push_back(FifthOf(m_spelt[i], m_notes[i].pitch));
     };
-    // A black key that stopped before the chord is heard in it while the chord lasts no longer
-    // than the time since: struck again in the chord, it keeps its name (a common tone).
+    // A black key off the scale that stopped before the chord is heard in it while the chord
+    // lasts no longer than the time since: struck again in the chord, it keeps the name its own
+    // chord gave it (a common tone), and its black keys lean its way. A key of the scale's name
+    // is the key's, no choice; a white key's is its own.
     const int heard = tick - (soundsTill - tick);
     std::erase_if(m_sounding, [&](std::size_t i) { return m_notes[i].end <= heard; });
     for (const std::size_t i : m_sounding) {
-        if (m_notes[i].end > tick || (IsBlackKey(m_notes[i].pitch) && KeyOf(i) != m_chord.end())) addFixed(i);
+        if (m_notes[i].end > tick) {
+            addFixed(i);
+        } else if (IsBlackKey(m_notes[i].pitch) && IsWrittenAccidental(m_spelt[i].sharpOrFlat) &&
+                   KeyOf(i) != m_chord.end()) {
+            m_heard.push_back(FifthOf(m_spelt[i], m_notes[i].pitch));
+        }
     }
     // The chord struck with it, and what is struck while it sounds: a rolled chord, the rest of
     // a broken chord under the pedal. A later key of the chord's own is spelt with it.
@@ -466,8 +484,10 @@ void ChordSpeller::GatherFixed(std::size_t first, std::size_t end, int soundsTil
         }
         addFixed(i);
     }
-    std::sort(m_fixed.begin(), m_fixed.end());
-    m_fixed.erase(std::unique(m_fixed.begin(), m_fixed.end()), m_fixed.end());
+    for (auto* fifths : {&m_fixed, &m_heard}) {
+        std::sort(fifths->begin(), fifths->end());
+        fifths->erase(std::unique(fifths->begin(), fifths->end()), fifths->end());
+    }
 }
 
 void ChordSpeller::SpellChords(bool settled) {
@@ -482,8 +502,8 @@ void ChordSpeller::SpellChords(bool settled) {
         if (!m_chord.empty()) {
             GatherFixed(first, end, soundsTill);
             // A key sounding alone is its line's to spell.
-            if ((!m_fixed.empty() || m_chord.size() > 1) && m_chord.size() <= kLongestOpenChord)
-                ChooseNearest(m_chord, m_fixed);
+            if ((!m_fixed.empty() || !m_heard.empty() || m_chord.size() > 1) && m_chord.size() <= kLongestOpenChord)
+                ChooseNearest(m_chord, m_fixed, m_heard);
             for (std::size_t k = first; k < end; ++k) {
                 const std::size_t i = m_order[k];
                 if (m_joined[k - first] == 0) continue;

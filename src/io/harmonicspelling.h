@@ -32,17 +32,18 @@ struct SpeltNote {
 // The spelling of each note, in the order given. A key that the key signature spells with a sign of
 // its own, and that has two spellings of one sign or none, may change: to the spelling nearest on
 // the line of fifths to the key and to the notes of its part sounding with it (held over its tick,
-// struck with it, or struck while it sounds: a rolled chord, a broken chord under the pedal; and
-// the same black key heard a moment before, a common tone), the keys struck together weighed as one
-// chord, a spelling that stacks a chord of three keys or more as thirds over a fifth preferred by
-// half a note, and the semitone step a black key's line takes next weighed as half a note. Where
-// nothing else sounds, or the chord leaves both spellings as near, a black key is spelt by its line
-// (the step it takes next, the leading tone of the key's minor, the step that reached it) and a
-// white key by its own name; else it keeps the key's spelling. A key of the scale spelt with a sign
-// joins its chord's choice but pays for the name the key does not give it, so that it changes only
-// where the chord clearly asks (D flat in an E flat 7 chord in D major); a white key pays the same
-// for a name beyond the naturals (F flat). The chords are weighed twice: the second time with the
-// spellings of the chords after them, a black key paying for leaving the name the first gave it.
+// struck with it, or struck while it sounds: a rolled chord, a broken chord under the pedal), the
+// keys struck together weighed as one chord, a spelling that stacks a chord of three keys or more
+// as thirds over a fifth preferred by half a note, and the semitone step a black key's line takes
+// next weighed as half a note; a black key also weighs the black keys off the scale heard a moment
+// before and struck again with it (a common tone keeps its name). Where nothing else sounds, or the
+// chord leaves both spellings as near, a black key is spelt by its line (the step it takes next,
+// the leading tone of the key's minor, the step that reached it) and a white key by its own name;
+// else it keeps the key's spelling. A key of the scale that the key spells with a sign, but for the
+// key's tonic, dominant and subdominant, joins its chord's choice but pays for the name the key
+// does not give it, so that it changes only where the chord clearly asks (D flat in an E flat 7
+// chord in D major). The chords are weighed twice: the second time with the spellings of the chords
+// after them, a black key paying for leaving the name the first gave it.
 [[nodiscard]] std::vector<ToneAndSharpOrFlat> SpellByHarmony(std::span<const SpeltNote> notes);
 
 }  // namespace zt::io
