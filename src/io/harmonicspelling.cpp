@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <climits>
 #include <cstdlib>
 #include <cstdint>
 #include <optional>
@@ -23,6 +24,15 @@ constexpr std::array<int, 7> kLetterSemitone = {0, 2, 4, 5, 7, 9, 11};
 constexpr std::size_t kLongestOpenChord = 5;
 // Half of the most a note of a chord can weigh (twelve fifths).
 constexpr int kStepWeight = 6;
+// What a key pays to leave the name it has: a key of the scale the name its key signature gives
+// it, a key weighed again the name its chord gave it before. A chord respells it only where its
+// other keys stand clearly nearer the other name.
+constexpr int kRespellingTheScale = 4;
+// The degrees of a major key, in fifths from its tonic, that may take another name: its second,
+// sixth, third and seventh (E, B, F sharp and C sharp in D major). The tonic, dominant and
+// subdominant keep the key's names: an E flat major chord's E flat is never D sharp.
+constexpr int kFirstMovableDegree = 2;
+constexpr int kLastMovableDegree = 5;
 // B sharp: beyond it a spelling needs two signs. The naturals lie from -1 (F) to 5 (B).
 constexpr int kSharpestFifth = 12;
 constexpr int kNaturalFifths = 5;
@@ -77,14 +87,49 @@ struct OpenKey {
     // How many of its notes step a semitone up next, less those that step down.
     int stepsUp;
     std::optional<bool> upperChosen;
+    // Whether a key of the scale opened it.
+    bool ofTheScale;
+    // The place it takes unless its chord clearly asks for the other: a key of the scale's own,
+    // a spelling chosen before.
+    std::optional<bool> keptUpper;
 };
+
+// Whether the spellings, sorted places on the line of fifths, stack as thirds over a root and its
+// perfect fifth, as a triad or a seventh chord and its ninths do: E flat, G, B flat, D flat, where
+// E flat, G, B flat, C sharp does not. Each third is major (four fifths up) or minor (three
+// down); the letters of a stack lie two apart, so that four times a letter counts a stack's
+// letters one by one. A diminished chord has no perfect fifth: its line spells it.
+bool StacksAsThirds(std::span<const int> fifths) {
+    if (std::adjacent_find(fifths.begin(), fifths.end(), [](int a, int b) { return b == a + 1; }) == fifths.end())
+        return false;
+    constexpr int kLetters = 7;
+    std::array<int, kLetters> byPlace{};
+    byPlace.fill(INT_MIN);
+    for (const int fifth : fifths) {
+        const int letter = kFifthLetter[static_cast<std::size_t>(zt::FloorMod(fifth + 1, kLetters))];
+        auto& place = byPlace[static_cast<std::size_t>(letter * 4 % kLetters)];
+        if (place != INT_MIN) return false;  // two spellings of one letter
+        place = fifth;
+    }
+    // The stack's root is the first letter after the gap.
+    std::size_t root = 0;
+    while (byPlace[root] == INT_MIN || byPlace[(root + kLetters - 1) % kLetters] != INT_MIN) {
+        if (++root == kLetters) return false;
+    }
+    for (std::size_t k = 1; k < fifths.size(); ++k) {
+        const int below = byPlace[(root + k - 1) % kLetters];
+        const int above = byPlace[(root + k) % kLetters];
+        if (above == INT_MIN || (above - below != 4 && above - below != -3)) return false;
+    }
+    return true;
+}
 
 // Chooses the spellings of the open keys of one chord that lie nearest together, to the fixed
 // notes sounding with them and to their key, with the step a key's line takes next weighed as
 // half a note of the chord: a chromatic neighbour or passing note keeps the spelling of its step
 // where the chord barely prefers the other. A key that equally near choices spell both ways is
-// left open.
-void ChooseNearest(std::vector<OpenKey>& open, std::span<const int> fixed) {
+// left open. The black keys weigh `heard` too: the names of black keys heard a moment before.
+void ChooseNearest(std::vector<OpenKey>& open, std::span<const int> fixed, std::span<const int> heard) {
     const auto count = open.size();
     // What each spelling of a key costs alone, [key][0 lower, 1 upper]: only the distances
     // between the open keys depend on the others' spellings.
@@ -94,7 +139,11 @@ void ChooseNearest(std::vector<OpenKey>& open, std::span<const int> fixed) {
             const int fifth = upper != 0 ? open[i].upper : open[i].upper - 12;
             long cost = std::abs(fifth - open[i].centre);
             cost += kStepWeight * std::max(0, upper != 0 ? -open[i].stepsUp : open[i].stepsUp);
+            if (open[i].keptUpper && *open[i].keptUpper != (upper != 0)) cost += kRespellingTheScale;
             for (const int other : fixed) cost += std::abs(fifth - other);
+            if (IsBlackKey(open[i].pitchClass)) {
+                for (const int other : heard) cost += std::abs(fifth - other);
+            }
             alone[i][static_cast<std::size_t>(upper)] = cost;
         }
     }
@@ -102,12 +151,32 @@ void ChooseNearest(std::vector<OpenKey>& open, std::span<const int> fixed) {
     long best = -1;
     unsigned agreeSharp = 0;
     unsigned agreeFlat = 0;
+    // A chord of three keys or more that one spelling stacks as thirds is spelt so, where the
+    // others stand barely nearer together.
+    constexpr std::size_t kLongestStack = 6;
+    const bool weighStack = count + fixed.size() >= 3 && count + fixed.size() <= kLongestStack;
+    std::array<int, kLongestStack> chord{};
     for (unsigned mask = 0; mask < combinations; ++mask) {
         auto fifth = [&](std::size_t i) { return (mask >> i) & 1U ? open[i].upper : open[i].upper - 12; };
         long cost = 0;
         for (std::size_t i = 0; i < count; ++i) {
             cost += alone[i][(mask >> i) & 1U];
             for (std::size_t j = i + 1; j < count; ++j) cost += std::abs(fifth(i) - fifth(j));
+        }
+        if (weighStack) {
+            // Sorted as they come, each spelling once.
+            std::size_t keys = 0;
+            auto add = [&](int place) {
+                std::size_t at = 0;
+                while (at < keys && chord[at] < place) ++at;
+                if (at < keys && chord[at] == place) return;
+                for (std::size_t k = keys; k > at; --k) chord[k] = chord[k - 1];
+                chord[at] = place;
+                ++keys;
+            };
+            for (const int other : fixed) add(other);
+            for (std::size_t i = 0; i < count; ++i) add(fifth(i));
+            if (keys >= 3 && !StacksAsThirds(std::span<const int>(chord).first(keys))) cost += kStepWeight;
         }
         if (best >= 0 && cost > best) continue;
         if (cost < best || best < 0) {
@@ -277,106 +346,233 @@ std::optional<bool> SharpByLine(const Lines& lines, const Lines::Place& place, i
     return std::nullopt;
 }
 
-}  // namespace
-
-std::vector<ToneAndSharpOrFlat> SpellByHarmony(std::span<const SpeltNote> notes) {
-    std::vector<ToneAndSharpOrFlat> spelt;
-    spelt.reserve(notes.size());
-    for (const SpeltNote& note : notes) spelt.push_back(note.spelling);
-    // Until a key is spelt, it says nothing of the keys that sound with it.
-    std::vector<char> unspelt(notes.size());
-    bool anyOpen = false;
-    for (std::size_t i = 0; i < notes.size(); ++i) {
-        unspelt[i] = IsWrittenAccidental(notes[i].spelling.sharpOrFlat) && UpperFifth(notes[i].pitch) <= kSharpestFifth;
-        anyOpen = anyOpen || unspelt[i] != 0;
-    }
-    if (!anyOpen) return spelt;
-    const std::vector<char> open = unspelt;
-    auto isOpen = [&open](std::size_t i) { return open[i] != 0; };
-    const auto order = OrderBy(notes, [](const SpeltNote& note) { return note.part; });
-
-    const Lines lines = LinesOf(notes);
-    // Keys that the chords leave open, for their lines to decide.
-    std::vector<std::size_t> byLine;
-    std::vector<std::size_t> sounding;
-    std::vector<int> fixed;
-    std::vector<OpenKey> chord;
-    for (std::size_t first = 0; first < order.size();) {
-        const int part = notes[order[first]].part;
-        const int tick = notes[order[first]].tick;
-        std::size_t end = first;
-        while (end < order.size() && notes[order[end]].part == part && notes[order[end]].tick == tick) ++end;
-        if (first == 0 || notes[order[first - 1]].part != part) sounding.clear();
-        chord.clear();
-        int soundsTill = tick;
-        for (std::size_t k = first; k < end; ++k) {
-            const std::size_t i = order[k];
-            if (!isOpen(i)) continue;
-            soundsTill = std::max(soundsTill, notes[i].end);
-            const int pc = zt::FloorMod(notes[i].pitch, 12);
-            auto key = std::find_if(chord.begin(), chord.end(), [pc](const OpenKey& o) { return o.pitchClass == pc; });
-            if (key == chord.end())
-                key = chord.insert(chord.end(), {pc, UpperFifth(notes[i].pitch), KeyCentre(notes[i].key), 0, std::nullopt});
-            // A white key's step says nothing: B natural falls to B flat as often as C flat does.
-            if (IsBlackKey(notes[i].pitch)) key->stepsUp += StepNext(lines, notes[i]);
+// Spells the chords of the notes one after another, each with the notes it sounds among.
+class ChordSpeller {
+public:
+    explicit ChordSpeller(std::span<const SpeltNote> notes)
+        : m_notes(notes),
+          m_spelt(notes.size()),
+          m_unspelt(notes.size()),
+          m_open(notes.size()),
+          m_movable(notes.size()),
+          m_order(OrderBy(notes, [](const SpeltNote& note) { return note.part; })),
+          m_lines(LinesOf(notes)) {
+        for (std::size_t i = 0; i < notes.size(); ++i) {
+            m_spelt[i] = notes[i].spelling;
+            const bool twoSpellings = UpperFifth(notes[i].pitch) <= kSharpestFifth;
+            const bool offTheScale = IsWrittenAccidental(notes[i].spelling.sharpOrFlat);
+            const int fifth = FifthOf(notes[i].spelling, notes[i].pitch);
+            m_open[i] = offTheScale && twoSpellings;
+            const int degree = fifth - notes[i].key.key;
+            m_movable[i] = !offTheScale && twoSpellings && (fifth < -1 || fifth > kNaturalFifths) &&
+                           degree >= kFirstMovableDegree && degree <= kLastMovableDegree;
         }
-        if (!chord.empty()) {
-            std::erase_if(sounding, [&](std::size_t i) { return notes[i].end <= tick; });
-            fixed.clear();
-            auto addFixed = [&](std::size_t i) {
-                if (!unspelt[i]) fixed.push_back(FifthOf(spelt[i], notes[i].pitch));
-            };
-            for (const std::size_t i : sounding) addFixed(i);
-            // The chord struck with it, and what is struck while it sounds: a rolled chord, the
-            // rest of a broken chord under the pedal.
-            for (std::size_t k = first; k < order.size() && k < end + kLaterNotesWeighed; ++k) {
-                const std::size_t i = order[k];
-                if (notes[i].part != part || notes[i].tick >= soundsTill) break;
-                addFixed(i);
+        m_unspelt = m_open;
+    }
+
+    [[nodiscard]] bool AnyOpen() const { return std::find(m_open.begin(), m_open.end(), 1) != m_open.end(); }
+
+    // Each chord in turn. `settled` weighs the chords again once every key has a spelling, with
+    // the spellings of the chords after them.
+    void SpellChords(bool settled);
+
+    // The keys the chords left open, spelt by their lines; a key its line spelt keeps its name.
+    void SpellByLines();
+
+    std::vector<ToneAndSharpOrFlat> TakeSpellings() { return std::move(m_spelt); }
+
+private:
+    // The open keys of the chord struck at m_order[first..end), each note of it that joins them
+    // marked in m_joined; the tick until which the chord sounds.
+    int GatherChord(std::size_t first, std::size_t end, bool settled);
+    // The spellings of the notes the chord at m_order[first..end) sounds among, in m_fixed.
+    void GatherFixed(std::size_t first, std::size_t end, int soundsTill);
+    [[nodiscard]] std::vector<OpenKey>::iterator KeyOf(std::size_t i) {
+        const int pc = zt::FloorMod(m_notes[i].pitch, 12);
+        return std::find_if(m_chord.begin(), m_chord.end(), [pc](const OpenKey& o) { return o.pitchClass == pc; });
+    }
+
+    std::span<const SpeltNote> m_notes;
+    std::vector<ToneAndSharpOrFlat> m_spelt;
+    // Until a key is spelt, it says nothing of the keys that sound with it.
+    std::vector<char> m_unspelt;
+    // Keys off the scale with two spellings of one sign or none.
+    std::vector<char> m_open;
+    // Keys of the scale that the key signature spells with a sign, but for its tonic, dominant
+    // and subdominant: C sharp in D major may be D flat where its chord clearly asks for it.
+    std::vector<char> m_movable;
+    std::vector<std::size_t> m_order;
+    Lines m_lines;
+    // Keys that the chords leave open, for their lines to decide.
+    std::vector<std::size_t> m_byLine;
+    // Notes of the part struck before the chord, still sounding or heard a moment before it.
+    std::vector<std::size_t> m_sounding;
+    std::vector<int> m_fixed;
+    // The names of black keys heard a moment before the chord and struck again in it.
+    std::vector<int> m_heard;
+    std::vector<OpenKey> m_chord;
+    // Which notes of the chord struck at one tick have their spelling chosen with it.
+    std::vector<char> m_joined;
+};
+
+int ChordSpeller::GatherChord(std::size_t first, std::size_t end, bool settled) {
+    const int tick = m_notes[m_order[first]].tick;
+    int soundsTill = tick;
+    m_chord.clear();
+    m_joined.assign(end - first, 0);
+    // The keys off the scale first: a key of the scale joins them where they leave room.
+    for (const bool ofTheScale : {false, true}) {
+        for (std::size_t k = first; k < end; ++k) {
+            const std::size_t i = m_order[k];
+            const SpeltNote& note = m_notes[i];
+            if (ofTheScale ? !m_movable[i] : !m_open[i]) continue;
+            // A white key keeps the name the chords before it gave it.
+            if (settled && !IsBlackKey(note.pitch)) continue;
+            auto key = KeyOf(i);
+            // A key of the scale that sounds off the scale on another stave, and one of a chord
+            // of many keys, keeps its name.
+            if (ofTheScale && (key != m_chord.end() ? !key->ofTheScale : m_chord.size() >= kLongestOpenChord)) continue;
+            m_joined[k - first] = 1;
+            if (key == m_chord.end()) {
+                const int upper = UpperFifth(note.pitch);
+                std::optional<bool> kept;
+                if (ofTheScale || settled) kept = FifthOf(m_spelt[i], note.pitch) == upper;
+                key = m_chord.insert(m_chord.end(), {zt::FloorMod(note.pitch, 12), upper, KeyCentre(note.key), 0,
+                                                     std::nullopt, ofTheScale, kept});
             }
-            std::sort(fixed.begin(), fixed.end());
-            fixed.erase(std::unique(fixed.begin(), fixed.end()), fixed.end());
+            soundsTill = std::max(soundsTill, note.end);
+            // A white key's step says nothing: B natural falls to B flat as often as C flat
+            // does. A key of the scale keeps its name on its line.
+            if (!ofTheScale && IsBlackKey(note.pitch)) key->stepsUp += StepNext(m_lines, note);
+        }
+    }
+    return soundsTill;
+}
+
+void ChordSpeller::GatherFixed(std::size_t first, std::size_t end, int soundsTill) {
+    const int part = m_notes[m_order[first]].part;
+    const int tick = m_notes[m_order[first]].tick;
+    m_fixed.clear();
+    m_heard.clear();
+    auto addFixed = [&](std::size_t i) {
+        if (!m_unspelt[i]) m_fixed.push_back(FifthOf(m_spelt[i], m_notes[i].pitch));
+    };
+    // A black key off the scale that stopped before the chord is heard in it while the chord
+    // lasts no longer than the time since: struck again in the chord, it keeps the name its own
+    // chord gave it (a common tone), and its black keys lean its way. A key of the scale's name
+    // is the key's, no choice; a white key's is its own.
+    const int heard = tick - (soundsTill - tick);
+    std::erase_if(m_sounding, [&](std::size_t i) { return m_notes[i].end <= heard; });
+    for (const std::size_t i : m_sounding) {
+        if (m_notes[i].end > tick) {
+            addFixed(i);
+        } else if (IsBlackKey(m_notes[i].pitch) && IsWrittenAccidental(m_spelt[i].sharpOrFlat) &&
+                   KeyOf(i) != m_chord.end()) {
+            m_heard.push_back(FifthOf(m_spelt[i], m_notes[i].pitch));
+        }
+    }
+    // The chord struck with it, and what is struck while it sounds: a rolled chord, the rest of
+    // a broken chord under the pedal. A later key of the chord's own is spelt with it.
+    for (std::size_t k = first; k < m_order.size() && k < end + kLaterNotesWeighed; ++k) {
+        const std::size_t i = m_order[k];
+        if (m_notes[i].part != part || m_notes[i].tick >= soundsTill) break;
+        if (k < end) {
+            if (m_joined[k - first] != 0) continue;
+        } else if (const auto key = KeyOf(i);
+                   key != m_chord.end() && (m_open[i] || (m_movable[i] && key->ofTheScale))) {
+            continue;
+        }
+        addFixed(i);
+    }
+    for (auto* fifths : {&m_fixed, &m_heard}) {
+        std::sort(fifths->begin(), fifths->end());
+        fifths->erase(std::unique(fifths->begin(), fifths->end()), fifths->end());
+    }
+}
+
+void ChordSpeller::SpellChords(bool settled) {
+    m_sounding.clear();
+    for (std::size_t first = 0; first < m_order.size();) {
+        const int part = m_notes[m_order[first]].part;
+        const int tick = m_notes[m_order[first]].tick;
+        std::size_t end = first;
+        while (end < m_order.size() && m_notes[m_order[end]].part == part && m_notes[m_order[end]].tick == tick) ++end;
+        if (first == 0 || m_notes[m_order[first - 1]].part != part) m_sounding.clear();
+        const int soundsTill = GatherChord(first, end, settled);
+        if (!m_chord.empty()) {
+            GatherFixed(first, end, soundsTill);
             // A key sounding alone is its line's to spell.
-            if ((!fixed.empty() || chord.size() > 1) && chord.size() <= kLongestOpenChord) ChooseNearest(chord, fixed);
+            if ((!m_fixed.empty() || !m_heard.empty() || m_chord.size() > 1) && m_chord.size() <= kLongestOpenChord)
+                ChooseNearest(m_chord, m_fixed, m_heard);
             for (std::size_t k = first; k < end; ++k) {
-                const std::size_t i = order[k];
-                if (!isOpen(i)) continue;
-                const int pc = zt::FloorMod(notes[i].pitch, 12);
-                const auto key = std::find_if(chord.begin(), chord.end(), [pc](const OpenKey& o) { return o.pitchClass == pc; });
+                const std::size_t i = m_order[k];
+                if (m_joined[k - first] == 0) continue;
+                const SpeltNote& note = m_notes[i];
+                const auto key = KeyOf(i);
                 if (!key->upperChosen) {
-                    if (IsBlackKey(notes[i].pitch)) {
-                        byLine.push_back(i);
+                    // What the chord leaves open keeps the name it has.
+                    if (settled || m_movable[i]) continue;
+                    if (IsBlackKey(note.pitch)) {
+                        m_byLine.push_back(i);
                         continue;
                     }
                     // A white key keeps its own name: B, not C flat.
-                    spelt[i] = SpellingAt(notes[i].pitch, key->upper <= kNaturalFifths ? key->upper : key->upper - 12);
-                    unspelt[i] = false;
+                    m_spelt[i] = SpellingAt(note.pitch, key->upper <= kNaturalFifths ? key->upper : key->upper - 12);
+                    m_unspelt[i] = false;
                     continue;
                 }
-                spelt[i] = SpellingAt(notes[i].pitch, *key->upperChosen ? key->upper : key->upper - 12);
-                unspelt[i] = false;
+                // A key of the scale named as the key names it keeps the key's sign.
+                const bool asTheKey =
+                    m_movable[i] && (FifthOf(note.spelling, note.pitch) == key->upper) == *key->upperChosen;
+                m_spelt[i] =
+                    asTheKey ? note.spelling : SpellingAt(note.pitch, *key->upperChosen ? key->upper : key->upper - 12);
+                m_unspelt[i] = false;
             }
         }
         // Weeded where it is read, and where it grows long.
-        if (sounding.size() > kSoundingWeeded)
-            std::erase_if(sounding, [&](std::size_t i) { return notes[i].end <= tick; });
-        for (std::size_t k = first; k < end; ++k) sounding.push_back(order[k]);
+        if (m_sounding.size() > kSoundingWeeded)
+            std::erase_if(m_sounding, [&](std::size_t i) { return m_notes[i].end <= tick; });
+        for (std::size_t k = first; k < end; ++k) m_sounding.push_back(m_order[k]);
         first = end;
     }
-    if (byLine.empty()) return spelt;
+    if (settled) return;
+    // Every key has a spelling now.
+    std::fill(m_unspelt.begin(), m_unspelt.end(), 0);
+}
 
+void ChordSpeller::SpellByLines() {
     // The last first, so that the note a key steps to is spelt before it.
-    std::sort(byLine.begin(), byLine.end(), [&](std::size_t a, std::size_t b) {
-        return notes[a].line != notes[b].line ? notes[a].line < notes[b].line : notes[a].tick > notes[b].tick;
+    std::sort(m_byLine.begin(), m_byLine.end(), [&](std::size_t a, std::size_t b) {
+        const SpeltNote& x = m_notes[a];
+        const SpeltNote& y = m_notes[b];
+        return x.line != y.line ? x.line < y.line : x.tick > y.tick;
     });
-    for (const std::size_t i : byLine) {
-        const SpeltNote& note = notes[i];
-        if (const auto upper = SharpByLine(lines, lines.Find(note.line, note.tick), note.pitch, note.key, spelt)) {
+    for (const std::size_t i : m_byLine) {
+        const SpeltNote& note = m_notes[i];
+        const auto place = m_lines.Find(note.line, note.tick);
+        if (const auto upper = SharpByLine(m_lines, place, note.pitch, note.key, m_spelt)) {
             const int fifth = UpperFifth(note.pitch);
-            spelt[i] = SpellingAt(note.pitch, *upper ? fifth : fifth - 12);
+            m_spelt[i] = SpellingAt(note.pitch, *upper ? fifth : fifth - 12);
         }
+        m_unspelt[i] = false;
+        m_open[i] = false;
     }
-    return spelt;
+}
+
+}  // namespace
+
+std::vector<ToneAndSharpOrFlat> SpellByHarmony(std::span<const SpeltNote> notes) {
+    ChordSpeller speller(notes);
+    if (!speller.AnyOpen()) {
+        std::vector<ToneAndSharpOrFlat> spelt;
+        spelt.reserve(notes.size());
+        for (const SpeltNote& note : notes) spelt.push_back(note.spelling);
+        return spelt;
+    }
+    speller.SpellChords(false);
+    speller.SpellByLines();
+    speller.SpellChords(true);
+    return speller.TakeSpellings();
 }
 
 }  // namespace zt::io

@@ -4,7 +4,8 @@
 // flat key: a D7 chord in F major comes out D, G flat, A, C, and a D minor leading tone D flat.
 // A musician spells such a key by the notes sounding with it (the chord it belongs to) and,
 // where it sounds alone, by its line: a rising chromatic step or a leading tone is a sharp, a
-// falling one a flat.
+// falling one a flat. A key of the scale keeps the key's name unless its chord clearly asks
+// for the other: in D major the C sharp of an E flat 7 chord reads as a wrong note, D flat.
 
 #include <span>
 #include <vector>
@@ -28,15 +29,21 @@ struct SpeltNote {
     ToneAndSharpOrFlat spelling;
 };
 
-// The spelling of each note, in the order given. Only a key that the key signature spells with a
-// sign of its own, and that has two spellings of one sign or none, may change: to the spelling
-// nearest on the line of fifths to the key and to the notes of its part sounding with it (held
-// over its tick, struck with it, or struck while it sounds: a rolled chord, a broken chord
-// under the pedal), the keys struck together weighed as one chord and the semitone step a black
-// key's line takes next weighed as half a note. Where nothing else sounds, or the chord leaves
-// both spellings as near, a black key is spelt by its line (the step it takes next, the leading
-// tone of the key's minor, the step that reached it) and a white key by its own name; else it
-// keeps the key's spelling.
+// The spelling of each note, in the order given. A key that the key signature spells with a sign of
+// its own, and that has two spellings of one sign or none, may change: to the spelling nearest on
+// the line of fifths to the key and to the notes of its part sounding with it (held over its tick,
+// struck with it, or struck while it sounds: a rolled chord, a broken chord under the pedal), the
+// keys struck together weighed as one chord, a spelling that stacks a chord of three keys or more
+// as thirds over a fifth preferred by half a note, and the semitone step a black key's line takes
+// next weighed as half a note; a black key also weighs the black keys off the scale heard a moment
+// before and struck again with it (a common tone keeps its name). Where nothing else sounds, or the
+// chord leaves both spellings as near, a black key is spelt by its line (the step it takes next,
+// the leading tone of the key's minor, the step that reached it) and a white key by its own name;
+// else it keeps the key's spelling. A key of the scale that the key spells with a sign, but for the
+// key's tonic, dominant and subdominant, joins its chord's choice but pays for the name the key
+// does not give it, so that it changes only where the chord clearly asks (D flat in an E flat 7
+// chord in D major). The chords are weighed twice: the second time with the spellings of the chords
+// after them, a black key paying for leaving the name the first gave it.
 [[nodiscard]] std::vector<ToneAndSharpOrFlat> SpellByHarmony(std::span<const SpeltNote> notes);
 
 }  // namespace zt::io

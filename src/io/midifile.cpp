@@ -1613,7 +1613,7 @@ void MidiFile::SpellAndDecideSigns() {
     else
         m_madeNotes.insert(m_madeNotes.end(), m_finishedNotes.begin(), m_finishedNotes.end());
     m_finishedNotes.clear();
-    RespellOffKeyNotes();
+    RespellByHarmony();
     // The notes spelt anew while waiting are filed by their new steps.
     for (NoteList::Run& run : m_waiting)
         for (NoteList::Waiting& waiting : run)
@@ -1638,7 +1638,7 @@ int MidiFile::SoundingEnd(const MadeNote& made) const {
     return after != m_pedalChanges.end() && after->channel == channel ? std::min(after->tick, longest) : longest;
 }
 
-void MidiFile::RespellOffKeyNotes() {
+void MidiFile::RespellByHarmony() {
     const auto* keySigs = m_song ? m_song->GetKeySigList() : nullptr;
     if (!keySigs) return;
     std::stable_sort(m_pedalChanges.begin(), m_pedalChanges.end(), [](const PedalChange& a, const PedalChange& b) {
@@ -1649,7 +1649,8 @@ void MidiFile::RespellOffKeyNotes() {
     std::map<std::pair<const Track*, const Stave*>, int> lines;
     std::pair<const Track*, const Stave*> lastLine{};
     int lineIndex = -1;
-    // A file in one key, or without a note off it, has nothing to spell.
+    // A file in one key, or without a note off it, has nothing to spell: its keys of the scale
+    // sound among their own.
     if (std::none_of(m_madeNotes.begin(), m_madeNotes.end(),
                      [](const MadeNote& made) { return IsWrittenAccidental(made.sign); }))
         return;
@@ -1681,11 +1682,7 @@ void MidiFile::RespellOffKeyNotes() {
             lineIndex = lines.try_emplace(line, static_cast<int>(lines.size())).first->second;
             lastLine = line;
         }
-        // Only a key spelt off the scale may change, and only it needs its key.
-        const bool open = IsWrittenAccidental(made.sign);
-        notes.push_back({made.tick, SoundingEnd(made), made.pitch, 0, lineIndex,
-                         open ? keyAt(made) : KeyRecord{},
-                         {made.tone, made.sign}});
+        notes.push_back({made.tick, SoundingEnd(made), made.pitch, 0, lineIndex, keyAt(made), {made.tone, made.sign}});
         spelt.push_back(&made);
     }
     const auto spellings = SpellByHarmony(notes);

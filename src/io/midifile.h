@@ -203,9 +203,10 @@ private:
     // With songsOwn, the song's notes on those staves are weighed too (a merge).
     void DecideDrawnSigns(bool songsOwn);
     // The keys that the key alone spelt off its scale, spelt again by the chords they sound in
-    // and the lines they move in, once every note of the file stands on its stave and every key
-    // signature is known (SpellByHarmony); then the waiting notes are filed and the signs decided.
-    void RespellOffKeyNotes();
+    // and the lines they move in, and the keys of the scale whose chords clearly ask for their
+    // other name, once every note of the file stands on its stave and every key signature is
+    // known (SpellByHarmony); then the waiting notes are filed and the signs decided.
+    void RespellByHarmony();
     void SpellAndDecideSigns();
     void WriteHeldValues();
     void WriteHeldValues(std::span<const MadeNote* const> part);

@@ -1100,6 +1100,25 @@ TEST(MidiImportTest, BlackKeysAreSpeltByTheirChordAndTheirLine) {
         {"a broken chord of E flat under the pedal in D major", 2, {{0, 2, 51}, {2, 2, 58}, {4, 2, 67}}, true,
          {{51, kFlatKind}, {58, kFlatKind}}},
         {"B natural in F major is no C flat", -1, {{0, 4, 67}, {4, 4, 71}, {8, 4, 72}}, false, {{71, kNaturalKind}}},
+        // A key of the scale takes the name its chord gives it where the chord clearly asks.
+        {"E flat 7 in D major: D flat, not C sharp", 2, {{0, 8, 51}, {0, 8, 55}, {0, 8, 58}, {0, 8, 61}}, false,
+         {{51, kFlatKind}, {58, kFlatKind}, {61, kFlatKind}}},
+        // The bass E flat is struck before the chord's D flat and F: it is spelt again with them.
+        {"E flat 9 broken under the pedal in D major, its top rolled", 2,
+         {{0, 2, 39}, {0, 12, 69}, {1, 11, 73}, {1, 11, 77}, {2, 2, 46}, {4, 2, 55}, {6, 2, 58}, {8, 2, 61},
+          {10, 2, 65}},
+         true, {{39, kFlatKind}, {46, kFlatKind}, {58, kFlatKind}, {61, kFlatKind}, {73, kFlatKind}}},
+        {"a German sixth in E flat major is no B7: C flat, E flat, G flat, A", -3,
+         {{0, 8, 47}, {0, 8, 63}, {0, 8, 66}, {0, 8, 69}, {8, 8, 46}, {8, 8, 62}, {8, 8, 65}, {8, 8, 70}}, false,
+         {{47, kFlatKind}, {63, kNoAccidentalKind}, {66, kFlatKind}, {69, kNaturalKind}}},
+        {"D7 in D major keeps its C natural and F sharp", 2, {{0, 8, 50}, {0, 8, 54}, {0, 8, 57}, {0, 8, 60}}, false,
+         {{54, kNoAccidentalKind}, {60, kNaturalKind}}},
+        {"A major in D major keeps C sharp", 2, {{0, 8, 57}, {0, 8, 61}, {0, 8, 64}}, false,
+         {{61, kNoAccidentalKind}}},
+        // The common tone B flat holds the chord after G minor on the flat side.
+        {"G minor, then E flat minor to the end in D major", 2,
+         {{0, 8, 50}, {0, 8, 67}, {0, 8, 70}, {0, 8, 74}, {8, 16, 51}, {8, 16, 63}, {8, 16, 66}, {8, 16, 70}}, false,
+         {{51, kFlatKind}, {63, kFlatKind}, {66, kFlatKind}, {70, kFlatKind}}},
     };
     for (const auto& c : cases) {
         ImportWorld world;
