@@ -309,21 +309,24 @@ int StepNext(const Lines& lines, const SpeltNote& note) {
 // D minor's); failing that, a sharp where it rose a semitone to it and a flat where it fell, or
 // the plain interval from the note before. Repeats of the note are looked past. `place` is the
 // note's among its line's groups; `spelt` holds the spellings so far.
+// Whether the sharper spelling of a black key makes the plain interval to a neighbour spelt
+// already (a second for a step, a minor third for three semitones); nothing where both or
+// neither do.
+std::optional<bool> PlainIntervalTo(int pitch, const LineNote& neighbour, std::span<const ToneAndSharpOrFlat> spelt) {
+    const int upperFifth = UpperFifth(pitch);
+    const int tone = spelt[neighbour.index].tone;
+    const int steps = KeySpelling::StepsOfInterval(neighbour.pitch - pitch);
+    const bool upper = tone - SpellingAt(pitch, upperFifth).tone == steps;
+    const bool lower = tone - SpellingAt(pitch, upperFifth - 12).tone == steps;
+    if (upper == lower) return std::nullopt;
+    return upper;
+}
+
 std::optional<bool> SharpByLine(const Lines& lines, const Lines::Place& place, int pitch, const KeyRecord& key,
                                 std::span<const ToneAndSharpOrFlat> spelt) {
     const std::size_t at = place.at;
     const int upperFifth = UpperFifth(pitch);
-    const int upperTone = SpellingAt(pitch, upperFifth).tone;
-    const int lowerTone = SpellingAt(pitch, upperFifth - 12).tone;
-    // Which spelling makes the plain interval to the neighbour, if only one does.
-    auto plainTo = [&](const LineNote& neighbour) -> std::optional<bool> {
-        const int tone = spelt[neighbour.index].tone;
-        const int steps = KeySpelling::StepsOfInterval(neighbour.pitch - pitch);
-        const bool upper = tone - upperTone == steps;
-        const bool lower = tone - lowerTone == steps;
-        if (upper == lower) return std::nullopt;
-        return upper;
-    };
+    auto plainTo = [&](const LineNote& neighbour) { return PlainIntervalTo(pitch, neighbour, spelt); };
     for (std::size_t k = at + 1; k < place.end && k <= at + kRepeatsLookedPast; ++k) {
         const StepTo step = StepIn(lines.Chord(k), pitch);
         if (step.kind == StepTo::kRepeat) continue;
@@ -387,6 +390,11 @@ private:
     int GatherChord(std::size_t first, std::size_t end, bool settled);
     // The spellings of the notes the chord at m_order[first..end) sounds among, in m_fixed.
     void GatherFixed(std::size_t first, std::size_t end, int soundsTill);
+    // Once every key is spelt: 2 where the step a note's line takes next, a semitone or a whole
+    // tone, is a second only under the note's sharp name, -2 where only under its flat one; 0
+    // where it does not step. A line's step outweighs a passing chord: G sharp on its way down
+    // A, G sharp, F sharp, E stays G sharp against a D sounding over it.
+    [[nodiscard]] int SecondToNext(const SpeltNote& note) const;
     [[nodiscard]] std::vector<OpenKey>::iterator KeyOf(std::size_t i) {
         const int pc = zt::FloorMod(m_notes[i].pitch, 12);
         return std::find_if(m_chord.begin(), m_chord.end(), [pc](const OpenKey& o) { return o.pitchClass == pc; });
@@ -443,10 +451,24 @@ int ChordSpeller::GatherChord(std::size_t first, std::size_t end, bool settled) 
             soundsTill = std::max(soundsTill, note.end);
             // A white key's step says nothing: B natural falls to B flat as often as C flat
             // does. A key of the scale keeps its name on its line.
-            if (!ofTheScale && IsBlackKey(note.pitch)) key->stepsUp += StepNext(m_lines, note);
+            if (!ofTheScale && IsBlackKey(note.pitch)) key->stepsUp += settled ? SecondToNext(note) : StepNext(m_lines, note);
         }
     }
     return soundsTill;
+}
+
+int ChordSpeller::SecondToNext(const SpeltNote& note) const {
+    constexpr int kWholeTone = 2;
+    constexpr int kOutweighsAChord = 2;
+    const auto place = m_lines.Find(note.line, note.tick);
+    for (std::size_t k = place.at + 1; k < place.end && k <= place.at + kRepeatsLookedPast; ++k) {
+        const StepTo step = StepIn(m_lines.Chord(k), note.pitch);
+        if (step.kind == StepTo::kRepeat) continue;
+        if (step.kind != StepTo::kStep || std::abs(step.note.pitch - note.pitch) > kWholeTone) return 0;
+        const auto upper = PlainIntervalTo(note.pitch, step.note, m_spelt);
+        return upper ? (*upper ? kOutweighsAChord : -kOutweighsAChord) : 0;
+    }
+    return 0;
 }
 
 void ChordSpeller::GatherFixed(std::size_t first, std::size_t end, int soundsTill) {

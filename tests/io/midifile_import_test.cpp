@@ -1100,6 +1100,9 @@ TEST(MidiImportTest, BlackKeysAreSpeltByTheirChordAndTheirLine) {
         {"a broken chord of E flat under the pedal in D major", 2, {{0, 2, 51}, {2, 2, 58}, {4, 2, 67}}, true,
          {{51, kFlatKind}, {58, kFlatKind}}},
         {"B natural in F major is no C flat", -1, {{0, 4, 67}, {4, 4, 71}, {8, 4, 72}}, false, {{71, kNaturalKind}}},
+        // The melodic minor's line on its way down outweighs a D sounding over it.
+        {"A, G sharp, F sharp, E under a D in F major", -1,
+         {{0, 1, 69}, {1, 2, 74}, {1, 1, 68}, {2, 1, 66}, {3, 1, 64}}, false, {{68, kSharpKind}, {66, kSharpKind}}},
         // A key of the scale takes the name its chord gives it where the chord clearly asks.
         {"E flat 7 in D major: D flat, not C sharp", 2, {{0, 8, 51}, {0, 8, 55}, {0, 8, 58}, {0, 8, 61}}, false,
          {{51, kFlatKind}, {58, kFlatKind}, {61, kFlatKind}}},
