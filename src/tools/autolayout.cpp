@@ -1940,10 +1940,35 @@ bool AutoLayout::RestsOnTheBeat(const std::vector<const Note*>& line, const std:
     const int beat = m_meter->GetBeatLengthAt(barStart);
     std::unordered_set<int> starts;
     for (const Note* note : line) starts.insert(note->GetTick());
+    const auto clear = [&](int end) {
+        return end >= barEnd || starts.contains(end) || onsets.contains(end) ||
+               (beat > 0 && (end - barStart) % beat == 0);
+    };
+    const bool dotted = m_options && m_options->DotsOrTiesIndex == 0;
     return std::ranges::all_of(line, [&](const Note* note) {
-        const int end = ends.at(note);
-        if (end >= barEnd || starts.contains(end) || onsets.contains(end)) return true;
-        return beat > 0 && (end - barStart) % beat == 0;
+        if (clear(ends.at(note))) return true;
+        // A note let go a little early is written at its value once it has a voice of its own
+        // (a held note under a melody lifted before the melody's last note ends): its rest
+        // starts where that value ends.
+        if (note->GetTieRight() || note->GetTripletNote() != 0) return false;
+        // Judged from the chain's first piece in the bar, as that step writes it.
+        const Note* first = note;
+        for (int pieces = 0; pieces < 64 && first->GetTieLeft(); ++pieces) {
+            const auto* tie = dynamic_cast<const IConnector*>(first->GetTieLeft().get());
+            const auto* before = tie ? dynamic_cast<const Note*>(tie->GetFromNote().get()) : nullptr;
+            if (!before || before->GetTick() >= first->GetTick() || before->GetTick() < barStart) break;
+            first = before;
+        }
+        if (first->GetTieLeft()) return false;
+        const int start = first->GetTick();
+        int room = barEnd - start;
+        for (const Note* other : line) {
+            if (other->GetTick() > note->GetTick() && !other->GetTieLeft())
+                room = std::min(room, other->GetTick() - start);
+        }
+        const int value = WrittenValueOfNotePlayedShort(0, WrittenEnd(*note) - start, HeardEndOf(*note) - start, room,
+                                                        m_crotchet, dotted);
+        return value > 0 && clear(start + value);
     });
 }
 

@@ -118,13 +118,15 @@ TEST(AutoLayoutFile, MusicOnTheGridComesThroughUnchanged) {
     EXPECT_EQ(minuet.Rests(), 0);
 }
 
-// What a person plays comes out as the typesetter wrote it.
+// What a person plays comes out as the typesetter wrote it: off the grid, and (the held inner
+// voice) with each note let go at 85 % of its length, a held note before the melody over it.
 TEST(AutoLayoutFile, PlayedMusicIsWrittenAsItWasTypeset) {
     for (const auto& [typeset, played] : {std::pair{"minuet.mid", "minuet-played.mid"},
                                           std::pair{"triplets.mid", "triplets-played.mid"},
                                           std::pair{"triplet-rests.mid", "triplet-rests-played.mid"},
                                           std::pair{"crotchet-triplets.mid", "crotchet-triplets-played.mid"},
-                                          std::pair{"minim-triplets.mid", "minim-triplets-played.mid"}}) {
+                                          std::pair{"minim-triplets.mid", "minim-triplets-played.mid"},
+                                          std::pair{"held-inner-voice.mid", "held-inner-voice-played.mid"}}) {
         ImportedFile exact(typeset);
         exact.LayOut();
         ImportedFile person(played);
