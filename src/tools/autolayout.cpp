@@ -1384,6 +1384,19 @@ int ChainEnd(const Note& note) {
     return WrittenEnd(*last);
 }
 
+// Where the note's chain of tied pieces was struck: its first piece's tick.
+int StruckTick(const Note& note) {
+    const Note* first = &note;
+    // A chain is a few pieces; the bound guards against a tie that leads back.
+    for (int pieces = 0; pieces < 64 && first->GetTieLeft(); ++pieces) {
+        const auto* tie = dynamic_cast<const IConnector*>(first->GetTieLeft().get());
+        const auto* before = tie ? dynamic_cast<const Note*>(tie->GetFromNote().get()) : nullptr;
+        if (!before || before->GetTick() >= first->GetTick()) break;
+        first = before;
+    }
+    return first->GetTick();
+}
+
 // Notes a voice may not take away from their walk: those of a tuplet or a beam, which join
 // notes of one track, and grace notes, which belong to the note they lead to.
 std::unordered_set<const Note*> FixedNotes(AutoLayout::Walk notes) {
@@ -1556,7 +1569,10 @@ std::unordered_set<const Note*> FindLowerVoice(AutoLayout::Walk notes) {
             int highest = std::numeric_limits<int>::min();
             for (std::size_t j = chordStart; j < notes.size() && notes[j]->GetTick() < end; ++j) {
                 const Note* other = notes[j];
-                if (fixed.contains(other)) continue;
+                // A piece tied on from a note struck with the held one is no note struck within
+                // it: a chord's note written in tied pieces beside its neighbours' one value
+                // still sounds with them.
+                if (fixed.contains(other) || (other->GetTick() > start && StruckTick(*other) == start)) continue;
                 const int otherEnd = WrittenEnd(*other);
                 if (otherEnd > end || (other->GetTick() == start && 3 * other->GetDuration() > 2 * length)) continue;
                 within.push_back(other);

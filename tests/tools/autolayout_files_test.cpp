@@ -119,19 +119,22 @@ TEST(AutoLayoutFile, MusicOnTheGridComesThroughUnchanged) {
 }
 
 // What a person plays comes out as the typesetter wrote it: off the grid, and (the held inner
-// voice) with each note let go at 85 % of its length, a held note before the melody over it.
+// voice) with each note let go at 85 % of its length, a held note before the melody over it,
+// and (apart) the last chord's lowest note struck a little before the others.
 TEST(AutoLayoutFile, PlayedMusicIsWrittenAsItWasTypeset) {
     for (const auto& [typeset, played] : {std::pair{"minuet.mid", "minuet-played.mid"},
                                           std::pair{"triplets.mid", "triplets-played.mid"},
                                           std::pair{"triplet-rests.mid", "triplet-rests-played.mid"},
                                           std::pair{"crotchet-triplets.mid", "crotchet-triplets-played.mid"},
                                           std::pair{"minim-triplets.mid", "minim-triplets-played.mid"},
-                                          std::pair{"held-inner-voice.mid", "held-inner-voice-played.mid"}}) {
+                                          std::pair{"held-inner-voice.mid", "held-inner-voice-played.mid"},
+                                          std::pair{"held-inner-voice.mid", "held-inner-voice-played-apart.mid"}}) {
         ImportedFile exact(typeset);
         exact.LayOut();
         ImportedFile person(played);
         person.LayOut();
         EXPECT_EQ(person.Rhythm(), exact.Rhythm()) << played;
+        EXPECT_EQ(person.Voices(), exact.Voices()) << played;
         EXPECT_EQ(person.Tuplets(), exact.Tuplets()) << played;
     }
 }

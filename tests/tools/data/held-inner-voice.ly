@@ -1,7 +1,8 @@
 \version "2.24.0"
 \language "english"
 % A melody over an inner voice held through each bar, and a last chord held whole. The played
-% copy: scripts/played-midi held-inner-voice.mid held-inner-voice-played.mid --ticks 10 --hold 0.85 --seed 3
+% copies: scripts/played-midi held-inner-voice.mid held-inner-voice-played.mid --ticks 10 --hold 0.85
+% --seed 3, and held-inner-voice-played-apart.mid with --seed 2.
 \score {
   \new PianoStaff <<
     \new Staff = "up" { \key ef \major \time 3/4
