@@ -14,6 +14,7 @@
 #include "core/icontext.h"
 #include "core/isong.h"
 #include "core/keyspelling.h"
+#include "core/ledgerlines.h"
 #include "core/quantiserequest.h"
 #include "core/tones.h"
 #include "display/pagetable.h"
@@ -49,9 +50,6 @@ Counts& Counts::operator+=(const Counts& other) {
 namespace {
 
 using Voice = std::pair<const Stave*, const Track*>;
-
-// A passage beyond three ledger lines holds this many heads out there, in chords in a row.
-constexpr int kHeadsForAPassage = 4;
 
 // One note or rest of a voice: where it starts and the time its written value takes.
 struct Event {
@@ -198,28 +196,26 @@ int BarsNotAddingUp(const ISong& song) {
 std::vector<Place> FindPassagesBeyondThreeLedgerLines(const ISong& song) {
     const GlobalList& globals = *song.GetGlobalList();
     const int crotchet = song.GetCrotchetDuration();
-    // By voice, the heads of each tick that need more than three ledger lines: a chord is as many
-    // heads to read off the lines as it holds there, so three dyads far below the stave weigh
-    // more than three single notes.
+    // By voice, what the heads of each tick beyond three ledger lines weigh: a chord is as many
+    // heads to read off the lines as it holds there, each weighed by how far out it stands
+    // (FarHeadWeight), so three dyads far below the stave weigh more than three single notes.
     std::map<Voice, std::map<int, int>> beyond;
     for (const auto& [key, entry] : *song.GetNoteList()) {
         const Note* note = AsNote(entry);
         const auto stave = note ? note->GetStave() : nullptr;
         if (!stave || IsGrace(*note)) continue;
-        // Four ledger lines or more: twelve steps or more from the middle line.
         const int middle = 2 * stave->GetClefOffsetAt(note->GetTick()) + 35;
-        const bool far = std::abs(note->GetTone() - middle) >= 12;
-        beyond[{stave.get(), note->GetTrack().get()}][note->GetTick()] += far ? 1 : 0;
+        beyond[{stave.get(), note->GetTrack().get()}][note->GetTick()] += FarHeadWeight(note->GetTone() - middle);
     }
     std::vector<Place> places;
     for (const auto& [voice, chords] : beyond) {
-        int heads = 0;
+        int weight = 0;
         int first = 0;
         for (const auto& [tick, far] : chords) {
-            if (far > 0 && heads == 0) first = tick;
-            const int before = heads;
-            heads = far > 0 ? heads + far : 0;
-            if (before < kHeadsForAPassage && heads >= kHeadsForAPassage)
+            if (far > 0 && weight == 0) first = tick;
+            const int before = weight;
+            weight = far > 0 ? weight + far : 0;
+            if (before < kFarWeightOfAPassage && weight >= kFarWeightOfAPassage)
                 places.push_back({voice.first, voice.second, globals.TimeToBar(first, crotchet), first});
         }
     }

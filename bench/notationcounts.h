@@ -6,9 +6,12 @@
 //     one chord written with different values); a semibreve rest at a bar's start fills the
 //     bar alone in it, and beside other signs holds a semibreve;
 //   - passages beyond three ledger lines: runs of chords of one voice, with the clef in force,
-//     each needing more than three ledger lines where it is written, with four or more heads
-//     that do (a chord is as many heads to read off the lines as it holds there; a note under an
-//     octave line stands on its written step, an octave nearer the stave than it sounds);
+//     each needing more than three ledger lines where it is written, whose heads that do weigh
+//     four or more, a head weighing its ledger lines beyond the third (core/ledgerlines.h): four
+//     heads on the fourth line, two on the fifth, one on the sixth beside one more, or one on
+//     the seventh alone (a chord is as many heads to read off the lines as it holds there; a
+//     note under an octave line stands on its written step, an octave nearer the stave than it
+//     sounds);
 //   - empty bars after the end: whole bars printed after the bar that holds the last note's end;
 //   - needless accidentals: signs drawn where the key and the bar's earlier signs on that stave
 //     step already give the pitch, and any sign on a note tied from an earlier one;

@@ -51,10 +51,32 @@ void Ruler::StretchTo(int target) {
     const int anchor = std::prev(opening)->x;
     const int last = m_marks.back().x;
     if (anchor == last) return;
+    // A line squeezed to the target keeps the room after each sign within it (a clef, key or
+    // time signature before the notes of its tick) whole: squeezed with the stretches, the
+    // sign's glyph, which keeps its width, would run into the heads after it.
+    const auto isSign = [](MarkType kind) {
+        return kind == MarkType::Clef || kind == MarkType::KeySig || kind == MarkType::TimeSig;
+    };
+    const auto keeps = [&isSign](const RulerMark& before, const RulerMark& mark) {
+        return isSign(before.kind) && before.tick == mark.tick;
+    };
+    int kept = 0;
+    if (target < last) {
+        for (auto mark = opening; mark != m_marks.end(); ++mark) {
+            if (keeps(*std::prev(mark), *mark)) kept += mark->x - std::prev(mark)->x;
+        }
+        if (kept >= last - anchor) kept = 0;
+    }
     // Rounded, so that the last mark lands on the target exactly.
-    const double factor = static_cast<double>(target - anchor) / static_cast<double>(last - anchor);
+    const double factor = static_cast<double>(target - anchor - kept) / static_cast<double>(last - anchor - kept);
+    // The rooms kept so far, up to the mark as it stood.
+    int keptBefore = 0;
+    int before = anchor;
     for (auto mark = opening; mark != m_marks.end(); ++mark) {
-        mark->x = anchor + static_cast<int>(std::lround(static_cast<double>(mark->x - anchor) * factor));
+        if (kept > 0 && keeps(*std::prev(mark), *mark)) keptBefore += mark->x - before;
+        before = mark->x;
+        const double stretched = static_cast<double>(mark->x - anchor - keptBefore) * factor;
+        mark->x = anchor + keptBefore + static_cast<int>(std::lround(stretched));
     }
 }
 

@@ -30,7 +30,8 @@ public:
     void ClipAfterBar(int tick);
     // Drops every mark at or after the tick.
     void ClipFrom(int tick);
-    // Rescales the marks so that the first stays and the last lands on the target x.
+    // Rescales the marks so that the first stays and the last lands on the target x; squeezed,
+    // the line keeps the room after each sign within it.
     void StretchTo(int target);
 
     // Kind 0 or 1 interpolates between the marks (not beyond the last one); any other kind

@@ -100,6 +100,17 @@ bool NameSaysBass(const std::string& name) {
     return ToLowerCopy(name).find("bass") != std::string::npos;
 }
 
+// The viola in the General MIDI programs, counted from 0.
+constexpr int kViolaProgram = 41;
+
+// A viola's part is read in the alto clef: on a bass stave it climbs onto ledger lines above,
+// on a treble stave it lies on ledger lines below.
+bool PlaysViola(const Track& track) {
+    if (track.GetPatch() == kViolaProgram) return true;
+    const std::string name = ToLowerCopy(track.GetName());
+    return name.starts_with("viola") || name.starts_with("vla");
+}
+
 // Titles and names lose their blanks only: other white space is kept as written.
 constexpr std::string_view kBlank = " ";
 
@@ -1258,7 +1269,10 @@ void MidiFile::FinishTrack(TrackImport& state) {
         if (stave && !holdsNotes[slot]) {
             m_staveless.push_back({stave, track});
         } else if (stave) {
-            if (!twoHands && isBass(*track, k)) stave->SetStaveType(zt::ClefCode(zt::ClefType::Bass));
+            if (!twoHands && PlaysViola(*track))
+                stave->SetStaveType(zt::ClefCode(zt::ClefType::Alto));
+            else if (!twoHands && isBass(*track, k))
+                stave->SetStaveType(zt::ClefCode(zt::ClefType::Bass));
             staveList->AppendStave(stave);
             m_noteStaves.emplace_back(stave, track->GetChannel());
             Count("Stave");

@@ -18,6 +18,7 @@
 #include "core/icontext.h"
 #include "core/iselectable.h"
 #include "core/iselectlist.h"
+#include "core/ledgerlines.h"
 #include "core/logsource.h"
 #include "core/notelengths.h"
 #include "core/quantiserequest.h"
@@ -1088,13 +1089,24 @@ void AutoLayout::WriteTuplets(const SmartQuantiseRequest& request) {
             const BeatNotes& beat = beats[i];
             if (beat.notes.empty()) continue;
             // Three minims in the time of two, then three crotchets, are looked for before a
-            // triplet in any of their beats.
+            // triplet in any of their beats. Three minims that open with a rest have their first
+            // note in their second beat: a beat before, the voice struck nothing.
             const auto following = std::span<const BeatNotes>(beats).subspan(i);
-            if (const std::size_t wrote = WriteTripletOverBeats(following, 4, request, untouched); wrote > 0) {
+            const int opening = beat.start - m_crotchet;
+            if (opening >= 0 && (i == 0 || beats[i - 1].start < opening)) {
+                if (const std::size_t wrote = WriteTripletOverBeats(following, opening, 4, request, untouched);
+                    wrote > 0) {
+                    i += wrote - 1;
+                    continue;
+                }
+            }
+            if (const std::size_t wrote = WriteTripletOverBeats(following, beat.start, 4, request, untouched);
+                wrote > 0) {
                 i += wrote - 1;
                 continue;
             }
-            if (const std::size_t wrote = WriteTripletOverBeats(following, 2, request, untouched); wrote > 0) {
+            if (const std::size_t wrote = WriteTripletOverBeats(following, beat.start, 2, request, untouched);
+                wrote > 0) {
                 i += wrote - 1;
                 continue;
             }
@@ -1289,21 +1301,25 @@ void AutoLayout::WriteTupletPlaces(std::vector<TupletPlace>& placed, const Tuple
     }
 }
 
-std::size_t AutoLayout::WriteTripletOverBeats(std::span<const BeatNotes> beats, int crotchets,
+std::size_t AutoLayout::WriteTripletOverBeats(std::span<const BeatNotes> beats, int start, int crotchets,
                                               const SmartQuantiseRequest& request,
                                               std::vector<const ISelectable*>& written) {
     const int c = m_crotchet;
-    if (beats.size() < 2 || c % 12 != 0) return 0;
+    if (beats.empty() || c % 12 != 0) return 0;
     const BeatNotes& first = beats.front();
-    const int start = first.start;
     const int end = start + crotchets * c;
     if (m_meter->TimeToBar(start) != m_meter->TimeToBar(end - 1)) return 0;
-    // Three minims fill a bar of four crotchets, or its half of eight: they start with it.
-    if (crotchets == 4 && (start - m_meter->BarToTime(m_meter->TimeToBar(start))) % (4 * c) != 0) return 0;
+    // Three minims fill a bar of four crotchets, or its half of eight, and start with it; in a
+    // bar of minim beats (3/2) they start on any of its minims.
+    if (crotchets == 4) {
+        const int into = start - m_meter->BarToTime(m_meter->TimeToBar(start));
+        if (into % (4 * c) != 0 && (into % (2 * c) != 0 || m_meter->GetBeatLengthAt(start) != 2 * c)) return 0;
+    }
     std::size_t count = 0;
     while (count < beats.size() && beats[count].start < end) ++count;
-    // The second beat holds a note: the triplet's second or third place stands in it.
-    if (count < 2 || beats[1].start != start + c) return 0;
+    // Two beats hold notes: the triplet's places stand in different beats but for the first two
+    // of three crotchets, and those two alone are a quicker triplet's.
+    if (count < 2) return 0;
     // Nothing played before the beats may still sound in them.
     const int unit = crotchets * c / 3;
     const int value = crotchets * c / 2;
@@ -1318,6 +1334,9 @@ std::size_t AutoLayout::WriteTripletOverBeats(std::span<const BeatNotes> beats, 
     std::vector<TupletPlace> placed;
     std::vector<Note*> held;
     std::array<bool, 3> taken{};
+    // Where each place's sound ends, as heard: a place left empty is silent.
+    std::array<int, 3> heardTo{};
+    heardTo.fill(std::numeric_limits<int>::min());
     for (const BeatNotes& beat : beats.first(count)) {
         for (Note* note : beat.notes) {
             // A part the user locked is not rewritten in part.
@@ -1339,12 +1358,25 @@ std::size_t AutoLayout::WriteTripletOverBeats(std::span<const BeatNotes> beats, 
             straight += DistanceToGrid(onset - start, grid);
             triplet += DistanceToGrid(onset - start, unit) + margin;
             taken[static_cast<std::size_t>(at)] = true;
+            heardTo[static_cast<std::size_t>(at)] = std::max(heardTo[static_cast<std::size_t>(at)], onset + heard);
             placed.push_back({note, at, 0});
         }
     }
-    // The third place sounds, and one other: a lone note is read straight; a triplet that opens
-    // with a rest has the held line or silence under its first place.
-    if (!taken[2] || !(taken[0] || taken[1]) || triplet >= straight || (!taken[0] && !m_restCreator)) return 0;
+    // Two places sound: a lone note is read straight. Over four crotchets the middle place is
+    // one of them: the third place is where swing plays the third beat's off-beat, and a note
+    // on the beat, silence and that off-beat held on are read straight.
+    if (std::ranges::count(taken, true) < 2 || (crotchets == 4 && !taken[1]) || triplet >= straight) return 0;
+    if (std::ranges::find(taken, false) != taken.end() && !m_restCreator) return 0;
+    // A place left empty is a rest where the note before it was let go by the place's start;
+    // a note heard over half the place or more is written through it. One let go in between
+    // is a straight value, not a triplet's.
+    for (int place = 1; place < 3; ++place) {
+        const auto before = static_cast<std::size_t>(place - 1);
+        const int held = heardTo[before] - (start + (place - 1) * unit);
+        if (!taken[static_cast<std::size_t>(place)] && taken[before] && held > unit + unit / 8 &&
+            held < unit + unit / 2)
+            return 0;
+    }
     // The held notes take a voice of their own and stay with the straight quantising; the
     // triplet's voice rests under their first place where it has no note there.
     std::shared_ptr<Track> voice;
@@ -2427,24 +2459,24 @@ namespace {
 
 constexpr int kTrebleClef = 0;
 constexpr int kBassClef = 1;
-// A note this many steps or more from the middle line stands on a fourth ledger line or
-// beyond it.
-constexpr int kBeyondThreeLedgerLines = 12;
-// Fewer notes than this beyond three ledger lines read better on their ledger lines than
-// between two clef changes, which also take room in the line. A chord is as many notes to read
-// off the lines as it has heads out there.
-constexpr int kNotesForAClefPassage = 4;
+constexpr int kAltoClef = 2;
 
-// The treble or bass clef of a clef offset; -1 for any other clef.
-int TrebleOrBass(int offset) {
-    if (offset == Stave::ClefTypeOffset(kTrebleClef)) return kTrebleClef;
-    return offset == Stave::ClefTypeOffset(kBassClef) ? kBassClef : -1;
+// The treble, bass or alto clef of a clef offset; -1 for the tenor clef, whose passages are
+// left as written. A passage far above the alto clef, as a viola's, takes the treble clef.
+int ClefOfPassages(int offset) {
+    for (const int clef : {kTrebleClef, kBassClef, kAltoClef})
+        if (offset == Stave::ClefTypeOffset(clef)) return clef;
+    return -1;
 }
 
-int NotesBeyondLedgerLines(const std::vector<int>& tones, int middle) {
-    return static_cast<int>(std::count_if(tones.begin(), tones.end(), [middle](int tone) {
-        return std::abs(tone - middle) >= kBeyondThreeLedgerLines;
-    }));
+// What the notes beyond three ledger lines weigh toward a passage, each by how far out it
+// stands. Notes that weigh less than a passage (kFarWeightOfAPassage) read better on their
+// ledger lines than between two clef changes, which also take room in the line. A chord is as
+// many notes to read off the lines as it has heads out there.
+int FarWeight(const std::vector<int>& tones, int middle) {
+    int weight = 0;
+    for (const int tone : tones) weight += FarHeadWeight(tone - middle);
+    return weight;
 }
 
 // Whether the other clef writes the notes with none beyond three ledger lines on the side of
@@ -2453,14 +2485,15 @@ int NotesBeyondLedgerLines(const std::vector<int>& tones, int middle) {
 bool FitsUnder(const std::vector<int>& tones, int other, int otherMiddle) {
     return std::ranges::none_of(tones, [other, otherMiddle](int tone) {
         const int fromMiddle = tone - otherMiddle;
-        return other == kTrebleClef ? fromMiddle <= -kBeyondThreeLedgerLines : fromMiddle >= kBeyondThreeLedgerLines;
+        return other == kTrebleClef ? fromMiddle <= -kStepsBeyondThreeLedgerLines
+                                    : fromMiddle >= kStepsBeyondThreeLedgerLines;
     });
 }
 
-// The ledger lines the notes need together: one for each line between the stave and a head.
+// The ledger lines the notes need together.
 int LedgerLines(const std::vector<int>& tones, int middle) {
     int lines = 0;
-    for (const int tone : tones) lines += std::max(0, (std::abs(tone - middle) - 4) / 2);
+    for (const int tone : tones) lines += LedgerLinesAt(tone - middle);
     return lines;
 }
 
@@ -2498,27 +2531,27 @@ void AutoLayout::ChangeClefsForPassages() {
         }
         if (changes) continue;
         const int offset = stave->GetClefOffsetAt(firstTick);
-        const int own = TrebleOrBass(offset);
+        const int own = ClefOfPassages(offset);
         if (own < 0) continue;
         const int other = own == kTrebleClef ? kBassClef : kTrebleClef;
         const int ownMiddle = 2 * Stave::ClefTypeOffset(own) + 35;
         const int otherMiddle = 2 * Stave::ClefTypeOffset(other) + 35;
-        // A passage starts in a bar where two or more notes lie beyond three ledger lines and
-        // none does under the other clef; it goes on through the bars that the other clef
-        // writes with no more ledger lines than their own. It takes the clef only when more
-        // than a few of its notes lie so far out and the clef spares its notes a ledger line
-        // each or more.
+        // A passage starts in a bar whose notes beyond three ledger lines weigh two or more
+        // (two notes on the fourth, one further out) and none lies so far under the other clef;
+        // it goes on through the bars that the other clef writes with no more ledger lines than
+        // their own. It takes the clef only when its far notes weigh a passage and the clef
+        // spares its notes a ledger line each or more.
         const ModelServices services{stave->GetContext(), m_song, stave->GetNotifier(), stave->GetUndoManager()};
         std::optional<int> passageStart;
         int passageEnd = 0;
-        // The passage's notes, those beyond three ledger lines, and the ledger lines the other
-        // clef spares them in all.
+        // The passage's notes, what those beyond three ledger lines weigh, and the ledger lines
+        // the other clef spares them in all.
         int passageNotes = 0;
         int passageBeyond = 0;
         int passageSpared = 0;
         const auto close = [&] {
             const int start = *std::exchange(passageStart, std::nullopt);
-            if (passageBeyond < kNotesForAClefPassage || passageSpared < passageNotes) return;
+            if (passageBeyond < kFarWeightOfAPassage || passageSpared < passageNotes) return;
             CreateClef(services, self, m_meter->BarToTime(start), other)->AddToSongList(0);
             // Back to the stave's own clef where the music returns.
             if (bars.upper_bound(passageEnd) != bars.end())
@@ -2527,7 +2560,7 @@ void AutoLayout::ChangeClefsForPassages() {
         };
         for (const auto& [bar, tones] : bars) {
             const bool fits = FitsUnder(tones, other, otherMiddle);
-            const int beyond = NotesBeyondLedgerLines(tones, ownMiddle);
+            const int beyond = FarWeight(tones, ownMiddle);
             const bool over = fits && beyond >= 2;
             const bool goesOn = fits && LedgerLines(tones, otherMiddle) <= LedgerLines(tones, ownMiddle);
             const int spared = LedgerLines(tones, ownMiddle) - LedgerLines(tones, otherMiddle);
@@ -2575,14 +2608,14 @@ void AutoLayout::ChangeClefsForShortPassages() {
     for (auto& [stave, onsets] : staves) {
         const auto self = std::static_pointer_cast<Stave>(stave->GetSelf());
         const ModelServices services{stave->GetContext(), m_song, stave->GetNotifier(), stave->GetUndoManager()};
-        // The run: its first onset, the clef in force over it, and how many of its heads stand
-        // beyond three ledger lines under that clef.
+        // The run: its first onset, the clef in force over it, and what its heads beyond three
+        // ledger lines under that clef weigh.
         std::optional<int> runStart;
         int runOwn = kTrebleClef;
         int runBeyond = 0;
         const auto close = [&](std::optional<int> next) {
             const int start = *std::exchange(runStart, std::nullopt);
-            if (runBeyond < kNotesForAClefPassage) return;
+            if (runBeyond < kFarWeightOfAPassage) return;
             const int other = runOwn == kTrebleClef ? kBassClef : kTrebleClef;
             // A clef already standing in the run or where it ends keeps its place, but for one
             // that brings the stave's own clef back where the run starts: the other clef then
@@ -2603,13 +2636,13 @@ void AutoLayout::ChangeClefsForShortPassages() {
         };
         for (const auto& [tick, tones] : onsets) {
             const int offset = stave->GetClefOffsetAt(tick);
-            const int own = TrebleOrBass(offset);
+            const int own = ClefOfPassages(offset);
             const int other = own == kTrebleClef ? kBassClef : kTrebleClef;
             const int ownMiddle = 2 * Stave::ClefTypeOffset(own) + 35;
             const int otherMiddle = 2 * Stave::ClefTypeOffset(other) + 35;
             const bool known = own >= 0;
             const bool fits = known && FitsUnder(tones, other, otherMiddle);
-            const int beyond = fits ? NotesBeyondLedgerLines(tones, ownMiddle) : 0;
+            const int beyond = fits ? FarWeight(tones, ownMiddle) : 0;
             const bool goesOn = fits && LedgerLines(tones, otherMiddle) <= LedgerLines(tones, ownMiddle);
             if (runStart && own == runOwn && (beyond > 0 || goesOn)) {
                 runBeyond += beyond;

@@ -175,13 +175,14 @@ private:
     };
     // Writes the notes of the beats from `start`, `crotchets` of them (two, or four for three
     // minims in the time of two), as a triplet when they stand at its places, each about as
-    // long as its value, two places at least and the third among them, and fit it clearly
-    // better than the straight grid. `beats` are the beats from `start` on that hold notes,
-    // the first of them at `start`. A note struck on the first place and held over the others
-    // goes to a voice of its own; the triplet rests there. The notes written go to `written`.
-    // Answers how many of `beats` it wrote; 0 where it wrote none.
-    std::size_t WriteTripletOverBeats(std::span<const BeatNotes> beats, int crotchets, const SmartQuantiseRequest& request,
-                                      std::vector<const ISelectable*>& written);
+    // long as its value, two places at least, and fit it clearly better than the straight grid.
+    // An empty place is a rest where the voice is silent. `beats` are the beats from `start` on
+    // that hold notes; the first of them may be the second beat, when the triplet opens with a
+    // rest. A note struck on the first place and held over the others goes to a voice of its
+    // own; the triplet rests there. The notes written go to `written`. Answers how many of
+    // `beats` it wrote; 0 where it wrote none.
+    std::size_t WriteTripletOverBeats(std::span<const BeatNotes> beats, int start, int crotchets,
+                                      const SmartQuantiseRequest& request, std::vector<const ISelectable*>& written);
     // A note of a tuplet: its place and how many places its written value takes.
     struct TupletPlace {
         Note* note;

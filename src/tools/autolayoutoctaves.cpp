@@ -14,6 +14,7 @@
 #include "core/cleftype.h"
 #include "core/isong.h"
 #include "core/keyspelling.h"
+#include "core/ledgerlines.h"
 #include "core/logsource.h"
 #include "core/modelservices.h"
 #include "core/tones.h"
@@ -34,14 +35,8 @@ namespace {
 
 constexpr int kTrebleMiddle = 2 * ClefOffset(ClefType::Treble) + 35;
 constexpr int kBassMiddle = 2 * ClefOffset(ClefType::Bass) + 35;
-// A note this many steps or more from the middle line stands on a fourth ledger line or beyond.
-constexpr int kFarSteps = 12;
-// Steps from the middle line to the stave's outer line, and to the first ledger line beyond it.
-constexpr int kOuterLineSteps = 4;
-constexpr int kFirstLedgerSteps = 6;
-// A line over fewer such notes than this costs more reading than the ledger lines it spares; a
-// chord is as many notes as it has heads out there.
-constexpr int kFarNotesForALine = 4;
+// Steps from the middle line to the first ledger line beyond the stave.
+constexpr int kFirstLedgerSteps = kStepsToOuterLine + 2;
 // Where the line's anchor starts, in the treble positions regions are placed by; the page moves
 // it clear of the notes: just over the top line, or just under the bottom line.
 constexpr int kOverTheStave = 47;
@@ -69,15 +64,19 @@ struct Side {
     // Beyond three ledger lines, and written an octave nearer no note goes beyond one ledger line
     // on the stave's other side.
     bool IsFar(const Onset& onset) const {
-        return Out(Farthest(onset)) >= kFarSteps && Out(Nearest(onset)) - kStepsPerOctave >= -kFirstLedgerSteps;
+        return Out(Farthest(onset)) >= kStepsBeyondThreeLedgerLines &&
+               Out(Nearest(onset)) - kStepsPerOctave >= -kFirstLedgerSteps;
     }
     // High (or low) enough to stay under a line that covers its neighbours: on the outer line or
     // beyond, so that written an octave nearer it still stands on the stave.
-    bool GoesOn(const Onset& onset) const { return Out(Nearest(onset)) >= kOuterLineSteps; }
-    // The onset's heads beyond three ledger lines.
-    int FarHeads(const Onset& onset) const {
-        return static_cast<int>(std::count_if(onset.notes.begin(), onset.notes.end(),
-                                              [this](const Note* note) { return Out(note->GetTone()) >= kFarSteps; }));
+    bool GoesOn(const Onset& onset) const { return Out(Nearest(onset)) >= kStepsToOuterLine; }
+    // What the onset's heads beyond three ledger lines on this side weigh. A line over notes
+    // that weigh less than a passage (kFarWeightOfAPassage) costs more reading than the ledger
+    // lines it spares; a chord is as many notes as it has heads out there.
+    int FarWeight(const Onset& onset) const {
+        int weight = 0;
+        for (const Note* note : onset.notes) weight += FarHeadWeight(std::max(0, Out(note->GetTone())));
+        return weight;
     }
     // Worth starting or ending the line on: on a ledger line as written.
     bool IsOnLedgerLines(const Onset& onset) const { return Out(Farthest(onset)) >= kFirstLedgerSteps; }
@@ -263,7 +262,8 @@ void AutoLayout::WriteOctaveLines() {
             while (first < last && (!side->IsOnLedgerLines(*onsets[first]) || TiedFrom(*onsets[first]))) ++first;
             while (last > first && (!side->IsOnLedgerLines(*onsets[last]) || TiedOn(*onsets[last]))) --last;
             int far = 0;
-            for (std::size_t n = first; n <= last; ++n) far += side->IsFar(*onsets[n]) ? side->FarHeads(*onsets[n]) : 0;
+            for (std::size_t n = first; n <= last; ++n)
+                far += side->IsFar(*onsets[n]) ? side->FarWeight(*onsets[n]) : 0;
             const int start = onsets[first]->tick;
             const int end = last + 1 < onsets.size() ? std::min(onsets[last]->end, onsets[last + 1]->tick)
                                                       : onsets[last]->end;
@@ -276,7 +276,7 @@ void AutoLayout::WriteOctaveLines() {
                                                                          return !track || track->IsEditable();
                                                                      });
                                               });
-            if (far >= kFarNotesForALine && end > start && editable && !TiedFrom(*onsets[first]) &&
+            if (far >= kFarWeightOfAPassage && end > start && editable && !TiedFrom(*onsets[first]) &&
                 !TiedOn(*onsets[last]) && onlyLaidOut(start, end)) {
                 const ModelServices services{stave->GetContext(), m_song, stave->GetNotifier(),
                                              stave->GetUndoManager()};

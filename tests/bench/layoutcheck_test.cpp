@@ -762,7 +762,10 @@ constexpr Ceiling kExportCeilings[] = {
     // where they took eight, 244 pages.
     // The harp's sweeps that start in dyads far below the stave take the bass clef for them
     // (heads counted, not onsets): some seventy more pairs of clefs within their bars, 251.
-    {"orchestral-export.mid", true, 251, 24, {0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0}},
+    // Those that start on the sixth or seventh ledger line take it for fewer heads (a head
+    // weighs its ledger lines beyond the third): some hundred more pairs of clefs, 254.
+    // The viola in the alto clef needs no treble passages: 253.
+    {"orchestral-export.mid", true, 253, 24, {0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0}},
 };
 
 void ExpectWithin(const Ceiling& ceiling, const FileReport& report) {

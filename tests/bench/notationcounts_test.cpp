@@ -133,7 +133,9 @@ TEST(NotationCounts, TwoVoicesOnOneStaveEachFillTheirOwnBars) {
     EXPECT_EQ(counts::BarsNotAddingUp(song.Song()), 0);
 }
 
-TEST(NotationCounts, OnlyRunsOfFourHeadsBeyondThreeLedgerLinesArePassages) {
+// A run's heads beyond three ledger lines weigh their lines beyond the third: four on the
+// fourth line are a passage, as are two on the fifth, or one on the seventh alone.
+TEST(NotationCounts, RunsOfHeadsWeighedByTheirLedgerLinesArePassages) {
     struct Case {
         int clef;
         int tone;
@@ -142,15 +144,22 @@ TEST(NotationCounts, OnlyRunsOfFourHeadsBeyondThreeLedgerLinesArePassages) {
         // The heads of each chord, a third apart down from the tone.
         int heads = 1;
     };
-    // Treble stave: the middle line is B4; four ledger lines below are the C at Tone(0, 4) - 5.
+    // Treble stave: the middle line is B4; D3 stands on the fourth ledger line below it, B2 on
+    // the fifth, G2 on the sixth, E2 on the seventh.
     const Case cases[] = {
-        {0, Tone(6, 2), 4, 1},     // B2 on a treble stave: beyond
-        {0, Tone(6, 2), 3, 0},     // three in a row are not a passage
-        {0, Tone(6, 2), 3, 1, 2},  // three dyads are six heads to read off the lines
-        {0, Tone(6, 2), 2, 1, 2},  // and two are four
-        {0, Tone(6, 2), 1, 1, 4},  // as is one chord of four
+        {0, Tone(1, 3), 4, 1},     // D3 on a treble stave: beyond
+        {0, Tone(1, 3), 3, 0},     // three in a row are not a passage
+        {0, Tone(1, 3), 2, 1, 2},  // two dyads with B2 under D3 weigh six
+        {0, Tone(1, 3), 1, 0, 2},  // one weighs three
+        {0, Tone(1, 3), 1, 1, 4},  // a chord of four down to E2 far more
+        {0, Tone(6, 2), 2, 1},     // B2: two in a row
+        {0, Tone(6, 2), 1, 0},     // one keeps its ledger lines
+        {0, Tone(4, 2), 1, 0},     // as does G2
+        {0, Tone(2, 2), 1, 1},     // E2 is a passage alone
         {0, Tone(0, 4), 8, 0},     // middle C: one ledger line
         {0, Tone(4, 6), 4, 1},     // G6 above: four ledger lines
+        {0, Tone(4, 6), 3, 0},
+        {0, Tone(6, 6), 2, 1},     // B6: five
         {0, Tone(2, 6), 4, 0},     // E6: three
     };
     for (const Case& test : cases) {
@@ -162,11 +171,21 @@ TEST(NotationCounts, OnlyRunsOfFourHeadsBeyondThreeLedgerLinesArePassages) {
         }
         EXPECT_EQ(counts::PassagesBeyondThreeLedgerLines(song.Song()), test.expected);
     }
+    // A harp's sweep from far below: G2, then a dyad of F3 over D3, then into the stave. Two
+    // heads beyond three ledger lines, the first so far out that they are a passage together.
+    {
+        SmallSong song;
+        song.Add(0, Tone(4, 2), c);
+        song.Add(c, Tone(1, 3), c);
+        song.Add(c, Tone(3, 3), c);
+        song.Add(2 * c, Tone(2, 4), c);
+        EXPECT_EQ(counts::PassagesBeyondThreeLedgerLines(song.Song()), 1);
+    }
     // A chord counts only its heads beyond three ledger lines; one with none breaks the run.
     SmallSong song;
     for (int n = 0; n < 5; ++n) {
         song.Add(n * c, Tone(6, 4), c);
-        if (n != 2) song.Add(n * c, Tone(6, 2), c);
+        if (n != 2) song.Add(n * c, Tone(1, 3), c);
     }
     EXPECT_EQ(counts::PassagesBeyondThreeLedgerLines(song.Song()), 0);
 }
@@ -374,10 +393,12 @@ constexpr CountCeiling kCountCeilings[] = {
     {"little-waltz.ztw", true, {0, 0, 11, 0, 0, 0, 0}},
     // A part of two hands on one track (the piano song) stands on two
     // staves: the import's unquantised bars are counted on each.
-    // Passages are counted by heads: a chord by those of its heads far off the stave.
-    {"orchestral.mid", false, {3561, 393, 0, 0, 0, 0, 945}},
-    {"piano.mid", false, {480, 36, 0, 0, 0, 0, 0}},
-    {"type0.mid", false, {754, 61, 0, 0, 0, 0, 118}},
+    // Passages are counted by heads: a chord by those of its heads far off the stave. Heads
+    // weigh their ledger lines beyond the third, so that the import's short runs far off the
+    // stave (a piccolo's top notes, a harp's low start) count too.
+    {"orchestral.mid", false, {3561, 585, 0, 0, 0, 0, 945}},
+    {"piano.mid", false, {480, 49, 0, 0, 0, 0, 0}},
+    {"type0.mid", false, {754, 68, 0, 0, 0, 0, 118}},
     // Runs far over a treble stave or under a bass stave are written under octave lines.
     // A drum head's sign is never drawn, so never needless.
     // Drum strokes are written up to the next stroke, never tied; a semibreve rest beside the
@@ -395,7 +416,9 @@ constexpr CountCeiling kCountCeilings[] = {
     {"piano.mid", true, {0, 0, 0, 0, 0, 0, 0}},
     {"type0.mid", true, {0, 0, 0, 0, 0, 0, 0}},
     // Passages counted by heads: the harp's sweeps starting in dyads far below the stave.
-    {"orchestral-export.mid", false, {2378, 225, 0, 0, 0, 0, 178}},
+    // Heads weighed by their ledger lines beyond the third.
+    // The viola reads the alto clef.
+    {"orchestral-export.mid", false, {2378, 420, 0, 0, 0, 0, 178}},
     // A harp's sweeps from its lowest strings take the bass clef for their low notes, right
     // after a bass-clef passage too.
     // A harp's top note struck again and again while it rings is the arpeggio's quavers, not
@@ -427,7 +450,8 @@ constexpr CountCeiling kCountCeilings[] = {
     // A tenor's minim struck in unison with the line beside it is a voice of its own, kept whole.
     {"data/schumann-album-leaf-played-onechannel.mid", true, {0, 0, 0, 0, 0, 0, 0}},
     // Notes that go on in one hand's rhythm stay on its stave.
-    {"data/climbing-left-hand-onechannel.mid", false, {10, 1, 0, 0, 0, 0, 2}},
+    // Short runs on the fifth and sixth ledger lines over the upper stave weigh passages too.
+    {"data/climbing-left-hand-onechannel.mid", false, {10, 3, 0, 0, 0, 0, 2}},
     {"data/climbing-left-hand-onechannel.mid", true, {0, 0, 0, 0, 0, 0, 0}},
     // A held bass let go where the arpeggio over it strikes its key again.
     {"data/heldbass.mid", false, {9, 0, 0, 0, 0, 0, 0}},

@@ -120,6 +120,33 @@ TEST_F(RulerTest, ClippingAndStretching) {
     EXPECT_EQ(signed_->TickToX(120, zt::kInterpolatedMark), 317);
 }
 
+// A line squeezed to its width keeps the room after a clef within it, whose glyph keeps its
+// width: the rest gives way in proportion (factor (800 - 100 - 100) / (1000 - 100 - 100)).
+// Stretched, every stretch grows alike.
+TEST_F(RulerTest, ASqueezedLineKeepsTheRoomAfterAClef) {
+    const auto marked = [this] {
+        auto line = std::make_shared<Ruler>(&world.context, nullptr, nullptr);
+        line->AddMark({100, 0, MarkType::Bar});
+        line->AddMark({300, 240, MarkType::Start});
+        line->AddMark({500, 480, MarkType::Clef});
+        line->AddMark({600, 480, MarkType::Start});
+        line->AddMark({1000, 960, MarkType::Bar});
+        line->SetEndTick(960);
+        return line;
+    };
+    const auto xs = [](const Ruler& line) {
+        std::vector<int> x;
+        for (const auto& mark : line.GetMarks()) x.push_back(mark.x);
+        return x;
+    };
+    const auto squeezed = marked();
+    squeezed->StretchTo(800);
+    EXPECT_EQ(xs(*squeezed), (std::vector<int>{100, 250, 400, 500, 800}));
+    const auto stretched = marked();
+    stretched->StretchTo(1900);
+    EXPECT_EQ(xs(*stretched), (std::vector<int>{100, 500, 900, 1100, 1900}));
+}
+
 TEST_F(RulerTest, PitchesMapToYOnTheStavesOfTheLine) {
     auto on = world.AddStave("on");
     auto off = world.AddStave("off");

@@ -359,21 +359,33 @@ TEST(MidiImportTest, UnnamedTracksTitleTheirStavesByTheirInstrument) {
 
 // A stave's clef follows the range of its notes, not how many lie on each side of the break:
 // a left hand whose chords reach just over middle C over a bass far below reads in the bass clef.
+// A viola, by its program or its name, reads the alto clef.
 TEST(MidiImportTest, AStaveTakesTheClefOfTheRangeOfItsNotes) {
+    const std::vector<int> violaLine = {48, 55, 62, 69, 65, 60, 53};
     const struct {
         const char* what;
         std::vector<int> keys;
         int staveType;
+        int program = -1;
+        const char* name = "";
     } cases[] = {
         {"bass notes under chords reaching over middle C", {43, 59, 62, 66, 38, 57, 61, 66}, 1},
         {"a melody over middle C with one low note", {64, 67, 72, 76, 67, 55}, 0},
         {"a cello's line", {36, 43, 48, 55, 62}, 1},
+        {"a cello's line, by its program", {36, 43, 48, 55, 62}, 1, 42},
+        {"a viola's line, by its program", violaLine, 2, 41},
+        {"a viola's line, by its name", violaLine, 2, 48, "Viola"},
+        {"a violin's line", {55, 62, 69, 76, 81}, 0, 40, "Violin I"},
     };
     for (const auto& c : cases) {
         SmfTrackBytes track;
+        if (*c.name != '\0') track.Text(0, 0x03, c.name);
+        if (c.program >= 0) track.Channel(0, 0xC0, {static_cast<std::uint8_t>(c.program)});
         for (const int key : c.keys) track.NoteOn(0, 0, key, 80).NoteOff(96, 0, key);
+        // The first track's name would be the song's title.
+        SmfTrackBytes conductor;
         ImportWorld world;
-        ASSERT_TRUE(world.Load(SmfFileBytes(1, 96, {track.End()})).success) << c.what;
+        ASSERT_TRUE(world.Load(SmfFileBytes(1, 96, {conductor.End(), track.End()})).success) << c.what;
         const auto staves = world.Song()->GetStaveList()->GetStaves();
         ASSERT_EQ(staves.size(), 1u) << c.what;
         EXPECT_EQ(staves[0]->GetStaveType(), c.staveType) << c.what;

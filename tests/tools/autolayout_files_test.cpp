@@ -119,16 +119,16 @@ TEST(AutoLayoutFile, MusicOnTheGridComesThroughUnchanged) {
 }
 
 // What a person plays comes out as the typesetter wrote it: off the grid, and (the held inner
-// voice) with each note let go at 85 % of its length, a held note before the melody over it,
-// and (apart) the last chord's lowest note struck a little before the others.
+// voice) with each note let go at 85 % of its length, a held note before the melody over it, and
+// the last chords' notes struck and let go a few ticks apart.
 TEST(AutoLayoutFile, PlayedMusicIsWrittenAsItWasTypeset) {
     for (const auto& [typeset, played] : {std::pair{"minuet.mid", "minuet-played.mid"},
                                           std::pair{"triplets.mid", "triplets-played.mid"},
                                           std::pair{"triplet-rests.mid", "triplet-rests-played.mid"},
                                           std::pair{"crotchet-triplets.mid", "crotchet-triplets-played.mid"},
                                           std::pair{"minim-triplets.mid", "minim-triplets-played.mid"},
-                                          std::pair{"held-inner-voice.mid", "held-inner-voice-played.mid"},
-                                          std::pair{"held-inner-voice.mid", "held-inner-voice-played-apart.mid"}}) {
+                                          std::pair{"minim-triplet-rests.mid", "minim-triplet-rests-played.mid"},
+                                          std::pair{"held-inner-voice.mid", "held-inner-voice-played.mid"}}) {
         ImportedFile exact(typeset);
         exact.LayOut();
         ImportedFile person(played);
@@ -219,6 +219,36 @@ TEST(AutoLayoutFile, MinimTripletsOverABarAreWrittenAsTuplets) {
         {"up: up:", "0:42/480 320:43/480 640:44/480 960:45/960 1920:44/480 2240:43/480 2560:42/480 2880:41/960 "
                     "3840:42/480 4160:44/480 4480:46/480 4800:42/960 "}};
     EXPECT_EQ(piece.Voices(), voices);
+}
+
+// Typeset with three minims in the time of two that hold a rest: opening with it over bass
+// crotchets and over a silent bass, ending with it, in 2/2, and in 3/2 over the bar's last two
+// minims, whole and opening with it; and a minim and a semibreve in the time of a semibreve.
+// Each is a tuplet, its rest inside, the notes written at their places.
+TEST(AutoLayoutFile, MinimTripletsWithRestsAreWrittenAsTuplets) {
+    ImportedFile piece("minim-triplet-rests.mid");
+    piece.LayOut();
+    // Bar by bar r E D | C | r G F | E | C D r | E | C D | E, in 2/2 r E D | C, in 3/2 G,
+    // A G F | r E D, C | C, r D E | C: each tuplet from its first place, rest or note, to its
+    // last.
+    EXPECT_EQ(piece.Tuplets(), "0-640/3 1920-2560/3 3840-4480/3 5760-6080/3 7680-8320/3 10080-10720/3 11040-11680/3 "
+                               "12960-13600/3 ");
+    EXPECT_EQ(piece.Rhythm().at("up:"),
+              "320:44/480 640:43/480 960:42/960 2240:46/480 2560:45/480 2880:44/960 3840:42/480 4160:43/480 "
+              "4800:44/960 5760:42/480 6080:43/960 6720:44/960 8000:44/480 8320:43/480 8640:42/960 9600:46/480 "
+              "10080:47/480 10400:46/480 10720:45/480 11360:44/480 11680:43/480 12000:42/480 12480:42/480 "
+              "13280:43/480 13600:44/480 13920:42/1440 ");
+}
+
+// Played swung: a note on the beat, then the third beat's off-beat struck at two thirds of the
+// beat and held to the bar line, where a minim triplet's last note stands. The two onsets are
+// not a triplet: the off-beat is written straight.
+TEST(AutoLayoutFile, SwungAnticipationsAreNoMinimTriplets) {
+    for (const char* name : {"swung-anticipations-swung.mid", "swung-anticipations-played.mid"}) {
+        ImportedFile piece(name);
+        piece.LayOut();
+        EXPECT_EQ(piece.Tuplets(), "") << name;
+    }
 }
 
 }  // namespace

@@ -961,7 +961,9 @@ const VoiceCase kVoiceCases[] = {
      "Piano: n0:38/60u= n60:39/60u= n120:40/120u= n240:39/240u n480:38/480u | "
      "Piano 0: n0:33/480d= n0:35/480d= r480:114"},
     // A bass held by the pedal while one hand sweeps up four octaves over it: the held note is
-    // a voice of its own however far the sweep climbs, not a chain of ties under the run.
+    // a voice of its own however far the sweep climbs, not a chain of ties under the run. The
+    // held note, eight ledger lines under the bass stave, and the sweep's low start are written
+    // an octave up under an 8vb line.
     {"ABassHeldUnderASweepFarAboveItIsKeptWhole",
      {{.tick = 0, .tone = 8, .duration = 480},
       {.tick = 60, .tone = 12, .duration = 60},
@@ -970,8 +972,8 @@ const VoiceCase kVoiceCases[] = {
       {.tick = 240, .tone = 30, .duration = 60},
       {.tick = 300, .tone = 36, .duration = 60},
       {.tick = 360, .tone = 42, .duration = 120}},
-     "Piano: r0:118 n60:12/60u= n120:18/60u= n180:24/60u= n240:30/60u= n300:36/60u= n360:42/120u= r480:114 | "
-     "Piano 0: n0:8/480d r480:114"},
+     "Piano: r0:118 n60:19/60u= n120:25/60u= n180:24/60u= n240:30/60u= n300:36/60u= n360:42/120u= r480:114 | "
+     "Piano 0: n0:15/480d r480:114"},
     // A chord held for a dotted crotchet over a crotchet struck with it and the next crotchet
     // under it: a crotchet against a dotted crotchet is a line of its own, not the same chord
     // let go a little apart.
@@ -2020,10 +2022,32 @@ TEST_F(AutoLayoutTest, APassageBeyondThreeLedgerLinesTakesTheOtherClef) {
     EXPECT_EQ(world.song->GetKeySigList()->size(), 0);
 }
 
-// Two or three notes beyond three ledger lines read better on them than between two clef
+// A viola's passage far above its alto clef is written in the treble clef, and the alto comes
+// back where the music returns.
+TEST_F(AutoLayoutTest, AViolasPassageFarAboveTheAltoClefTakesTheTreble) {
+    Stave::Layout layout;
+    layout.staveType = 2;
+    world.stave = MakeStave(world.Services(), layout, "Viola", 0);
+    world.song->GetStaveList()->AddStave(world.stave);
+    for (int tick = 0; tick < 960; tick += 240) Played({.tick = tick, .tone = 35});
+    // On a fourth ledger line above and over it, then back to middle C.
+    for (int tick = 960; tick < 1920; tick += 240) Played({.tick = tick, .tone = 47 + tick / 240 % 2});
+    Played({.tick = 1920, .tone = 35, .duration = 960});
+    AutoLayoutArgs args = NothingOn();
+    args.AutoOrient = true;
+    Run(args);
+    std::ostringstream clefs;
+    for (const auto& [key, entry] : *world.song->GetKeySigList()) {
+        if (const auto* clef = dynamic_cast<const CClef*>(entry.get()))
+            clefs << clef->GetTick() << ":" << clef->GetClefType() << " ";
+    }
+    EXPECT_EQ(clefs.str(), "960:0 1920:2 ");
+}
+
+// Two or three notes on the fourth ledger line read better on it than between two clef
 // changes.
 TEST_F(AutoLayoutTest, AFewNotesBeyondThreeLedgerLinesKeepTheStavesClef) {
-    for (int tick = 0; tick < 960; tick += 240) Played({.tick = tick, .tone = tick < 480 ? 24 : 33});
+    for (int tick = 0; tick < 960; tick += 240) Played({.tick = tick, .tone = tick < 480 ? 29 : 33});
     for (int tick = 960; tick < 1920; tick += 240) Played({.tick = tick, .tone = 38});
     AutoLayoutArgs args = NothingOn();
     args.AutoOrient = true;
@@ -2033,15 +2057,16 @@ TEST_F(AutoLayoutTest, AFewNotesBeyondThreeLedgerLinesKeepTheStavesClef) {
 
 // A harp's sweep from its lowest strings up over a treble stave: no clef serves its whole bar,
 // so its low start takes the bass clef and the treble comes back where the sweep climbs to it.
-// A few low notes keep their ledger lines, and a second run changes nothing. A chord is as many
-// notes to read off the lines as it has heads there.
+// A few notes on the fourth ledger line keep it, and a second run changes nothing. A chord is
+// as many notes to read off the lines as it has heads there, and a head weighs its ledger
+// lines beyond the third: a start on the fifth line or further needs fewer notes.
 struct ShortClefCase {
     const char* name;
     std::vector<int> tones;  // semiquavers from the second bar
     const char* clefs;
-    // The first so many semiquavers are chords of this many keys, a third apart down from the tone.
-    int chords = 0;
-    int heads = 1;
+    // The keys of the first semiquavers' chords, a third apart down from the tone (one where
+    // none is given).
+    std::vector<int> heads = {};
 };
 
 class AutoLayoutShortClefs : public AutoLayoutTest, public ::testing::WithParamInterface<ShortClefCase> {
@@ -2060,7 +2085,7 @@ TEST_P(AutoLayoutShortClefs, ASweepFromFarBelowATrebleStaveTakesTheBassClefForIt
     const ShortClefCase& c = GetParam();
     Played({.tick = 0, .tone = 38, .duration = 960});
     for (std::size_t n = 0; n < c.tones.size(); ++n) {
-        const int heads = static_cast<int>(n) < c.chords ? c.heads : 1;
+        const int heads = n < c.heads.size() ? c.heads[n] : 1;
         for (int head = 0; head < heads; ++head)
             Played({.tick = 960 + 60 * static_cast<int>(n), .tone = c.tones[n] - 2 * head, .duration = 60});
     }
@@ -2110,11 +2135,24 @@ INSTANTIATE_TEST_SUITE_P(
     Sweeps, AutoLayoutShortClefs,
     ::testing::Values(
         ShortClefCase{"FourLowNotesThenUp", {24, 26, 28, 29, 31, 33, 35, 37, 39, 41, 43, 45, 47, 49, 51, 53}, "960:1 1380:0 "},
-        ShortClefCase{"ThreeLowNotes", {26, 28, 29, 37, 39, 41, 43, 45, 47, 49, 51, 53, 55, 53, 51, 49}, ""},
+        ShortClefCase{"ThreeNotesOnTheFourthLedgerLine",
+                      {29, 28, 29, 37, 39, 41, 43, 45, 47, 49, 51, 53, 55, 53, 51, 49},
+                      ""},
+        ShortClefCase{"ThreeLowNotesFromTheFifthLedgerLine",
+                      {26, 28, 29, 37, 39, 41, 43, 45, 47, 49, 51, 53, 55, 53, 51, 49},
+                      "960:1 1140:0 "},
         ShortClefCase{"ThreeLowDyads", {26, 28, 29, 37, 39, 41, 43, 45, 47, 49, 51, 53, 55, 53, 51, 49},
-                      "960:1 1140:0 ", 3, 2},
+                      "960:1 1140:0 ", {2, 2, 2}},
         ShortClefCase{"OneLowChordOfFour", {29, 37, 39, 41, 43, 45, 47, 49, 51, 53, 55, 53, 51, 49, 47, 45},
-                      "960:1 1020:0 ", 1, 4},
+                      "960:1 1020:0 ", {4}},
+        // A note on the sixth ledger line, then a dyad on the third and the fourth: two heads
+        // beyond three ledger lines, but so far out that the bass clef reads them better.
+        ShortClefCase{"ALowNoteThenADyad", {24, 31, 37, 39, 41, 43, 45, 47, 49, 51, 53, 55, 53, 51, 49, 47},
+                      "960:1 1080:0 ", {1, 2}},
+        // One note on the fifth ledger line keeps it.
+        ShortClefCase{"OneNoteOnTheFifthLedgerLine",
+                      {27, 33, 35, 37, 39, 41, 43, 45, 47, 49, 51, 53, 55, 53, 51, 49},
+                      ""},
         ShortClefCase{"LowToTheEnd", {45, 47, 49, 51, 53, 55, 53, 51, 49, 47, 45, 43, 29, 28, 26, 24}, "1680:1 "}),
     [](const auto& info) { return std::string(info.param.name); });
 
@@ -2537,6 +2575,19 @@ const OctaveLineCase kOctaveLineCases[] = {
      "8va 0-600 ",
      {46, 46, 46, 46, 53}},
     {"ThreeNotesKeepTheirLedgerLines", 0, {{0, 53}, {240, 53}, {480, 53}, {720, 41}}, "", {53, 53, 53, 41}},
+    // A head weighs its ledger lines beyond the third: two on the fifth line are as hard to read
+    // as four on the fourth, and one on the seventh as hard alone.
+    {"TwoNotesOnTheFifthLedgerLineGoUnderAnOctaveLine",
+     0,
+     {{0, 55}, {240, 55}, {480, 41}},
+     "8va 0-480 ",
+     {48, 48, 41}},
+    {"OneNoteOnTheSeventhLedgerLineGoesUnderAnOctaveLine",
+     0,
+     {{0, 41}, {240, 59}, {480, 41}},
+     "8va 240-480 ",
+     {41, 52, 41}},
+    {"OneNoteOnTheSixthLedgerLineKeepsThem", 0, {{0, 41}, {240, 57}, {480, 41}}, "", {41, 57, 41}},
     // Two dyads are four heads to read off the ledger lines.
     {"TwoDyadsOverATrebleStaveGoUnderAnOctaveLine",
      0,

@@ -1,8 +1,8 @@
 \version "2.24.0"
 \language "english"
 % A melody over an inner voice held through each bar, and a last chord held whole. The played
-% copies: scripts/played-midi held-inner-voice.mid held-inner-voice-played.mid --ticks 10 --hold 0.85
-% --seed 3, and held-inner-voice-played-apart.mid with --seed 2.
+% copy: scripts/played-midi held-inner-voice.mid held-inner-voice-played.mid --ticks 10
+% --held 0.85 0.85 --seed 4
 \score {
   \new PianoStaff <<
     \new Staff = "up" { \key ef \major \time 3/4

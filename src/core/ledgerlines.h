@@ -1,0 +1,33 @@
+#pragma once
+// How far off its stave a head stands, counted as a reader counts it: in ledger lines. Auto
+// Layout's clef changes and octave lines and the layout's own count of passages beyond three
+// ledger lines all weigh a run of far heads by these, so that what the count calls a passage is
+// what the layout writes under another clef or an octave line.
+
+namespace zt {
+
+// Steps from the middle line to the stave's outer lines.
+inline constexpr int kStepsToOuterLine = 4;
+// A head this many steps or more from the middle line stands on a fourth ledger line or beyond it.
+inline constexpr int kStepsBeyondThreeLedgerLines = 12;
+// A run of chords of one voice whose far heads weigh this much in all (FarHeadWeight) is a
+// passage beyond three ledger lines: it reads better under the other clef or an octave line.
+inline constexpr int kFarWeightOfAPassage = 4;
+
+// The ledger lines a head needs this many steps above (or below) the middle line: one for each
+// line between the stave and the head.
+[[nodiscard]] constexpr int LedgerLinesAt(int stepsFromMiddle) {
+    const int steps = stepsFromMiddle < 0 ? -stepsFromMiddle : stepsFromMiddle;
+    return steps > kStepsToOuterLine ? (steps - kStepsToOuterLine) / 2 : 0;
+}
+
+// What a head this many steps from the middle line weighs toward a passage: its ledger lines
+// beyond the third. A head on the fourth weighs one, so four of them in a row are a passage; each
+// line further out is harder to read off, so two heads on the fifth are one too, a head on the
+// sixth needs one more far head beside it, and a head on the seventh is a passage alone.
+[[nodiscard]] constexpr int FarHeadWeight(int stepsFromMiddle) {
+    const int lines = LedgerLinesAt(stepsFromMiddle);
+    return lines > 3 ? lines - 3 : 0;
+}
+
+}  // namespace zt
