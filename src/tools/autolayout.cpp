@@ -1603,8 +1603,11 @@ std::unordered_set<const Note*> FindLowerVoice(AutoLayout::Walk notes) {
                 const Note* other = notes[j];
                 // A piece tied on from a note struck with the held one is no note struck within
                 // it: a chord's note written in tied pieces beside its neighbours' one value
-                // still sounds with them.
-                if (fixed.contains(other) || (other->GetTick() > start && StruckTick(*other) == start)) continue;
+                // still sounds with them. Nor is a piece tied on that is not heard at all (a
+                // note let go before the bar line it was written over).
+                if (fixed.contains(other) || (other->GetTick() > start && StruckTick(*other) == start) ||
+                    (other->GetTieLeft() && HeardEndOf(*other) <= other->GetTick()))
+                    continue;
                 const int otherEnd = WrittenEnd(*other);
                 if (otherEnd > end || (other->GetTick() == start && 3 * other->GetDuration() > 2 * length)) continue;
                 within.push_back(other);

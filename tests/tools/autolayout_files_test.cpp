@@ -139,6 +139,14 @@ TEST(AutoLayoutFile, PlayedMusicIsWrittenAsItWasTypeset) {
     }
 }
 
+// Swung, an off-beat held over the bar line is let go before it: the piece written past the bar
+// line, never heard, is no line beside the next bar's note, and the treble stays one voice.
+TEST(AutoLayoutFile, APieceTiedOnButNeverHeardMakesNoVoice) {
+    ImportedFile piece("swung-anticipations-swung.mid");
+    piece.LayOut();
+    EXPECT_FALSE(piece.Voices().contains("up: up: 0"));
+}
+
 // Written by hand note by note: its dotted crotchets tied over bar lines stay as written, not
 // spelt again as a quaver tied to a crotchet.
 TEST(AutoLayoutFile, MusicWrittenByHandStaysAsWritten) {
