@@ -1416,6 +1416,19 @@ int ChainEnd(const Note& note) {
     return WrittenEnd(*last);
 }
 
+// Where the note's chain of tied pieces was struck: its first piece's tick.
+int StruckTick(const Note& note) {
+    const Note* first = &note;
+    // A chain is a few pieces; the bound guards against a tie that leads back.
+    for (int pieces = 0; pieces < 64 && first->GetTieLeft(); ++pieces) {
+        const auto* tie = dynamic_cast<const IConnector*>(first->GetTieLeft().get());
+        const auto* before = tie ? dynamic_cast<const Note*>(tie->GetFromNote().get()) : nullptr;
+        if (!before || before->GetTick() >= first->GetTick()) break;
+        first = before;
+    }
+    return first->GetTick();
+}
+
 // Notes a voice may not take away from their walk: those of a tuplet or a beam, which join
 // notes of one track, and grace notes, which belong to the note they lead to.
 std::unordered_set<const Note*> FixedNotes(AutoLayout::Walk notes) {
@@ -1588,7 +1601,13 @@ std::unordered_set<const Note*> FindLowerVoice(AutoLayout::Walk notes) {
             int highest = std::numeric_limits<int>::min();
             for (std::size_t j = chordStart; j < notes.size() && notes[j]->GetTick() < end; ++j) {
                 const Note* other = notes[j];
-                if (fixed.contains(other)) continue;
+                // A piece tied on from a note struck with the held one is no note struck within
+                // it: a chord's note written in tied pieces beside its neighbours' one value
+                // still sounds with them. Nor is a piece tied on that is not heard at all (a
+                // note let go before the bar line it was written over).
+                if (fixed.contains(other) || (other->GetTick() > start && StruckTick(*other) == start) ||
+                    (other->GetTieLeft() && HeardEndOf(*other) <= other->GetTick()))
+                    continue;
                 const int otherEnd = WrittenEnd(*other);
                 if (otherEnd > end || (other->GetTick() == start && 3 * other->GetDuration() > 2 * length)) continue;
                 within.push_back(other);
@@ -1972,10 +1991,35 @@ bool AutoLayout::RestsOnTheBeat(const std::vector<const Note*>& line, const std:
     const int beat = m_meter->GetBeatLengthAt(barStart);
     std::unordered_set<int> starts;
     for (const Note* note : line) starts.insert(note->GetTick());
+    const auto clear = [&](int end) {
+        return end >= barEnd || starts.contains(end) || onsets.contains(end) ||
+               (beat > 0 && (end - barStart) % beat == 0);
+    };
+    const bool dotted = m_options && m_options->DotsOrTiesIndex == 0;
     return std::ranges::all_of(line, [&](const Note* note) {
-        const int end = ends.at(note);
-        if (end >= barEnd || starts.contains(end) || onsets.contains(end)) return true;
-        return beat > 0 && (end - barStart) % beat == 0;
+        if (clear(ends.at(note))) return true;
+        // A note let go a little early is written at its value once it has a voice of its own
+        // (a held note under a melody lifted before the melody's last note ends): its rest
+        // starts where that value ends.
+        if (note->GetTieRight() || note->GetTripletNote() != 0) return false;
+        // Judged from the chain's first piece in the bar, as that step writes it.
+        const Note* first = note;
+        for (int pieces = 0; pieces < 64 && first->GetTieLeft(); ++pieces) {
+            const auto* tie = dynamic_cast<const IConnector*>(first->GetTieLeft().get());
+            const auto* before = tie ? dynamic_cast<const Note*>(tie->GetFromNote().get()) : nullptr;
+            if (!before || before->GetTick() >= first->GetTick() || before->GetTick() < barStart) break;
+            first = before;
+        }
+        if (first->GetTieLeft()) return false;
+        const int start = first->GetTick();
+        int room = barEnd - start;
+        for (const Note* other : line) {
+            if (other->GetTick() > note->GetTick() && !other->GetTieLeft())
+                room = std::min(room, other->GetTick() - start);
+        }
+        const int value = WrittenValueOfNotePlayedShort(0, WrittenEnd(*note) - start, HeardEndOf(*note) - start, room,
+                                                        m_crotchet, dotted);
+        return value > 0 && clear(start + value);
     });
 }
 

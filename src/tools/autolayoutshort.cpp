@@ -75,10 +75,13 @@ std::vector<AutoLayout::PlayedShort> AutoLayout::FindNotesPlayedShort(Walk notes
         const int start = from->GetTick();
         const int writtenEnd = chain.back()->GetTick() + chain.back()->GetDuration();
         int room = globals.BarToTime(lastBar + 1, m_crotchet) - start;
-        // The walk's next onset after it, of any other note: the value may not run into it.
+        // The walk's next onset after it, of any other note: the value may not run into it. A
+        // piece tied on (of a chord's other note) is no onset.
         for (std::size_t j = i + 1; j < notes.size() && notes[j]->GetTick() < start + room; ++j) {
             const Note* other = notes[j];
-            if (other->GetTick() <= start || std::find(chain.begin(), chain.end(), other) != chain.end()) continue;
+            if (other->GetTick() <= start || other->GetTieLeft() ||
+                std::find(chain.begin(), chain.end(), other) != chain.end())
+                continue;
             room = other->GetTick() - start;
         }
         const int value = WrittenValueOfNotePlayedShort(start - head->GetTick(), writtenEnd - start,

@@ -118,21 +118,33 @@ TEST(AutoLayoutFile, MusicOnTheGridComesThroughUnchanged) {
     EXPECT_EQ(minuet.Rests(), 0);
 }
 
-// What a person plays comes out as the typesetter wrote it.
+// What a person plays comes out as the typesetter wrote it: off the grid, and (the held inner
+// voice) with each note let go at 85 % of its length, a held note before the melody over it, and
+// the last chords' notes struck and let go a few ticks apart.
 TEST(AutoLayoutFile, PlayedMusicIsWrittenAsItWasTypeset) {
     for (const auto& [typeset, played] : {std::pair{"minuet.mid", "minuet-played.mid"},
                                           std::pair{"triplets.mid", "triplets-played.mid"},
                                           std::pair{"triplet-rests.mid", "triplet-rests-played.mid"},
                                           std::pair{"crotchet-triplets.mid", "crotchet-triplets-played.mid"},
                                           std::pair{"minim-triplets.mid", "minim-triplets-played.mid"},
-                                          std::pair{"minim-triplet-rests.mid", "minim-triplet-rests-played.mid"}}) {
+                                          std::pair{"minim-triplet-rests.mid", "minim-triplet-rests-played.mid"},
+                                          std::pair{"held-inner-voice.mid", "held-inner-voice-played.mid"}}) {
         ImportedFile exact(typeset);
         exact.LayOut();
         ImportedFile person(played);
         person.LayOut();
         EXPECT_EQ(person.Rhythm(), exact.Rhythm()) << played;
+        EXPECT_EQ(person.Voices(), exact.Voices()) << played;
         EXPECT_EQ(person.Tuplets(), exact.Tuplets()) << played;
     }
+}
+
+// Swung, an off-beat held over the bar line is let go before it: the piece written past the bar
+// line, never heard, is no line beside the next bar's note, and the treble stays one voice.
+TEST(AutoLayoutFile, APieceTiedOnButNeverHeardMakesNoVoice) {
+    ImportedFile piece("swung-anticipations-swung.mid");
+    piece.LayOut();
+    EXPECT_FALSE(piece.Voices().contains("up: up: 0"));
 }
 
 // Written by hand note by note: its dotted crotchets tied over bar lines stay as written, not
