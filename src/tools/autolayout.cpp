@@ -1416,17 +1416,22 @@ int ChainEnd(const Note& note) {
     return WrittenEnd(*last);
 }
 
-// Where the note's chain of tied pieces was struck: its first piece's tick.
-int StruckTick(const Note& note) {
+// The first piece of the note's chain of tied pieces at or after `from`.
+const Note& FirstTiedPiece(const Note& note, int from) {
     const Note* first = &note;
     // A chain is a few pieces; the bound guards against a tie that leads back.
     for (int pieces = 0; pieces < 64 && first->GetTieLeft(); ++pieces) {
         const auto* tie = dynamic_cast<const IConnector*>(first->GetTieLeft().get());
         const auto* before = tie ? dynamic_cast<const Note*>(tie->GetFromNote().get()) : nullptr;
-        if (!before || before->GetTick() >= first->GetTick()) break;
+        if (!before || before->GetTick() >= first->GetTick() || before->GetTick() < from) break;
         first = before;
     }
-    return first->GetTick();
+    return *first;
+}
+
+// Where the note's chain of tied pieces was struck: its first piece's tick.
+int StruckTick(const Note& note) {
+    return FirstTiedPiece(note, std::numeric_limits<int>::min()).GetTick();
 }
 
 // Notes a voice may not take away from their walk: those of a tuplet or a beam, which join
@@ -2003,15 +2008,9 @@ bool AutoLayout::RestsOnTheBeat(const std::vector<const Note*>& line, const std:
         // starts where that value ends.
         if (note->GetTieRight() || note->GetTripletNote() != 0) return false;
         // Judged from the chain's first piece in the bar, as that step writes it.
-        const Note* first = note;
-        for (int pieces = 0; pieces < 64 && first->GetTieLeft(); ++pieces) {
-            const auto* tie = dynamic_cast<const IConnector*>(first->GetTieLeft().get());
-            const auto* before = tie ? dynamic_cast<const Note*>(tie->GetFromNote().get()) : nullptr;
-            if (!before || before->GetTick() >= first->GetTick() || before->GetTick() < barStart) break;
-            first = before;
-        }
-        if (first->GetTieLeft()) return false;
-        const int start = first->GetTick();
+        const Note& first = FirstTiedPiece(*note, barStart);
+        if (first.GetTieLeft()) return false;
+        const int start = first.GetTick();
         int room = barEnd - start;
         for (const Note* other : line) {
             if (other->GetTick() > note->GetTick() && !other->GetTieLeft())
