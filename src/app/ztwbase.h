@@ -239,6 +239,8 @@ public:
     bool SaveSongAs();
     // Save As with the dialog opened on this name and its folder.
     bool SaveSongAsOffering(const std::filesystem::path& offered);
+    // The name the save dialog offers for the song's file.
+    [[nodiscard]] static std::filesystem::path OfferedSongFile(const std::filesystem::path& path);
     bool SaveSongToPath(const std::filesystem::path& path);
     // After a save into the song's own file: the one changed state the caption and the save
     // question read is cleared, and the caption told.

@@ -404,10 +404,8 @@ bool CZTBaseWnd::SaveSong() {
     };
     if (path.empty()) return savedThrough(path);
     const auto type = zt::io::FileTypeByExtension(path);
-    // A song opened from a MIDI or an older file has no direct save: the dialog offers its name
-    // as a song file, the kind a plain save writes.
-    if (type == zt::io::kMidiFileType || type == zt::io::kNativeFileType)
-        return savedThrough(fs::path(path).replace_extension(".ztw"));
+    // A song opened from a MIDI or an older file has no direct save.
+    if (type == zt::io::kMidiFileType || type == zt::io::kNativeFileType) return savedThrough(OfferedSongFile(path));
     if (type != zt::io::kZtwFileType) {
         ::MessageBox(this, "Zentavo cannot save to " + path.string() + ". Use Save as to choose a \".ztw\" file",
                      Caption(), MB_ICONERROR);
@@ -448,9 +446,18 @@ void CZTBaseWnd::CmFileSaveAs() {
     SaveSongAs();
 }
 
+fs::path CZTBaseWnd::OfferedSongFile(const fs::path& path) {
+    // A song opened from a MIDI or an older file is offered under its name as a song file, the
+    // kind the dialog shows first: offered as it came, the dialog would say song file and write
+    // a MIDI file over the one it was read from.
+    const auto type = zt::io::FileTypeByExtension(path);
+    if (type == zt::io::kMidiFileType || type == zt::io::kNativeFileType) return fs::path(path).replace_extension(".ztw");
+    return path;
+}
+
 bool CZTBaseWnd::SaveSongAs() {
     // A saved song is offered under its own name and folder.
-    return SaveSongAsOffering(m_context->GetSongFilePath());
+    return SaveSongAsOffering(OfferedSongFile(m_context->GetSongFilePath()));
 }
 
 bool CZTBaseWnd::SaveSongAsOffering(const fs::path& offered) {

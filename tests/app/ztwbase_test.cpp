@@ -696,15 +696,19 @@ TEST_F(MainWindow, AMidiFileWrittenFromTheSaveQuestionDoesNotCountAsSaved) {
     EXPECT_TRUE(Context().GetUndoManager()->IsInGroup());
 }
 
-// A song opened from a MIDI file is saved as a song: Save offers its name with ".ztw".
+// A song opened from a MIDI file is saved as a song: Save and Save As offer its name with
+// ".ztw", the kind the dialog shows first. Offered as "tune.mid", Save As wrote a MIDI file over
+// the one the song was read from.
 TEST_F(MainWindow, SaveOfASongOpenedFromAMidiFileOffersItAsASongFile) {
     Open();
     dialogs.answers = {home / "tune.mid"};
     frame->CmFileSaveAs();
     ASSERT_TRUE(frame->OpenSongFile(home / "tune.mid", MidiFilterKind::Default));
     frame->CmFileSave();
-    ASSERT_EQ(dialogs.offered.size(), 2u);
+    frame->CmFileSaveAs();
+    ASSERT_EQ(dialogs.offered.size(), 3u);
     EXPECT_EQ(dialogs.offered[1], home / "tune.ztw");
+    EXPECT_EQ(dialogs.offered[2], home / "tune.ztw");
 }
 
 // Save as Special asks which kinds of MIDI data to keep, then for a name, and writes a copy with
