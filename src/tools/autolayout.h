@@ -45,7 +45,7 @@ using RestCreator = std::function<void(const std::shared_ptr<Track>& track, cons
 
 // How the beat a note starts in is read: `division`, the spacing of its points (half a plain
 // beat, a third of a dotted one, halved down to a quaver until every onset of the line in the
-// beat lies on one; 0 where the bar has a tuplet or an onset off its quavers), and
+// beat lies on one, a tuplet's and a grace note's aside; 0 where one lies off the quavers), and
 // `toBeatEnd`, the ticks from the note's start to the beat's end.
 struct BeatReading {
     int division = 0;

@@ -88,16 +88,16 @@ BeatReading AutoLayout::ReadBeat(Walk notes, std::size_t at, const GlobalList& g
     const int beatStart = barStart + (tick - barStart) / beat * beat;
     const int beatEnd = std::min(beatStart + beat, barEnd);
     std::size_t first = at;
-    while (first > 0 && notes[first - 1]->GetTick() >= barStart) --first;
-    for (std::size_t k = first; k < notes.size() && notes[k]->GetTick() < barEnd; ++k) {
+    while (first > 0 && notes[first - 1]->GetTick() >= beatStart) --first;
+    for (std::size_t k = first; k < notes.size() && notes[k]->GetTick() < beatEnd; ++k) {
         const Note& note = *notes[k];
-        if (note.IsGraceNote() != 0) continue;
-        // A bar with a tuplet, or with onsets between its quavers, has rests shorter than a
-        // quaver where they are written: its notes are read as they stand.
-        const int offset = note.GetTick() - barStart;
-        if (!HasPlainValue(note) || offset % quaver != 0) return {};
-        if (note.GetTick() < beatStart || note.GetTick() >= beatEnd) continue;
-        while (division > quaver && (note.GetTick() - beatStart) % division != 0) division /= 2;
+        // A tuplet keeps a rhythm of its own (the note before it ends by its first onset), and
+        // a grace note takes no time of the beat.
+        if (!HasPlainValue(note) || IsInTuplet(note)) continue;
+        const int offset = note.GetTick() - beatStart;
+        // Onsets between the quavers: the beat's rests shorter than a quaver are written ones.
+        if ((note.GetTick() - barStart) % quaver != 0) return {};
+        while (division > quaver && offset % division != 0) division /= 2;
     }
     if (division < quaver || (tick - beatStart) % division != 0) return {};
     return {division, beatEnd - tick};

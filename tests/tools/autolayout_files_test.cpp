@@ -266,12 +266,13 @@ TEST(AutoLayoutFile, SwungAnticipationsAreNoMinimTriplets) {
     }
 }
 
-// The opening of a swung brass piece (James Thistlewood's "Brassed Up", CC BY-SA 4.0) as an
-// engraving program plays it, in 2/2: off-beat quavers struck at three fifths of the beat,
-// staccato and marcato notes let go at a third to two thirds of their value. Each is written up to the next point its beat is read in, the rest after it
-// from there on, as the score has it: bar 4's marcato crotchets with crotchet rests; the
-// trombones' quaver, staccato off-beat quaver, quaver rest and off-beat quaver tied over the
-// beat; the trumpet's staccato crotchet in a beat of crotchets, then a beat of quavers.
+// The first nine bars of a swung brass piece (James Thistlewood's "Brassed Up", CC BY-SA 4.0)
+// as an engraving program plays it, in 2/2: off-beat quavers struck at three fifths of the
+// beat, staccato and marcato notes let go at a third to two thirds of their value. Each is
+// written up to the next point its beat is read in, the rest after it from there on, as the
+// score has it: bar 4's marcato crotchets with crotchet rests; the trombones' quaver, staccato
+// off-beat quaver, quaver rest and off-beat quaver tied over the beat; the trumpet's staccato
+// crotchet in a beat of crotchets, then a beat of quavers; staccato crotchets before a tuplet.
 TEST(AutoLayoutFile, SwungNotesPlayedShortAreWrittenAtTheirValues) {
     ImportedFile piece("brassed-up-opening.mid");
     piece.LayOut();
@@ -285,6 +286,9 @@ TEST(AutoLayoutFile, SwungNotesPlayedShortAreWrittenAtTheirValues) {
               "n2880:34/240. r3120:116 n3360:36/240 r3600:116 n3840:38/120 n3960:38/120. r4080:117 n4200:38/120~ "
               "n4320:38/480 n4800:38/120 n4920:38/120. r5040:117 n5160:38/120~ n5280:38/480 n5760:37/120 "
               "n5880:37/120. r6000:117 n6120:37/120~ n6240:37/480 ");
+    // Bar 9's staccato crotchets before the glissando, played as a triplet of quavers.
+    EXPECT_EQ(piece.Written("Stave 2C0", 7680, 8640),
+              "n7680:33/240. n7920:33/240. n8160:33/240. n8400:33/120 n8480:32/120 n8560:32/120 ");
 }
 
 }  // namespace
