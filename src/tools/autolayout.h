@@ -341,7 +341,9 @@ private:
     bool DropSilentTails();
     // A note let go a little before its value ends (a minim played at 7/8, a staccato
     // semiquaver at 3/4) is written at that value and heard as played, not as a shorter value
-    // tied on with a rest too small to count; a real rest after it stays (autolayoutshort.cpp).
+    // tied on with a rest too small to count; a real rest after it stays. A staccato or marcato
+    // note let go at a third to two thirds of its value is written up to the next point its
+    // beat is read in, with a staccato dot, the rest from there (autolayoutshort.cpp).
     struct PlayedShort {
         Note* note;
         int written;
