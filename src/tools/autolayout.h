@@ -43,6 +43,15 @@ struct AutoLayoutArgs;
 using RestCreator = std::function<void(const std::shared_ptr<Track>& track, const std::shared_ptr<Stave>& stave,
                                        int tick, std::int16_t displayPitch, int glyph)>;
 
+// How the beat a note starts in is read: `division`, the spacing of its points (half a plain
+// beat, a third of a dotted one, halved down to a quaver until every onset of the line in the
+// beat lies on one, a tuplet's and a grace note's aside; 0 where one lies off the quavers), and
+// `toBeatEnd`, the ticks from the note's start to the beat's end.
+struct BeatReading {
+    int division = 0;
+    int toBeatEnd = 0;
+};
+
 class IAutoLayout {
 public:
     using ProgressSlot = std::function<void(const std::string& text)>;
@@ -332,13 +341,17 @@ private:
     bool DropSilentTails();
     // A note let go a little before its value ends (a minim played at 7/8, a staccato
     // semiquaver at 3/4) is written at that value and heard as played, not as a shorter value
-    // tied on with a rest too small to count; a real rest after it stays (autolayoutshort.cpp).
+    // tied on with a rest too small to count; a real rest after it stays. A staccato or marcato
+    // note let go at a third to two thirds of its value is written up to the next point its
+    // beat is read in, with a staccato dot, the rest from there (autolayoutshort.cpp).
     struct PlayedShort {
         Note* note;
         int written;
         bool staccato;
     };
     [[nodiscard]] std::vector<PlayedShort> FindNotesPlayedShort(Walk notes, const GlobalList& globals) const;
+    // How the beat of the walk's note `at` is read, from the onsets of the walk within it.
+    [[nodiscard]] BeatReading ReadBeat(Walk notes, std::size_t at, const GlobalList& globals) const;
     // A line of three single notes or more, evenly spaced a crotchet apart or less, each let go
     // at about half the spacing, is a line of staccatos: each note is written at the spacing
     // with a staccato dot, not as half of it with a rest of a semiquaver or less after it.
@@ -443,13 +456,16 @@ private:
 [[nodiscard]] std::vector<AutoLayout::Repaired> FindPressesNestedInHeldChords(
     AutoLayout::Walk notes, const std::unordered_set<const Note*>& fixed, int crotchet);
 
-// The value a note played short is written at, 0 for none: the smallest one note value longer
-// than its written length, where the note and the silence after its sound (`heard` ticks from
-// its written start) fill no more than `room`, the ticks to its line's next onset or bar line.
-// A note held over a bar line is written so in the bar where it ends, tied on from the
+// The value a note played short is written at, 0 for none. A note let go before the next point
+// of its beat's reading, and heard for a third of the value up to that point or more (a
+// staccato or marcato note), is written up to it, the silence after it a rest from that point.
+// Otherwise the smallest one note value longer than its written length, where the note and the
+// silence after its sound (`heard` ticks from its written start) fill no more than `room`, the
+// ticks to its line's next onset or bar line, and that silence is no rest a reader would
+// count. A note held over a bar line is written so in the bar where it ends, tied on from the
 // `tiedBefore` ticks written before that bar.
 [[nodiscard]] int WrittenValueOfNotePlayedShort(int tiedBefore, int written, int heard, int room, int crotchet,
-                                                bool dotted);
+                                                bool dotted, BeatReading beat = {});
 
 // The rest maker of the Auto Layout command: an ornament of the rest glyph on the context's
 // song, listed and marked so that the run keeps it in its working set.

@@ -1,7 +1,12 @@
 // Auto Layout's notes played short: a player (or a program that plays a score) lets each note go
 // a little before its written value ends, so that notes played one after another are heard
 // apart. Written as heard, a minim played at 7/8 came out as a crotchet tied to a dotted quaver
-// and a semiquaver rest. Here such a note is written at its value, and heard as played.
+// and a semiquaver rest. Here such a note is written at its value, and heard as played. A
+// staccato or marcato note, let go at a third to two thirds of its value (as a program that
+// plays a score lets it go, a swung off-beat the shortest), is written as the beat around it is
+// read: up to the next crotchet of a beat of crotchets, the next quaver of a beat of quavers,
+// with a staccato dot and the rest from that point, not as a dotted semiquaver and a
+// demisemiquaver rest.
 
 #include <algorithm>
 #include <memory>
@@ -27,9 +32,20 @@ bool HasPlainValue(const Note& note) {
 
 }  // namespace
 
-int WrittenValueOfNotePlayedShort(int tiedBefore, int written, int heard, int room, int crotchet, bool dotted) {
+int WrittenValueOfNotePlayedShort(int tiedBefore, int written, int heard, int room, int crotchet, bool dotted,
+                                  BeatReading beat) {
     const int smallest = crotchet / 16;
     if (smallest <= 0 || written <= 0 || heard <= 0) return 0;
+    // Up to the next point of the beat's reading, within the beat: a rest shorter than the
+    // points' spacing is no rest of this beat, and one from that point on is. A sound that ends
+    // within an eighth of the spacing past a point ends there, as legato playing holds on; a
+    // note heard to its written end exactly is written music, its rest a written one.
+    if (const int division = beat.division; division > 0 && tiedBefore == 0 && heard != written) {
+        const int value = std::max(division, (heard - division / 8 + division - 1) / division * division);
+        if (value > written && value <= room && value <= beat.toBeatEnd && 3 * heard >= value &&
+            IsOneNoteValue(value, crotchet, dotted))
+            return value;
+    }
     // The smallest value past the written length decides: a longer one leaves more silence. Tied
     // on over a bar line, the whole note must be one value too (a minim from the fourth beat is
     // two crotchets, never a crotchet and a dotted quaver).
@@ -54,6 +70,37 @@ int WrittenValueOfNotePlayedShort(int tiedBefore, int written, int heard, int ro
     // semiquaver played at 3/4), is no rest a reader would count.
     if (8 * silence < crotchet && 4 * silence <= whole) return value;
     return 0;
+}
+
+BeatReading AutoLayout::ReadBeat(Walk notes, std::size_t at, const GlobalList& globals) const {
+    const int tick = notes[at]->GetTick();
+    const int quaver = m_crotchet / 2;
+    const int barStart = globals.BarToTime(globals.TimeToBar(tick, m_crotchet), m_crotchet);
+    const int barEnd = barStart + globals.GetBarLengthAt(tick, m_crotchet);
+    int beat = globals.GetBeatLengthAt(tick, m_crotchet);
+    if (beat <= 0 || quaver <= 0 || barEnd <= barStart) return {};
+    // A bar counted in threes of quavers or smaller values has dotted beats, read in thirds.
+    int division = beat / 2;
+    if (beat < m_crotchet && (barEnd - barStart) % (3 * beat) == 0) {
+        beat *= 3;
+        division = beat / 3;
+    }
+    const int beatStart = barStart + (tick - barStart) / beat * beat;
+    const int beatEnd = std::min(beatStart + beat, barEnd);
+    std::size_t first = at;
+    while (first > 0 && notes[first - 1]->GetTick() >= beatStart) --first;
+    for (std::size_t k = first; k < notes.size() && notes[k]->GetTick() < beatEnd; ++k) {
+        const Note& note = *notes[k];
+        // A tuplet keeps a rhythm of its own (the note before it ends by its first onset), and
+        // a grace note takes no time of the beat.
+        if (!HasPlainValue(note) || IsInTuplet(note)) continue;
+        const int offset = note.GetTick() - beatStart;
+        // Onsets between the quavers: the beat's rests shorter than a quaver are written ones.
+        if ((note.GetTick() - barStart) % quaver != 0) return {};
+        while (division > quaver && offset % division != 0) division /= 2;
+    }
+    if (division < quaver || (tick - beatStart) % division != 0) return {};
+    return {division, beatEnd - tick};
 }
 
 std::vector<AutoLayout::PlayedShort> AutoLayout::FindNotesPlayedShort(Walk notes, const GlobalList& globals) const {
@@ -84,9 +131,12 @@ std::vector<AutoLayout::PlayedShort> AutoLayout::FindNotesPlayedShort(Walk notes
                 continue;
             room = other->GetTick() - start;
         }
-        const int value = WrittenValueOfNotePlayedShort(start - head->GetTick(), writtenEnd - start,
-                                                        HeardEndOf(*chain.back()) - start, room, m_crotchet, dotted);
-        if (value > 0) found.push_back({from, value, false});
+        const int heard = HeardEndOf(*chain.back()) - start;
+        const BeatReading beat = from == head ? ReadBeat(notes, i, globals) : BeatReading{};
+        const int value = WrittenValueOfNotePlayedShort(start - head->GetTick(), writtenEnd - start, heard, room,
+                                                        m_crotchet, dotted, beat);
+        // Heard for two thirds of its value or less, the note is staccato: the dot says so.
+        if (value > 0) found.push_back({from, value, beat.division > 0 && 3 * heard <= 2 * value});
     }
     return found;
 }

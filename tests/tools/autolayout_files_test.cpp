@@ -1,6 +1,7 @@
 // The automatic layout on small real files: a minuet typeset and written out as a MIDI file
 // (every note on the grid), a piece in triplets, and the same files with each note moved a
-// few milliseconds at random, as a person plays them; a piece in 6/8 written by hand.
+// few milliseconds at random, as a person plays them; a piece in 6/8 written by hand; a swung
+// brass piece as an engraving program plays it.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -98,6 +99,24 @@ struct ImportedFile {
         std::map<std::string, std::string> result;
         for (const auto& [voice, text] : voices) result[voice] = text.str();
         return result;
+    }
+    // A stave's notes and rests from one tick to another: n tick:tone/length, . when staccato,
+    // ~ when tied on; r tick:glyph.
+    std::string Written(const std::string& stave, int from, int to) const {
+        std::ostringstream out;
+        for (const auto& [key, entry] : *Song()->GetNoteList()) {
+            const auto* object = dynamic_cast<const MusicObjectImpl*>(entry.get());
+            if (!object || object->GetStave()->GetName() != stave || object->GetTick() < from ||
+                object->GetTick() >= to)
+                continue;
+            if (const auto* note = dynamic_cast<const Note*>(object))
+                out << "n" << note->GetTick() << ":" << note->GetTone() << "/" << note->GetDuration()
+                    << (note->GetArticulation() == Note::kStaccato ? "." : "") << (note->GetTieRight() ? "~" : "")
+                    << " ";
+            else if (const auto* rest = dynamic_cast<const Ornament*>(object))
+                out << "r" << rest->GetTick() << ":" << rest->GetGlyph() << " ";
+        }
+        return out.str();
     }
     int Rests() const {
         int rests = 0;
@@ -257,6 +276,31 @@ TEST(AutoLayoutFile, SwungAnticipationsAreNoMinimTriplets) {
         piece.LayOut();
         EXPECT_EQ(piece.Tuplets(), "") << name;
     }
+}
+
+// The first nine bars of a swung brass piece (James Thistlewood's "Brassed Up", CC BY-SA 4.0)
+// as an engraving program plays it, in 2/2: off-beat quavers struck at three fifths of the
+// beat, staccato and marcato notes let go at a third to two thirds of their value. Each is
+// written up to the next point its beat is read in, the rest after it from there on, as the
+// score has it: bar 4's marcato crotchets with crotchet rests; the trombones' quaver, staccato
+// off-beat quaver, quaver rest and off-beat quaver tied over the beat; the trumpet's staccato
+// crotchet in a beat of crotchets, then a beat of quavers; staccato crotchets before a tuplet.
+TEST(AutoLayoutFile, SwungNotesPlayedShortAreWrittenAtTheirValues) {
+    ImportedFile piece("brassed-up-opening.mid");
+    piece.LayOut();
+    // Bars 4 to 7, from tick 2880 (a crotchet rest is glyph 116, a quaver rest 117).
+    EXPECT_EQ(piece.Written("Stave 1C0", 2880, 6720),
+              "n2880:37/240. r3120:116 n3360:44/240 r3600:116 r3840:116 n4080:40/120 n4200:39/120 n4320:40/120 "
+              "n4440:39/120 n4560:40/120 n4680:41/120 n4800:42/120 n4920:41/120 n5040:40/120 n5160:41/240 "
+              "n5400:42/120 n5520:43/240 n5760:41/240 n6000:44/240. n6240:44/120 n6360:44/120. r6480:117 "
+              "n6600:44/120~ ");
+    EXPECT_EQ(piece.Written("Stave 2C0", 2880, 6720),
+              "n2880:34/240. r3120:116 n3360:36/240 r3600:116 n3840:38/120 n3960:38/120. r4080:117 n4200:38/120~ "
+              "n4320:38/480 n4800:38/120 n4920:38/120. r5040:117 n5160:38/120~ n5280:38/480 n5760:37/120 "
+              "n5880:37/120. r6000:117 n6120:37/120~ n6240:37/480 ");
+    // Bar 9's staccato crotchets before the glissando, played as a triplet of quavers.
+    EXPECT_EQ(piece.Written("Stave 2C0", 7680, 8640),
+              "n7680:33/240. n7920:33/240. n8160:33/240. n8400:33/120 n8480:32/120 n8560:32/120 ");
 }
 
 }  // namespace

@@ -1382,32 +1382,44 @@ struct PlayedShortCase {
     int room;        // to its line's next onset or the bar line
     bool dotted;
     int value;  // the value it is written at; 0: as it stands
+    BeatReading beat{};  // the spacing of the points its beat is read in, and the ticks to the beat's end
 };
 
 constexpr PlayedShortCase kPlayedShortCases[] = {
-    {"minim at seven eighths", 0, 420, 420, 960, true, 480},
-    {"minim at seven eighths, tied values preferred", 0, 420, 420, 960, false, 480},
-    {"minim at four fifths, rounded down to a dotted crotchet", 0, 360, 384, 480, true, 480},
-    {"crotchet at five sixths", 0, 180, 200, 240, true, 240},
-    {"dotted crotchet at seven eighths", 0, 300, 315, 480, true, 360},
-    {"staccato semiquaver at three quarters", 0, 45, 45, 60, true, 60},
-    {"minim at seven eighths before the next note's onset", 0, 420, 420, 420, true, 0},
-    {"minim at seven eighths at the end of the bar's room", 0, 420, 420, 450, true, 0},
-    {"dotted crotchet and a quaver rest", 0, 360, 360, 480, true, 0},
-    {"dotted quaver and a semiquaver rest", 0, 180, 180, 240, true, 0},
-    {"dotted semiquaver and a demisemiquaver rest", 0, 90, 90, 120, true, 0},
-    {"semiquaver at half its value", 0, 30, 30, 60, true, 0},
-    {"crotchet at two thirds", 0, 160, 160, 240, false, 0},
-    {"sound past the next value", 0, 420, 500, 960, true, 0},
-    {"semibreve from the third beat at seven eighths, in its second bar", 480, 360, 360, 480, true, 480},
-    {"minim from the fourth beat at three quarters, in its second bar", 240, 120, 120, 240, true, 0},
+    {"minim at seven eighths", 0, 420, 420, 960, true, 480, {}},
+    {"minim at seven eighths, tied values preferred", 0, 420, 420, 960, false, 480, {}},
+    {"minim at four fifths, rounded down to a dotted crotchet", 0, 360, 384, 480, true, 480, {}},
+    {"crotchet at five sixths", 0, 180, 200, 240, true, 240, {}},
+    {"dotted crotchet at seven eighths", 0, 300, 315, 480, true, 360, {}},
+    {"staccato semiquaver at three quarters", 0, 45, 45, 60, true, 60, {}},
+    {"minim at seven eighths before the next note's onset", 0, 420, 420, 420, true, 0, {}},
+    {"minim at seven eighths at the end of the bar's room", 0, 420, 420, 450, true, 0, {}},
+    {"dotted crotchet and a quaver rest", 0, 360, 360, 480, true, 0, {}},
+    {"dotted quaver and a semiquaver rest", 0, 180, 180, 240, true, 0, {}},
+    {"dotted semiquaver and a demisemiquaver rest", 0, 90, 90, 120, true, 0, {}},
+    {"semiquaver at half its value", 0, 30, 30, 60, true, 0, {}},
+    {"crotchet at two thirds", 0, 160, 160, 240, false, 0, {}},
+    {"sound past the next value", 0, 420, 500, 960, true, 0, {}},
+    {"semibreve from the third beat at seven eighths, in its second bar", 480, 360, 360, 480, true, 480, {}},
+    {"minim from the fourth beat at three quarters, in its second bar", 240, 120, 120, 240, true, 0, {}},
+    // Read in the points of its beat (2/2: a minim beat read in crotchets, or in quavers where
+    // its onsets lie on them), a note let go before the next point is written up to it.
+    {"marcato crotchet at two thirds in a beat of crotchets", 0, 180, 160, 480, true, 240, {240, 480}},
+    {"staccato crotchet at half on the beat's second crotchet", 0, 120, 119, 240, true, 240, {240, 240}},
+    {"swung staccato off-beat quaver", 0, 90, 71, 240, true, 120, {120, 360}},
+    {"crotchet at two thirds in a beat of quavers", 0, 180, 160, 240, true, 240, {120, 240}},
+    {"off-beat quaver tied over the beat to the bar line", 0, 600, 599, 600, true, 0, {120, 120}},
+    {"quaver held a little past its value", 0, 120, 123, 240, true, 0, {120, 240}},
+    {"staccato quaver at a quarter", 0, 60, 30, 240, true, 0, {120, 240}},
+    {"dotted quaver heard to its written end", 0, 180, 180, 240, true, 0, {120, 240}},
+    {"minim at two thirds over the beat", 0, 360, 320, 960, true, 0, {120, 240}},
 };
 
 class NotesPlayedShort : public ::testing::TestWithParam<PlayedShortCase> {};
 
 TEST_P(NotesPlayedShort, AreWrittenAtTheirValueOnlyWhereTheSilenceIsNoRest) {
     const PlayedShortCase& c = GetParam();
-    EXPECT_EQ(WrittenValueOfNotePlayedShort(c.tiedBefore, c.written, c.heard, c.room, 240, c.dotted), c.value);
+    EXPECT_EQ(WrittenValueOfNotePlayedShort(c.tiedBefore, c.written, c.heard, c.room, 240, c.dotted, c.beat), c.value);
 }
 
 INSTANTIATE_TEST_SUITE_P(Values, NotesPlayedShort, ::testing::ValuesIn(kPlayedShortCases), [](const auto& info) {
