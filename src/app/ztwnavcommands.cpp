@@ -49,13 +49,22 @@ void CZTBaseWnd::RedrawPage() {
 }
 
 void CZTBaseWnd::ShowPageNumber(int page) {
+    bool built = false;
     if (auto* table = m_context->GetBarLayoutTable()) {
         table->LayoutPages(page);
+        // Finding the page laid it out (here or in the walk that looked for the song's end):
+        // its paint draws those lines instead of building them again.
+        built = m_pageWindow && m_pageWindow->TakeBuiltLines(m_context->GetPageCount());
         // Laying out leaves the page's last line current; the ruler shows its first, as the
         // page does at the top.
         if (auto* lines = m_context->GetPageLayout()) {
             lines->SelectRulerAtTick(table->GetPageRange(m_context->GetPageCount()).startTick);
         }
+    }
+    auto* list = GetDisplayList();
+    if (built && list) {
+        list->RedrawPage();
+        return;
     }
     RedrawPage();
 }
