@@ -227,10 +227,11 @@ TEST_F(Navigation, AWidthStepMarksTheSongChangedButAStepPastTheLimitDoesNot) {
     }
 }
 
-// Next Page lays the page out to find it (and the page after, to know whether the song ends
-// there): the page is drawn on those lines, not laid out again, and they are the lines a full
-// rebuild of the page lays out, also on pages that show one block of staves each.
-TEST_F(Navigation, NextPageDrawsThePageOnTheLinesLaidOutToFindIt) {
+// Next Page, Go To End and Go To Start lay the page out to find it (Next Page the page after
+// too, to know whether the song ends there): the page is drawn on those lines, not laid out
+// again, and they are the lines a full rebuild of the page lays out, also on pages that show
+// one block of staves each.
+TEST_F(Navigation, APageFoundIsDrawnOnTheLinesLaidOutToFindIt) {
     AddLateNote();
     // Notes far under and over the lower stave, which make room for themselves, on every page.
     const auto first = FirstNote();
@@ -260,22 +261,34 @@ TEST_F(Navigation, NextPageDrawsThePageOnTheLinesLaidOutToFindIt) {
         }
         return result;
     };
+    // The page the command shows is drawn on the lines found before its paint, and a rebuild
+    // lays it out the same.
+    const auto shows = [&](int command, const std::string& name) {
+        SCOPED_TRACE(name);
+        frame->EvCommand(command, 0);
+        const auto found = Context().GetPageLayout()->GetLines();
+        ASSERT_FALSE(found.empty());
+        owl::TDialogTester::Pump();
+        EXPECT_EQ(Context().GetPageLayout()->GetLines(), found) << "laid out again";
+        const auto shown = layout();
+        Command(cmd::kRefresh);
+        EXPECT_EQ(layout(), shown) << "a rebuild lays the page out otherwise";
+    };
     for (const int paperHeight : {29700, 4000}) {
         SCOPED_TRACE(paperHeight);
         Context().GetPageSize()->SetPaperSize(owl::TSize(21000, paperHeight));
         Context().GetBarLayoutTable()->ClearFrom(0);
         Command(cmd::kGotoStart);
         for (int turn = 1; turn <= 3; ++turn) {
-            frame->EvCommand(cmd::kNextPage, 0);
-            const auto found = Context().GetPageLayout()->GetLines();
-            ASSERT_FALSE(found.empty());
-            owl::TDialogTester::Pump();
-            ASSERT_EQ(PageNumber(), turn + 1);
-            EXPECT_EQ(Context().GetPageLayout()->GetLines(), found) << "turn " << turn << ": laid out again";
-            const auto turned = layout();
-            Command(cmd::kRefresh);
-            EXPECT_EQ(layout(), turned) << "turn " << turn << ": a rebuild lays the page out otherwise";
+            shows(cmd::kNextPage, "next page " + std::to_string(turn));
+            EXPECT_EQ(PageNumber(), turn + 1);
         }
+        // Go To End walks the pages to the song's end, laying out those never laid out.
+        Context().GetBarLayoutTable()->ClearFrom(0);
+        shows(cmd::kGotoEnd, "go to end");
+        Context().GetBarLayoutTable()->ClearFrom(0);
+        shows(cmd::kGotoStart, "go to start");
+        EXPECT_EQ(PageNumber(), 1);
     }
 }
 
