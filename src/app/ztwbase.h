@@ -413,8 +413,11 @@ private:
     void RegisterStaveCommands(const std::function<void(int, std::function<void()>)>& command);
     // Lays out and shows the page (from 1), then redraws it.
     void ShowPageNumber(int page);
-    // The display objects made again, then the whole page painted without erasing.
-    void RedrawPage();
+    // The display objects made again, then the whole page painted without erasing; the page
+    // is laid out again unless its lines were laid out just now (TakeFoundPageLines).
+    void RedrawPage(bool linesLaidOut = false);
+    // Whether the walk to the page shown laid it out: the line list then holds its lines alone.
+    bool TakeFoundPageLines();
     // The page that holds the song's end; 1 for a song without one.
     [[nodiscard]] int LastSongPage() const;
     // Whether LastSongPage() is at most the page, with no more of the song laid out than the

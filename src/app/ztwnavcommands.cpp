@@ -43,21 +43,35 @@ void CZTBaseWnd::RegisterNavCommands(const std::function<void(int, std::function
 
 // ---------------------------------------------------------------- pages
 
-void CZTBaseWnd::RedrawPage() {
-    if (auto* list = GetDisplayList()) list->SetNeedsRebuild(true);
+void CZTBaseWnd::RedrawPage(bool linesLaidOut) {
+    if (auto* list = GetDisplayList()) {
+        // Lines laid out just now stay unless a change since the last paint asks for more.
+        if (linesLaidOut)
+            list->RedrawPage();
+        else
+            list->SetNeedsRebuild(true);
+    }
     if (m_pageWindow) m_pageWindow->Invalidate(false);
 }
 
+bool CZTBaseWnd::TakeFoundPageLines() {
+    // Finding the page laid it out, in the walk along the pages that looked for it or for the
+    // song's end: its paint draws those lines instead of building them again.
+    return m_pageWindow && m_pageWindow->TakeBuiltLines(m_context->GetPageCount());
+}
+
 void CZTBaseWnd::ShowPageNumber(int page) {
+    bool laidOut = false;
     if (auto* table = m_context->GetBarLayoutTable()) {
         table->LayoutPages(page);
+        laidOut = TakeFoundPageLines();
         // Laying out leaves the page's last line current; the ruler shows its first, as the
         // page does at the top.
         if (auto* lines = m_context->GetPageLayout()) {
             lines->SelectRulerAtTick(table->GetPageRange(m_context->GetPageCount()).startTick);
         }
     }
-    RedrawPage();
+    RedrawPage(laidOut);
 }
 
 int CZTBaseWnd::LastSongPage() const {
@@ -98,16 +112,18 @@ void CZTBaseWnd::CmGotoStart() {
     if (!m_pageWindow) return;
     auto* table = m_context->GetBarLayoutTable();
     if (table && m_context->GetPageCount() > 1) table->LayoutPages(1);
+    const bool laidOut = TakeFoundPageLines();
     ScrollToTop(*m_pageWindow);
-    RedrawPage();
+    RedrawPage(laidOut);
 }
 
 void CZTBaseWnd::CmGotoEnd() {
     if (!m_pageWindow) return;
     const int last = LastSongPage();
     if (auto* table = m_context->GetBarLayoutTable()) table->LayoutPages(last);
+    const bool laidOut = TakeFoundPageLines();
     ScrollToBottom(*m_pageWindow);
-    RedrawPage();
+    RedrawPage(laidOut);
 }
 
 void CZTBaseWnd::CmPageUp() {

@@ -177,7 +177,12 @@ void PageWindow::ShowPage(int page) {
     auto* table = m_context->GetBarLayoutTable();
     if (!table) return;
     table->LayoutPages(page);
-    if (auto* list = m_displayList.get()) list->SetNeedsRebuild(true);
+    if (auto* list = m_displayList.get()) {
+        if (TakeBuiltLines(m_context->GetPageCount()))
+            list->RedrawPage();
+        else
+            list->SetNeedsRebuild(true);
+    }
     RepaintNow();
 }
 

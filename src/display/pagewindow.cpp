@@ -467,10 +467,27 @@ void PageWindow::LayOutPage(owl::TDC& dc, bool linesLaidOut) {
 bool PageWindow::ShowsLinesOf(int page) const {
     const auto* lines = m_context->GetPageLayout();
     auto* table = m_context->GetBarLayoutTable();
-    const auto built = m_builder.LastBuilt();
+    const auto& built = m_builder.LastBuilt();
     if (!lines || !table || lines->GetLines().empty()) return false;
     if (built.page != page || built.target != m_context->GetDrawTarget()) return false;
     return lines->GetLines().front()->GetStartTick() == table->GetPageRange(page).startTick;
+}
+
+bool PageWindow::TakeBuiltLines(int page) {
+    auto* lines = m_context->GetPageLayout();
+    const auto* table = m_context->GetBarLayoutTable();
+    const auto& built = m_builder.LastBuilt();
+    if (!lines || !table || built.lines.empty()) return false;
+    if (built.page != page || built.target != m_context->GetDrawTarget()) return false;
+    if (built.lines.front()->GetStartTick() != table->GetPageRange(page).startTick) return false;
+    const auto& held = lines->GetLines();
+    for (const auto& line : built.lines) {
+        if (std::find(held.begin(), held.end(), line) == held.end()) return false;
+    }
+    const auto pageLines = built.lines;
+    lines->Clear();
+    for (const auto& line : pageLines) lines->AddRuler(line);
+    return true;
 }
 
 // ---------------------------------------------------------------- layout
@@ -483,7 +500,13 @@ void PageWindow::ConstructRulers(owl::TDC& dc, int page, int startTick) {
 void PageWindow::ConstructRulers(int page, int startTick) {
     owl::TClientDC dc(*this);
     SetWorld(dc);
+    // Laid out on an empty list, as the paint lays a page out, so that the page shows the
+    // lines as they are built here (a page turn builds its page on the way to it). The other
+    // pages' lines stay, as a walk along the pages has always left them.
+    auto* lines = m_context->GetPageLayout();
+    RulerList::Lines others = lines ? lines->TakeLines() : RulerList::Lines{};
     ConstructRulers(dc, page, startTick);
+    if (lines) lines->PutBack(std::move(others));
 }
 
 int PageWindow::MaxStaveTitleWidth(owl::TDC& dc) {

@@ -146,6 +146,11 @@ public:
     // list holds for it already, laid out on the same terms (a print job keeps the lines it laid
     // out to count its pages): a second layout would give the same lines.
     void DoLaidOutPage(owl::TDC& dc);
+    // Whether the lines built last are the page's, laid out for this output: the page table's
+    // walk to a page builds it (a page turn) on a line list that still holds other pages'
+    // lines. Those go, and the list holds the page's lines alone, as the paint would build
+    // them; the paint that follows a redraw (the display list's RedrawPage) draws on them.
+    bool TakeBuiltLines(int page);
     // Replaces the display list as what the paint lays out and draws; not owned. Null goes
     // back to the display list.
     void SetPageContents(IPageContents* contents) { m_contents = contents; }

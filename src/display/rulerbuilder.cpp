@@ -699,7 +699,7 @@ int RulerBuilder::ReconstructRuler(const std::shared_ptr<Ruler>& line, int start
 }
 
 void RulerBuilder::ConstructRulers(int page, int startTick) {
-    m_lastBuilt = {page, m_context->GetDrawTarget()};
+    m_lastBuilt = {page, m_context->GetDrawTarget(), {}};
     // The ruler shows the screen's lines: a printed page's, put back before any paint, leave
     // it nothing new to draw (a repaint of it after each printed page cost the job its time).
     auto* rulerWindow = m_context->GetRulerWindow();
@@ -820,6 +820,7 @@ void RulerBuilder::ConstructRulers(int page, int startTick) {
         line->SetBottom(y);
         y += titles.below;
         line->SetStaveOffsets(room.Offsets(needs, available, fill));
+        m_lastBuilt.lines.push_back(line);
     }
     holdUpTo(tick);
 }

@@ -5,6 +5,7 @@
 
 #include <functional>
 #include <memory>
+#include <vector>
 
 #include "display/ipagebuilder.h"
 
@@ -34,13 +35,14 @@ public:
     int ReconstructRuler(const std::shared_ptr<Ruler>& line, int startTick) const;
     // Adds as many lines as fit the page to the page's line list and stores the page's range.
     void ConstructRulers(int page, int startTick) override;
-    // The page whose lines were built last (0 before any) and the output they were built
-    // for, whose staves they show.
+    // The page whose lines were built last (0 before any), the output they were built for,
+    // whose staves they show, and the lines, top to bottom.
     struct Built {
         int page = 0;
         int target = 0;
+        std::vector<std::shared_ptr<Ruler>> lines;
     };
-    [[nodiscard]] Built LastBuilt() const { return m_lastBuilt; }
+    [[nodiscard]] const Built& LastBuilt() const { return m_lastBuilt; }
 
 private:
     struct StaveSpan {

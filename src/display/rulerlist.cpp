@@ -80,6 +80,31 @@ void RulerList::RemoveLinesUnder(const Ruler& line) {
     for (const auto& each : stale) RemoveRuler(each);
 }
 
+RulerList::Lines RulerList::TakeLines() {
+    Lines taken = std::move(m_rulers);
+    Clear();
+    return taken;
+}
+
+void RulerList::PutBack(Lines lines) {
+    const auto replaced = [this](const std::shared_ptr<Ruler>& old) {
+        return std::any_of(m_rulers.begin(), m_rulers.end(), [&old](const std::shared_ptr<Ruler>& line) {
+            return line == old || (SharesStaves(*old, *line) && old->GetStartTick() < line->GetEndTick() &&
+                                   line->GetStartTick() < old->GetEndTick());
+        });
+    };
+    std::erase_if(lines, replaced);
+    if (lines.empty()) return;
+    Lines merged;
+    merged.reserve(lines.size() + m_rulers.size());
+    // The lines put back stand before the lines now here that start at the same tick, as
+    // lines added later do.
+    std::merge(lines.begin(), lines.end(), m_rulers.begin(), m_rulers.end(), std::back_inserter(merged),
+               [](const auto& a, const auto& b) { return a->GetStartTick() < b->GetStartTick(); });
+    m_count += static_cast<int>(lines.size());
+    m_rulers = std::move(merged);
+}
+
 std::shared_ptr<Ruler> RulerList::FindRuler(int tick) const {
     const auto found =
         std::find_if(m_rulers.begin(), m_rulers.end(), [tick](const auto& line) { return line->HoldsTick(tick); });

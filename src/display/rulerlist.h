@@ -38,6 +38,11 @@ public:
     // found by tick, and an older one would stand in for the line, placing its objects and
     // measuring its music by a layout that is gone.
     void RemoveLinesUnder(const Ruler& line);
+    // Takes the lines off and answers them, as Clear does.
+    [[nodiscard]] Lines TakeLines();
+    // Puts back lines taken off, but those that the lines now here replace (as
+    // RemoveLinesUnder takes them off); the current line stays.
+    void PutBack(Lines lines);
     [[nodiscard]] std::shared_ptr<Ruler> GetCurrentRuler() const { return m_current; }
     [[nodiscard]] std::shared_ptr<Ruler> FindRuler(int tick) const;
     [[nodiscard]] int GetLineTop(int tick) const;

@@ -3,9 +3,10 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <functional>
 #include <filesystem>
+#include <functional>
 #include <memory>
+#include <optional>
 #include <set>
 #include <string>
 #include <tuple>
@@ -16,8 +17,8 @@
 #include "core/commandids.h"
 #include "core/context.h"
 #include "core/imusictool.h"
-#include "core/isong.h"
 #include "core/ipagesize.h"
+#include "core/isong.h"
 #include "core/iundo.h"
 #include "core/iundomanager.h"
 #include "core/musictooltype.h"
@@ -26,6 +27,7 @@
 #include "display/pagewindow.h"
 #include "display/ruler.h"
 #include "display/rulerlist.h"
+#include "display/rulermark.h"
 #include "notation/lyric.h"
 #include "platform/gdi/clientdc.h"
 #include "platform/gdi/dc.h"
@@ -222,6 +224,71 @@ TEST_F(Navigation, AWidthStepMarksTheSongChangedButAStepPastTheLimitDoesNot) {
         undo->ResetGroup();
         Command(command);
         EXPECT_EQ(undo->IsInGroup(), changed) << command << " from " << from;
+    }
+}
+
+// Next Page, Go To End and Go To Start lay the page out to find it (Next Page the page after
+// too, to know whether the song ends there): the page is drawn on those lines, not laid out
+// again, and they are the lines a full rebuild of the page lays out, also on pages that show
+// one block of staves each.
+TEST_F(Navigation, APageFoundIsDrawnOnTheLinesLaidOutToFindIt) {
+    AddLateNote();
+    // Notes far under and over the lower stave, which make room for themselves, on every page.
+    const auto first = FirstNote();
+    ASSERT_TRUE(first);
+    std::shared_ptr<Stave> lower;
+    for (const auto& stave : *Song()->GetStaveList()) lower = stave;
+    for (int tick = 0; tick < Song()->GetSongEndTime(); tick += 960) {
+        for (const int tone : {12, 100}) {
+            const auto copy = std::dynamic_pointer_cast<MusicObjectImpl>(first->CreateUndoCopy());
+            copy->Incorporate(0, lower, first->GetTrack(), tick, tone);
+        }
+    }
+    owl::TDialogTester::Pump();
+    struct Layout {
+        int start, end, top, bottom;
+        std::vector<RulerMark> marks;
+        std::vector<std::optional<int>> offsets;
+        bool operator==(const Layout&) const = default;
+    };
+    const auto layout = [this] {
+        std::vector<Layout> result;
+        for (const auto& line : Context().GetPageLayout()->GetLines()) {
+            Layout each{line->GetStartTick(), line->GetEndTick(), line->GetTop(),
+                        line->GetBottom(),    line->GetMarks(),   {}};
+            for (const auto& stave : *Song()->GetStaveList()) each.offsets.push_back(line->GetStaveOffset(*stave));
+            result.push_back(std::move(each));
+        }
+        return result;
+    };
+    // The page the command shows is drawn on the lines found before its paint, and a rebuild
+    // lays it out the same.
+    const auto shows = [&](int command, const std::string& name) {
+        SCOPED_TRACE(name);
+        frame->EvCommand(command, 0);
+        const auto found = Context().GetPageLayout()->GetLines();
+        ASSERT_FALSE(found.empty());
+        owl::TDialogTester::Pump();
+        EXPECT_EQ(Context().GetPageLayout()->GetLines(), found) << "laid out again";
+        const auto shown = layout();
+        Command(cmd::kRefresh);
+        EXPECT_EQ(layout(), shown) << "a rebuild lays the page out otherwise";
+    };
+    for (const int paperHeight : {29700, 4000}) {
+        SCOPED_TRACE(paperHeight);
+        Context().GetPageSize()->SetPaperSize(owl::TSize(21000, paperHeight));
+        Context().GetBarLayoutTable()->ClearFrom(0);
+        Command(cmd::kGotoStart);
+        for (int turn = 1; turn <= 3; ++turn) {
+            shows(cmd::kNextPage, "next page " + std::to_string(turn));
+            EXPECT_EQ(PageNumber(), turn + 1);
+        }
+        // Go To End walks the pages to the song's end, laying out those never laid out.
+        Context().GetBarLayoutTable()->ClearFrom(0);
+        shows(cmd::kGotoEnd, "go to end");
+        Context().GetBarLayoutTable()->ClearFrom(0);
+        shows(cmd::kGotoStart, "go to start");
+        EXPECT_EQ(PageNumber(), 1);
     }
 }
 

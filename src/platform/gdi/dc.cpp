@@ -3,6 +3,7 @@
 #include <QFontMetricsF>
 #include <QImage>
 #include <QPaintDevice>
+#include <QPaintEngine>
 
 #include <algorithm>
 #include <cmath>
@@ -188,8 +189,31 @@ public:
         m_painter->setFont(font);
         m_settings->font = font;
     }
+    // A pen to draw text in: text takes only the pen's colour, so a pen of that colour already
+    // set stays (a PDF writer would write the pen again, and a new graphics state where a line's
+    // pen of no width gives way to a text's).
+    void SetTextPen(const QColor& colour, bool decorated) {
+        const auto& current = m_settings->pen;
+        if (!decorated && current && current->style() != Qt::NoPen && current->brush().style() == Qt::SolidPattern &&
+            current->color() == colour)
+            return;
+        SetPen(QPen(colour));
+    }
     // Whether device units are the picture's pixels (no document painter's own transform).
     bool OnDevicePixels() const { return m_settings->base.isIdentity(); }
+    // The font at scale times its size, made once for the painter.
+    QRawFont ScaledFont(const QRawFont& font, double scale) {
+        auto& fonts = m_settings->scaledFonts;
+        for (const auto& known : fonts) {
+            if (known.scale == scale && known.font == font) return known.scaled;
+        }
+        constexpr std::size_t kCapacity = 16;
+        if (fonts.size() >= kCapacity) fonts.clear();
+        QRawFont scaled = font;
+        scaled.setPixelSize(font.pixelSize() * scale);
+        fonts.push_back({font, scale, scaled});
+        return scaled;
+    }
 
 private:
     void Start() {
@@ -933,6 +957,12 @@ UINT TDC::GetBoundsRect(TRect& rect, UINT flags) {
 
 namespace {
 
+// Whether the context writes a PDF file (a printer's, or a file printed to).
+bool WritesPdf(const HDC__& dc) {
+    const QPaintEngine* engine = dc.painter ? dc.painter->paintEngine() : nullptr;
+    return engine && engine->type() == QPaintEngine::Pdf;
+}
+
 // The box that the text's glyphs ink, in the text's local frame, with a pixel to spare.
 QRectF InkBounds(const TextLayout& layout, double left, double baseline, bool evenlySpaced) {
     QRectF bounds;
@@ -1053,8 +1083,16 @@ bool TDC::ExtTextOut(int x, int y, UINT options, const TRect* rect, const char* 
     const bool opaqueBox = rect && (options & ETO_OPAQUE);
     const bool clippedBox = rect && (options & ETO_CLIPPED);
     const QRect box = rect ? ToDeviceRect(s, rect->left, rect->top, rect->right, rect->bottom) : QRect();
-    Painter painter(*m_handle, QPainter::CompositionMode_SourceOver, opaqueBox ? QTransform() : transform,
-                    clippedBox ? &box : nullptr);
+    // A PDF writer starts a new graphics state at every change of the transform, which a frame
+    // of each text's own would be: there a symbol's glyphs are placed in device units, in the
+    // font scaled to the device, and the page keeps one transform. A picture draws them as
+    // before, in the text's frame (a font at another size rasterises differently).
+    const double scale = std::abs(ScaleY(s));
+    const bool inDeviceUnits = symbol && evenlySpaced && !layout.shaped->glyphs.empty() && !opaqueBox &&
+                               s.bkMode == TRANSPARENT && s.fontData.lfEscapement == 0 && scale > 0 &&
+                               std::abs(ScaleX(s)) == scale && WritesPdf(*m_handle);
+    Painter painter(*m_handle, QPainter::CompositionMode_SourceOver,
+                    opaqueBox || inDeviceUnits ? QTransform() : transform, clippedBox ? &box : nullptr);
     if (!painter) return false;
     QRect changed;
     if (opaqueBox) {
@@ -1090,7 +1128,7 @@ bool TDC::ExtTextOut(int x, int y, UINT options, const TRect* rect, const char* 
         drawSet(target);
     };
     painter.SetFont(layout.font);
-    painter.SetPen(textColour);
+    painter.SetTextPen(textColour, layout.font.underline() || layout.font.strikeOut() || layout.font.overline());
     // Symbols reach far beyond the font's cell (a clef above it, a flag below): their own ink
     // bounds hold them.
     const QRectF inked = symbol ? InkBounds(layout, left, baseline, evenlySpaced).united(cell)
@@ -1098,7 +1136,16 @@ bool TDC::ExtTextOut(int x, int y, UINT options, const TRect* rect, const char* 
     // Only a picture's pixels take a symbol as ink; a printer or a PDF file draws it as it is,
     // without the clip, key and glyph places the ink needs.
     const bool onPicture = dynamic_cast<QImage*>(painter->device()) != nullptr;
-    if (symbol && s.bkMode == TRANSPARENT && onPicture) {
+    if (inDeviceUnits) {
+        const QPointF start = origin + QPointF(left, baseline) * scale;
+        for (QGlyphRun run : layout.shaped->glyphs) {
+            QList<QPointF> positions = run.positions();
+            for (QPointF& at : positions) at *= scale;
+            run.setPositions(positions);
+            run.setRawFont(painter.ScaledFont(run.rawFont(), scale));
+            painter->drawGlyphRun(start, run);
+        }
+    } else if (symbol && s.bkMode == TRANSPARENT && onPicture) {
         gdi::InkKey key;
         key.text = layout.shaped;
         if (!evenlySpaced) key.advances = layout.advances;

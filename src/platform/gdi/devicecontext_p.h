@@ -8,6 +8,7 @@
 #include <QImage>
 #include <QPainter>
 #include <QPen>
+#include <QRawFont>
 #include <QRegion>
 #include <QTransform>
 
@@ -79,6 +80,14 @@ struct PainterSettings {
     std::optional<QPen> pen;
     std::optional<QBrush> brush;
     std::optional<QFont> font;
+    // The music fonts at the sizes their glyphs are written in device units (a PDF page):
+    // scaling a font makes a font engine, which a page must not pay for each glyph.
+    struct ScaledFont {
+        QRawFont font;
+        double scale = 1;
+        QRawFont scaled;
+    };
+    std::vector<ScaledFont> scaledFonts;
 };
 
 // Told the device rectangle that a drawing call changed (a window shows it at once).

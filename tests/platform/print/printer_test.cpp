@@ -3,6 +3,10 @@
 
 #include <gtest/gtest.h>
 
+#include <QByteArray>
+
+#include <cstring>
+
 #include <filesystem>
 #include <fstream>
 #include <regex>
@@ -12,6 +16,7 @@
 #include <vector>
 
 #include "platform/dialogs/modalwatch.h"
+#include "platform/gdi/font.h"
 #include "platform/gdi/printdc.h"
 #include "platform/kit/dialogtester.h"
 #include "platform/kit/window.h"
@@ -250,6 +255,71 @@ std::pair<int, int> PngSize(const std::string& png) {
         return value;
     };
     return {word(16), word(20)};
+}
+
+// The drawing of a page's content streams, inflated.
+std::string PageDrawing(const std::string& pdf) {
+    std::string drawing;
+    const std::regex stream("/FlateDecode[^>]*>>\\s*stream\\r?\\n");
+    for (auto it = std::sregex_iterator(pdf.begin(), pdf.end(), stream); it != std::sregex_iterator(); ++it) {
+        const std::size_t start = static_cast<std::size_t>(it->position() + it->length());
+        const std::size_t end = pdf.find("endstream", start);
+        if (end == std::string::npos) continue;
+        QByteArray packed(4, '\0');
+        // qUncompress reads the inflated size first (big-endian); a guess large enough will do.
+        packed[1] = '\x40';
+        packed.append(pdf.data() + start, static_cast<qsizetype>(end - start));
+        const QByteArray inflated = qUncompress(packed);
+        if (inflated.contains(" Tj")) drawing += inflated.toStdString();
+    }
+    return drawing;
+}
+
+int Occurrences(const std::string& text, const std::regex& pattern) {
+    return static_cast<int>(
+        std::distance(std::sregex_iterator(text.begin(), text.end(), pattern), std::sregex_iterator()));
+}
+
+// A printed page draws each note head in the music font beside the stem's line: the PDF writer
+// writes a new transform, and the pen and brush again, at every change of the transform, so the
+// glyphs are placed on the page in its own units, as text that stays text.
+TEST_F(PrintFixture, MusicGlyphsAreWrittenOnThePageWithoutATransformOfTheirOwn) {
+    constexpr int kHeads = 40;
+    struct HeadsPrintout : PagePrintout {
+        void PrintPage(int, owl::TRect&, unsigned) override {
+            owl::TDC& dc = *GetPrintDC();
+            // Page units of 1/50 mm on 1200 dots to the inch, as the score prints.
+            dc.SetMapMode(MM_ANISOTROPIC);
+            dc.SetWindowExt(owl::TSize(1270, 1270));
+            dc.SetViewportExt(owl::TSize(1200, 1200));
+            LOGFONTA description{};
+            description.lfHeight = -529;
+            description.lfCharSet = SYMBOL_CHARSET;
+            std::strncpy(description.lfFaceName, "ZTW Symbols", LF_FACESIZE - 1);
+            const owl::TFont music(description);
+            dc.SelectObject(static_cast<HFONT>(music));
+            dc.SetTextAlign(TA_LEFT | TA_BASELINE);
+            dc.SetBkMode(TRANSPARENT);
+            for (int i = 0; i < kHeads; ++i) {
+                const int x = 1500 + 200 * i;
+                dc.TextOut(owl::TPoint(x, 5000), "\x01");
+                dc.MoveTo(x + 50, 5000);
+                dc.LineTo(x + 50, 4600);
+            }
+        }
+        double scale = 1200.0 / 1270;
+    } heads;
+    heads.lastPage = 1;
+    printer.GetSetup().OutputFile = pdf.string();
+    ASSERT_TRUE(printer.Print(nullptr, heads, false));
+    const std::string drawing = PageDrawing(ReadFile(pdf));
+    EXPECT_EQ(Occurrences(drawing, std::regex(" Tj")), kHeads) << "every head is text";
+    EXPECT_LE(Occurrences(drawing, std::regex(" cm\\n")), 2) << "the sheet's transform, not one per head";
+    // The first head where its point falls on the device, within a rounding of the writer's.
+    std::smatch first;
+    ASSERT_TRUE(std::regex_search(drawing, first, std::regex("(-?[0-9.]+) (-?[0-9.]+) Td")));
+    EXPECT_NEAR(std::stod(first[1]), 1500 * heads.scale, 0.05);
+    EXPECT_NEAR(-std::stod(first[2]), 5000 * heads.scale, 0.05);
 }
 
 TEST_F(PrintFixture, OnePageDrawnAsAPictureOfTheSheetAsAPrinterWouldGetIt) {
