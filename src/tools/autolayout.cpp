@@ -2615,6 +2615,18 @@ void AutoLayout::ChangeClefsForShortPassages() {
         std::optional<int> runStart;
         int runOwn = kTrebleClef;
         int runBeyond = 0;
+        // The onsets just before, in the bar and from one of its beats, that the other clef
+        // writes as well as the stave's own: a run takes the other clef from the first of them,
+        // as a line rises into the passage (a viola climbing from the top of its stave), not at
+        // its first far head. From a beat, so that the clef stands before a beamed group, not
+        // among its heads.
+        std::optional<int> leadStart;
+        const auto onABeat = [&](int tick) {
+            if (!m_meter) return false;
+            const int barStart = m_meter->BarToTime(m_meter->TimeToBar(tick));
+            const int beat = m_meter->GetBeatLengthAt(barStart);
+            return beat > 0 && (tick - barStart) % beat == 0;
+        };
         const auto close = [&](std::optional<int> next) {
             const int start = *std::exchange(runStart, std::nullopt);
             if (runBeyond < kFarWeightOfAPassage) return;
@@ -2651,10 +2663,19 @@ void AutoLayout::ChangeClefsForShortPassages() {
                 continue;
             }
             if (runStart) close(tick);
+            const bool leads = leadStart && m_meter->TimeToBar(*leadStart) == m_meter->TimeToBar(tick) && own == runOwn;
             if (beyond > 0) {
-                runStart = tick;
+                runStart = leads ? *leadStart : tick;
                 runOwn = own;
                 runBeyond = beyond;
+                leadStart.reset();
+                continue;
+            }
+            if (!goesOn || (!leads && !onABeat(tick))) {
+                leadStart.reset();
+            } else if (!leads) {
+                leadStart = tick;
+                runOwn = own;
             }
         }
         if (runStart) close(std::nullopt);

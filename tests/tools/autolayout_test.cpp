@@ -2128,7 +2128,9 @@ TEST_F(AutoLayoutShortClefs, ASweepRightAfterAPassageKeepsThePassagesClef) {
 }
 
 // A sweep up from the foot of a bass stave to far above a treble stave: the treble clef takes
-// it up to its top, where an octave line writes what lies beyond the treble's ledger lines.
+// it up to its top, where an octave line writes what lies beyond the treble's ledger lines. The
+// clef stands where the sweep first lies beyond three ledger lines, not among the beamed notes
+// of the beat before.
 TEST_F(AutoLayoutShortClefs, ASweepFromABassStaveToFarAboveTheTrebleKeepsTheTrebleClef) {
     world.stave->SetStaveType(1);
     Played({.tick = 0, .tone = 20, .duration = 960});
@@ -2141,6 +2143,24 @@ TEST_F(AutoLayoutShortClefs, ASweepFromABassStaveToFarAboveTheTrebleKeepsTheTreb
         return dynamic_cast<const HighOctaveRegion*>(entry.second.get()) != nullptr;
     });
     EXPECT_EQ(lines, 1);
+}
+
+// A viola climbing over its alto stave into a passage far above it takes the treble clef where
+// its bar starts, as the line rises, not at the passage's first far note; the alto comes back
+// where the music returns.
+TEST_F(AutoLayoutShortClefs, AViolaClimbingIntoAPassageTakesTheTrebleWhereItsBarStarts) {
+    world.stave->SetStaveType(2);
+    for (int tick = 0; tick < 960; tick += 240) Played({.tick = tick, .tone = 35});
+    Played({.tick = 960, .tone = 43, .duration = 360});
+    Played({.tick = 1320, .tone = 44, .duration = 120});
+    Played({.tick = 1440, .tone = 45});
+    Played({.tick = 1680, .tone = 49});
+    for (const auto& [tick, tone] : {std::pair{1920, 50}, {2160, 49}, {2400, 50}, {2640, 44}}) Played({.tick = tick, .tone = tone});
+    Played({.tick = 2880, .tone = 35, .duration = 960});
+    AutoLayoutArgs args = NothingOn();
+    args.AutoOrient = true;
+    Run(args);
+    EXPECT_EQ(Clefs(), "960:0 2880:2 ");
 }
 
 INSTANTIATE_TEST_SUITE_P(
