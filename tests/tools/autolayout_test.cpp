@@ -67,6 +67,15 @@ protected:
         engine->ConnectProgress([this](const std::string& text) { texts.push_back(text); });
         EXPECT_EQ(engine->Run(), 0);
     }
+    // The clefs of the song, "tick:type " each.
+    std::string Clefs() const {
+        std::ostringstream text;
+        for (const auto& [key, entry] : *world.song->GetKeySigList()) {
+            if (const auto* clef = dynamic_cast<const CClef*>(entry.get()))
+                text << clef->GetTick() << ":" << clef->GetClefType() << " ";
+        }
+        return text.str();
+    }
     // The notation of one stave (and track), or of all when none is given.
     std::string Notation(const Stave* only = nullptr, const Track* track = nullptr) const {
         std::ostringstream out;
@@ -2022,12 +2031,7 @@ TEST_F(AutoLayoutTest, APassageBeyondThreeLedgerLinesTakesTheOtherClef) {
     AutoLayoutArgs args = NothingOn();
     args.AutoOrient = true;
     Run(args);
-    std::ostringstream clefs;
-    for (const auto& [key, entry] : *world.song->GetKeySigList()) {
-        if (const auto* clef = dynamic_cast<const CClef*>(entry.get()))
-            clefs << clef->GetTick() << ":" << clef->GetClefType() << " ";
-    }
-    EXPECT_EQ(clefs.str(), "960:1 2880:0 ");
+    EXPECT_EQ(Clefs(), "960:1 2880:0 ");
     // Under the bass clef the low notes stand below its middle line: stems up.
     EXPECT_EQ(Notation().substr(Notation().find("n960"), 12), "n960:24/240u");
     world.song->Undo();
@@ -2048,12 +2052,7 @@ TEST_F(AutoLayoutTest, AViolasPassageFarAboveTheAltoClefTakesTheTreble) {
     AutoLayoutArgs args = NothingOn();
     args.AutoOrient = true;
     Run(args);
-    std::ostringstream clefs;
-    for (const auto& [key, entry] : *world.song->GetKeySigList()) {
-        if (const auto* clef = dynamic_cast<const CClef*>(entry.get()))
-            clefs << clef->GetTick() << ":" << clef->GetClefType() << " ";
-    }
-    EXPECT_EQ(clefs.str(), "960:0 1920:2 ");
+    EXPECT_EQ(Clefs(), "960:0 1920:2 ");
 }
 
 // Two or three notes on the fourth ledger line read better on it than between two clef
@@ -2081,17 +2080,7 @@ struct ShortClefCase {
     std::vector<int> heads = {};
 };
 
-class AutoLayoutShortClefs : public AutoLayoutTest, public ::testing::WithParamInterface<ShortClefCase> {
-protected:
-    std::string Clefs() const {
-        std::ostringstream text;
-        for (const auto& [key, entry] : *world.song->GetKeySigList()) {
-            if (const auto* clef = dynamic_cast<const CClef*>(entry.get()))
-                text << clef->GetTick() << ":" << clef->GetClefType() << " ";
-        }
-        return text.str();
-    }
-};
+class AutoLayoutShortClefs : public AutoLayoutTest, public ::testing::WithParamInterface<ShortClefCase> {};
 
 TEST_P(AutoLayoutShortClefs, ASweepFromFarBelowATrebleStaveTakesTheBassClefForItsLowNotes) {
     const ShortClefCase& c = GetParam();
