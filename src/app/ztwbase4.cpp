@@ -403,10 +403,9 @@ bool CZTBaseWnd::SaveSong() {
         return SaveSongAsOffering(offered) && !m_context->GetUndoManager()->IsInGroup();
     };
     if (path.empty()) return savedThrough(path);
-    const auto type = zt::io::FileTypeByExtension(path);
     // A song opened from a MIDI or an older file has no direct save.
-    if (type == zt::io::kMidiFileType || type == zt::io::kNativeFileType) return savedThrough(OfferedSongFile(path));
-    if (type != zt::io::kZtwFileType) {
+    if (const fs::path offered = OfferedSongFile(path); offered != path) return savedThrough(offered);
+    if (zt::io::FileTypeByExtension(path) != zt::io::kZtwFileType) {
         ::MessageBox(this, "Zentavo cannot save to " + path.string() + ". Use Save as to choose a \".ztw\" file",
                      Caption(), MB_ICONERROR);
         return false;
