@@ -335,6 +335,7 @@ int AutoLayout::Run() {
     const RunTupletsInForce tuplets(m_tupletSpans);
     ClearMarks();
     MarkSelection();
+    RememberPitches();
     if (options.ConcatenateNotes) {
         Announce("Concatenating tied notes...");
         // The merging only takes objects out, of the song and the selection at once: the
@@ -378,6 +379,8 @@ int AutoLayout::Run() {
     }
     // Quantising alone can carry a note's tie past where it is heard to end, as the splitting can.
     if ((options.VisualQuantise || options.AutoSplit) && DropSilentTails()) GatherWorkingSet(false);
+    // Before the octave lines, which write notes an octave from their pitch and keep their sound.
+    KeepPitches();
     if (options.AutoRest) {
         Announce("Clearing old rests...");
         ClearOldRests();
@@ -426,6 +429,7 @@ int AutoLayout::Run() {
     m_walks.reset();
     m_working.reset();
     m_tupletSpans.clear();
+    m_pitches.clear();
     return 0;
 }
 

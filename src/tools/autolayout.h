@@ -21,6 +21,7 @@
 
 class DurationNameTable;
 class GlobalList;
+class KeySigList;
 class MusicObjectImpl;
 class ISong;
 class Note;
@@ -339,6 +340,13 @@ private:
     };
     [[nodiscard]] std::vector<SilentTail> FindSilentTails(Walk notes) const;
     bool DropSilentTails();
+    // Every note sounds after the run the pitch it sounded before, whatever the cuts, moves and
+    // joins did to the signs before it in its bar (autolayoutpitches.cpp).
+    using PitchPlace = std::tuple<const Stave*, int, int>;
+    [[nodiscard]] static PitchPlace PlaceOf(const Note& note);
+    void RememberPitches();
+    void KeepPitches();
+    void KeepPitch(Note& note, int sounding, const KeySigList& keys);
     // A note let go a little before its value ends (a minim played at 7/8, a staccato
     // semiquaver at 3/4) is written at that value and heard as played, not as a shorter value
     // tied on with a rest too small to count; a real rest after it stays. A staccato or marcato
@@ -427,6 +435,8 @@ private:
     const std::unordered_set<int>* m_voiceBars = nullptr;
     // The song's tuplets, those the run writes included.
     TupletSpans m_tupletSpans;
+    // The pitch of each note laid out, by its stave, step and the tick it is heard to start.
+    std::map<PitchPlace, int> m_pitches;
     // Objects that left the selection during the step, held until it ends.
     std::vector<std::shared_ptr<MusicObjectImpl>> m_leavingSelection;
 };

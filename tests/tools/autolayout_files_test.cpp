@@ -10,6 +10,7 @@
 #include <map>
 #include <memory>
 #include <optional>
+#include <set>
 #include <span>
 #include <utility>
 #include <sstream>
@@ -117,6 +118,15 @@ struct ImportedFile {
                 out << "r" << rest->GetTick() << ":" << rest->GetGlyph() << " ";
         }
         return out.str();
+    }
+    // Each note's pitch by where it is heard to start, tied pieces left out: what plays.
+    std::set<std::pair<int, int>> Heard() const {
+        std::set<std::pair<int, int>> heard;
+        for (const auto& [key, entry] : *Song()->GetNoteList()) {
+            if (const auto* note = dynamic_cast<const Note*>(entry.get()); note && !note->GetTieLeft())
+                heard.emplace(note->GetTick() + note->GetPlayStartOffset(), note->GetPitch());
+        }
+        return heard;
     }
     int Rests() const {
         int rests = 0;
@@ -285,6 +295,19 @@ TEST(AutoLayoutFile, SwungAnticipationsAreNoMinimTriplets) {
 // score has it: bar 4's marcato crotchets with crotchet rests; the trombones' quaver, staccato
 // off-beat quaver, quaver rest and off-beat quaver tied over the beat; the trumpet's staccato
 // crotchet in a beat of crotchets, then a beat of quavers; staccato crotchets before a tuplet.
+// A B natural tied into a bar of E flat major, then a B flat; a grace F sharp, then an F: each
+// plays the pitch it was played at, whatever the signs before it in its bar.
+TEST(AutoLayoutFile, EveryNoteKeepsThePitchItWasPlayedAt) {
+    for (const char* name : {"kept-pitches.mid", "minuet-played.mid", "triplets-played.mid", "brassed-up-opening.mid",
+                             "held-inner-voice-played.mid", "swung-anticipations-swung.mid"}) {
+        SCOPED_TRACE(name);
+        ImportedFile piece(name);
+        const auto played = piece.Heard();
+        piece.LayOut();
+        EXPECT_EQ(piece.Heard(), played);
+    }
+}
+
 TEST(AutoLayoutFile, SwungNotesPlayedShortAreWrittenAtTheirValues) {
     ImportedFile piece("brassed-up-opening.mid");
     piece.LayOut();
