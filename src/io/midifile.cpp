@@ -55,6 +55,7 @@
 #include "notes/sysex.h"
 #include "platform/kit/windefs.h"
 #include "song/globallist.h"
+#include "song/itimesig.h"
 #include "song/keysiglist.h"
 #include "song/musicobjectimpl.h"
 #include "song/notelist.h"
@@ -308,6 +309,15 @@ bool MidiFile::Passes(MidiFilterFlag flag) const {
 
 bool MidiFile::PassesTrackChoice(MidiFilterFlag flag) const {
     return m_filter == nullptr || (m_filter->HasTrackChoice() && m_filter->Test(flag));
+}
+
+// A signature that restates the one in force, as an engraving program writes one again where it
+// plays a repeat through, changes no bar: drawn, it would have a reader look for a new metre.
+bool MidiFile::RestatesTimeSig(int tick, int numerator, int denominator) const {
+    if (tick <= 0) return false;
+    const auto inForce = m_song->GetGlobalList()->GetTimeSigAt(tick - 1);
+    const auto* fields = dynamic_cast<const zt::ITimeSig*>(inForce.get());
+    return fields && fields->GetNumerator() == numerator && fields->GetDenominator() == denominator;
 }
 
 bool MidiFile::PassesStaveChoice(MidiFilterFlag flag) const {
@@ -1049,6 +1059,10 @@ void MidiFile::HandleMeta(const SmfEvent& event, TrackImport& state) {
             break;
         }
         const int denominator = 1 << data[1];
+        if (RestatesTimeSig(state.tick, data[0], denominator)) {
+            log("Time Signature - restates the one in force, ignored ");
+            break;
+        }
         auto made =
             CreateTimeSig(zt::ModelServices{m_context, m_song, m_context->GetNotifier(), m_context->GetUndoManager()},
                           state.tick, data[0], denominator, false);
@@ -1096,7 +1110,13 @@ void MidiFile::HandleKeySignature(const SmfEvent& event, TrackImport& state) {
     // One event is one key signature however many staves it is put on; one that only changes
     // the signatures this import put at its tick is not counted again.
     bool added = false;
+    // A signature that restates the key in force changes no note: drawn, it would stand mid-line
+    // as a change of key (an engraving program writes it again where it plays a repeat through).
+    const auto restates = [&](const KeySigList& keys, const std::shared_ptr<Stave>& stave) {
+        return state.tick > 0 && keys.GetKeyAt(state.tick - 1, stave) == key;
+    };
     auto add = [&](int slot) {
+        if (restates(*m_song->GetKeySigList(), state.staves[static_cast<std::size_t>(slot)])) return;
         auto made =
             CreateKeySig(zt::ModelServices{m_context, m_song, m_context->GetNotifier(), m_context->GetUndoManager()},
                          state.staves[static_cast<std::size_t>(slot)], state.tick, key);
@@ -1105,10 +1125,12 @@ void MidiFile::HandleKeySignature(const SmfEvent& event, TrackImport& state) {
     };
     if (state.index == 0) {
         for (int k = 0; k < state.staveCount; ++k) add(k);
-        auto copy =
-            CreateKeySig(zt::ModelServices{m_context, m_song, m_context->GetNotifier(), m_context->GetUndoManager()},
-                         {}, state.tick, key);
-        m_firstTrackKeySigs->Add(copy, 2);
+        if (!restates(*m_firstTrackKeySigs, {})) {
+            m_firstTrackKeySigs->Add(
+                CreateKeySig(zt::ModelServices{m_context, m_song, m_context->GetNotifier(), m_context->GetUndoManager()},
+                             {}, state.tick, key),
+                2);
+        }
     } else {
         add(state.staveIndex < state.staveCount ? state.staveIndex : 0);
     }

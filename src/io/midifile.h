@@ -218,6 +218,7 @@ private:
     [[nodiscard]] bool Passes(MidiFilterFlag flag) const;
     [[nodiscard]] bool PassesTrackChoice(MidiFilterFlag flag) const;
     [[nodiscard]] bool PassesStaveChoice(MidiFilterFlag flag) const;
+    [[nodiscard]] bool RestatesTimeSig(int tick, int numerator, int denominator) const;
     void Count(const std::string& kind) { ++m_counts[kind]; }
     // Whether the import goes on after the progress was told it reached that file track.
     bool GoesOn(std::size_t track);

@@ -711,8 +711,12 @@ TEST(MidiImportTest, ATempoOrSignatureReplacingOneAtItsTickIsCountedOnce) {
         {"one tick, two tracks", {{0, 0, 0x51, crotchetsOf120}, {1, 0, 0x51, crotchetsOf60}}, 1, 0, 0},
         {"two time signatures at one tick", {{0, 0, 0x58, threeFour}, {0, 0, 0x58, sixEight}}, 0, 1, 0},
         {"time signatures at two ticks", {{0, 0, 0x58, threeFour}, {0, 96, 0x58, sixEight}}, 0, 2, 0},
+        // As a repeat played through writes them again: they change no bar and no note.
+        {"a time signature restating the one in force", {{0, 0, 0x58, threeFour}, {0, 96, 0x58, threeFour}}, 0, 1, 0},
         {"two key signatures at one tick", {{0, 0, 0x59, gMajor}, {0, 0, 0x59, dMajor}}, 0, 0, 1},
         {"key signatures at two ticks", {{0, 0, 0x59, gMajor}, {0, 96, 0x59, dMajor}}, 0, 0, 2},
+        {"a key signature restating the one in force", {{0, 0, 0x59, gMajor}, {0, 96, 0x59, gMajor}}, 0, 0, 1},
+        {"the key of the first track restated on a later one", {{0, 0, 0x59, gMajor}, {1, 96, 0x59, gMajor}}, 0, 0, 1},
     };
     for (const auto& c : cases) {
         ImportWorld world;
