@@ -119,6 +119,10 @@ int KeySpelling::DegreeOfSemitone(const KeyRecord& key, int s) {
     return SpelledStep(key.key, tonic + s) - SpelledStep(key.key, tonic);
 }
 
+int KeySpelling::SignOfPitch(const KeyRecord& key, int tone, int pitch) {
+    return AccidentalFromOffset(pitch - ToneToPitch(key, {tone, kNaturalKind}));
+}
+
 ToneAndSharpOrFlat KeySpelling::MoveBySteps(const KeyRecord& key, const ToneAndSharpOrFlat& tone, int steps) {
     const int step = tone.tone + steps;
     const int offset = AccidentalOffset(tone.sharpOrFlat);

@@ -56,6 +56,9 @@ public:
     static int KeyAccidentalOfDegree(const KeyRecord& key, int d);
 
     static int ToneToPitch(const KeyRecord& key, const ToneAndSharpOrFlat& tone);
+    // The sign that makes the step sound the pitch in the key, whatever the signs before it;
+    // kNotAnAccidentalKind where the pitch is more than a double sign from the step.
+    static int SignOfPitch(const KeyRecord& key, int tone, int pitch);
     // Spells a pitch in the key, with an accidental only where the signature does not
     // already give the pitch; never a double accidental.
     static ToneAndSharpOrFlat PitchToTone(const KeyRecord& key, int pitch);

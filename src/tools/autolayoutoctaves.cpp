@@ -96,15 +96,6 @@ bool TiedFrom(const Onset& onset) {
     return std::any_of(onset.notes.begin(), onset.notes.end(), [](const Note* note) { return note->GetTieLeft(); });
 }
 
-// The explicit sign that makes the written step sound the pitch in the key; none where the step
-// is more than a double sign from it.
-std::optional<int> SignFor(const KeyRecord& key, int tone, int pitch) {
-    const int natural = KeySpelling::ToneToPitch(key, ToneAndSharpOrFlat(tone, kNaturalKind));
-    const int offset = pitch - natural;
-    if (offset < -2 || offset > 2) return std::nullopt;
-    return KeySpelling::AccidentalFromOffset(offset);
-}
-
 // A stretch of a stave under a line written by this run.
 struct Written {
     int start;
@@ -163,8 +154,8 @@ void WriteOctaveLine(const ISong& song, const ModelServices& services, Stave& st
     for (const auto& [note, pitch] : heard) {
         const int shift = shiftOf(*note);
         if (note->GetPitch() + shift == pitch) continue;
-        const auto sign = SignFor(keys.GetKeyAt(note->GetTick(), self), note->GetTone(), pitch - shift);
-        if (sign) note->SetToneAndSharpOrFlat(ToneAndSharpOrFlat(note->GetTone(), *sign));
+        const int sign = KeySpelling::SignOfPitch(keys.GetKeyAt(note->GetTick(), self), note->GetTone(), pitch - shift);
+        if (sign != kNotAnAccidentalKind) note->SetToneAndSharpOrFlat(ToneAndSharpOrFlat(note->GetTone(), sign));
     }
     const auto track = onsets.front()->notes.front()->GetTrackLink();
     if (side.direction > 0)

@@ -127,9 +127,7 @@ void AutoLayout::KeepPitch(Note& note, int sounding, const KeySigList& keys) {
         pitch = at->second;
     }
     if (pitch == kNoPitch || sounding == pitch) return;
-    const KeyRecord key = keys.GetKeyAt(note.GetTick(), note.GetStave());
-    const int natural = KeySpelling::ToneToPitch(key, ToneAndSharpOrFlat(note.GetTone(), kNaturalKind));
-    const int sign = KeySpelling::AccidentalFromOffset(pitch - natural);
+    const int sign = KeySpelling::SignOfPitch(keys.GetKeyAt(note.GetTick(), note.GetStave()), note.GetTone(), pitch);
     if (sign != kNotAnAccidentalKind) note.SetToneAndSharpOrFlat(ToneAndSharpOrFlat(note.GetTone(), sign));
 }
 
