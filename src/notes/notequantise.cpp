@@ -9,6 +9,7 @@
 #include <boost/log/trivial.hpp>
 
 #include "core/icontext.h"
+#include "core/keyspelling.h"
 #include "core/isong.h"
 #include "core/logsource.h"
 #include "core/notelengths.h"
@@ -17,6 +18,7 @@
 #include "notes/tie.h"
 #include "song/globallist.h"
 #include "song/iconnector.h"
+#include "song/keysiglist.h"
 #include "song/notelist.h"
 
 namespace {
@@ -175,6 +177,13 @@ std::vector<std::shared_ptr<Note>> Note::TieOverBarLines() {
     const GlobalList* globals = song ? song->GetGlobalList() : nullptr;
     if (!globals) return pieces;
     const int crotchet = song->GetCrotchetDuration();
+    const int firstBarLine = globals->BarToTime(globals->TimeToBar(GetTick(), crotchet) + 1, crotchet);
+    const int end = GetTick() + m_duration;
+    if (firstBarLine <= GetTick() || firstBarLine >= end) return pieces;
+    // A piece takes the note's sign into the bars it enters, where a note of its step without a
+    // sign of its own would sound it: each keeps the pitch it had, as the pieces keep the note's.
+    const int pitch = GetPitch();
+    const auto after = StepNotesSounding(*song, firstBarLine, globals->BarToTime(globals->TimeToBar(end - 1, crotchet) + 1, crotchet));
     for (auto piece = pieces.back(); piece;) {
         const int start = piece->GetTick();
         const int barEnd = globals->BarToTime(globals->TimeToBar(start, crotchet) + 1, crotchet);
@@ -183,7 +192,33 @@ std::vector<std::shared_ptr<Note>> Note::TieOverBarLines() {
         piece = piece->SplitAt(barEnd, false);
         if (piece) pieces.push_back(piece);
     }
+    for (std::size_t i = 1; i < pieces.size(); ++i) pieces[i]->KeepSounding(*song, pitch, false);
+    for (const auto& [note, sounding] : after) note->KeepSounding(*song, sounding, true);
     return pieces;
+}
+
+std::vector<std::pair<std::shared_ptr<Note>, int>> Note::StepNotesSounding(const ISong& song, int first, int end) const {
+    std::vector<std::pair<std::shared_ptr<Note>, int>> found;
+    const auto stave = GetStave();
+    const NoteList* notes = song.GetNoteList();
+    if (!stave || !notes || end <= first) return found;
+    notes->ForEachNoteTick(*stave, first, end - 1, false, [&](int tick) {
+        notes->ForEachNoteAt(tick, *stave, [&](const NoteList::Entry& entry) {
+            auto note = std::dynamic_pointer_cast<Note>(entry);
+            if (note && note.get() != this && note->GetTone() == GetTone()) found.emplace_back(note, note->GetPitch());
+            return true;
+        });
+        return true;
+    });
+    return found;
+}
+
+void Note::KeepSounding(const ISong& song, int pitch, bool showSign) {
+    if (GetPitch() == pitch || !song.GetKeySigList()) return;
+    const int sign = KeySpelling::SignOfPitch(song.GetKeySigList()->GetKeyAt(GetTick(), GetStave()), GetTone(), pitch);
+    if (sign == kNotAnAccidentalKind) return;
+    SetToneAndSharpOrFlat(ToneAndSharpOrFlat(GetTone(), sign));
+    if (showSign) SetShowAccidental(true);
 }
 
 std::vector<std::shared_ptr<Note>> Note::TiedPartners(bool right) const {

@@ -21,7 +21,6 @@
 
 class DurationNameTable;
 class GlobalList;
-class KeySigList;
 class MusicObjectImpl;
 class ISong;
 class Note;
@@ -346,7 +345,7 @@ private:
     [[nodiscard]] static PitchPlace PlaceOf(const Note& note);
     void RememberPitches();
     void KeepPitches();
-    void KeepPitch(Note& note, int sounding, const KeySigList& keys);
+    void KeepPitch(Note& note, int sounding, const ISong& song);
     // A note let go a little before its value ends (a minim played at 7/8, a staccato
     // semiquaver at 3/4) is written at that value and heard as played, not as a shorter value
     // tied on with a rest too small to count; a real rest after it stays. A staccato or marcato

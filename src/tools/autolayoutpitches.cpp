@@ -107,28 +107,27 @@ void AutoLayout::RememberPitches() {
 void AutoLayout::KeepPitches() {
     const auto song = LockSong(zt::ThisLine());
     if (!song || m_pitches.empty() || !song->GetKeySigList() || !m_meter) return;
-    const KeySigList& keys = *song->GetKeySigList();
-    PitchWalk walk(keys, [this](int tick) { return BarAt(tick); });
+    PitchWalk walk(*song->GetKeySigList(), [this](int tick) { return BarAt(tick); });
     // In list order: a note given back its pitch writes its sign for the later notes of its bar.
     for (const auto& [key, entry] : *song->GetNoteList()) {
         if (entry->GetKind() != Note::kKind) continue;
         auto& note = static_cast<Note&>(*entry);
-        if (note.IsSelected() && HasPitch(note)) KeepPitch(note, walk.PitchOf(note), keys);
+        if (note.IsSelected() && HasPitch(note)) KeepPitch(note, walk.PitchOf(note), *song);
         walk.Passed(note);
     }
     m_pitches.clear();
 }
 
-void AutoLayout::KeepPitch(Note& note, int sounding, const KeySigList& keys) {
+void AutoLayout::KeepPitch(Note& note, int sounding, const ISong& song) {
     int pitch = kNoPitch;
-    if (const Note* from = TiedFrom(note); from && from->GetTone() == note.GetTone()) {
+    const Note* from = TiedFrom(note);
+    if (from && from->GetTone() == note.GetTone()) {
         pitch = from->GetPitch();
     } else if (const auto at = m_pitches.find(PlaceOf(note)); at != m_pitches.end()) {
         pitch = at->second;
     }
-    if (pitch == kNoPitch || sounding == pitch) return;
-    const int sign = KeySpelling::SignOfPitch(keys.GetKeyAt(note.GetTick(), note.GetStave()), note.GetTone(), pitch);
-    if (sign != kNotAnAccidentalKind) note.SetToneAndSharpOrFlat(ToneAndSharpOrFlat(note.GetTone(), sign));
+    // The sign of a tied piece is the note's, carried by the tie.
+    if (pitch != kNoPitch && sounding != pitch) note.KeepSounding(song, pitch, !from);
 }
 
 }  // namespace zt

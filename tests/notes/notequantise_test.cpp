@@ -122,6 +122,26 @@ TEST_F(NoteQuantiseTest, TieOverBarLinesCutsAtEachBarLineItCrosses) {
     }
 }
 
+// A note without a sign of its own sounds the sign written before it on its step in its bar: an
+// F sharp cut at the bar line takes its sharp into the next bar, and an F played later in that
+// bar keeps its pitch with a natural shown. An F that sounds sharp by an earlier sign keeps the
+// sharp in its piece past the bar line. (F is step 38 in C major.)
+TEST_F(NoteQuantiseTest, NotesKeepTheirPitchWhenAPieceCrossesIntoTheirBar) {
+    NoteWorld fresh{kCrotchet480, 480};
+    auto sharp = fresh.Listed({.tick = 960, .tone = 38, .sharpOrFlat = kSharpKind, .duration = 480});
+    auto held = fresh.Listed({.tick = 1440, .tone = 38, .sharpOrFlat = kNoAccidentalKind, .duration = 960});
+    auto later = fresh.Listed({.tick = 2400, .tone = 38, .sharpOrFlat = kNoAccidentalKind, .duration = 480});
+    ASSERT_EQ(held->GetPitch(), 66);
+    ASSERT_EQ(later->GetPitch(), 65);
+    fresh.NextOperation();
+    const auto pieces = held->TieOverBarLines();
+    ASSERT_EQ(pieces.size(), 2u);
+    EXPECT_EQ(pieces[1]->GetPitch(), 66);
+    EXPECT_EQ(later->GetPitch(), 65);
+    EXPECT_EQ(later->GetSharpOrFlat(), kNaturalKind);
+    EXPECT_TRUE(later->GetShowAccidental());
+}
+
 TEST_F(NoteQuantiseTest, QuantiseSnapsToTheGrid) {
     struct Case {
         int tick, duration;
