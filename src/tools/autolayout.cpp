@@ -2903,7 +2903,20 @@ void AutoLayout::BeamNotes() {
     });
 }
 
+bool AutoLayout::ClefChangesBetween(const Note& before, const Note& after) const {
+    const auto stave = after.GetStave();
+    return stave && MiddleLine(*stave, before.GetTick()) != MiddleLine(*stave, after.GetTick());
+}
+
 void AutoLayout::BeamGroup(const NoteGroup& group) {
+    // A beam's ends are steps of one clef: over a clef change it runs away from the heads drawn
+    // in the other. The group is beamed in two there, unless a part would be a lone flagged note.
+    for (std::size_t i = 2; i + 1 < group.size(); ++i) {
+        if (!ClefChangesBetween(*group[i - 1], *group[i])) continue;
+        BeamGroup(NoteGroup(group.begin(), group.begin() + static_cast<std::ptrdiff_t>(i)));
+        BeamGroup(NoteGroup(group.begin() + static_cast<std::ptrdiff_t>(i), group.end()));
+        return;
+    }
     std::shared_ptr<ITieable> followed;
     const auto finish = [](const std::shared_ptr<ITieable>& beam) {
         if (auto* line = dynamic_cast<IBeam*>(beam.get())) line->ComputeGeometry();

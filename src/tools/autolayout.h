@@ -402,6 +402,7 @@ private:
     void FlipHeadsInChord(const NoteGroup& chord);
     void SetAccidentals();
     void BeamNotes();
+    [[nodiscard]] bool ClefChangesBetween(const Note& before, const Note& after) const;
     void BeamGroup(const NoteGroup& group);
     void SetBeamOrientations();
     // Each tuplet's mark goes to the side its notes' stems point to, once the stems are set.

@@ -303,6 +303,17 @@ TEST_F(AutoLayoutTest, BeamsFollowTheBeatAndTheirStemsTheMiddleLine) {
     EXPECT_EQ(texts.back(), "Setting beam orientations...");
 }
 
+// A clef change among a beat's semiquavers (treble to bass at the third): the beam's ends are
+// steps of one clef, so the beat is beamed in two, each under its own clef.
+TEST_F(AutoLayoutTest, ABeamEndsAtAClefChange) {
+    world.song->AddToList(CreateClef(world.Services(), world.stave, 120, 1));
+    for (int tick : {0, 60, 120, 180}) Played({.tick = tick, .tone = 33, .duration = 60});
+    AutoLayoutArgs args = NothingOn();
+    args.AutoBeam = true;
+    Run(args);
+    EXPECT_EQ(CountBeams(), 2);
+}
+
 // A broken chord as a prelude plays it, a quaver rest then G C E G C E in semiquavers (treble
 // stave, middle line step 41): each beat's beam takes one direction, set by the note farthest
 // from the middle line, and its line stands beyond every head it carries.
