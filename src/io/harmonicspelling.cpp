@@ -302,6 +302,21 @@ int StepNext(const Lines& lines, const SpeltNote& note) {
     return 0;
 }
 
+// 1 where a note's line passes through it by semitones on its way up, -1 on its way down: a
+// chromatic passing note, a sharp on the way up and a flat on the way down whatever sounds with
+// it (F, F sharp, G over an E flat chord; A, A sharp, B in the right hand over a left hand's
+// B flat). Only a note its line plays alone, once, between single notes: a chord that its
+// line repeats, or strikes with other keys, is harmony.
+int PassesThrough(const Lines& lines, const SpeltNote& note) {
+    const auto place = lines.Find(note.line, note.tick);
+    if (place.at == place.begin || place.at + 1 >= place.end) return 0;
+    const auto before = lines.Chord(place.at - 1);
+    const auto after = lines.Chord(place.at + 1);
+    if (lines.Chord(place.at).size() != 1 || before.size() != 1 || after.size() != 1) return 0;
+    const int step = after.front().pitch - note.pitch;
+    return std::abs(step) == 1 && note.pitch - before.front().pitch == step ? step : 0;
+}
+
 // The spelling a note's line gives it: the one that makes the move it makes next the plain
 // interval of its size, a second for a step, a minor third for three semitones (a leading tone,
 // a chromatic step rising to the note above or falling to the one below, not an augmented
@@ -358,6 +373,7 @@ public:
           m_unspelt(notes.size()),
           m_open(notes.size()),
           m_movable(notes.size()),
+          m_passing(notes.size()),
           m_order(OrderBy(notes, [](const SpeltNote& note) { return note.part; })),
           m_lines(LinesOf(notes)) {
         for (std::size_t i = 0; i < notes.size(); ++i) {
@@ -369,11 +385,23 @@ public:
             const int degree = fifth - notes[i].key.key;
             m_movable[i] = !offTheScale && twoSpellings && (fifth < -1 || fifth > kNaturalFifths) &&
                            degree >= kFirstMovableDegree && degree <= kLastMovableDegree;
+            // A chromatic passing note is its line's.
+            if (m_open[i] && IsBlackKey(notes[i].pitch)) {
+                if (const int through = PassesThrough(m_lines, notes[i]); through != 0) {
+                    const int upper = UpperFifth(notes[i].pitch);
+                    m_spelt[i] = SpellingAt(notes[i].pitch, through > 0 ? upper : upper - 12);
+                    m_open[i] = 0;
+                    m_passing[i] = 1;
+                }
+            }
         }
         m_unspelt = m_open;
     }
 
-    [[nodiscard]] bool AnyOpen() const { return std::find(m_open.begin(), m_open.end(), 1) != m_open.end(); }
+    [[nodiscard]] bool AnyOpen() const {
+        return std::find(m_open.begin(), m_open.end(), 1) != m_open.end() ||
+               std::find(m_passing.begin(), m_passing.end(), 1) != m_passing.end();
+    }
 
     // Each chord in turn. `settled` weighs the chords again once every key has a spelling, with
     // the spellings of the chords after them.
@@ -409,6 +437,8 @@ private:
     // Keys of the scale that the key signature spells with a sign, but for its tonic, dominant
     // and subdominant: C sharp in D major may be D flat where its chord clearly asks for it.
     std::vector<char> m_movable;
+    // Chromatic passing notes off the scale, spelt by their lines alone.
+    std::vector<char> m_passing;
     std::vector<std::size_t> m_order;
     Lines m_lines;
     // Keys that the chords leave open, for their lines to decide.
@@ -477,7 +507,11 @@ void ChordSpeller::GatherFixed(std::size_t first, std::size_t end, int soundsTil
     m_fixed.clear();
     m_heard.clear();
     auto addFixed = [&](std::size_t i) {
-        if (!m_unspelt[i]) m_fixed.push_back(FifthOf(m_spelt[i], m_notes[i].pitch));
+        // A chromatic passing note that stops before the chord does is no part of it: a right
+        // hand's A sharp going from A to B over a left hand's B flat. A longer one is harmony: a
+        // bass G, G sharp, A, each held a bar under the other parts' notes.
+        if (m_unspelt[i] || (m_passing[i] && m_notes[i].end < soundsTill)) return;
+        m_fixed.push_back(FifthOf(m_spelt[i], m_notes[i].pitch));
     };
     // A black key off the scale that stopped before the chord is heard in it while the chord
     // lasts no longer than the time since: struck again in the chord, it keeps the name its own
@@ -488,7 +522,7 @@ void ChordSpeller::GatherFixed(std::size_t first, std::size_t end, int soundsTil
     for (const std::size_t i : m_sounding) {
         if (m_notes[i].end > tick) {
             addFixed(i);
-        } else if (IsBlackKey(m_notes[i].pitch) && IsWrittenAccidental(m_spelt[i].sharpOrFlat) &&
+        } else if (IsBlackKey(m_notes[i].pitch) && IsWrittenAccidental(m_spelt[i].sharpOrFlat) && !m_passing[i] &&
                    KeyOf(i) != m_chord.end()) {
             m_heard.push_back(FifthOf(m_spelt[i], m_notes[i].pitch));
         }

@@ -3,9 +3,14 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
+#include <cstdlib>
 #include <fstream>
+#include <iterator>
 #include <map>
 #include <set>
+#include <string>
+#include <vector>
 
 #include "core/config.h"
 #include "core/context.h"
@@ -35,6 +40,7 @@
 #include "support/log_capture.h"
 #include "support/smf_bytes.h"
 #include "support/song_world.h"
+#include "support/source_tree.h"
 #include "support/temp_dir.h"
 #include "support/user_dialogs.h"
 
@@ -1122,6 +1128,8 @@ TEST(MidiImportTest, BlackKeysAreSpeltByTheirChordAndTheirLine) {
         {"G minor, then E flat minor to the end in D major", 2,
          {{0, 8, 50}, {0, 8, 67}, {0, 8, 70}, {0, 8, 74}, {8, 16, 51}, {8, 16, 63}, {8, 16, 66}, {8, 16, 70}}, false,
          {{51, kFlatKind}, {63, kFlatKind}, {66, kFlatKind}, {70, kFlatKind}}},
+        {"F, F sharp, G over a held E flat and B flat", -3,
+         {{0, 16, 51}, {0, 16, 58}, {0, 4, 63}, {4, 4, 65}, {8, 4, 66}, {12, 4, 67}}, false, {{66, kSharpKind}}},
     };
     for (const auto& c : cases) {
         ImportWorld world;
@@ -1136,6 +1144,55 @@ TEST(MidiImportTest, BlackKeysAreSpeltByTheirChordAndTheirLine) {
         std::multiset<int> played;
         for (const auto& note : c.notes) played.insert(note.key);
         EXPECT_EQ(pitches, played) << c.what;
+    }
+}
+
+// A note's name as it is written: its letter and its signs, B flat as "Bb".
+std::string NameOf(const Note& note) {
+    constexpr std::array<int, 7> kSemitones = {0, 2, 4, 5, 7, 9, 11};
+    const int tone = note.GetTone();
+    const int letter = ((tone % 7) + 7) % 7;
+    const int octave = (tone - letter) / 7;
+    const int alter = note.GetPitch() - 12 * octave - kSemitones[static_cast<std::size_t>(letter)];
+    const auto signs = static_cast<std::size_t>(std::abs(alter));
+    return std::string(1, "CDEFGAB"[letter]) + std::string(signs, alter > 0 ? '#' : 'b');
+}
+
+// A fixture of tests/io/data/spelling imported.
+void LoadSpellingFixture(ImportWorld& world, const std::string& file) {
+    std::ifstream in(zt::test::SourceTree() / "tests/io/data/spelling" / file, std::ios::binary);
+    EXPECT_TRUE(world.Load(SmfBytes{std::istreambuf_iterator<char>(in), {}}).success) << file;
+}
+
+// Bars of real pieces, named as their engravings name them (sounding names): a rag's A sharp
+// passing from A up to B in the right hand over the left hand's B flat (bar 11 of a rag typeset
+// here).
+TEST(MidiImportTest, RealBarsAreSpeltAsTheirEngravingsSpellThem) {
+    struct Case {
+        const char* file;
+        int semiquaver;  // from the file's start
+        int pitch;
+        const char* names;  // of the notes there, one for each
+    };
+    const Case cases[] = {
+        {"cakewalk-rag-bar-11.mid", 2, 82, "A#"},
+        {"cakewalk-rag-bar-11.mid", 2, 58, "Bb"},
+    };
+    std::map<std::string, std::map<std::pair<int, int>, std::string>> files;
+    for (const auto& c : cases) {
+        if (!files.contains(c.file)) {
+            ImportWorld world;
+            LoadSpellingFixture(world, c.file);
+            auto& names = files[c.file];
+            const int semiquaver = world.Song()->GetCrotchetDuration() / 4;
+            for (const auto& note : world.Notes<Note>()) {
+                auto& text = names[{note->GetTick() / semiquaver, note->GetPitch()}];
+                text += (text.empty() ? "" : " ") + NameOf(*note);
+            }
+        }
+        const auto& names = files[c.file];
+        const auto found = names.find({c.semiquaver, c.pitch});
+        EXPECT_EQ(found != names.end() ? found->second : "none", c.names) << c.file << " " << c.semiquaver;
     }
 }
 
