@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <bit>
 #include <climits>
 #include <cstdlib>
 #include <cstdint>
@@ -423,6 +424,12 @@ private:
     // where it does not step. A line's step outweighs a passing chord: G sharp on its way down
     // A, G sharp, F sharp, E stays G sharp against a D sounding over it.
     [[nodiscard]] int SecondToNext(const SpeltNote& note) const;
+    // An augmented sixth chord or a diminished seventh, known by where a note of it goes, spelt
+    // as such: see SpellByResolution.
+    void SpellByResolution(std::size_t first, std::size_t end, int tick);
+    // Whether a note of pitch class `pc` struck at m_order[first..end), or sounding at `tick`,
+    // rises a semitone with the next notes its line plays.
+    [[nodiscard]] bool RisesASemitone(int pc, std::size_t first, std::size_t end, int tick) const;
     [[nodiscard]] std::vector<OpenKey>::iterator KeyOf(std::size_t i) {
         const int pc = zt::FloorMod(m_notes[i].pitch, 12);
         return std::find_if(m_chord.begin(), m_chord.end(), [pc](const OpenKey& o) { return o.pitchClass == pc; });
@@ -546,6 +553,113 @@ void ChordSpeller::GatherFixed(std::size_t first, std::size_t end, int soundsTil
     }
 }
 
+bool ChordSpeller::RisesASemitone(int pc, std::size_t first, std::size_t end, int tick) const {
+    // The next thing its line plays holds the key a semitone above and not the one below.
+    auto rises = [&](std::size_t i) {
+        const SpeltNote& note = m_notes[i];
+        if (zt::FloorMod(note.pitch, 12) != pc) return false;
+        const auto place = m_lines.Find(note.line, note.tick);
+        if (place.at + 1 >= place.end) return false;
+        const auto next = m_lines.Chord(place.at + 1);
+        auto has = [&](int key) {
+            return std::any_of(next.begin(), next.end(), [key](const LineNote& n) { return n.pitch == key; });
+        };
+        return has(note.pitch + 1) && !has(note.pitch - 1);
+    };
+    for (std::size_t k = first; k < end; ++k) {
+        if (rises(m_order[k])) return true;
+    }
+    return std::any_of(m_sounding.begin(), m_sounding.end(),
+                       [&](std::size_t i) { return m_notes[i].end > tick && rises(i); });
+}
+
+// Two chords that the nearest spellings get wrong, known by where they go. An augmented sixth
+// (A flat, C, E flat, F sharp in C major; the Italian without the E flat, the French with D in
+// its place) sounds as A flat 7, but its F sharp rises to G: a key, the major third above it and
+// the minor seventh, with at most the fifth or the augmented fourth beside, whose seventh rises
+// a semitone next is spelt from the lowest key up, the seventh an augmented sixth. The lowest
+// key, the sixth degree of a major or a minor key, takes its name from five fifths below the
+// major key's tonic to six above: A flat, not G sharp, in C. A diminished seventh is four keys a minor
+// third apart, any of which may be its root; the one that rises a semitone next is its leading
+// tone, and the others stack in minor thirds over it: D, F, A flat, C flat going to E flat. Where
+// two keys of it rise, or none, it is left to the nearest spellings. Keys spelt already keep
+// their names: a chord they spell otherwise is left alone too.
+void ChordSpeller::SpellByResolution(std::size_t first, std::size_t end, int tick) {
+    constexpr int kSemitones = 12;
+    // The chord's pitch classes, and the spellings of those spelt already (a pitch class spelt
+    // two ways says nothing).
+    unsigned keys = 0;
+    std::array<int, kSemitones> fixedFifth{};
+    fixedFifth.fill(INT_MIN);
+    unsigned twoWays = 0;
+    for (const OpenKey& key : m_chord) keys |= 1U << key.pitchClass;
+    for (const int fifth : m_fixed) {
+        const int pc = zt::FloorMod(7 * fifth, kSemitones);
+        auto& known = fixedFifth[static_cast<std::size_t>(pc)];
+        if (known != INT_MIN && known != fifth) twoWays |= 1U << pc;
+        known = fifth;
+        keys |= 1U << pc;
+    }
+    auto bit = [&](int pc) { return 1U << zt::FloorMod(pc, kSemitones); };
+    const int keyOfMusic = m_chord.front().centre - 2;
+    // The place of `pc` spelt already, else its place in [from, from + 12).
+    auto placeOf = [&](int pc, int from) {
+        const int known = fixedFifth[static_cast<std::size_t>(zt::FloorMod(pc, kSemitones))];
+        if (known != INT_MIN) return known;
+        const int upper = UpperFifth(pc);
+        return upper - kSemitones * zt::FloorDiv(upper - from, kSemitones);
+    };
+    // The places of the chord's keys by pitch class, relative to one of them.
+    std::array<int, kSemitones> target{};
+    target.fill(INT_MIN);
+    bool found = false;
+    for (int low = 0; low < kSemitones && !found; ++low) {
+        // Lowest key, major third, augmented fourth, fifth, augmented sixth: fifths 0, 4, 6, 1, 10.
+        constexpr std::array<std::pair<int, int>, 5> kAugmentedSixth = {{{0, 0}, {4, 4}, {6, 6}, {7, 1}, {10, 10}}};
+        unsigned allowed = 0;
+        for (const auto& [semitones, fifths] : kAugmentedSixth) allowed |= bit(low + semitones);
+        const unsigned needed = bit(low) | bit(low + 4) | bit(low + 10);
+        if ((keys & needed) != needed || (keys & ~allowed) != 0 ||
+            !RisesASemitone((low + 10) % kSemitones, first, end, tick))
+            continue;
+        const int lowest = placeOf(low, keyOfMusic - 5);
+        for (const auto& [semitones, fifths] : kAugmentedSixth)
+            target[static_cast<std::size_t>((low + semitones) % kSemitones)] = lowest + fifths;
+        found = true;
+    }
+    if (!found && std::popcount(keys) >= 3) {
+        for (int third = 0; third < 3; ++third) {
+            const unsigned diminished = bit(third) | bit(third + 3) | bit(third + 6) | bit(third + 9);
+            if ((keys & ~diminished) != 0) continue;
+            int root = -1;
+            for (int pc = third; pc < kSemitones; pc += 3) {
+                if ((keys & bit(pc)) == 0 || !RisesASemitone(pc, first, end, tick)) continue;
+                if (root >= 0) return;
+                root = pc;
+            }
+            if (root < 0) return;
+            // A leading tone lies five fifths above the key it leads to, a degree of the scale or
+            // one raised: D, E flat's; C sharp, D minor's. Its name lies from a fifth below the
+            // major key's tonic to ten fifths above.
+            const int place = placeOf(root, keyOfMusic - 1);
+            for (int k = 0; k < 4; ++k) target[static_cast<std::size_t>((root + 3 * k) % kSemitones)] = place - 3 * k;
+            found = true;
+        }
+    }
+    if (!found) return;
+    // Only where every key spelt already agrees, and every open key can take its place.
+    for (int pc = 0; pc < kSemitones; ++pc) {
+        const auto at = static_cast<std::size_t>(pc);
+        if ((twoWays & bit(pc)) != 0) return;
+        if (fixedFifth[at] != INT_MIN && fixedFifth[at] != target[at]) return;
+    }
+    for (const OpenKey& key : m_chord) {
+        const int place = target[static_cast<std::size_t>(key.pitchClass)];
+        if (place != key.upper && place != key.upper - kSemitones) return;
+    }
+    for (OpenKey& key : m_chord) key.upperChosen = target[static_cast<std::size_t>(key.pitchClass)] == key.upper;
+}
+
 void ChordSpeller::SpellChords(bool settled) {
     m_sounding.clear();
     for (std::size_t first = 0; first < m_order.size();) {
@@ -560,6 +674,7 @@ void ChordSpeller::SpellChords(bool settled) {
             // A key sounding alone is its line's to spell.
             if ((!m_fixed.empty() || !m_heard.empty() || m_chord.size() > 1) && m_chord.size() <= kLongestOpenChord)
                 ChooseNearest(m_chord, m_fixed, m_heard);
+            SpellByResolution(first, end, tick);
             for (std::size_t k = first; k < end; ++k) {
                 const std::size_t i = m_order[k];
                 if (m_joined[k - first] == 0) continue;
