@@ -47,6 +47,13 @@ constexpr int kLeadingToneOfMinor = 8;
 // A third: a wider leap from a black key is as often augmented or diminished (the diminished
 // seventh of a minor key) as not.
 constexpr int kLongestPlainLeap = 4;
+// A black key that its line reaches from signs of one side, and leaves for them, by plain
+// intervals only under that side's name outweighs the chord it sounds in, as five steps of its
+// line: a cello's B flat, A flat, E flat under C sharp and E.
+constexpr int kBetweenSigns = 5;
+// A white key off the scale that its line reaches and leaves by plain intervals only under one
+// name weighs that name as two steps of its line.
+constexpr int kWhiteKeyBetween = 2;
 
 int NaturalOf(int tone) {
     return 12 * zt::FloorDiv(tone, 7) + kLetterSemitone[static_cast<std::size_t>(zt::FloorMod(tone, 7))];
@@ -424,6 +431,12 @@ private:
     // where it does not step. A line's step outweighs a passing chord: G sharp on its way down
     // A, G sharp, F sharp, E stays G sharp against a D sounding over it.
     [[nodiscard]] int SecondToNext(const SpeltNote& note) const;
+    // What the notes of its line before and after a key (past repeats of it, each spelt already)
+    // say of its name together: 1 where only its sharper name reaches both by plain intervals (a
+    // second for a step, a third, a fourth or a fifth for a leap), -1 where only its flatter one
+    // does, else 0. With `signsBeside`, only where both are named with signs of that side too
+    // (B flat, A flat, E flat in a cello's line).
+    [[nodiscard]] int LineVotes(const SpeltNote& note, bool signsBeside) const;
     // An augmented sixth chord or a diminished seventh, known by where a note of it goes, spelt
     // as such: see SpellByResolution.
     void SpellByResolution(std::size_t first, std::size_t end, int tick);
@@ -486,9 +499,16 @@ int ChordSpeller::GatherChord(std::size_t first, std::size_t end, bool settled) 
                                                      std::nullopt, ofTheScale, kept});
             }
             soundsTill = std::max(soundsTill, note.end);
-            // A white key's step says nothing: B natural falls to B flat as often as C flat
-            // does. A key of the scale keeps its name on its line.
-            if (!ofTheScale && IsBlackKey(note.pitch)) key->stepsUp += settled ? SecondToNext(note) : StepNext(m_lines, note);
+            // A key of the scale keeps its name on its line. A white key's next step alone says
+            // nothing, B natural falls to B flat as often as C flat does; the notes on both sides
+            // of it do where they agree: F, E, C in a bass under A flat and E flat, not F flat.
+            if (ofTheScale) continue;
+            if (IsBlackKey(note.pitch)) {
+                key->stepsUp +=
+                    settled ? SecondToNext(note) + kBetweenSigns * LineVotes(note, true) : StepNext(m_lines, note);
+            } else {
+                key->stepsUp += kWhiteKeyBetween * LineVotes(note, false);
+            }
         }
     }
     return soundsTill;
@@ -506,6 +526,49 @@ int ChordSpeller::SecondToNext(const SpeltNote& note) const {
         return upper ? (*upper ? kOutweighsAChord : -kOutweighsAChord) : 0;
     }
     return 0;
+}
+
+int ChordSpeller::LineVotes(const SpeltNote& note, bool signsBeside) const {
+    constexpr int kFifth = 7;
+    constexpr int kTritone = 6;
+    const auto place = m_lines.Find(note.line, note.tick);
+    // The note a group of the line reaches from this one: a step, else a single note a fifth or
+    // less away; nothing where it repeats the note or says nothing.
+    auto neighbour = [&](std::size_t k) -> std::optional<LineNote> {
+        const auto chord = m_lines.Chord(k);
+        const StepTo step = StepIn(chord, note.pitch);
+        if (step.kind == StepTo::kStep) return step.note;
+        if (step.kind == StepTo::kNone && chord.size() == 1) {
+            const int leap = std::abs(chord.front().pitch - note.pitch);
+            if (leap <= kFifth && leap != kTritone) return chord.front();
+        }
+        return std::nullopt;
+    };
+    auto repeats = [&](std::size_t k) { return StepIn(m_lines.Chord(k), note.pitch).kind == StepTo::kRepeat; };
+    // 1 for the sharper name, -1 for the flatter; 0 where the neighbour says nothing.
+    auto vote = [&](std::optional<LineNote> found) {
+        if (!found || m_unspelt[found->index]) return 0;
+        const auto upper = PlainIntervalTo(note.pitch, *found, m_spelt);
+        if (!upper) return 0;
+        const int side = *upper ? 1 : -1;
+        const int fifth = FifthOf(m_spelt[found->index], found->pitch);
+        const int signs = fifth > kNaturalFifths ? 1 : (fifth < -1 ? -1 : 0);
+        return !signsBeside || signs == side ? side : 0;
+    };
+    std::optional<LineNote> before;
+    for (std::size_t k = place.at; k-- > place.begin && k + kRepeatsLookedPast >= place.at;) {
+        if (repeats(k)) continue;
+        before = neighbour(k);
+        break;
+    }
+    std::optional<LineNote> after;
+    for (std::size_t k = place.at + 1; k < place.end && k <= place.at + kRepeatsLookedPast; ++k) {
+        if (repeats(k)) continue;
+        after = neighbour(k);
+        break;
+    }
+    const int side = vote(before);
+    return side == vote(after) ? side : 0;
 }
 
 void ChordSpeller::GatherFixed(std::size_t first, std::size_t end, int soundsTill) {

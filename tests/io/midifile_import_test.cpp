@@ -1145,6 +1145,8 @@ TEST(MidiImportTest, BlackKeysAreSpeltByTheirChordAndTheirLine) {
          {{59, kFlatKind}}},
         {"F, F sharp, G over a held E flat and B flat", -3,
          {{0, 16, 51}, {0, 16, 58}, {0, 4, 63}, {4, 4, 65}, {8, 4, 66}, {12, 4, 67}}, false, {{66, kSharpKind}}},
+        {"F, E, C under a held A flat and E flat in A flat major: E, not F flat", -4,
+         {{0, 12, 68}, {0, 12, 75}, {0, 4, 53}, {4, 4, 52}, {8, 4, 48}}, false, {{52, kNaturalKind}}},
     };
     for (const auto& c : cases) {
         ImportWorld world;
@@ -1230,10 +1232,13 @@ TEST(MidiImportTest, ChromaticChordsAreSpeltAsTheEngravingSpellsThem) {
     }));
 }
 
-// Bars of real pieces, named as their engravings name them (sounding names): an Italian sixth
-// G, B, E sharp going to G, A sharp, C sharp, F sharp in D major (Marc Sabatella's "Reunion",
-// CC BY 3.0, bars 14-15); a rag's A sharp passing from A up to B in the right hand over the left
-// hand's B flat (bar 11 of a rag typeset here).
+// Bars of real pieces, named as their engravings name them (sounding names): a brass piece's
+// trombone and tuba E under an A flat and an E flat, reached from F and C and going on to C
+// (James Thistlewood's "Brassed Up", CC BY-SA 4.0, bar 9); a cello's A flat between B flat and
+// E flat under the violins' C sharp and the viola's E (his "Dynamic Strings", CC BY-SA 4.0,
+// bars 17-19); an Italian sixth G, B, E sharp going to G, A sharp, C sharp, F sharp in D major
+// (Marc Sabatella's "Reunion", CC BY 3.0, bars 14-15); a rag's A sharp passing from A up to B
+// in the right hand over the left hand's B flat (bar 11 of a rag typeset here).
 TEST(MidiImportTest, RealBarsAreSpeltAsTheirEngravingsSpellThem) {
     struct Case {
         const char* file;
@@ -1242,6 +1247,13 @@ TEST(MidiImportTest, RealBarsAreSpeltAsTheirEngravingsSpellThem) {
         const char* names;  // of the notes there, one for each
     };
     const Case cases[] = {
+        {"brassed-up-bar-9.mid", 8, 52, "E E"},
+        {"brassed-up-bar-9.mid", 8, 56, "Ab"},
+        {"brassed-up-bar-9.mid", 12, 52, "E"},
+        {"dynamic-strings-bars-17-19.mid", 24, 44, "Ab"},
+        {"dynamic-strings-bars-17-19.mid", 24, 64, "E"},
+        {"dynamic-strings-bars-17-19.mid", 24, 73, "C# C#"},
+        {"dynamic-strings-bars-17-19.mid", 32, 39, "Eb"},
         {"reunion-bars-14-15.mid", 12, 77, "E#"},
         {"reunion-bars-14-15.mid", 16, 70, "A#"},
         {"reunion-bars-14-15.mid", 16, 73, "C#"},
