@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <bit>
 #include <climits>
 #include <cstdlib>
 #include <cstdint>
@@ -46,6 +47,13 @@ constexpr int kLeadingToneOfMinor = 8;
 // A third: a wider leap from a black key is as often augmented or diminished (the diminished
 // seventh of a minor key) as not.
 constexpr int kLongestPlainLeap = 4;
+// A black key that its line reaches from signs of one side, and leaves for them, by plain
+// intervals only under that side's name outweighs the chord it sounds in, as five steps of its
+// line: a cello's B flat, A flat, E flat under C sharp and E.
+constexpr int kBetweenSigns = 5;
+// A white key off the scale that its line reaches and leaves by plain intervals only under one
+// name weighs that name as two steps of its line.
+constexpr int kWhiteKeyBetween = 2;
 
 int NaturalOf(int tone) {
     return 12 * zt::FloorDiv(tone, 7) + kLetterSemitone[static_cast<std::size_t>(zt::FloorMod(tone, 7))];
@@ -302,6 +310,21 @@ int StepNext(const Lines& lines, const SpeltNote& note) {
     return 0;
 }
 
+// 1 where a note's line passes through it by semitones on its way up, -1 on its way down: a
+// chromatic passing note, a sharp on the way up and a flat on the way down whatever sounds with
+// it (F, F sharp, G over an E flat chord; A, A sharp, B in the right hand over a left hand's
+// B flat). Only a note its line plays alone, once, between single notes: a chord that its
+// line repeats, or strikes with other keys, is harmony.
+int PassesThrough(const Lines& lines, const SpeltNote& note) {
+    const auto place = lines.Find(note.line, note.tick);
+    if (place.at == place.begin || place.at + 1 >= place.end) return 0;
+    const auto before = lines.Chord(place.at - 1);
+    const auto after = lines.Chord(place.at + 1);
+    if (lines.Chord(place.at).size() != 1 || before.size() != 1 || after.size() != 1) return 0;
+    const int step = after.front().pitch - note.pitch;
+    return std::abs(step) == 1 && note.pitch - before.front().pitch == step ? step : 0;
+}
+
 // The spelling a note's line gives it: the one that makes the move it makes next the plain
 // interval of its size, a second for a step, a minor third for three semitones (a leading tone,
 // a chromatic step rising to the note above or falling to the one below, not an augmented
@@ -358,6 +381,7 @@ public:
           m_unspelt(notes.size()),
           m_open(notes.size()),
           m_movable(notes.size()),
+          m_passing(notes.size()),
           m_order(OrderBy(notes, [](const SpeltNote& note) { return note.part; })),
           m_lines(LinesOf(notes)) {
         for (std::size_t i = 0; i < notes.size(); ++i) {
@@ -369,11 +393,23 @@ public:
             const int degree = fifth - notes[i].key.key;
             m_movable[i] = !offTheScale && twoSpellings && (fifth < -1 || fifth > kNaturalFifths) &&
                            degree >= kFirstMovableDegree && degree <= kLastMovableDegree;
+            // A chromatic passing note is its line's.
+            if (m_open[i] && IsBlackKey(notes[i].pitch)) {
+                if (const int through = PassesThrough(m_lines, notes[i]); through != 0) {
+                    const int upper = UpperFifth(notes[i].pitch);
+                    m_spelt[i] = SpellingAt(notes[i].pitch, through > 0 ? upper : upper - 12);
+                    m_open[i] = 0;
+                    m_passing[i] = 1;
+                }
+            }
         }
         m_unspelt = m_open;
     }
 
-    [[nodiscard]] bool AnyOpen() const { return std::find(m_open.begin(), m_open.end(), 1) != m_open.end(); }
+    [[nodiscard]] bool AnyOpen() const {
+        return std::find(m_open.begin(), m_open.end(), 1) != m_open.end() ||
+               std::find(m_passing.begin(), m_passing.end(), 1) != m_passing.end();
+    }
 
     // Each chord in turn. `settled` weighs the chords again once every key has a spelling, with
     // the spellings of the chords after them.
@@ -395,6 +431,18 @@ private:
     // where it does not step. A line's step outweighs a passing chord: G sharp on its way down
     // A, G sharp, F sharp, E stays G sharp against a D sounding over it.
     [[nodiscard]] int SecondToNext(const SpeltNote& note) const;
+    // What the notes of its line before and after a key (past repeats of it, each spelt already)
+    // say of its name together: 1 where only its sharper name reaches both by plain intervals (a
+    // second for a step, a third, a fourth or a fifth for a leap), -1 where only its flatter one
+    // does, else 0. With `signsBeside`, only where both are named with signs of that side too
+    // (B flat, A flat, E flat in a cello's line).
+    [[nodiscard]] int LineVotes(const SpeltNote& note, bool signsBeside) const;
+    // An augmented sixth chord or a diminished seventh, known by where a note of it goes, spelt
+    // as such: see SpellByResolution.
+    void SpellByResolution(std::size_t first, std::size_t end, int tick);
+    // Whether a note of pitch class `pc` struck at m_order[first..end), or sounding at `tick`,
+    // rises a semitone with the next notes its line plays.
+    [[nodiscard]] bool RisesASemitone(int pc, std::size_t first, std::size_t end, int tick) const;
     [[nodiscard]] std::vector<OpenKey>::iterator KeyOf(std::size_t i) {
         const int pc = zt::FloorMod(m_notes[i].pitch, 12);
         return std::find_if(m_chord.begin(), m_chord.end(), [pc](const OpenKey& o) { return o.pitchClass == pc; });
@@ -409,6 +457,8 @@ private:
     // Keys of the scale that the key signature spells with a sign, but for its tonic, dominant
     // and subdominant: C sharp in D major may be D flat where its chord clearly asks for it.
     std::vector<char> m_movable;
+    // Chromatic passing notes off the scale, spelt by their lines alone.
+    std::vector<char> m_passing;
     std::vector<std::size_t> m_order;
     Lines m_lines;
     // Keys that the chords leave open, for their lines to decide.
@@ -449,9 +499,16 @@ int ChordSpeller::GatherChord(std::size_t first, std::size_t end, bool settled) 
                                                      std::nullopt, ofTheScale, kept});
             }
             soundsTill = std::max(soundsTill, note.end);
-            // A white key's step says nothing: B natural falls to B flat as often as C flat
-            // does. A key of the scale keeps its name on its line.
-            if (!ofTheScale && IsBlackKey(note.pitch)) key->stepsUp += settled ? SecondToNext(note) : StepNext(m_lines, note);
+            // A key of the scale keeps its name on its line. A white key's next step alone says
+            // nothing, B natural falls to B flat as often as C flat does; the notes on both sides
+            // of it do where they agree: F, E, C in a bass under A flat and E flat, not F flat.
+            if (ofTheScale) continue;
+            if (IsBlackKey(note.pitch)) {
+                key->stepsUp +=
+                    settled ? SecondToNext(note) + kBetweenSigns * LineVotes(note, true) : StepNext(m_lines, note);
+            } else {
+                key->stepsUp += kWhiteKeyBetween * LineVotes(note, false);
+            }
         }
     }
     return soundsTill;
@@ -471,13 +528,60 @@ int ChordSpeller::SecondToNext(const SpeltNote& note) const {
     return 0;
 }
 
+int ChordSpeller::LineVotes(const SpeltNote& note, bool signsBeside) const {
+    constexpr int kFifth = 7;
+    constexpr int kTritone = 6;
+    const auto place = m_lines.Find(note.line, note.tick);
+    // The note a group of the line reaches from this one: a step, else a single note a fifth or
+    // less away; nothing where it repeats the note or says nothing.
+    auto neighbour = [&](std::size_t k) -> std::optional<LineNote> {
+        const auto chord = m_lines.Chord(k);
+        const StepTo step = StepIn(chord, note.pitch);
+        if (step.kind == StepTo::kStep) return step.note;
+        if (step.kind == StepTo::kNone && chord.size() == 1) {
+            const int leap = std::abs(chord.front().pitch - note.pitch);
+            if (leap <= kFifth && leap != kTritone) return chord.front();
+        }
+        return std::nullopt;
+    };
+    auto repeats = [&](std::size_t k) { return StepIn(m_lines.Chord(k), note.pitch).kind == StepTo::kRepeat; };
+    // 1 for the sharper name, -1 for the flatter; 0 where the neighbour says nothing.
+    auto vote = [&](std::optional<LineNote> found) {
+        if (!found || m_unspelt[found->index]) return 0;
+        const auto upper = PlainIntervalTo(note.pitch, *found, m_spelt);
+        if (!upper) return 0;
+        const int side = *upper ? 1 : -1;
+        const int fifth = FifthOf(m_spelt[found->index], found->pitch);
+        const int signs = fifth > kNaturalFifths ? 1 : (fifth < -1 ? -1 : 0);
+        return !signsBeside || signs == side ? side : 0;
+    };
+    std::optional<LineNote> before;
+    for (std::size_t k = place.at; k-- > place.begin && k + kRepeatsLookedPast >= place.at;) {
+        if (repeats(k)) continue;
+        before = neighbour(k);
+        break;
+    }
+    std::optional<LineNote> after;
+    for (std::size_t k = place.at + 1; k < place.end && k <= place.at + kRepeatsLookedPast; ++k) {
+        if (repeats(k)) continue;
+        after = neighbour(k);
+        break;
+    }
+    const int side = vote(before);
+    return side == vote(after) ? side : 0;
+}
+
 void ChordSpeller::GatherFixed(std::size_t first, std::size_t end, int soundsTill) {
     const int part = m_notes[m_order[first]].part;
     const int tick = m_notes[m_order[first]].tick;
     m_fixed.clear();
     m_heard.clear();
     auto addFixed = [&](std::size_t i) {
-        if (!m_unspelt[i]) m_fixed.push_back(FifthOf(m_spelt[i], m_notes[i].pitch));
+        // A chromatic passing note that stops before the chord does is no part of it: a right
+        // hand's A sharp going from A to B over a left hand's B flat. A longer one is harmony: a
+        // bass G, G sharp, A, each held a bar under the other parts' notes.
+        if (m_unspelt[i] || (m_passing[i] && m_notes[i].end < soundsTill)) return;
+        m_fixed.push_back(FifthOf(m_spelt[i], m_notes[i].pitch));
     };
     // A black key off the scale that stopped before the chord is heard in it while the chord
     // lasts no longer than the time since: struck again in the chord, it keeps the name its own
@@ -488,7 +592,7 @@ void ChordSpeller::GatherFixed(std::size_t first, std::size_t end, int soundsTil
     for (const std::size_t i : m_sounding) {
         if (m_notes[i].end > tick) {
             addFixed(i);
-        } else if (IsBlackKey(m_notes[i].pitch) && IsWrittenAccidental(m_spelt[i].sharpOrFlat) &&
+        } else if (IsBlackKey(m_notes[i].pitch) && IsWrittenAccidental(m_spelt[i].sharpOrFlat) && !m_passing[i] &&
                    KeyOf(i) != m_chord.end()) {
             m_heard.push_back(FifthOf(m_spelt[i], m_notes[i].pitch));
         }
@@ -512,6 +616,113 @@ void ChordSpeller::GatherFixed(std::size_t first, std::size_t end, int soundsTil
     }
 }
 
+bool ChordSpeller::RisesASemitone(int pc, std::size_t first, std::size_t end, int tick) const {
+    // The next thing its line plays holds the key a semitone above and not the one below.
+    auto rises = [&](std::size_t i) {
+        const SpeltNote& note = m_notes[i];
+        if (zt::FloorMod(note.pitch, 12) != pc) return false;
+        const auto place = m_lines.Find(note.line, note.tick);
+        if (place.at + 1 >= place.end) return false;
+        const auto next = m_lines.Chord(place.at + 1);
+        auto has = [&](int key) {
+            return std::any_of(next.begin(), next.end(), [key](const LineNote& n) { return n.pitch == key; });
+        };
+        return has(note.pitch + 1) && !has(note.pitch - 1);
+    };
+    for (std::size_t k = first; k < end; ++k) {
+        if (rises(m_order[k])) return true;
+    }
+    return std::any_of(m_sounding.begin(), m_sounding.end(),
+                       [&](std::size_t i) { return m_notes[i].end > tick && rises(i); });
+}
+
+// Two chords that the nearest spellings get wrong, known by where they go. An augmented sixth
+// (A flat, C, E flat, F sharp in C major; the Italian without the E flat, the French with D in
+// its place) sounds as A flat 7, but its F sharp rises to G: a key, the major third above it and
+// the minor seventh, with at most the fifth or the augmented fourth beside, whose seventh rises
+// a semitone next is spelt from the lowest key up, the seventh an augmented sixth. The lowest
+// key, the sixth degree of a major or a minor key, takes its name from five fifths below the
+// major key's tonic to six above: A flat, not G sharp, in C. A diminished seventh is four keys a minor
+// third apart, any of which may be its root; the one that rises a semitone next is its leading
+// tone, and the others stack in minor thirds over it: D, F, A flat, C flat going to E flat. Where
+// two keys of it rise, or none, it is left to the nearest spellings. Keys spelt already keep
+// their names: a chord they spell otherwise is left alone too.
+void ChordSpeller::SpellByResolution(std::size_t first, std::size_t end, int tick) {
+    constexpr int kSemitones = 12;
+    // The chord's pitch classes, and the spellings of those spelt already (a pitch class spelt
+    // two ways says nothing).
+    unsigned keys = 0;
+    std::array<int, kSemitones> fixedFifth{};
+    fixedFifth.fill(INT_MIN);
+    unsigned twoWays = 0;
+    for (const OpenKey& key : m_chord) keys |= 1U << key.pitchClass;
+    for (const int fifth : m_fixed) {
+        const int pc = zt::FloorMod(7 * fifth, kSemitones);
+        auto& known = fixedFifth[static_cast<std::size_t>(pc)];
+        if (known != INT_MIN && known != fifth) twoWays |= 1U << pc;
+        known = fifth;
+        keys |= 1U << pc;
+    }
+    auto bit = [&](int pc) { return 1U << zt::FloorMod(pc, kSemitones); };
+    const int keyOfMusic = m_chord.front().centre - 2;
+    // The place of `pc` spelt already, else its place in [from, from + 12).
+    auto placeOf = [&](int pc, int from) {
+        const int known = fixedFifth[static_cast<std::size_t>(zt::FloorMod(pc, kSemitones))];
+        if (known != INT_MIN) return known;
+        const int upper = UpperFifth(pc);
+        return upper - kSemitones * zt::FloorDiv(upper - from, kSemitones);
+    };
+    // The places of the chord's keys by pitch class, relative to one of them.
+    std::array<int, kSemitones> target{};
+    target.fill(INT_MIN);
+    bool found = false;
+    for (int low = 0; low < kSemitones && !found; ++low) {
+        // Lowest key, major third, augmented fourth, fifth, augmented sixth: fifths 0, 4, 6, 1, 10.
+        constexpr std::array<std::pair<int, int>, 5> kAugmentedSixth = {{{0, 0}, {4, 4}, {6, 6}, {7, 1}, {10, 10}}};
+        unsigned allowed = 0;
+        for (const auto& [semitones, fifths] : kAugmentedSixth) allowed |= bit(low + semitones);
+        const unsigned needed = bit(low) | bit(low + 4) | bit(low + 10);
+        if ((keys & needed) != needed || (keys & ~allowed) != 0 ||
+            !RisesASemitone((low + 10) % kSemitones, first, end, tick))
+            continue;
+        const int lowest = placeOf(low, keyOfMusic - 5);
+        for (const auto& [semitones, fifths] : kAugmentedSixth)
+            target[static_cast<std::size_t>((low + semitones) % kSemitones)] = lowest + fifths;
+        found = true;
+    }
+    if (!found && std::popcount(keys) >= 3) {
+        for (int third = 0; third < 3; ++third) {
+            const unsigned diminished = bit(third) | bit(third + 3) | bit(third + 6) | bit(third + 9);
+            if ((keys & ~diminished) != 0) continue;
+            int root = -1;
+            for (int pc = third; pc < kSemitones; pc += 3) {
+                if ((keys & bit(pc)) == 0 || !RisesASemitone(pc, first, end, tick)) continue;
+                if (root >= 0) return;
+                root = pc;
+            }
+            if (root < 0) return;
+            // A leading tone lies five fifths above the key it leads to, a degree of the scale or
+            // one raised: D, E flat's; C sharp, D minor's. Its name lies from a fifth below the
+            // major key's tonic to ten fifths above.
+            const int place = placeOf(root, keyOfMusic - 1);
+            for (int k = 0; k < 4; ++k) target[static_cast<std::size_t>((root + 3 * k) % kSemitones)] = place - 3 * k;
+            found = true;
+        }
+    }
+    if (!found) return;
+    // Only where every key spelt already agrees, and every open key can take its place.
+    for (int pc = 0; pc < kSemitones; ++pc) {
+        const auto at = static_cast<std::size_t>(pc);
+        if ((twoWays & bit(pc)) != 0) return;
+        if (fixedFifth[at] != INT_MIN && fixedFifth[at] != target[at]) return;
+    }
+    for (const OpenKey& key : m_chord) {
+        const int place = target[static_cast<std::size_t>(key.pitchClass)];
+        if (place != key.upper && place != key.upper - kSemitones) return;
+    }
+    for (OpenKey& key : m_chord) key.upperChosen = target[static_cast<std::size_t>(key.pitchClass)] == key.upper;
+}
+
 void ChordSpeller::SpellChords(bool settled) {
     m_sounding.clear();
     for (std::size_t first = 0; first < m_order.size();) {
@@ -526,6 +737,7 @@ void ChordSpeller::SpellChords(bool settled) {
             // A key sounding alone is its line's to spell.
             if ((!m_fixed.empty() || !m_heard.empty() || m_chord.size() > 1) && m_chord.size() <= kLongestOpenChord)
                 ChooseNearest(m_chord, m_fixed, m_heard);
+            SpellByResolution(first, end, tick);
             for (std::size_t k = first; k < end; ++k) {
                 const std::size_t i = m_order[k];
                 if (m_joined[k - first] == 0) continue;

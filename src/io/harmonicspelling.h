@@ -43,7 +43,18 @@ struct SpeltNote {
 // key's tonic, dominant and subdominant, joins its chord's choice but pays for the name the key
 // does not give it, so that it changes only where the chord clearly asks (D flat in an E flat 7
 // chord in D major). The chords are weighed twice: the second time with the spellings of the chords
-// after them, a black key paying for leaving the name the first gave it.
+// after them, a black key paying for leaving the name the first gave it, and outweighed by its
+// line where its line reaches it from signs of one side and leaves it for them, each by a plain
+// interval only under that side's name (a cello's B flat, A flat, E flat under C sharp and E). A
+// white key off the scale weighs the name that the notes of its line on both sides reach by plain
+// intervals (E, not F flat, from F or C and going to C). Two chords are known by where they go
+// rather than by their nearest names: an augmented sixth whose raised key rises a semitone next
+// (A flat, C, E flat, F sharp in C major, not the G flat of A flat 7), and a diminished seventh
+// stacked in minor thirds over the one key of it that rises a semitone next (D, F, A flat, C flat
+// going to E flat). A black key off the scale that its line plays alone between the semitones on
+// either side of it, on its way up or down, is a chromatic passing note: a sharp on the way up and
+// a flat on the way down, whatever sounds with it; stopping before its chord does, it says nothing
+// of the chord.
 [[nodiscard]] std::vector<ToneAndSharpOrFlat> SpellByHarmony(std::span<const SpeltNote> notes);
 
 }  // namespace zt::io

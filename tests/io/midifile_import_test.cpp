@@ -3,9 +3,15 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
+#include <cstdlib>
 #include <fstream>
+#include <iterator>
 #include <map>
 #include <set>
+#include <string>
+#include <tuple>
+#include <vector>
 
 #include "core/config.h"
 #include "core/context.h"
@@ -35,6 +41,7 @@
 #include "support/log_capture.h"
 #include "support/smf_bytes.h"
 #include "support/song_world.h"
+#include "support/source_tree.h"
 #include "support/temp_dir.h"
 #include "support/user_dialogs.h"
 
@@ -1126,6 +1133,24 @@ TEST(MidiImportTest, BlackKeysAreSpeltByTheirChordAndTheirLine) {
         {"G minor, then E flat minor to the end in D major", 2,
          {{0, 8, 50}, {0, 8, 67}, {0, 8, 70}, {0, 8, 74}, {8, 16, 51}, {8, 16, 63}, {8, 16, 66}, {8, 16, 70}}, false,
          {{51, kFlatKind}, {63, kFlatKind}, {66, kFlatKind}, {70, kFlatKind}}},
+        // Augmented sixths sound as dominant sevenths; their raised note rises to the dominant.
+        {"an Italian sixth in G minor going to D: C sharp, not D flat", -2,
+         {{0, 8, 51}, {0, 8, 55}, {0, 8, 61}, {0, 8, 67}, {8, 8, 50}, {8, 8, 54}, {8, 8, 62}, {8, 8, 69}}, false,
+         {{61, kSharpKind}}},
+        {"a German sixth in C major going to G: A flat, E flat, F sharp", 0,
+         {{0, 8, 44}, {0, 8, 60}, {0, 8, 63}, {0, 8, 66}, {8, 8, 43}, {8, 8, 59}, {8, 8, 62}, {8, 8, 67}}, false,
+         {{44, kFlatKind}, {63, kFlatKind}, {66, kSharpKind}}},
+        {"a French sixth in A major going to E: F, not E sharp", 3,
+         {{0, 8, 53}, {0, 8, 57}, {0, 8, 59}, {0, 8, 63}, {8, 8, 52}, {8, 8, 56}, {8, 8, 59}, {8, 8, 64}}, false,
+         {{53, kNaturalKind}, {63, kSharpKind}}},
+        // Its D rises to E flat: D, F, A flat, C flat stack in minor thirds from it.
+        {"the leading note's diminished seventh in E flat major: C flat", -3,
+         {{0, 8, 50}, {0, 8, 53}, {0, 8, 56}, {0, 8, 59}, {8, 8, 51}, {8, 8, 55}, {8, 8, 58}, {8, 8, 63}}, false,
+         {{59, kFlatKind}}},
+        {"F, F sharp, G over a held E flat and B flat", -3,
+         {{0, 16, 51}, {0, 16, 58}, {0, 4, 63}, {4, 4, 65}, {8, 4, 66}, {12, 4, 67}}, false, {{66, kSharpKind}}},
+        {"F, E, C under a held A flat and E flat in A flat major: E, not F flat", -4,
+         {{0, 12, 68}, {0, 12, 75}, {0, 4, 53}, {4, 4, 52}, {8, 4, 48}}, false, {{52, kNaturalKind}}},
     };
     for (const auto& c : cases) {
         ImportWorld world;
@@ -1140,6 +1165,120 @@ TEST(MidiImportTest, BlackKeysAreSpeltByTheirChordAndTheirLine) {
         std::multiset<int> played;
         for (const auto& note : c.notes) played.insert(note.key);
         EXPECT_EQ(pitches, played) << c.what;
+    }
+}
+
+// A note's name as it is written: its letter and its signs, B flat as "Bb".
+std::string NameOf(const Note& note) {
+    constexpr std::array<int, 7> kSemitones = {0, 2, 4, 5, 7, 9, 11};
+    const int tone = note.GetTone();
+    const int letter = ((tone % 7) + 7) % 7;
+    const int octave = (tone - letter) / 7;
+    const int alter = note.GetPitch() - 12 * octave - kSemitones[static_cast<std::size_t>(letter)];
+    const auto signs = static_cast<std::size_t>(std::abs(alter));
+    return std::string(1, "CDEFGAB"[letter]) + std::string(signs, alter > 0 ? '#' : 'b');
+}
+
+// A fixture of tests/io/data/spelling imported.
+void LoadSpellingFixture(ImportWorld& world, const std::string& file) {
+    std::ifstream in(zt::test::SourceTree() / "tests/io/data/spelling" / file, std::ios::binary);
+    EXPECT_TRUE(world.Load(SmfBytes{std::istreambuf_iterator<char>(in), {}}).success) << file;
+}
+
+// The notes of each 4/4 bar, by tick and then pitch, named as written.
+std::vector<std::string> NamesByBar(const std::string& file) {
+    ImportWorld world;
+    LoadSpellingFixture(world, file);
+    std::vector<std::tuple<int, int, std::string>> notes;
+    for (const auto& note : world.Notes<Note>()) notes.emplace_back(note->GetTick(), note->GetPitch(), NameOf(*note));
+    std::sort(notes.begin(), notes.end());
+    const int bar = 4 * world.Song()->GetCrotchetDuration();
+    std::vector<std::string> bars;
+    for (const auto& [tick, pitch, name] : notes) {
+        bars.resize(static_cast<std::size_t>(tick / bar) + 1);
+        auto& text = bars[static_cast<std::size_t>(tick / bar)];
+        text += (text.empty() ? "" : " ") + name;
+    }
+    return bars;
+}
+
+// A piece in E flat major, G minor and A major, typeset and written out as MIDI, with the
+// chromatic chords of common practice each resolving as it should: augmented sixths (bars 2, 4,
+// 12, 13, 15, 20, 23), the Neapolitan sixth (9), diminished sevenths of the key and of the
+// dominant (3, 5, 11, 14, 21), secondary dominants (1, 17), chromatic passing notes up (7, 19)
+// and down (22). The import names every note as the engraving does (chromatic-chords.ly).
+TEST(MidiImportTest, ChromaticChordsAreSpeltAsTheEngravingSpellsThem) {
+    EXPECT_EQ(NamesByBar("chromatic-chords.mid"), (std::vector<std::string>{
+        "Eb G Bb Eb Eb G Bb Db",
+        "Ab C Eb Ab Cb Eb A Eb",
+        "Bb D Bb D D F Ab Cb",
+        "Eb Eb G Bb Cb Eb Gb A",
+        "Bb D F Bb A C Eb Gb",
+        "Bb Bb D F Bb Ab D F",
+        "Eb Bb Eb F F# G",
+        "G Bb D G C C Eb G",
+        "C C Eb Ab D Bb D G",
+        "D A D F# G Bb D G",
+        "F# A C Eb G G Bb D",
+        "Eb G C# G D F# D A",
+        "Eb G A C# D F# A D",
+        "C# E G Bb D F# A D",
+        "Eb G Bb C# D G Bb D",
+        "D F# A D G G Bb D",
+        "A C# E A B D# F# A",
+        "E E G# B A E A C#",
+        "D D F# A D F# A# B D F# B",
+        "F A C D# E G# B E",
+        "A A C# E G# B D F",
+        "A A C# E D D F# B D F# Bb D F# A",
+        "F A B D# E A C# E",
+        "E G# B D A A C# E",
+    }));
+}
+
+// Bars of real pieces, named as their engravings name them (sounding names): a brass piece's
+// trombone and tuba E under an A flat and an E flat, reached from F and C and going on to C
+// (James Thistlewood's "Brassed Up", CC BY-SA 4.0, bar 9); a cello's A flat between B flat and
+// E flat under the violins' C sharp and the viola's E (his "Dynamic Strings", CC BY-SA 4.0,
+// bars 17-19); an Italian sixth G, B, E sharp going to G, A sharp, C sharp, F sharp in D major
+// (Marc Sabatella's "Reunion", CC BY 3.0, bars 14-15); a rag's A sharp passing from A up to B
+// in the right hand over the left hand's B flat (bar 11 of a rag typeset here).
+TEST(MidiImportTest, RealBarsAreSpeltAsTheirEngravingsSpellThem) {
+    struct Case {
+        const char* file;
+        int semiquaver;  // from the file's start
+        int pitch;
+        const char* names;  // of the notes there, one for each
+    };
+    const Case cases[] = {
+        {"brassed-up-bar-9.mid", 8, 52, "E E"},
+        {"brassed-up-bar-9.mid", 8, 56, "Ab"},
+        {"brassed-up-bar-9.mid", 12, 52, "E"},
+        {"dynamic-strings-bars-17-19.mid", 24, 44, "Ab"},
+        {"dynamic-strings-bars-17-19.mid", 24, 64, "E"},
+        {"dynamic-strings-bars-17-19.mid", 24, 73, "C# C#"},
+        {"dynamic-strings-bars-17-19.mid", 32, 39, "Eb"},
+        {"reunion-bars-14-15.mid", 12, 77, "E#"},
+        {"reunion-bars-14-15.mid", 16, 70, "A#"},
+        {"reunion-bars-14-15.mid", 16, 73, "C#"},
+        {"cakewalk-rag-bar-11.mid", 2, 82, "A#"},
+        {"cakewalk-rag-bar-11.mid", 2, 58, "Bb"},
+    };
+    std::map<std::string, std::map<std::pair<int, int>, std::string>> files;
+    for (const auto& c : cases) {
+        if (!files.contains(c.file)) {
+            ImportWorld world;
+            LoadSpellingFixture(world, c.file);
+            auto& names = files[c.file];
+            const int semiquaver = world.Song()->GetCrotchetDuration() / 4;
+            for (const auto& note : world.Notes<Note>()) {
+                auto& text = names[{note->GetTick() / semiquaver, note->GetPitch()}];
+                text += (text.empty() ? "" : " ") + NameOf(*note);
+            }
+        }
+        const auto& names = files[c.file];
+        const auto found = names.find({c.semiquaver, c.pitch});
+        EXPECT_EQ(found != names.end() ? found->second : "none", c.names) << c.file << " " << c.semiquaver;
     }
 }
 
