@@ -310,6 +310,20 @@ TEST(ContentSpacingByHand, ABarWrittenInPartKeepsRoomForItsEmptyBeats) {
     }
 }
 
+// The ticks within a bar's last note, where another voice's quavers go, spread over its room up
+// to the bar line as those within its other notes do, not crowded before the room the bar line
+// takes, where a click cannot part them from the note.
+TEST_F(SpacedLineTest, TheTicksWithinABarsLastNoteSpreadLikeThoseWithinItsOthers) {
+    AddRun(0, 3 * 960, kCrotchet);
+    const auto line = world.Line(0);
+    ASSERT_GE(line->GetEndTick(), 1920);
+    for (const int bar : {0, 960}) {
+        const int within = line->TickToX(bar + 600, 1) - line->TickToX(bar + 480, 1);
+        EXPECT_NEAR(line->TickToX(bar + 840, 1) - line->TickToX(bar + 720, 1), within, within / 4) << bar;
+        EXPECT_LT(line->TickToX(bar + 840, 1), line->TickToX(bar + 960, 13)) << "before the bar line";
+    }
+}
+
 // Syllables under quavers, under crotchets with a syllable between each two (as a click
 // between two notes places one), and in a bar without notes.
 TEST_F(SpacedLineTest, LyricSyllablesKeepClearOfEachOther) {
