@@ -786,5 +786,8 @@ double ContentSpacing::OffsetOf(int tick) const {
     const auto before = std::prev(after);
     if (after == m_points.end() || after->tick == before->tick) return before->x;
     const double share = static_cast<double>(tick - before->tick) / (after->tick - before->tick);
-    return before->x + share * (after->x - before->x);
+    // The last note's room runs on past the bar's end to the bar line: the ticks within it
+    // spread over all of it, as those within the other notes over theirs.
+    const double room = std::next(after) == m_points.end() ? m_roomBeforeBar : 0;
+    return before->x + share * (after->x - before->x + room);
 }

@@ -114,7 +114,8 @@ public:
     // The room before the bar's first division for the accidentals of a note at its start.
     [[nodiscard]] int Lead() const { return m_lead; }
     // The distance of the tick from the bar's start, after the lead (0 at the start, the
-    // bar's whole width at its end); ticks between two starts share their stretch evenly.
+    // bar's whole width at its end); ticks between two starts share their stretch evenly, and
+    // those after the last start its stretch with the room the line gives before the bar line.
     [[nodiscard]] double OffsetOf(int tick) const;
     // The first start after the tick in the bar (its end at the last; none: INT_MAX), so that
     // the line gives each start its own mark.

@@ -315,12 +315,17 @@ TEST(ContentSpacingByHand, ABarWrittenInPartKeepsRoomForItsEmptyBeats) {
 // takes, where a click cannot part them from the note.
 TEST_F(SpacedLineTest, TheTicksWithinABarsLastNoteSpreadLikeThoseWithinItsOthers) {
     AddRun(0, 3 * 960, kCrotchet);
-    const auto line = world.Line(0);
-    ASSERT_GE(line->GetEndTick(), 1920);
-    for (const int bar : {0, 960}) {
-        const int within = line->TickToX(bar + 600, 1) - line->TickToX(bar + 480, 1);
-        EXPECT_NEAR(line->TickToX(bar + 840, 1) - line->TickToX(bar + 720, 1), within, within / 4) << bar;
-        EXPECT_LT(line->TickToX(bar + 840, 1), line->TickToX(bar + 960, 13)) << "before the bar line";
+    // Between the divisions, and on them when the grid is the quaver's.
+    for (const int perDivision : {kCrotchet, kQuaver}) {
+        SCOPED_TRACE(perDivision);
+        world.context.SetTicksPerDivision(perDivision);
+        const auto line = world.Line(0);
+        ASSERT_GE(line->GetEndTick(), 1920);
+        for (const int bar : {0, 960}) {
+            const int within = line->TickToX(bar + 600, 1) - line->TickToX(bar + 480, 1);
+            EXPECT_NEAR(line->TickToX(bar + 840, 1) - line->TickToX(bar + 720, 1), within, within / 4) << bar;
+            EXPECT_LT(line->TickToX(bar + 840, 1), line->TickToX(bar + 960, 13)) << "before the bar line";
+        }
     }
 }
 
