@@ -17,6 +17,7 @@
 #include "notes/chordlayout.h"
 #include "notes/note.h"
 #include "notes/tieimpl.h"
+#include "song/globallist.h"
 #include "song/iglyphobject.h"
 #include "song/notelist.h"
 #include "song/stave.h"
@@ -219,7 +220,11 @@ void ContentSpacing::AddSyllable(int tick, std::uintptr_t row, int left, int rig
 
 void ContentSpacing::StartBar(int start, int end, double beatWidth) {
     BeginBar(start, end);
-    if (m_song) Gather(m_start, m_end);
+    if (m_song) {
+        if (const auto* global = m_song->GetGlobalList())
+            SetBeatTicks(global->GetBeatLengthAt(m_start, m_metrics.crotchetTicks));
+        Gather(m_start, m_end);
+    }
     FinishBar(beatWidth);
 }
 
@@ -256,6 +261,8 @@ void ContentSpacing::Gather(int start, int end) {
         int graceRoom = 0;
         int graceLow = 0;
         int graceHigh = -1;
+        // Where the chord's longest note or rest ends.
+        int end = -1;
     };
     // Keyed by the stave's number, not its address: the order starts are added in widens the
     // stretches differently, and an address orders staves differently in every process.
@@ -292,9 +299,17 @@ void ContentSpacing::Gather(int start, int end) {
             // is drawn from its tick's x rightwards, about a head wide.
             chord.rest = true;
             chord.reach = std::max(chord.reach, m_metrics.headWidth);
+            const auto* glyph = dynamic_cast<const zt::IGlyphObject*>(entry.get());
+            const int code = glyph ? glyph->GetGlyphCode() : 0;
+            // A semibreve rest at the bar's start holds the whole bar, whatever its length.
+            const int rest = code == zt::kSemibreveRestGlyph && tick == start
+                                 ? end - start
+                                 : zt::RestGlyphLength(code, m_metrics.crotchetTicks);
+            chord.end = std::max(chord.end, tick + rest);
             continue;
         }
         if (ShowsAccidental(*note, restated)) ++chord.accidentals;
+        chord.end = std::max(chord.end, tick + std::max(0, note->GetDuration()));
         const NoteInk ink = InkOf(*note, m_metrics.staveSpacing);
         // The upper voice of two whose heads meet stands a head's width right, with its dots.
         const int shift = note->GetVoiceShift();
@@ -334,6 +349,7 @@ void ContentSpacing::Gather(int start, int end) {
         // Every dot of a chord stands past the chord's upward flag, whichever note bears it.
         ink.reach = std::max(chord.reach, NoteReach(m_metrics, chord.flagUp, chord.mostDots, false) + chord.shift);
         ink.stave = std::get<1>(where);
+        ink.end = chord.end;
         if (!chord.rest && !chord.steps.empty()) {
             const int low = chord.steps.front();
             const int high = chord.steps.back();
@@ -450,8 +466,37 @@ std::vector<ContentSpacing::Start> ContentSpacing::MergedStarts() const {
         ink.secondLeft = ink.secondLeft || start.ink.secondLeft;
         ink.reach = std::max(ink.reach, start.ink.reach);
         ink.graceRoom = std::max(ink.graceRoom, start.ink.graceRoom);
+        ink.end = ink.end < 0 || start.ink.end < 0 ? -1 : std::max(ink.end, start.ink.end);
     }
     return merged;
+}
+
+int ContentSpacing::BeatAtOrAfter(int tick) const {
+    return m_start + (tick - m_start + m_beatTicks - 1) / m_beatTicks * m_beatTicks;
+}
+
+std::vector<ContentSpacing::Start> ContentSpacing::WithBeatsOfEmptyTime(const std::vector<Start>& merged) const {
+    if (m_beatTicks <= 0 || m_starts.empty()) return merged;
+    std::vector<Start> filled;
+    int covered = m_start;
+    for (std::size_t i = 0; i < merged.size(); ++i) {
+        filled.push_back(merged[i]);
+        const int next = i + 1 < merged.size() ? merged[i + 1].tick : m_end;
+        covered = std::max(covered, merged[i].ink.end < 0 ? next : merged[i].ink.end);
+        if (covered >= next) continue;
+        // Time that nothing fills, up to the next start, and that holds a beat: the place where
+        // the filled time ends, where the next note would go, gets a start's room, and so does
+        // each beat after it.
+        if (BeatAtOrAfter(covered) >= next) continue;
+        Start empty{covered, {}};
+        empty.ink.reach = m_metrics.headWidth / 2;
+        if (covered > merged[i].tick) filled.push_back(empty);
+        for (int beat = BeatAtOrAfter(covered + 1); beat < next; beat += m_beatTicks) {
+            empty.tick = beat;
+            filled.push_back(empty);
+        }
+    }
+    return filled;
 }
 
 // The shortest stretch length whose stretches, with the shorter ones, cover a share of the bar.
@@ -654,9 +699,11 @@ std::vector<ContentSpacing::Start> ContentSpacing::SpacedStarts() {
     } else {
         Start bare{m_start, {}};
         bare.ink.reach = m_metrics.headWidth / 2;
+        // Nothing is written from the bar's start to its first start.
+        bare.ink.end = m_start;
         merged.insert(merged.begin(), bare);
     }
-    return merged;
+    return WithBeatsOfEmptyTime(merged);
 }
 
 std::vector<double> ContentSpacing::WidthsFor(const std::vector<Start>& merged, double beatWidth) {
@@ -739,5 +786,8 @@ double ContentSpacing::OffsetOf(int tick) const {
     const auto before = std::prev(after);
     if (after == m_points.end() || after->tick == before->tick) return before->x;
     const double share = static_cast<double>(tick - before->tick) / (after->tick - before->tick);
-    return before->x + share * (after->x - before->x);
+    // The last note's room runs on past the bar's end to the bar line: the ticks within it
+    // spread over all of it, as those within the other notes over theirs.
+    const double room = std::next(after) == m_points.end() ? m_roomBeforeBar : 0;
+    return before->x + share * (after->x - before->x + room);
 }

@@ -6,8 +6,10 @@
 // room added for the accidentals before a head and for the second head of a chord with a
 // second. Then the stretches widen where a stave's flags or dots would reach its next start, and
 // where the lyric syllables of one row would come closer than a gap (also in a bar that holds
-// syllables alone). A bar that holds nothing keeps the even
-// division spacing the line gives it.
+// syllables alone). Time that no note or rest of the shown staves fills (a bar written only in
+// part) is spaced as if its beats held a note each, so that a click on a later beat lands where
+// that beat's note will stand. A bar that holds nothing keeps the even division spacing the line
+// gives it.
 
 #include <algorithm>
 #include <cstdint>
@@ -48,6 +50,9 @@ public:
     // Gathers what the bar from start to end holds and spaces it with the beat width (page
     // units per crotchet).
     void StartBar(int start, int end, double beatWidth);
+    // The length of the bar's beats (ticks; 0: the time the starts leave unfilled is not
+    // spaced by beats). StartBar sets it from the time signature in force.
+    void SetBeatTicks(int ticks) { m_beatTicks = std::max(0, ticks); }
     // What a note or rest start holds on one stave: the accidental columns before its heads,
     // whether its chord holds a second, how far right of the tick its ink reaches (its flag and
     // dots; a head's half width at the least) and between which stave steps that ink lies,
@@ -88,6 +93,9 @@ public:
         // How far the grace notes before the heads reach left of the heads' left side (page
         // units): their own heads and signs, set their offset before the start.
         int graceRoom = 0;
+        // The tick at which the start's longest note or rest ends; -1: it fills the time to the
+        // next start.
+        int end = -1;
     };
     // Without a song, the bar is filled by hand.
     void BeginBar(int start, int end);
@@ -106,7 +114,8 @@ public:
     // The room before the bar's first division for the accidentals of a note at its start.
     [[nodiscard]] int Lead() const { return m_lead; }
     // The distance of the tick from the bar's start, after the lead (0 at the start, the
-    // bar's whole width at its end); ticks between two starts share their stretch evenly.
+    // bar's whole width at its end); ticks between two starts share their stretch evenly, and
+    // those after the last start its stretch with the room the line gives before the bar line.
     [[nodiscard]] double OffsetOf(int tick) const;
     // The first start after the tick in the bar (its end at the last; none: INT_MAX), so that
     // the line gives each start its own mark.
@@ -145,6 +154,11 @@ private:
     // grace note of it, with or without its sign.
     void GatherGrace(int& room, int& low, int& high, const Note& grace, bool sign) const;
     [[nodiscard]] std::vector<Start> MergedStarts() const;
+    // The merged starts with a start of no ink added where the time the others leave unfilled
+    // ends, and on each beat of that time.
+    [[nodiscard]] std::vector<Start> WithBeatsOfEmptyTime(const std::vector<Start>& merged) const;
+    // The bar's first beat at or after the tick (from the bar's start).
+    [[nodiscard]] int BeatAtOrAfter(int tick) const;
     // The merged starts, led by the bar's start; sets the lead for its accidentals.
     [[nodiscard]] std::vector<Start> SpacedStarts();
     // The stretches' widths at the beat width (0: the least that keeps the ink apart).
@@ -178,6 +192,7 @@ private:
     int m_start = 0;
     int m_end = 0;
     int m_lead = 0;
+    int m_beatTicks = 0;
     std::vector<Start> m_starts;
     std::vector<Syllable> m_syllables;
     std::vector<Point> m_points;

@@ -409,7 +409,7 @@ void PageWindow::MoveMarkerByTicks(int direction) {
         const auto line = lines ? lines->GetCurrentRuler() : nullptr;
         const int x = lines ? lines->TickToX(m_context->GetMarkerTick(), zt::kInterpolatedMark) : -1;
         m_context->SetMarkerTick(line ? line->XToTick(x, 1) : -1);
-        step = m_context->GetTicksPerDivision();
+        step = DivisionStep(m_context->GetMarkerTick());
     }
     SetMarkerPos(*dc, m_markerTick + direction * step, m_context->GetMarkerPitch(), m_markerStave, true);
     NotifyCursorLocation(m_context->GetMarkerTick(), m_context->GetMarkerPitch());
@@ -466,10 +466,13 @@ int PageWindow::DivisionStep(int tick) const {
     // The next step starts from the ruler mark nearest to the marker: a step shorter than the
     // marks' spacing (a division factor above 1) would be taken back there, and the marker
     // would never pass the middle between two marks.
+    // With triplets the marks stand two thirds of a division apart: a whole division would
+    // land between two of them and be taken to the later, a triplet's note skipped.
     const DivisionSpacing spacing(*m_context);
     const int bar = globals->GetBarLengthAt(tick, m_context->GetCrotchetDuration());
     const int length = std::max(1, spacing.DivisionLength(bar, perDivision));
-    return std::max(perDivision, spacing.NextDivisionTick(tick, bar, length) - tick);
+    const int least = m_context->GetUseTriplets() ? std::max(1, (2 * perDivision) / 3) : perDivision;
+    return std::max(least, spacing.NextDivisionTick(tick, bar, length) - tick);
 }
 
 void PageWindow::StepMarkerForward() {

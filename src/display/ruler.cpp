@@ -109,10 +109,12 @@ int Ruler::XToTick(int x, int mode) const {
     auto p = std::prev(n);
     int result = 0;
     if (mode == 1) {
-        // Clicks snap to divisions, bars and signs, not to the starts of notes between them.
-        const auto isStart = [](const RulerMark& mark) { return mark.kind == MarkType::Start; };
-        while (p != m_marks.begin() && isStart(*p)) --p;
-        while (std::next(n) != m_marks.end() && isStart(*n)) ++n;
+        // Clicks snap to divisions, bars and signs, not to the starts of notes between them, nor
+        // to where a bar's room or a pad's space ends: the room of a bar's last note may end close
+        // after its head, and a click just right of that head means its beat, not the next bar.
+        const auto passes = [](const RulerMark& mark) { return mark.kind == MarkType::Start || mark.kind == MarkType::Pad; };
+        while (p != m_marks.begin() && passes(*p)) --p;
+        while (std::next(n) != m_marks.end() && passes(*n)) ++n;
         const auto* lines = m_context ? m_context->GetPageLayout() : nullptr;
         const auto current = lines ? lines->GetCurrentRuler() : nullptr;
         const int lineEnd = current ? current->GetEndTick() : -1;

@@ -308,9 +308,15 @@ void LineWalk::PlaceBar(int t) {
         }
         if (m_need.pad) Add(MarkType::Pad, t);
     } else {
-        Add(MarkType::Pad, t);
+        // A bar spaced after what it holds gives its last note the room up to the bar line, as
+        // its other notes have theirs up to the next: the ticks within that note (where another
+        // voice's notes go) spread over it, not crowded before where the room before the bar line
+        // starts. An even bar ends its divisions' room there.
+        const bool spaced = m_content.HasContent();
+        if (!spaced) Add(MarkType::Pad, t);
         m_x += m_spaceBeforeBar;
         const int barX = m_x;
+        if (spaced) Add(MarkType::Pad, t);
         Add(MarkType::Bar, t);
         m_x = barX;
         const bool signAtBar = m_need.scale || m_need.pad || m_need.timeSig || m_need.keySig || m_need.clef;

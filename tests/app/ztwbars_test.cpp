@@ -341,9 +341,13 @@ TEST_F(Bars, TheRulerTicksEveryMarkOfTheCurrentLineAndLabelsTheBars) {
     owl::TWindowTester tester(*ruler);
     int bars = 0;
     int lastDivisionX = -1;
-    for (const RulerMark& mark : line->GetMarks()) {
+    const auto& marks = line->GetMarks();
+    for (std::size_t i = 0; i < marks.size(); ++i) {
+        const RulerMark& mark = marks[i];
         // The starts of notes between divisions are no place a click snaps to: not shown.
         if (mark.kind == MarkType::Start) continue;
+        // A mark drawn over by the next at its x (a spaced bar's closing Pad under its bar line).
+        if (i + 1 < marks.size() && marks[i + 1].x == mark.x && marks[i + 1].kind != MarkType::Start) continue;
         const int x = deviceX(mark.x);
         if (x < 0 || x >= ruler->GetClientRect().right) continue;
         const COLORREF ink = mark.kind == MarkType::Bar       ? Context().GetRulerBarColor()

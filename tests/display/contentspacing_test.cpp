@@ -271,6 +271,64 @@ TEST_F(SpacedLineTest, EmptyBarsKeepTheirEvenDivisions) {
     EXPECT_NE(BarWidth(*line, 0), BarWidth(*line, 960)) << "a bar with a note is spaced after it";
 }
 
+// A bar written only in part, as a hand writes it note by note, keeps the room its beats need:
+// its empty beats stand as far apart as the crotchets of a full bar beside it, where the notes
+// placed on them will stand, not crowded before the bar line, where a click meant for one lands
+// in the next bar.
+TEST(ContentSpacingByHand, ABarWrittenInPartKeepsRoomForItsEmptyBeats) {
+    struct Case {
+        const char* what;
+        std::vector<std::pair<int, int>> written;  // tick, length
+        int firstEmptyBeat;
+    };
+    const Case cases[] = {
+        {"a crotchet", {{0, kCrotchet}}, 1},
+        {"a dotted crotchet", {{0, 3 * kQuaver}}, 2},
+        {"a minim", {{0, 480}}, 2},
+        {"the first and third beats", {{0, kCrotchet}, {480, kCrotchet}}, 1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        LayoutWorld world;
+        const auto stave = world.AddStave("Piano");
+        auto track = MakeTrack(world.Services(), "Piano", 0, 0, "Grand Piano", 0, 0, 100, 0, TrackFlags(1, true, true, true));
+        world.song->GetTrackList()->AddTrack(track);
+        auto written = c.written;
+        for (int tick = 960; tick < 1920; tick += kCrotchet) written.emplace_back(tick, kCrotchet);
+        for (const auto& [tick, length] : written) {
+            world.song->GetNoteList()->Attach(
+                CreateNote(world.Services(), track, stave, {.tick = tick, .tone = 35}, {.duration = length}));
+        }
+        const auto line = world.Line(0);
+        ASSERT_GE(line->GetEndTick(), 1920);
+        const auto x = [&line](int tick) { return line->TickToX(tick, 1); };
+        // The full bar's first three crotchets, from bar line to bar line.
+        const double full = (x(1680) - x(960)) / 3.0;
+        for (int beat = c.firstEmptyBeat; beat < 3; ++beat) {
+            EXPECT_NEAR(x((beat + 1) * kCrotchet) - x(beat * kCrotchet), full, 0.15 * full) << "beat " << beat + 1;
+        }
+    }
+}
+
+// The ticks within a bar's last note, where another voice's quavers go, spread over its room up
+// to the bar line as those within its other notes do, not crowded before the room the bar line
+// takes, where a click cannot part them from the note.
+TEST_F(SpacedLineTest, TheTicksWithinABarsLastNoteSpreadLikeThoseWithinItsOthers) {
+    AddRun(0, 3 * 960, kCrotchet);
+    // Between the divisions, and on them when the grid is the quaver's.
+    for (const int perDivision : {kCrotchet, kQuaver}) {
+        SCOPED_TRACE(perDivision);
+        world.context.SetTicksPerDivision(perDivision);
+        const auto line = world.Line(0);
+        ASSERT_GE(line->GetEndTick(), 1920);
+        for (const int bar : {0, 960}) {
+            const int within = line->TickToX(bar + 600, 1) - line->TickToX(bar + 480, 1);
+            EXPECT_NEAR(line->TickToX(bar + 840, 1) - line->TickToX(bar + 720, 1), within, within / 4) << bar;
+            EXPECT_LT(line->TickToX(bar + 840, 1), line->TickToX(bar + 960, 13)) << "before the bar line";
+        }
+    }
+}
+
 // Syllables under quavers, under crotchets with a syllable between each two (as a click
 // between two notes places one), and in a bar without notes.
 TEST_F(SpacedLineTest, LyricSyllablesKeepClearOfEachOther) {

@@ -168,6 +168,36 @@ TEST_F(PageNavigation, TabAndShiftTabGoForwardAndBackAtEveryDivisionFactor) {
     }
 }
 
+// Left and Right step from division to division as Tab does: with triplets on, from triplet
+// mark to triplet mark, so that a triplet's notes are written by keys where they belong, and at
+// a division factor of two from mark to mark both ways.
+TEST_F(PageNavigation, LeftAndRightStepToTheNextMarkWithTripletsAndEveryDivisionFactor) {
+    const int division = world.context.GetTicksPerDivision();
+    ASSERT_EQ(division % 3, 0);
+    struct Case {
+        bool triplets;
+        double factor;
+        int step;
+    };
+    for (const auto& [triplets, factor, step] : {Case{true, 1.0, 2 * division / 3}, Case{false, 2.0, 2 * division},
+                                                 Case{false, 1.0, division}}) {
+        SCOPED_TRACE(step);
+        world.context.SetUseTriplets(triplets);
+        world.context.SetDivisionFactor(factor);
+        window->GetDisplayList()->SetNeedsRebuild(true);
+        Paint();
+        PlaceMarker(0);
+        std::vector<int> ticks;
+        for (int i = 0; i < 3; ++i) {
+            window->Right();
+            ticks.push_back(world.context.GetMarkerTick());
+        }
+        window->Left();
+        ticks.push_back(world.context.GetMarkerTick());
+        EXPECT_EQ(ticks, (std::vector<int>{step, 2 * step, 3 * step, 2 * step}));
+    }
+}
+
 TEST_F(PageNavigation, TabPastThePagesLastLineLaysOutAndPaintsTheNextPageFirst) {
     const int end = PageEnd();
     ASSERT_LT(end, kEnd) << "the song needs more than one page";

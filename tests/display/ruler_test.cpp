@@ -96,6 +96,23 @@ TEST_F(RulerTest, StartMarksPlaceTicksButClicksSnapPastThem) {
     EXPECT_EQ(line->XToTick(190, 1), 0);
 }
 
+// The room of a bar's last note may end close after its head (its Pad mark), with the bar line
+// further on: a click just right of that head means the note's beat, not the next bar. Between
+// the note and the bar line a click goes to the nearer of the two.
+TEST_F(RulerTest, AClickRightOfABarsLastNoteStaysInItsBar) {
+    Ruler line(&world.context, nullptr, nullptr);
+    for (const RulerMark& mark : {RulerMark{100, 0, MarkType::Bar}, RulerMark{200, 0, MarkType::Division},
+                                  RulerMark{400, 240, MarkType::Division}, RulerMark{420, 480, MarkType::Pad},
+                                  RulerMark{600, 480, MarkType::Bar}, RulerMark{700, 480, MarkType::Division},
+                                  RulerMark{900, 960, MarkType::Bar}}) {
+        line.AddMark(mark);
+    }
+    line.SetEndTick(960);
+    for (const auto& [x, tick] : {std::pair{430, 240}, {499, 240}, {500, 480}, {600, 480}, {650, 480}}) {
+        EXPECT_EQ(line.XToTick(x, 1), tick) << x;
+    }
+}
+
 TEST_F(RulerTest, ClippingAndStretching) {
     auto line = ThreeMarks(&world.context);
     line->AddMark({700, 720, MarkType::Division});

@@ -283,6 +283,23 @@ TEST_F(NoteToolTest, AFermataCursorLeavesNoTrailAboveBelowOrOffItsLine) {
     }
 }
 
+// A bar written by clicks, a crotchet on each beat: a click on the right half of the last head,
+// to add a note to its chord, lands on that beat, not at the next bar's start, although the
+// bar's room ends close after that head.
+TEST_F(NoteToolTest, AClickOnTheRightOfABarsLastHeadLandsOnItsBeat) {
+    score.context.SetTicksPerDivision(240);
+    for (int tick = 0; tick < 960; tick += 240) {
+        score.Repaint();
+        ASSERT_TRUE(Click(At(tick, 35)));
+    }
+    score.Repaint();
+    constexpr int kHalfHead = 60;
+    const owl::TPoint last = At(720, 39);
+    ASSERT_TRUE(Click({last.x + kHalfHead, last.y}));
+    const std::string placed = score.Dump();
+    EXPECT_NE(placed.find("5 Note @720 tone 39"), std::string::npos) << placed;
+}
+
 // Space places at the keyboard marker's own tick: a minim chosen with the marker on the second
 // beat lands there, although the minims' grid has no mark on that beat.
 TEST_F(NoteToolTest, SpacePlacesAtTheMarkersTickOffTheGridOfTheValue) {
