@@ -1302,6 +1302,15 @@ const VoiceCase kRolledChordCases[] = {
      {{.tick = 0, .tone = 35, .duration = 480}, {.tick = 0, .tone = 37, .duration = 455}, {.tick = 0, .tone = 39, .duration = 470},
       {.tick = 480, .tone = 36, .duration = 480}},
      "Piano: n0:35/480u= n0:37/480u= n0:39/480u= n480:36/480u"},
+    // A chord struck and let go together, held from the last semiquaver of a beat over the next:
+    // the quantising writes it as a semiquaver tied over the beat, which the chord keeps.
+    {"AChordTiedOverTheBeatStaysTied",
+     {{.tick = 0, .tone = 35, .duration = 60}, {.tick = 0, .tone = 37, .duration = 60},
+      {.tick = 60, .tone = 36, .duration = 120}, {.tick = 60, .tone = 38, .duration = 120},
+      {.tick = 180, .tone = 35, .duration = 300}, {.tick = 180, .tone = 37, .duration = 300},
+      {.tick = 480, .tone = 36, .duration = 480}},
+     "Piano: n0:35/60u= n0:37/60u= n60:36/120u= n60:38/120u= n180:35/60u~= n180:37/60u~= n240:35/240u= n240:37/240u= "
+     "n480:36/480u"},
     // Two notes struck a semiquaver apart are a line's, and notes struck upwards but let go
     // one after another are an arpeggio: neither is a chord.
     {"TwoNotesStruckApartStayApart",
