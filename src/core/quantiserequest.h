@@ -40,6 +40,35 @@ struct SmartQuantiseRequest {
     return false;
 }
 
+// Whether a bar is counted in dotted beats: in threes of a beat shorter than a crotchet.
+[[nodiscard]] constexpr bool IsCompound(int barLength, int beat, int crotchet) {
+    return beat > 0 && beat < crotchet && barLength % (3 * beat) == 0;
+}
+
+// The beat a reader counts in a bar: the dotted beat of a bar counted in threes of quavers or
+// smaller values (6/8, 9/8, 12/8, 3/8), else the time signature's beat, a crotchet at most.
+[[nodiscard]] constexpr int CountedBeat(int barLength, int beat, int crotchet) {
+    if (beat <= 0) return 0;
+    return IsCompound(barLength, beat, crotchet) ? 3 * beat : std::min(beat, crotchet);
+}
+
+// Whether one note value at that place in its bar shows the beats a reader counts: it stays
+// within a beat, or starts on one (in simple time), or holds whole dotted beats (in compound
+// time); a value of a beat or more may start half a beat in (a quaver, crotchet, quaver); in
+// compound time crotchets on their own grid divide the bar across its beats (a hemiola).
+// Elsewhere the beat it crosses is hidden: a quaver from the fourth semiquaver of 2/4, or a
+// minim at the start of 6/8, is written tied at the beat.
+[[nodiscard]] constexpr bool ShowsTheBeats(int position, int length, int barLength, int beat, int crotchet) {
+    const int counted = CountedBeat(barLength, beat, crotchet);
+    if (counted <= 0 || length <= 0) return true;
+    const int end = position + length;
+    if (position / counted == (end - 1) / counted) return true;
+    if (IsCompound(barLength, beat, crotchet))
+        return (position % counted == 0 && end % counted == 0) ||
+               (length == 2 * beat && position % length == 0 && barLength % length == 0);
+    return position % counted == 0 || (length >= counted && position % (counted / 2) == 0);
+}
+
 // Staccato slack of the visual quantising: not the audio step's reading of the same index.
 [[nodiscard]] constexpr int VisualQuantiseSlack(int staccato, int crotchet) {
     if (staccato == 0) return crotchet / 16;

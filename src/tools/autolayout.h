@@ -339,6 +339,10 @@ private:
     };
     [[nodiscard]] std::vector<SilentTail> FindSilentTails(Walk notes) const;
     bool DropSilentTails();
+    // A note of one value that hides a beat it crosses (a quaver from the last semiquaver of a
+    // beat, a minim from the start of 6/8) is written tied at that beat, once the voices are
+    // decided on whole values (autolayoutbeats.cpp).
+    bool WriteNotesAtTheBeats();
     // A note let go a little before its value ends (a minim played at 7/8, a staccato
     // semiquaver at 3/4) is written at that value and heard as played, not as a shorter value
     // tied on with a rest too small to count; a real rest after it stays. A staccato or marcato

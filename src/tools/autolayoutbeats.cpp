@@ -1,0 +1,84 @@
+// Auto Layout's beats: a reader counts a bar by its beats, and a note of one value that starts
+// off a beat and runs over the next hides it (a quaver from the last semiquaver of a beat of
+// 2/4, a dotted crotchet from the second quaver of 6/8). The quantising writes each note as one
+// value where one fits, so that the voices and the held notes are decided on whole values; here,
+// afterwards, such a note is written up to the beat and tied on, as a ragtime player or a
+// siciliano's reader expects it. Syncopations that show their beats stay one note: a quaver
+// between two quavers, a crotchet between two quavers of 2/4, crotchets across 6/8 in a hemiola.
+
+#include <memory>
+#include <vector>
+
+#include "core/isong.h"
+#include "core/logsource.h"
+#include "core/quantiserequest.h"
+#include "dlg/autolayoutdlg.h"
+#include "notes/note.h"
+#include "song/globallist.h"
+#include "tools/autolayout.h"
+
+namespace zt {
+
+namespace {
+
+// A note in a rhythm of its own (a tuplet's, a grace note), a drum stroke or one only heard
+// keeps its value.
+bool HasBeatValue(const Note& note) {
+    return note.IsVisible() && note.IsGraceNote() == 0 && note.GetTripletNote() == 0 && !note.GetTripletLeft() &&
+           !note.GetTripletRight() && note.GetHeadKind() == Note::kNormalHead;
+}
+
+}  // namespace
+
+bool AutoLayout::WriteNotesAtTheBeats() {
+    const auto song = LockSong(zt::ThisLine());
+    const GlobalList* globals = song ? song->GetGlobalList() : nullptr;
+    if (!globals || !m_options) return false;
+    const bool dotted = m_options->DotsOrTiesIndex == 0;
+    std::vector<Note*> hiding;
+    ForEachEditableWalk(*song, [&](Walk notes) {
+        for (Note* note : notes) {
+            if (!HasBeatValue(*note)) continue;
+            const int barStart = globals->BarToTime(globals->TimeToBar(note->GetTick(), m_crotchet), m_crotchet);
+            const int barLength = globals->GetBarLengthAt(note->GetTick(), m_crotchet);
+            const int beat = globals->GetBeatLengthAt(note->GetTick(), m_crotchet);
+            if (note->GetTick() + note->GetDuration() <= barStart + barLength &&
+                !ShowsTheBeats(note->GetTick() - barStart, note->GetDuration(), barLength, beat, m_crotchet))
+                hiding.push_back(note);
+        }
+    });
+    bool split = false;
+    for (Note* note : hiding) {
+        // Cut at the beat the note crosses, and in compound time at each further beat until the
+        // rest holds whole beats; every piece must be one value.
+        const int barStart = globals->BarToTime(globals->TimeToBar(note->GetTick(), m_crotchet), m_crotchet);
+        const int barLength = globals->GetBarLengthAt(note->GetTick(), m_crotchet);
+        const int beat = globals->GetBeatLengthAt(note->GetTick(), m_crotchet);
+        const int counted = CountedBeat(barLength, beat, m_crotchet);
+        const bool compound = IsCompound(barLength, beat, m_crotchet);
+        const int end = note->GetTick() - barStart + note->GetDuration();
+        std::vector<int> cuts;
+        for (int at = note->GetTick() - barStart; counted > 0;) {
+            const int next = (at / counted + 1) * counted;
+            if (next >= end || (at % counted == 0 && (!compound || end % counted == 0))) break;
+            cuts.push_back(next);
+            at = next;
+        }
+        bool values = !cuts.empty();
+        for (std::size_t i = 0; i < cuts.size() && values; ++i) {
+            const int from = i == 0 ? note->GetTick() - barStart : cuts[i - 1];
+            const int to = i + 1 < cuts.size() ? cuts[i + 1] : end;
+            values = IsOneNoteValue(cuts[i] - from, m_crotchet, dotted) && IsOneNoteValue(to - cuts[i], m_crotchet, dotted);
+        }
+        if (!values) continue;
+        Note* piece = note;
+        for (const int cut : cuts) {
+            const auto second = piece ? piece->SplitAt(barStart + cut, m_allowDoubleDots) : nullptr;
+            split = split || second;
+            piece = second.get();
+        }
+    }
+    return split;
+}
+
+}  // namespace zt
