@@ -2425,10 +2425,15 @@ void AutoLayout::FillGapWithRests(int start, int end, const std::shared_ptr<Trac
         const int bar = meter.TimeToBar(pos);
         const int barLength = meter.GetBarLengthAt(pos);
         const int offset = pos - meter.BarToTime(bar);
-        // A rest never crosses the bar line: it fits in what is left of the bar.
-        const int roomInBar = barLength - offset;
+        // A rest never crosses the bar line: it fits in what is left of the bar. In compound time
+        // it stands within a dotted beat, from that beat's start: a crotchet and a quaver rest
+        // for a silent beat of 6/8, two quaver rests for its last two quavers.
+        const int beat = meter.GetBeatLengthAt(pos);
+        const bool compound = IsCompound(barLength, beat, m_crotchet);
+        const int room = compound ? 3 * beat - offset % (3 * beat) : barLength - offset;
+        const int place = compound ? offset % (3 * beat) : offset;
         int size = 4 * m_crotchet;
-        while (size > unit && (offset % size != 0 || size > roomInBar || size > remaining)) size /= 2;
+        while (size > unit && (place % size != 0 || size > room || size > remaining)) size /= 2;
         // A bar with nothing in it is one whole-bar rest, whatever its length.
         const bool wholeBar = offset == 0 && remaining >= barLength && barLength > 0;
         if (wholeBar) size = barLength;
