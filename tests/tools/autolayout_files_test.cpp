@@ -303,5 +303,28 @@ TEST(AutoLayoutFile, SwungNotesPlayedShortAreWrittenAtTheirValues) {
               "n7680:33/240. n7920:33/240. n8160:33/240. n8400:33/120 n8480:32/120 n8560:32/120 ");
 }
 
+// A cakewalk's syncopations in 2/4 and a siciliano in 6/8, typeset and played: each note that
+// runs over a beat from off it is tied at the beat, as typeset; a silent dotted beat is a
+// crotchet and a quaver rest; the hemiola's crotchets stay crotchets.
+TEST(AutoLayoutFile, SyncopationsAndDottedBeatsAreWrittenAsTypeset) {
+    for (const char* name : {"cakewalk.mid", "cakewalk-played.mid"}) {
+        ImportedFile piece(name);
+        piece.LayOut();
+        EXPECT_EQ(piece.Written("rh:", 0, 1440),
+                  "n0:42/60 n60:43/120 n180:44/60~ n240:44/60 n300:43/120 n420:42/60 n480:44/60 n540:46/120 "
+                  "n660:44/60 n720:47/120 n840:46/120~ n960:46/120 n1080:44/60 n1140:42/60~ n1200:42/120 r1320:117 ")
+            << name;
+    }
+    for (const char* name : {"siciliano.mid", "siciliano-played.mid"}) {
+        ImportedFile piece(name);
+        piece.LayOut();
+        EXPECT_EQ(piece.Written("rh:", 0, 3600),
+                  "n0:40/360~ n360:40/120 n480:41/120 n600:42/120 n720:41/360 r1080:116 r1320:117 n1440:41/240 "
+                  "n1680:42/240 n1920:43/240 n2160:42/360 n2520:41/240 n2760:40/120 n2880:39/360~ n3240:39/120 "
+                  "r3360:117 r3480:117 ")
+            << name;
+    }
+}
+
 }  // namespace
 }  // namespace zt::test
