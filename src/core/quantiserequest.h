@@ -3,7 +3,9 @@
 // grid snapping, and the audio and visual quantising steps of the automatic layout.
 
 #include <algorithm>
+#include <cstddef>
 #include <cstdint>
+#include <vector>
 
 // Duration modes of QuantiseRequest, as the "Note Lengths" choice of the Quantise dialog.
 inline constexpr int kQuantiseLeaveLength = 0;
@@ -67,6 +69,30 @@ struct SmartQuantiseRequest {
         return (position % counted == 0 && end % counted == 0) ||
                (length == 2 * beat && position % length == 0 && barLength % length == 0);
     return position % counted == 0 || (length >= counted && position % (counted / 2) == 0);
+}
+
+// Where a note of that length at that place in its bar is tied so that each piece shows its
+// beats: at the beat it crosses from off it, and in compound time at each further beat until
+// the rest holds whole dotted beats. Empty where it needs no tie, or where a piece would be no
+// one value (plain, or dotted where dots are written).
+[[nodiscard]] inline std::vector<int> TiesAtTheBeats(int position, int length, int barLength, int beat, int crotchet,
+                                                     bool dotted) {
+    std::vector<int> cuts;
+    const int counted = CountedBeat(barLength, beat, crotchet);
+    const int end = position + length;
+    for (int at = position; counted > 0;) {
+        const int next = (at / counted + 1) * counted;
+        if (next >= end || (at % counted == 0 && (!IsCompound(barLength, beat, crotchet) || end % counted == 0))) break;
+        cuts.push_back(next);
+        at = next;
+    }
+    for (std::size_t i = 0; i < cuts.size(); ++i) {
+        const int from = i == 0 ? position : cuts[i - 1];
+        const int to = i + 1 < cuts.size() ? cuts[i + 1] : end;
+        if (!IsOneNoteValue(cuts[i] - from, crotchet, dotted) || !IsOneNoteValue(to - cuts[i], crotchet, dotted))
+            return {};
+    }
+    return cuts;
 }
 
 // Staccato slack of the visual quantising: not the audio step's reading of the same index.

@@ -378,7 +378,7 @@ int AutoLayout::Run() {
     }
     // Quantising alone can carry a note's tie past where it is heard to end, as the splitting can.
     if ((options.VisualQuantise || options.AutoSplit) && DropSilentTails()) GatherWorkingSet(false);
-    if (options.VisualQuantise && WriteNotesAtTheBeats()) GatherWorkingSet(false);
+    if ((options.VisualQuantise || options.AutoSplit) && WriteNotesAtTheBeats()) GatherWorkingSet(false);
     if (options.AutoRest) {
         Announce("Clearing old rests...");
         ClearOldRests();

@@ -49,28 +49,10 @@ bool AutoLayout::WriteNotesAtTheBeats() {
     });
     bool split = false;
     for (Note* note : hiding) {
-        // Cut at the beat the note crosses, and in compound time at each further beat until the
-        // rest holds whole beats; every piece must be one value.
         const int barStart = globals->BarToTime(globals->TimeToBar(note->GetTick(), m_crotchet), m_crotchet);
-        const int barLength = globals->GetBarLengthAt(note->GetTick(), m_crotchet);
-        const int beat = globals->GetBeatLengthAt(note->GetTick(), m_crotchet);
-        const int counted = CountedBeat(barLength, beat, m_crotchet);
-        const bool compound = IsCompound(barLength, beat, m_crotchet);
-        const int end = note->GetTick() - barStart + note->GetDuration();
-        std::vector<int> cuts;
-        for (int at = note->GetTick() - barStart; counted > 0;) {
-            const int next = (at / counted + 1) * counted;
-            if (next >= end || (at % counted == 0 && (!compound || end % counted == 0))) break;
-            cuts.push_back(next);
-            at = next;
-        }
-        bool values = !cuts.empty();
-        for (std::size_t i = 0; i < cuts.size() && values; ++i) {
-            const int from = i == 0 ? note->GetTick() - barStart : cuts[i - 1];
-            const int to = i + 1 < cuts.size() ? cuts[i + 1] : end;
-            values = IsOneNoteValue(cuts[i] - from, m_crotchet, dotted) && IsOneNoteValue(to - cuts[i], m_crotchet, dotted);
-        }
-        if (!values) continue;
+        const auto cuts = TiesAtTheBeats(note->GetTick() - barStart, note->GetDuration(),
+                                         globals->GetBarLengthAt(note->GetTick(), m_crotchet),
+                                         globals->GetBeatLengthAt(note->GetTick(), m_crotchet), m_crotchet, dotted);
         Note* piece = note;
         for (const int cut : cuts) {
             const auto second = piece ? piece->SplitAt(barStart + cut, m_allowDoubleDots) : nullptr;

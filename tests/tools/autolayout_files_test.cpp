@@ -304,8 +304,8 @@ TEST(AutoLayoutFile, SwungNotesPlayedShortAreWrittenAtTheirValues) {
 }
 
 // A cakewalk's syncopations in 2/4 and a siciliano in 6/8, typeset and played: each note that
-// runs over a beat from off it is tied at the beat, as typeset; a silent dotted beat is a
-// crotchet and a quaver rest; the hemiola's crotchets stay crotchets.
+// runs over a beat from off it is tied at the beat, as typeset, played short or not; a silent
+// dotted beat is a crotchet and a quaver rest; the hemiola's crotchets stay crotchets.
 TEST(AutoLayoutFile, SyncopationsAndDottedBeatsAreWrittenAsTypeset) {
     for (const char* name : {"cakewalk.mid", "cakewalk-played.mid"}) {
         ImportedFile piece(name);
@@ -313,6 +313,12 @@ TEST(AutoLayoutFile, SyncopationsAndDottedBeatsAreWrittenAsTypeset) {
         EXPECT_EQ(piece.Written("rh:", 0, 1440),
                   "n0:42/60 n60:43/120 n180:44/60~ n240:44/60 n300:43/120 n420:42/60 n480:44/60 n540:46/120 "
                   "n660:44/60 n720:47/120 n840:46/120~ n960:46/120 n1080:44/60 n1140:42/60~ n1200:42/120 r1320:117 ")
+            << name;
+        // The chord held from the last semiquaver of the first beat to the bar line, let go at
+        // 85 % when played, is a semiquaver tied to a crotchet: no dotted quaver and rest.
+        EXPECT_EQ(piece.Written("rh:", 1440, 1920),
+                  "n1440:43/60 n1440:45/60 n1500:44/120 n1500:46/120 n1620:43/60~ n1620:45/60~ n1680:43/240 "
+                  "n1680:45/240 ")
             << name;
     }
     for (const char* name : {"siciliano.mid", "siciliano-played.mid"}) {
