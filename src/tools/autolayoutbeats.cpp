@@ -15,6 +15,7 @@
 #include "dlg/autolayoutdlg.h"
 #include "notes/note.h"
 #include "song/globallist.h"
+#include "song/musicobjectimpl.h"
 #include "tools/autolayout.h"
 
 namespace zt {
@@ -50,14 +51,29 @@ bool AutoLayout::WriteNotesAtTheBeats() {
     bool split = false;
     for (Note* note : hiding) {
         const int barStart = globals->BarToTime(globals->TimeToBar(note->GetTick(), m_crotchet), m_crotchet);
-        const auto cuts = TiesAtTheBeats(note->GetTick() - barStart, note->GetDuration(),
-                                         globals->GetBarLengthAt(note->GetTick(), m_crotchet),
-                                         globals->GetBeatLengthAt(note->GetTick(), m_crotchet), m_crotchet, dotted);
+        const int barLength = globals->GetBarLengthAt(note->GetTick(), m_crotchet);
+        const int beat = globals->GetBeatLengthAt(note->GetTick(), m_crotchet);
+        const auto cuts = TiesAtTheBeats(note->GetTick() - barStart, note->GetDuration(), barLength, beat, m_crotchet,
+                                         dotted);
+        if (cuts.empty()) continue;
         Note* piece = note;
         for (const int cut : cuts) {
             const auto second = piece ? piece->SplitAt(barStart + cut, m_allowDoubleDots) : nullptr;
             split = split || second;
             piece = second.get();
+        }
+        // From the beat on, the last piece takes in a piece tied on after it in its bar where one
+        // value that shows the beats writes both (a crotchet and a quaver from the second beat of
+        // 4/4 are a dotted crotchet).
+        for (Note* next = piece ? TiedPieceAfter(*piece) : nullptr; next; next = TiedPieceAfter(*piece)) {
+            const int length = piece->GetDuration() + next->GetDuration();
+            if (next->GetTick() != piece->GetTick() + piece->GetDuration() || !HasBeatValue(*next) ||
+                piece->GetTick() + length > barStart + barLength || !IsOneNoteValue(length, m_crotchet, dotted) ||
+                !ShowsTheBeats(piece->GetTick() - barStart, length, barLength, beat, m_crotchet))
+                break;
+            const int heardEnd = HeardEndOf(*next);
+            AbsorbTiedNote(*piece, *std::dynamic_pointer_cast<MusicObjectImpl>(piece->GetTieRight()), *next);
+            Rewrite({{piece, length, heardEnd}});
         }
     }
     return split;
