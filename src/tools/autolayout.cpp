@@ -7,6 +7,7 @@
 #include <iterator>
 #include <limits>
 #include <map>
+#include <tuple>
 #include <optional>
 #include <unordered_map>
 #include <unordered_set>
@@ -418,6 +419,7 @@ int AutoLayout::Run() {
     if (options.AutoOrient) {
         SetTupletSides();
         SetSlurSides();
+        SetChordTieSides();
     }
     EndWithTheLastBar(*song, endBefore);
     m_meter.reset();
@@ -2703,10 +2705,11 @@ void AutoLayout::SetStemOrientations() {
             if (!stave) continue;
             // A voice's ties bow to its stems' side, away from the other voice.
             const auto voice = m_voiceStems.find(dynamic_cast<const Note*>(start.get()));
-            if (voice != m_voiceStems.end())
+            if (voice != m_voiceStems.end()) {
                 tie->SetFlip(voice->second == Note::kStemUp ? 1 : 0);
-            else
-                tie->SetFlip(start->GetTone() > MiddleLine(*stave, start->GetTick()) ? 1 : 0);
+                continue;
+            }
+            tie->SetFlip(start->GetTone() > MiddleLine(*stave, start->GetTick()) ? 1 : 0);
         }
     }
 }
@@ -2978,6 +2981,31 @@ void AutoLayout::SetTupletSides() {
 // stem then turned down, it ends at the stem's tip under the stave in a hook. Engravers put a
 // slur under the heads only when both its ends' stems go up; with a stem down at either end
 // it goes over the notes, at the head of a down-stem note and at the stem tip of an up-stem one.
+void AutoLayout::SetChordTieSides() {
+    const auto song = LockSong(zt::ThisLine());
+    if (!song) return;
+    // The ties leaving one chord of one voice, by the notes' steps; a voice beside another keeps
+    // its ties on its stems' side.
+    std::map<std::tuple<const Stave*, const Track*, int>, std::vector<std::pair<int, Tie*>>> chords;
+    for (const auto& entry : FetchingWorking(Working(*song), Tie::kKind)) {
+        auto* tie = OfKind<Tie>(entry);
+        const auto start = tie ? tie->GetFromNote() : nullptr;
+        if (!start || !start->GetStave() || m_voiceStems.contains(dynamic_cast<const Note*>(start.get()))) continue;
+        chords[{start->GetStave().get(), start->GetTrack().get(), start->GetTick()}].emplace_back(start->GetTone(), tie);
+    }
+    // A chord's ties bow away from its middle: the upper half over the heads, the lower half
+    // under them, a middle one over (away from the stem). Bowed one way, the lower ties ran
+    // between the heads. With the stem up, a tie over the heads would start on the chord's own
+    // stem and the flag beside it: those chords keep their ties on one side.
+    for (auto& [place, ties] : chords) {
+        if (ties.size() < 2) continue;
+        std::ranges::sort(ties, {}, [](const auto& tie) { return tie.first; });
+        const auto* middle = dynamic_cast<const Note*>(ties[ties.size() / 2].second->GetFromNote().get());
+        if (!middle || middle->IsStemUp()) continue;
+        for (std::size_t i = 0; i < ties.size(); ++i) ties[i].second->SetFlip(2 * i + 1 >= ties.size() ? 1 : 0);
+    }
+}
+
 void AutoLayout::SetSlurSides() {
     const auto song = LockSong(zt::ThisLine());
     if (!song) return;

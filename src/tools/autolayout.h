@@ -405,6 +405,8 @@ private:
     void SetTupletSides();
     // Each slur goes under the heads when both its notes' stems go up, else over them.
     void SetSlurSides();
+    // The ties of a chord with its stem down bow away from the chord's middle.
+    void SetChordTieSides();
 
     std::weak_ptr<ISong> m_song;
     const DurationNameTable& m_durationNames;

@@ -22,6 +22,7 @@
 #include "io/zt2file.h"
 #include "notation/ornament.h"
 #include "notes/note.h"
+#include "notes/tie.h"
 #include "notes/triplet.h"
 #include "song/musicobjectimpl.h"
 #include "song/notelist.h"
@@ -335,6 +336,20 @@ TEST(AutoLayoutFile, SyncopationsAndDottedBeatsAreWrittenAsTypeset) {
                   "r3360:117 r3480:117 ")
             << name;
     }
+}
+
+// The cakewalk's chord tied over the beat: the upper note's tie bows over the heads, the lower
+// one's under them, not squeezed between the chords.
+TEST(AutoLayoutFile, AChordsTiesBowAwayFromItsMiddle) {
+    ImportedFile piece("cakewalk.mid");
+    piece.LayOut();
+    std::map<int, int> flips;
+    for (const auto& [key, entry] : *piece.Song()->GetExtrasList()) {
+        const auto* tie = dynamic_cast<const Tie*>(entry.get());
+        const auto* from = tie ? dynamic_cast<const Note*>(tie->GetFromNote().get()) : nullptr;
+        if (from && from->GetTick() == 1620) flips[from->GetTone()] = tie->GetFlip();
+    }
+    EXPECT_EQ(flips, (std::map<int, int>{{43, 0}, {45, 1}}));
 }
 
 }  // namespace
