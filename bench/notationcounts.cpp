@@ -364,12 +364,14 @@ std::vector<NeedlessTie> FindNeedlessTies(const ISong& song, bool allowDoubleDot
         const int value = undotted(length);
         if (value == 0) continue;
         const int offset = from->GetTick() - barStart;
-        int beat = globals.GetBeatLengthAt(from->GetTick(), crotchet);
-        // In compound time the beat a reader counts is the dotted one.
+        const int timeBeat = globals.GetBeatLengthAt(from->GetTick(), crotchet);
         const int barLength = globals.GetBarLengthAt(from->GetTick(), crotchet);
-        if (beat > 0 && beat < crotchet && barLength % (3 * beat) == 0) beat *= 3;
+        // In compound time the beat a reader counts is the dotted one.
+        const int beat = IsCompound(barLength, timeBeat, crotchet) ? 3 * timeBeat : timeBeat;
         const int grid = beat > 0 ? std::min(value, beat) : value;
         if (offset % length != 0 && offset % grid != 0) continue;
+        // The tie shows a beat that the one value would hide.
+        if (!ShowsTheBeats(offset, length, barLength, timeBeat, crotchet)) continue;
         ties.push_back({from, to, bar, offset});
     }
     return ties;

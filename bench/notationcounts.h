@@ -17,7 +17,8 @@
 //     step already give the pitch, and any sign on a note tied from an earlier one;
 //   - needless ties: two tied notes of one voice within one bar that one written value (dotted
 //     or not) at that place could write: its start a multiple of its own length, or of the
-//     shorter of its undotted value and the beat;
+//     shorter of its undotted value and the beat, and the value showing the beats it crosses
+//     (core/quantiserequest.h: a minim from the start of 6/8 is a dotted crotchet tied on);
 //   - notes without a note-on: for a Standard MIDI File, the notes of the import beyond the
 //     note-ons of their pitch in the file (the pitch a note sounds, under an octave line too);
 //   - unison strokes: notes of one voice struck at the tick and on the key of another of its

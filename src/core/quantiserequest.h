@@ -3,7 +3,9 @@
 // grid snapping, and the audio and visual quantising steps of the automatic layout.
 
 #include <algorithm>
+#include <cstddef>
 #include <cstdint>
+#include <vector>
 
 // Duration modes of QuantiseRequest, as the "Note Lengths" choice of the Quantise dialog.
 inline constexpr int kQuantiseLeaveLength = 0;
@@ -38,6 +40,59 @@ struct SmartQuantiseRequest {
         if (length == value || (dotted && value >= 2 * smallest && length == 3 * value / 2)) return true;
     }
     return false;
+}
+
+// Whether a bar is counted in dotted beats: in threes of a beat shorter than a crotchet.
+[[nodiscard]] constexpr bool IsCompound(int barLength, int beat, int crotchet) {
+    return beat > 0 && beat < crotchet && barLength % (3 * beat) == 0;
+}
+
+// The beat a reader counts in a bar: the dotted beat of a bar counted in threes of quavers or
+// smaller values (6/8, 9/8, 12/8, 3/8), else the time signature's beat, a crotchet at most.
+[[nodiscard]] constexpr int CountedBeat(int barLength, int beat, int crotchet) {
+    if (beat <= 0) return 0;
+    return IsCompound(barLength, beat, crotchet) ? 3 * beat : std::min(beat, crotchet);
+}
+
+// Whether one note value at that place in its bar shows the beats a reader counts: it stays
+// within a beat, or starts on one (in simple time), or holds whole dotted beats (in compound
+// time); a value of a beat or more may start half a beat in (a quaver, crotchet, quaver); in
+// compound time crotchets on their own grid divide the bar across its beats (a hemiola).
+// Elsewhere the beat it crosses is hidden: a quaver from the fourth semiquaver of 2/4, or a
+// minim at the start of 6/8, is written tied at the beat.
+[[nodiscard]] constexpr bool ShowsTheBeats(int position, int length, int barLength, int beat, int crotchet) {
+    const int counted = CountedBeat(barLength, beat, crotchet);
+    if (counted <= 0 || length <= 0) return true;
+    const int end = position + length;
+    if (position / counted == (end - 1) / counted) return true;
+    if (IsCompound(barLength, beat, crotchet))
+        return (position % counted == 0 && end % counted == 0) ||
+               (length == 2 * beat && position % length == 0 && barLength % length == 0);
+    return position % counted == 0 || (length >= counted && position % (counted / 2) == 0);
+}
+
+// Where a note of that length at that place in its bar is tied so that each piece shows its
+// beats: at the beat it crosses from off it, and in compound time at each further beat until
+// the rest holds whole dotted beats. Empty where it needs no tie, or where a piece would be no
+// one value (plain, or dotted where dots are written).
+[[nodiscard]] inline std::vector<int> TiesAtTheBeats(int position, int length, int barLength, int beat, int crotchet,
+                                                     bool dotted) {
+    std::vector<int> cuts;
+    const int counted = CountedBeat(barLength, beat, crotchet);
+    const int end = position + length;
+    for (int at = position; counted > 0;) {
+        const int next = (at / counted + 1) * counted;
+        if (next >= end || (at % counted == 0 && (!IsCompound(barLength, beat, crotchet) || end % counted == 0))) break;
+        cuts.push_back(next);
+        at = next;
+    }
+    for (std::size_t i = 0; i < cuts.size(); ++i) {
+        const int from = i == 0 ? position : cuts[i - 1];
+        const int to = i + 1 < cuts.size() ? cuts[i + 1] : end;
+        if (!IsOneNoteValue(cuts[i] - from, crotchet, dotted) || !IsOneNoteValue(to - cuts[i], crotchet, dotted))
+            return {};
+    }
+    return cuts;
 }
 
 // Staccato slack of the visual quantising: not the audio step's reading of the same index.

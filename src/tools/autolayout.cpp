@@ -8,6 +8,7 @@
 #include <limits>
 #include <map>
 #include <optional>
+#include <tuple>
 #include <unordered_map>
 #include <unordered_set>
 #include <utility>
@@ -379,7 +380,9 @@ int AutoLayout::Run() {
     }
     // Quantising alone can carry a note's tie past where it is heard to end, as the splitting can.
     if ((options.VisualQuantise || options.AutoSplit) && DropSilentTails()) GatherWorkingSet(false);
-    // Before the octave lines, which write notes an octave from their pitch and keep their sound.
+    if ((options.VisualQuantise || options.AutoSplit) && WriteNotesAtTheBeats()) GatherWorkingSet(false);
+    // Once every cut is made, before the octave lines, which write notes an octave from their
+    // pitch and keep their sound.
     KeepPitches();
     if (options.AutoRest) {
         Announce("Clearing old rests...");
@@ -420,6 +423,7 @@ int AutoLayout::Run() {
     if (options.AutoOrient) {
         SetTupletSides();
         SetSlurSides();
+        SetChordTieSides();
     }
     EndWithTheLastBar(*song, endBefore);
     m_meter.reset();
@@ -2428,10 +2432,15 @@ void AutoLayout::FillGapWithRests(int start, int end, const std::shared_ptr<Trac
         const int bar = meter.TimeToBar(pos);
         const int barLength = meter.GetBarLengthAt(pos);
         const int offset = pos - meter.BarToTime(bar);
-        // A rest never crosses the bar line: it fits in what is left of the bar.
-        const int roomInBar = barLength - offset;
+        // A rest never crosses the bar line: it fits in what is left of the bar. In compound time
+        // it stands within a dotted beat, from that beat's start: a crotchet and a quaver rest
+        // for a silent beat of 6/8, two quaver rests for its last two quavers.
+        const int beat = meter.GetBeatLengthAt(pos);
+        const bool compound = IsCompound(barLength, beat, m_crotchet);
+        const int room = compound ? 3 * beat - offset % (3 * beat) : barLength - offset;
+        const int place = compound ? offset % (3 * beat) : offset;
         int size = 4 * m_crotchet;
-        while (size > unit && (offset % size != 0 || size > roomInBar || size > remaining)) size /= 2;
+        while (size > unit && (place % size != 0 || size > room || size > remaining)) size /= 2;
         // A bar with nothing in it is one whole-bar rest, whatever its length.
         const bool wholeBar = offset == 0 && remaining >= barLength && barLength > 0;
         if (wholeBar) size = barLength;
@@ -2701,10 +2710,11 @@ void AutoLayout::SetStemOrientations() {
             if (!stave) continue;
             // A voice's ties bow to its stems' side, away from the other voice.
             const auto voice = m_voiceStems.find(dynamic_cast<const Note*>(start.get()));
-            if (voice != m_voiceStems.end())
+            if (voice != m_voiceStems.end()) {
                 tie->SetFlip(voice->second == Note::kStemUp ? 1 : 0);
-            else
-                tie->SetFlip(start->GetTone() > MiddleLine(*stave, start->GetTick()) ? 1 : 0);
+                continue;
+            }
+            tie->SetFlip(start->GetTone() > MiddleLine(*stave, start->GetTick()) ? 1 : 0);
         }
     }
 }
@@ -2989,6 +2999,31 @@ void AutoLayout::SetTupletSides() {
 // stem then turned down, it ends at the stem's tip under the stave in a hook. Engravers put a
 // slur under the heads only when both its ends' stems go up; with a stem down at either end
 // it goes over the notes, at the head of a down-stem note and at the stem tip of an up-stem one.
+void AutoLayout::SetChordTieSides() {
+    const auto song = LockSong(zt::ThisLine());
+    if (!song) return;
+    // The ties leaving one chord of one voice, by the notes' steps; a voice beside another keeps
+    // its ties on its stems' side.
+    std::map<std::tuple<const Stave*, const Track*, int>, std::vector<std::pair<int, Tie*>>> chords;
+    for (const auto& entry : FetchingWorking(Working(*song), Tie::kKind)) {
+        auto* tie = OfKind<Tie>(entry);
+        const auto start = tie ? tie->GetFromNote() : nullptr;
+        if (!start || !start->GetStave() || m_voiceStems.contains(dynamic_cast<const Note*>(start.get()))) continue;
+        chords[{start->GetStave().get(), start->GetTrack().get(), start->GetTick()}].emplace_back(start->GetTone(), tie);
+    }
+    // A chord's ties bow away from its middle: the upper half over the heads, the lower half
+    // under them, a middle one over (away from the stem). Bowed one way, the lower ties ran
+    // between the heads. With the stem up, a tie over the heads would start on the chord's own
+    // stem and the flag beside it: those chords keep their ties on one side.
+    for (auto& [place, ties] : chords) {
+        if (ties.size() < 2) continue;
+        std::ranges::sort(ties, {}, [](const auto& tie) { return tie.first; });
+        const auto* middle = dynamic_cast<const Note*>(ties[ties.size() / 2].second->GetFromNote().get());
+        if (!middle || middle->IsStemUp()) continue;
+        for (std::size_t i = 0; i < ties.size(); ++i) ties[i].second->SetFlip(2 * i + 1 >= ties.size() ? 1 : 0);
+    }
+}
+
 void AutoLayout::SetSlurSides() {
     const auto song = LockSong(zt::ThisLine());
     if (!song) return;

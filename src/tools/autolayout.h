@@ -346,6 +346,10 @@ private:
     void RememberPitches();
     void KeepPitches();
     void KeepPitch(Note& note, int sounding, const ISong& song);
+    // A note of one value that hides a beat it crosses (a quaver from the last semiquaver of a
+    // beat, a minim from the start of 6/8) is written tied at that beat, once the voices are
+    // decided on whole values (autolayoutbeats.cpp).
+    bool WriteNotesAtTheBeats();
     // A note let go a little before its value ends (a minim played at 7/8, a staccato
     // semiquaver at 3/4) is written at that value and heard as played, not as a shorter value
     // tied on with a rest too small to count; a real rest after it stays. A staccato or marcato
@@ -409,6 +413,8 @@ private:
     void SetTupletSides();
     // Each slur goes under the heads when both its notes' stems go up, else over them.
     void SetSlurSides();
+    // The ties of a chord with its stem down bow away from the chord's middle.
+    void SetChordTieSides();
 
     std::weak_ptr<ISong> m_song;
     const DurationNameTable& m_durationNames;

@@ -52,6 +52,20 @@ int ChainWrittenEnd(const Note& note) {
     return end;
 }
 
+// Whether two notes are written as the same chain of tied values: then they already read as
+// one chord's notes, whether the chain is one value or a value tied over the beat.
+bool SamePieces(const Note& one, const Note& other) {
+    const Note* a = &one;
+    const Note* b = &other;
+    for (int pieces = 0; pieces < 64; ++pieces) {
+        if (a->GetTick() != b->GetTick() || a->GetDuration() != b->GetDuration()) return false;
+        a = TiedPieceAfter(*a);
+        b = TiedPieceAfter(*b);
+        if (!a || !b) return !a && !b;
+    }
+    return false;
+}
+
 }  // namespace
 
 std::vector<AutoLayout::Rolled> FindRolledChords(AutoLayout::Walk notes, const std::unordered_set<const Note*>& fixed,
@@ -82,7 +96,7 @@ std::vector<AutoLayout::Rolled> FindRolledChords(AutoLayout::Walk notes, const s
         const int lastStart = HeardStartOf(*chord.back());
         const bool struckApart = std::ranges::any_of(chord, [&](const Note* note) { return note->GetTick() != lowest.GetTick(); });
         const bool letGoApart = std::ranges::any_of(chord, [&](const Note* note) {
-            return ChainWrittenEnd(*note) != ChainWrittenEnd(lowest) || note->GetTieRight();
+            return ChainWrittenEnd(*note) != ChainWrittenEnd(lowest) || !SamePieces(*note, lowest);
         });
         // A roll is three notes at least, held long beside its spread; two notes struck apart
         // are a line's.

@@ -133,8 +133,17 @@ std::vector<AutoLayout::PlayedShort> AutoLayout::FindNotesPlayedShort(Walk notes
         }
         const int heard = HeardEndOf(*chain.back()) - start;
         const BeatReading beat = from == head ? ReadBeat(notes, i, globals) : BeatReading{};
-        const int value = WrittenValueOfNotePlayedShort(start - head->GetTick(), writtenEnd - start, heard, room,
-                                                        m_crotchet, dotted, beat);
+        int value = WrittenValueOfNotePlayedShort(start - head->GetTick(), writtenEnd - start, heard, room,
+                                                  m_crotchet, dotted, beat);
+        // A syncopated note let go a little before the next onset or the bar line (a chord from
+        // the last semiquaver of a beat held over the next) is written up to it in values tied
+        // at the beat, which no one value writes.
+        if (const int barStart = globals.BarToTime(lastBar, m_crotchet);
+            value == 0 && from == head && room > writtenEnd - start && heard <= room && 9 * (room - heard) <= 2 * room &&
+            !TiesAtTheBeats(start - barStart, room, globals.GetBarLengthAt(start, m_crotchet),
+                            globals.GetBeatLengthAt(start, m_crotchet), m_crotchet, dotted)
+                 .empty())
+            value = room;
         // Heard for two thirds of its value or less, the note is staccato: the dot says so.
         if (value > 0) found.push_back({from, value, beat.division > 0 && 3 * heard <= 2 * value});
     }

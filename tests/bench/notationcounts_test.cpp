@@ -197,6 +197,8 @@ TEST(NotationCounts, TiesWithinABarThatOneValueWritesAreNeedless) {
         int first;
         int second;
         int expected;
+        int numerator = 4;
+        int denominator = 4;
     };
     const Case cases[] = {
         {"two crotchets on the beat: a minim", 0, c, c, 1},
@@ -206,10 +208,16 @@ TEST(NotationCounts, TiesWithinABarThatOneValueWritesAreNeedless) {
         {"a dotted crotchet off the beat is tied at the beat", c / 2, c / 2, c, 0},
         {"crotchet tied to a dotted crotchet is no one value", 0, c, 3 * c / 2, 0},
         {"across the bar line", 3 * c, c, c, 0},
+        // A value that would hide a beat it crosses: the tie shows the beat.
+        {"semiquaver tied over the beat of 2/4 to a semiquaver", 3 * c / 4, c / 4, c / 4, 0, 2, 4},
+        {"dotted crotchet tied to a quaver at the start of 6/8", 0, 3 * c / 2, c / 2, 0, 6, 8},
+        {"crotchet tied to a quaver from the second quaver of 6/8", c / 2, c, c / 2, 0, 6, 8},
+        {"quaver tied to a quaver within a beat of 6/8: a crotchet", 0, c / 2, c / 2, 1, 6, 8},
+        {"dotted crotchet tied to a dotted crotchet: a dotted minim", 0, 3 * c / 2, 3 * c / 2, 1, 6, 8},
     };
     for (const Case& test : cases) {
         SCOPED_TRACE(test.name);
-        SmallSong song;
+        SmallSong song(0, test.numerator, test.denominator);
         const auto a = song.Add(test.start, Tone(0, 5), test.first);
         const auto b = song.Add(test.start + test.first, Tone(0, 5), test.second);
         song.song.Tie(a, b);

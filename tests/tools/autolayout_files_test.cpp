@@ -23,6 +23,7 @@
 #include "io/zt2file.h"
 #include "notation/ornament.h"
 #include "notes/note.h"
+#include "notes/tie.h"
 #include "notes/triplet.h"
 #include "song/musicobjectimpl.h"
 #include "song/notelist.h"
@@ -286,6 +287,11 @@ TEST(AutoLayoutFile, SwungAnticipationsAreNoMinimTriplets) {
         piece.LayOut();
         EXPECT_EQ(piece.Tuplets(), "") << name;
     }
+    // Bar 3's minim tied to a quaver, swung: tied at the beat its first piece crossed, the
+    // pieces from the second beat on are one dotted crotchet.
+    ImportedFile swung("swung-anticipations-swung.mid");
+    swung.LayOut();
+    EXPECT_EQ(swung.Written("up:", 1920, 2520), "n1920:42/60~ n1980:42/180~ n2160:42/360 ");
 }
 
 // The first nine bars of a swung brass piece (James Thistlewood's "Brassed Up", CC BY-SA 4.0)
@@ -324,6 +330,49 @@ TEST(AutoLayoutFile, SwungNotesPlayedShortAreWrittenAtTheirValues) {
     // Bar 9's staccato crotchets before the glissando, played as a triplet of quavers.
     EXPECT_EQ(piece.Written("Stave 2C0", 7680, 8640),
               "n7680:33/240. n7920:33/240. n8160:33/240. n8400:33/120 n8480:32/120 n8560:32/120 ");
+}
+
+// A cakewalk's syncopations in 2/4 and a siciliano in 6/8, typeset and played: each note that
+// runs over a beat from off it is tied at the beat, as typeset, played short or not; a silent
+// dotted beat is a crotchet and a quaver rest; the hemiola's crotchets stay crotchets.
+TEST(AutoLayoutFile, SyncopationsAndDottedBeatsAreWrittenAsTypeset) {
+    for (const char* name : {"cakewalk.mid", "cakewalk-played.mid"}) {
+        ImportedFile piece(name);
+        piece.LayOut();
+        EXPECT_EQ(piece.Written("rh:", 0, 1440),
+                  "n0:42/60 n60:43/120 n180:44/60~ n240:44/60 n300:43/120 n420:42/60 n480:44/60 n540:46/120 "
+                  "n660:44/60 n720:47/120 n840:46/120~ n960:46/120 n1080:44/60 n1140:42/60~ n1200:42/120 r1320:117 ")
+            << name;
+        // The chord held from the last semiquaver of the first beat to the bar line, let go at
+        // 85 % when played, is a semiquaver tied to a crotchet: no dotted quaver and rest.
+        EXPECT_EQ(piece.Written("rh:", 1440, 1920),
+                  "n1440:43/60 n1440:45/60 n1500:44/120 n1500:46/120 n1620:43/60~ n1620:45/60~ n1680:43/240 "
+                  "n1680:45/240 ")
+            << name;
+    }
+    for (const char* name : {"siciliano.mid", "siciliano-played.mid"}) {
+        ImportedFile piece(name);
+        piece.LayOut();
+        EXPECT_EQ(piece.Written("rh:", 0, 3600),
+                  "n0:40/360~ n360:40/120 n480:41/120 n600:42/120 n720:41/360 r1080:116 r1320:117 n1440:41/240 "
+                  "n1680:42/240 n1920:43/240 n2160:42/360 n2520:41/240 n2760:40/120 n2880:39/360~ n3240:39/120 "
+                  "r3360:117 r3480:117 ")
+            << name;
+    }
+}
+
+// The cakewalk's chord tied over the beat: the upper note's tie bows over the heads, the lower
+// one's under them, not squeezed between the chords.
+TEST(AutoLayoutFile, AChordsTiesBowAwayFromItsMiddle) {
+    ImportedFile piece("cakewalk.mid");
+    piece.LayOut();
+    std::map<int, int> flips;
+    for (const auto& [key, entry] : *piece.Song()->GetExtrasList()) {
+        const auto* tie = dynamic_cast<const Tie*>(entry.get());
+        const auto* from = tie ? dynamic_cast<const Note*>(tie->GetFromNote().get()) : nullptr;
+        if (from && from->GetTick() == 1620) flips[from->GetTone()] = tie->GetFlip();
+    }
+    EXPECT_EQ(flips, (std::map<int, int>{{43, 0}, {45, 1}}));
 }
 
 }  // namespace

@@ -727,19 +727,25 @@ const WrittenMusic kWrittenMusic[] = {
      4,
      4,
      {{.tick = 0, .duration = 240}, {.tick = 240, .duration = 480}, {.tick = 720, .duration = 240}}},
-    {"ACrotchetOnTheSecondSemiquaver",
+    {"AQuaverBetweenTwoQuaversOfTwoFour",
+     2,
      4,
+     {{.tick = 0, .duration = 120}, {.tick = 120, .tone = 37, .duration = 240}, {.tick = 360, .duration = 120}}},
+    {"ASemiquaverQuaverSemiquaverInOneBeat",
+     2,
      4,
-     {{.tick = 0, .tone = 28, .duration = 60}, {.tick = 60, .tone = 30, .duration = 240}}},
+     {{.tick = 0, .duration = 60}, {.tick = 60, .tone = 37, .duration = 120}, {.tick = 180, .duration = 60},
+      {.tick = 240, .duration = 240}}},
+    // A hemiola: three crotchets across the two dotted beats of 6/8.
+    {"ThreeCrotchetsInSixEight",
+     6,
+     8,
+     {{.tick = 0, .duration = 240}, {.tick = 240, .tone = 37, .duration = 240}, {.tick = 480, .duration = 240}}},
     {"ADottedQuaverAfterASemiquaver", 2, 4, {{.tick = 0, .duration = 60}, {.tick = 60, .tone = 37, .duration = 180}}},
     {"DemisemiquaversAndASemiquaver",
      2,
      4,
      {{.tick = 0, .duration = 30}, {.tick = 30, .tone = 36, .duration = 30}, {.tick = 60, .tone = 37, .duration = 60}}},
-    {"ADottedCrotchetAfterAQuaverInSixEight",
-     6,
-     8,
-     {{.tick = 0, .duration = 120}, {.tick = 120, .tone = 37, .duration = 360}, {.tick = 480, .duration = 240}}},
     // A harp's sweep: every other note between the demisemiquavers' lines.
     {"HemidemisemiquaversRunningUp",
      2,
@@ -763,7 +769,7 @@ const WrittenMusic kWrittenMusic[] = {
       {.tick = 360, .tone = 37, .duration = 120}}},
 };
 
-class AutoLayoutWritten : public AutoLayoutTest, public ::testing::WithParamInterface<WrittenMusic> {
+class AutoLayoutRhythm : public AutoLayoutTest {
 protected:
     // Where each note stands, how long it is written and whether it is tied on.
     std::string Rhythm() const {
@@ -777,6 +783,8 @@ protected:
     }
 };
 
+class AutoLayoutWritten : public AutoLayoutRhythm, public ::testing::WithParamInterface<WrittenMusic> {};
+
 TEST_P(AutoLayoutWritten, ComesThroughTheDefaultStepsUnchanged) {
     const WrittenMusic& c = GetParam();
     CreateTimeSig(world.Services(), 0, c.numerator, c.denominator, false)->AddToSongList(0);
@@ -787,6 +795,59 @@ TEST_P(AutoLayoutWritten, ComesThroughTheDefaultStepsUnchanged) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Pieces, AutoLayoutWritten, ::testing::ValuesIn(kWrittenMusic),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+// One value that would hide a beat it crosses is written tied at that beat, as a reader counts
+// the bar: a syncopated semiquaver figure of a rag over the middle of 2/4, a minim or a dotted
+// crotchet across the dotted beats of 6/8, a crotchet from the second semiquaver of 4/4.
+struct RespeltAtTheBeat {
+    const char* name;
+    int numerator, denominator;
+    std::vector<NoteSpec> written;
+    const char* want;
+};
+
+const RespeltAtTheBeat kRespeltAtTheBeat[] = {
+    {"ARagsQuaverOverTheMiddleOfTwoFour",
+     2,
+     4,
+     {{.tick = 0, .duration = 60}, {.tick = 60, .tone = 36, .duration = 120}, {.tick = 180, .tone = 37, .duration = 120},
+      {.tick = 300, .tone = 36, .duration = 120}, {.tick = 420, .duration = 60}},
+     "0:35/60 60:36/120 180:37/60~ 240:37/60 300:36/120 420:35/60 "},
+    {"ADottedQuaverOverTheMiddleOfTwoFour",
+     2,
+     4,
+     {{.tick = 0, .duration = 120}, {.tick = 120, .tone = 36, .duration = 60}, {.tick = 180, .tone = 37, .duration = 180},
+      {.tick = 360, .duration = 120}},
+     "0:35/120 120:36/60 180:37/60~ 240:37/120 360:35/120 "},
+    {"AMinimAtTheStartOfSixEight",
+     6,
+     8,
+     {{.tick = 0, .duration = 480}, {.tick = 480, .tone = 36, .duration = 120}, {.tick = 600, .tone = 37, .duration = 120}},
+     "0:35/360~ 360:35/120 480:36/120 600:37/120 "},
+    {"ADottedCrotchetAfterAQuaverInSixEight",
+     6,
+     8,
+     {{.tick = 0, .duration = 120}, {.tick = 120, .tone = 37, .duration = 360}, {.tick = 480, .duration = 240}},
+     "0:35/120 120:37/240~ 360:37/120 480:35/240 "},
+    {"ACrotchetOnTheSecondSemiquaver",
+     4,
+     4,
+     {{.tick = 0, .tone = 28, .duration = 60}, {.tick = 60, .tone = 30, .duration = 240}},
+     "0:28/60 60:30/180~ 240:30/60 "},
+};
+
+class AutoLayoutRespelt : public AutoLayoutRhythm, public ::testing::WithParamInterface<RespeltAtTheBeat> {};
+
+TEST_P(AutoLayoutRespelt, IsTiedAtTheBeat) {
+    const RespeltAtTheBeat& c = GetParam();
+    CreateTimeSig(world.Services(), 0, c.numerator, c.denominator, false)->AddToSongList(0);
+    for (const auto& spec : c.written) Played(spec);
+    Run(AutoLayoutArgs{});
+    EXPECT_EQ(Rhythm(), c.want);
+}
+
+INSTANTIATE_TEST_SUITE_P(Pieces, AutoLayoutRespelt, ::testing::ValuesIn(kRespeltAtTheBeat),
                          [](const auto& info) { return std::string(info.param.name); });
 
 // A note written as values tied together (a semiquaver tied to a crotchet, as syncopated music
@@ -1313,6 +1374,15 @@ const VoiceCase kRolledChordCases[] = {
      {{.tick = 0, .tone = 35, .duration = 480}, {.tick = 0, .tone = 37, .duration = 455}, {.tick = 0, .tone = 39, .duration = 470},
       {.tick = 480, .tone = 36, .duration = 480}},
      "Piano: n0:35/480u= n0:37/480u= n0:39/480u= n480:36/480u"},
+    // A chord struck and let go together, held from the last semiquaver of a beat over the next:
+    // the quantising writes it as a semiquaver tied over the beat, which the chord keeps.
+    {"AChordTiedOverTheBeatStaysTied",
+     {{.tick = 0, .tone = 35, .duration = 60}, {.tick = 0, .tone = 37, .duration = 60},
+      {.tick = 60, .tone = 36, .duration = 120}, {.tick = 60, .tone = 38, .duration = 120},
+      {.tick = 180, .tone = 35, .duration = 300}, {.tick = 180, .tone = 37, .duration = 300},
+      {.tick = 480, .tone = 36, .duration = 480}},
+     "Piano: n0:35/60u= n0:37/60u= n60:36/120u= n60:38/120u= n180:35/60u~= n180:37/60u~= n240:35/240u= n240:37/240u= "
+     "n480:36/480u"},
     // Two notes struck a semiquaver apart are a line's, and notes struck upwards but let go
     // one after another are an arpeggio: neither is a chord.
     {"TwoNotesStruckApartStayApart",
@@ -2208,15 +2278,15 @@ TEST_F(AutoLayoutTest, TwoTracksOnAStaveTakeTheirStemsApart) {
 
 TEST_F(AutoLayoutTest, APlayedNoteMovesToTheNearestLineOfItsGridOnly) {
     // A crotchet played a little late after the second semiquaver goes back to that
-    // semiquaver, not on to the next quaver; a played minim on the second beat of 3/4 stays
-    // one minim.
+    // semiquaver, not on to the next quaver, tied at the beat; a played minim on the second beat
+    // of 3/4 stays one minim.
     CreateTimeSig(world.Services(), 0, 3, 4, false)->AddToSongList(0);
     Played({.tick = 2, .tone = 28, .duration = 55});
     Played({.tick = 66, .tone = 30, .duration = 230});
     Played({.tick = 725, .tone = 31, .duration = 230});
     Played({.tick = 965, .tone = 32, .duration = 470});
     Run(AutoLayoutArgs{});
-    EXPECT_EQ(Notation(), "n0:28/60u n60:30/240u r300:118 r360:117 r480:116 n720:31/240u n960:32/480u");
+    EXPECT_EQ(Notation(), "n0:28/60u= n60:30/180u~= n240:30/60u r300:118 r360:117 r480:116 n720:31/240u n960:32/480u");
 }
 
 // A part's bars are filled from the bar line before its first note to the one after its
@@ -2235,11 +2305,24 @@ const FilledBars kFilledBars[] = {
      4,
      {{.tick = 0, .duration = 720}, {.tick = 1440, .duration = 720}},
      "n0:35/720u r720:115 n1440:35/720u"},
+    // A silent dotted beat is a crotchet and a quaver rest, from the beat.
     {"AnEmptyBarOfSixEightAfterAHalfBar",
      6,
      8,
      {{.tick = 0, .duration = 360}, {.tick = 1440, .duration = 360}},
-     "n0:35/360u r360:117 r480:116 r720:115 n1440:35/360u r1800:117 r1920:116"},
+     "n0:35/360u r360:116 r600:117 r720:115 n1440:35/360u r1800:116 r2040:117"},
+    // The last two quavers of a dotted beat are two quaver rests, not a crotchet rest.
+    {"TheLastTwoQuaversOfABeatOfSixEight",
+     6,
+     8,
+     {{.tick = 0, .duration = 360}, {.tick = 360, .tone = 36, .duration = 120}},
+     "n0:35/360u n360:36/120u r480:117 r600:117"},
+    // Two silent beats of 12/8 are rested beat by beat; no rest spans a dotted beat.
+    {"TwoSilentBeatsOfTwelveEight",
+     12,
+     8,
+     {{.tick = 0, .duration = 720}},
+     "n0:35/720u r720:116 r960:117 r1080:116 r1320:117"},
     {"TwoEmptyBarsOfFourFour",
      4,
      4,
