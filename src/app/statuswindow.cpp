@@ -15,6 +15,7 @@
 #include "core/midipitch.h"
 #include "core/positiontext.h"
 #include "core/settingkeys.h"
+#include "core/tones.h"
 #include "display/buttonpictures.h"
 #include "display/qrbbitbutton.h"
 #include "platform/gdi/brush.h"
@@ -26,6 +27,8 @@
 #include "platform/kit/framewindow.h"
 #include "song/globallist.h"
 #include "song/keysiglist.h"
+#include "song/notelist.h"
+#include "song/octavelines.h"
 #include "song/stave.h"
 
 namespace {
@@ -349,7 +352,10 @@ std::string StatusWindow::PitchText(const zt::CursorLocation& location) const {
     const auto stave = std::dynamic_pointer_cast<Stave>(location.object.lock());
     const KeySigList* keys = song ? song->GetKeySigList() : nullptr;
     const KeyRecord key = keys ? keys->GetKeyAt(location.tick, stave) : KeyRecord{};
-    const int pitch = KeySpelling::ToneToPitch(key, ToneAndSharpOrFlat(location.pitch, kNoAccidentalKind));
+    // A note there sounds as playback plays it: an octave from its step under an octave line.
+    const NoteList* notes = song ? song->GetNoteList() : nullptr;
+    const int shift = notes && stave ? zt::OctaveShiftAt(*notes, *stave, location.tick) : 0;
+    const int pitch = KeySpelling::ToneToPitch(key, ToneAndSharpOrFlat(location.pitch, kNoAccidentalKind)) + shift;
     // Far off the staves the step gives no pitch a note can sound: the readout stays empty.
     if (!zt::IsMidiPitch(pitch)) return {};
     if (location.flag) {
@@ -358,7 +364,7 @@ std::string StatusWindow::PitchText(const zt::CursorLocation& location) const {
         return std::to_string(pitch);
     }
     if (PreferencesOf(m_context).displayPitchAsMidi) return std::to_string(pitch);
-    const int step = location.pitch;
+    const int step = location.pitch + shift / 12 * kStepsPerOctave;
     // Truncation toward zero, and a remainder with the step's sign, as the table expects.
     return std::to_string(step / 7) + ":" + std::string(1, KeySpelling::WholeToneEntry(step % 7).letter);
 }

@@ -24,7 +24,10 @@ struct EditNoteArgs {
     int velocity = 0;
     std::string channelText;
     int octave = 0;
+    // The pitch the note sounds, octaveShift semitones from the one the octave, letter and
+    // accidental spell (an octave under an octave line).
     int midiPitch = 0;
+    int octaveShift = 0;
     // 0 None, 1 Sharp, 2 Flat, 3 Natural, 4 Double Sharp, 5 Double Flat: the order of the
     // dialog's buttons, not the stored accidental kinds.
     int accidentalIndex = 0;

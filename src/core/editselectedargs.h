@@ -29,6 +29,9 @@ struct EditSelectedArgs {
     std::string octaveText = kMultipleText;
     std::string noteText = kMultipleText;
     int accidental = 0;  // 0..5
+    // An absolute octave and note sound this many semitones higher: a note under an octave line
+    // of another shift is written an octave from them so that it sounds that pitch.
+    int octaveShift = 0;
     // Set when the notes move to another stave: only then is the attachment question asked.
     std::uint8_t moveToStave = 0;
 };

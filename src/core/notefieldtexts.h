@@ -13,6 +13,11 @@ struct NoteFieldTexts {
     std::string channel;  // "1".."16", "[Use Channel from Layer]"
     std::string octave;
     std::string midiPitch{"60"};
+    // The semitones the MIDI number lies from the pitch the octave, letter and accidental
+    // spell: the shift of the octave line over every note (0 where they differ, when the
+    // spelling stands for the sounding pitch too). Each note is written so that it sounds the
+    // spelled pitch plus this.
+    int octaveShift = 0;
     int accidental = 0;  // 0 None, 1 Sharp, 2 Flat, 3 Natural, 4 Double Sharp, 5 Double Flat
     bool selectAttached = false;
     std::int32_t stemDown = 2;

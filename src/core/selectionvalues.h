@@ -17,7 +17,11 @@ struct SelectionValues {
     std::set<std::string> tracks;
     std::set<std::string> staves;
     std::set<std::string> channels;
+    // The pitches the notes sound (an octave from the written one under an octave line).
     std::set<int> pitches;
+    // The semitones each note sounds from its written pitch: 12 under an 8va line, -12 under
+    // an 8vb line, 0 elsewhere.
+    std::set<int> octaveShifts;
     // Stave step with its sharp-or-flat choice.
     std::set<std::pair<std::int16_t, std::int32_t>> tones;
     std::set<bool> headFlipped;

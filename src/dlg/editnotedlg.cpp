@@ -96,9 +96,9 @@ PitchFields PitchToPitchFields(int pitch, const KeyRecord& key) {
     return fields;
 }
 
-PitchFields MidiTextToPitchFields(const std::string& text, const KeyRecord& key) {
+PitchFields MidiTextToPitchFields(const std::string& text, const KeyRecord& key, int octaveShift) {
     const int n = SafeStringToInt(text);
-    if (!StartsWithSign(text)) return PitchToPitchFields(n, key);
+    if (!StartsWithSign(text)) return PitchToPitchFields(n - octaveShift, key);
     PitchFields fields;
     fields.octaveText = FormatSignedInt(n / 12);
     fields.relativeText = FormatSignedInt(n);
@@ -112,7 +112,11 @@ std::string SelectedText(const ListChoice& list) {
 }
 
 EditNoteDlg::EditNoteDlg(owl::TWindow* parent, EditNoteArgs& args, IContext& context, int keyNumber, bool hasBeam)
-    : TTransferDialog(parent, kResourceId, args), m_context(context), m_key(DialogKey(keyNumber)), m_hasBeam(hasBeam) {
+    : TTransferDialog(parent, kResourceId, args),
+      m_context(context),
+      m_key(DialogKey(keyNumber)),
+      m_octaveShift(args.octaveShift),
+      m_hasBeam(hasBeam) {
     SetNotifyHandler(kDrumId, [this](int code) { EvDrumChange(code); });
     SetNotifyHandler(kOctaveId, [this](int code) { EvOctaveChange(code); });
     SetNotifyHandler(kNoteId, [this](int code) { EvNoteChange(code); });
@@ -153,7 +157,7 @@ void EditNoteDlg::DoTransferData(const owl::TTransferInfo& info, EditNoteArgs& a
     owl::TransferCheckBoxData(info, kStemDownId, args.stemDown);
     TransferListChoice(info, m_accent, args.accents);
     if (info.Operation != owl::tdSetData) return;
-    SelectDrum(PitchFromFields());
+    SelectDrum(SoundingPitchFromFields());
     ShowPitchOrDrum();
     AttachValidators();
 }
@@ -201,6 +205,10 @@ int EditNoteDlg::PitchFromFields() const {
                                     ToneAndSharpOrFlat(SafeStringToInt(octaveText) * kStepsPerOctave + letter, kind));
 }
 
+int EditNoteDlg::SoundingPitchFromFields() const {
+    return PitchFromFields() + m_octaveShift;
+}
+
 void EditNoteDlg::SetMidiText(int pitch) {
     const std::string text = std::to_string(pitch);
     if (m_midi.GetText() != text) m_midi.SetText(text);
@@ -221,14 +229,14 @@ void EditNoteDlg::SelectDrum(int pitch) {
 }
 
 void EditNoteDlg::SyncFromPitch(int pitch) {
-    const PitchFields fields = PitchToPitchFields(pitch, m_key);
+    const PitchFields fields = PitchToPitchFields(pitch - m_octaveShift, m_key);
     m_octave.SetSelIndex(m_octave.FindStringExact(fields.octaveText));
     m_note.SetSelIndex(fields.noteIndex);
     SetAccidentalButtons(fields.kind);
 }
 
 void EditNoteDlg::SyncFromMidiText(const std::string& text) {
-    const PitchFields fields = MidiTextToPitchFields(text, m_key);
+    const PitchFields fields = MidiTextToPitchFields(text, m_key, m_octaveShift);
     if (GetComboBoxText(m_octave) != fields.octaveText) m_octave.SetSelIndex(m_octave.FindString(fields.octaveText));
     if (fields.relative) {
         // The letter list holds no moves; only a list that has the text shows it.
@@ -243,7 +251,7 @@ void EditNoteDlg::SyncFromMidiText(const std::string& text) {
 }
 
 void EditNoteDlg::FollowFields() {
-    const int pitch = PitchFromFields();
+    const int pitch = SoundingPitchFromFields();
     SelectDrum(pitch);
     SetMidiText(pitch);
 }
@@ -293,7 +301,7 @@ void EditNoteDlg::ShowPitchOrDrum() {
 
 void EditNoteDlg::EvDrumHead() {
     ShowPitchOrDrum();
-    SelectDrum(PitchFromFields());
+    SelectDrum(SoundingPitchFromFields());
 }
 
 bool EditNoteDlg::CanClose() {

@@ -32,8 +32,9 @@ struct PitchFields {
 
 // Spells the pitch in the key: octave step / 7, letter step mod 7, and its accidental.
 [[nodiscard]] PitchFields PitchToPitchFields(int pitch, const KeyRecord& key);
-// A MIDI text: "+n" or "-n" is a move by n semitones (relative), anything else a pitch.
-[[nodiscard]] PitchFields MidiTextToPitchFields(const std::string& text, const KeyRecord& key);
+// A MIDI text: "+n" or "-n" is a move by n semitones (relative), anything else the pitch the
+// note sounds, spelled octaveShift semitones from it (the shift of an octave line over it).
+[[nodiscard]] PitchFields MidiTextToPitchFields(const std::string& text, const KeyRecord& key, int octaveShift = 0);
 // The key the dialog spells in: the low byte of the number as a signed key, C major outside
 // -7..7.
 [[nodiscard]] KeyRecord DialogKey(int keyNumber);
@@ -85,8 +86,10 @@ public:
     // A horizontal offset or beat that cannot be used keeps the dialog open.
     bool CanClose() override;
 
-    // The pitch the octave, letter and accidental controls give.
+    // The pitch the octave, letter and accidental controls give: the written one, and the one
+    // the note sounds (the MIDI number and the drum), an octave from it under an octave line.
     [[nodiscard]] int PitchFromFields() const;
+    [[nodiscard]] int SoundingPitchFromFields() const;
 
 protected:
     void DoTransferData(const owl::TTransferInfo& info, EditNoteArgs& args) override;
@@ -111,6 +114,9 @@ private:
 
     IContext& m_context;
     KeyRecord m_key;
+    // The semitones the note sounds from its spelling: the MIDI number and drum stand that far
+    // from the octave, letter and accidental.
+    int m_octaveShift;
     bool m_hasBeam;
     owl::TEdit m_beat{this, kBeatId};
     owl::TEdit m_velocity{this, kVelocityId};

@@ -194,7 +194,9 @@ void EditSelectedDlg::FollowPitchFields() {
         }
         const ToneAndSharpOrFlat tone(kPitchLetters * SafeStringToInt(octaveText) + letter,
                                       AccidentalKindOfIndex(CheckedAccidentalIndex()));
-        pitch = KeySpelling::ToneToPitch(KeyRecord{}, tone);
+        // The MIDI number is the pitch the notes sound, an octave from the spelled one under
+        // an octave line.
+        pitch = KeySpelling::ToneToPitch(KeyRecord{}, tone) + GetTransferBuffer().texts.octaveShift;
     }
     ShowText(m_midi, relative ? RelativePitchText(pitch) : std::to_string(pitch));
     SelectDrum(pitch);
@@ -210,7 +212,7 @@ void EditSelectedDlg::FollowMidiText(const std::string& text) {
         ShowText(m_note, FormatSignedInt(n - 12 * (n / 12)));
     } else if (!text.empty()) {
         const int pitch = SafeStringToInt(text);
-        const PitchFields fields = PitchToPitchFields(pitch, KeyRecord{});
+        const PitchFields fields = PitchToPitchFields(pitch - GetTransferBuffer().texts.octaveShift, KeyRecord{});
         ShowText(m_octave, fields.octaveText);
         ShowText(m_note, std::string(1, kPitchLetterNames[fields.noteIndex]));
         CheckAccidental(AccidentalIndexOfKind(fields.kind));

@@ -20,6 +20,7 @@
 #include "core/resourcestrings.h"
 #include "core/sharedtexts.h"
 #include "core/userdialogs.h"
+#include "display/pagetable.h"
 #include "dlg/accidentdlg.h"
 #include "dlg/channelpressuredlg.h"
 #include "dlg/editmodescope.h"
@@ -27,10 +28,10 @@
 #include "dlg/notationeditcommands.h"
 #include "dlg/notationeditor.h"
 #include "dlg/objectcombos.h"
-#include "display/pagetable.h"
 #include "notes/channelpressure.h"
 #include "notes/note.h"
 #include "song/keysiglist.h"
+#include "song/octavelines.h"
 
 namespace zt::dlg {
 
@@ -170,7 +171,8 @@ EditNoteArgs NoteArgsOf(IContext& context, const Note& note) {
     const KeyRecord key = song ? KeyAt(*song, note) : KeyRecord{};
     // The pitch the note sounds, with a sign carried from earlier in its bar.
     const int sounding = song ? SoundingSharpOrFlat(*song, note) : note.GetSharpOrFlat();
-    args.midiPitch = KeySpelling::ToneToPitch(key, ToneAndSharpOrFlat(step, sounding));
+    args.octaveShift = song ? OctaveShiftOver(*song, note) : 0;
+    args.midiPitch = KeySpelling::ToneToPitch(key, ToneAndSharpOrFlat(step, sounding)) + args.octaveShift;
     args.accidentalIndex = AccidentalIndexOfKind(note.GetSharpOrFlat());
     args.channels = Channels(context, note.GetChannel());
     args.velocity = note.GetVelocity();

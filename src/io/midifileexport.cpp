@@ -529,9 +529,9 @@ void MidiFile::WriteTrackObjects(MidiExportState& state) {
 int MidiFile::SpellKeyNumber(const Note& note, MidiExportState& state, int& accidental) {
     accidental = SoundingSharpOrFlat(*state.song, note);
     const std::size_t staveIndex = state.StaveIndex(note.GetStave());
-    const auto stave = note.GetStave();
-    const int octave = state.octaves && stave ? state.octaves->ShiftAt(*stave, note.GetTick()) : 0;
-    return octave + KeySpelling::ToneToPitch(state.keys[staveIndex], ToneAndSharpOrFlat(note.GetTone(), accidental));
+    const int written =
+        KeySpelling::ToneToPitch(state.keys[staveIndex], ToneAndSharpOrFlat(note.GetTone(), accidental));
+    return state.octaves ? state.octaves->SoundingPitch(note, written) : written;
 }
 
 void MidiFile::WriteNote(Note& note, MidiExportState& state) {

@@ -40,6 +40,7 @@
 #include "song/globallist.h"
 #include "song/iconnector.h"
 #include "song/notelist.h"
+#include "song/octavelines.h"
 #include "song/pitchutils.h"
 #include "song/stave.h"
 #include "song/track.h"
@@ -1291,7 +1292,15 @@ void Note::ApplyEditSelectedNote(const zt::dlg::EditSelectedArgs& args, bool all
 
 void Note::ApplyEditSelectedPitch(const zt::dlg::EditSelectedArgs& args) {
     if (zt::dlg::IsMultiple(args.octaveText) || zt::dlg::IsMultiple(args.noteText)) return;
-    SetPitchFromText(args.octaveText, args.noteText, MapFileAccidental(args.accidental));
+    std::string octaveText = args.octaveText;
+    if (!zt::StartsWithSign(args.octaveText) && !zt::StartsWithSign(args.noteText)) {
+        // The pitch given sounds: under an octave line of another shift than the dialog's, the
+        // note is written an octave from it.
+        const auto song = m_services->song.lock();
+        const int octaves = (args.octaveShift - (song ? zt::OctaveShiftOver(*song, *this) : 0)) / 12;
+        if (octaves != 0) octaveText = std::to_string(SafeStringToInt(args.octaveText) + octaves);
+    }
+    SetPitchFromText(octaveText, args.noteText, MapFileAccidental(args.accidental));
 }
 
 void Note::SelectIfMatching(const SongObjectFilter& criteria) {
@@ -1299,7 +1308,11 @@ void Note::SelectIfMatching(const SongObjectFilter& criteria) {
     if (!song) return;
     const auto* settings = m_services->context ? m_services->context->GetAppSettings() : nullptr;
     const bool byMidiPitch = settings && settings->compareNotesByMidiPitch;
-    const int value = static_cast<std::int16_t>(byMidiPitch ? GetPitch() : GetTone());
+    // The pitch the note sounds, as playback plays it: under an octave line an octave (seven
+    // steps) from its written one.
+    const int shift = zt::OctaveShiftOver(*song, *this);
+    const int value =
+        static_cast<std::int16_t>(byMidiPitch ? GetPitch() + shift : GetTone() + shift / 12 * kStepsPerOctave);
     const int tick = GetTick();
     if (criteria.track && criteria.track != GetTrack()) return;
     if (criteria.stave && criteria.stave != GetStave()) return;
@@ -1359,7 +1372,10 @@ void Note::AddToSelectionSummary(zt::SelectionValues& summary) const {
     if (const auto stave = GetStave()) summary.staves.insert(stave->GetName());
     summary.channels.insert(m_channel == kTrackChannel ? std::string(kUseChannelFromLayerText)
                                                        : std::to_string(m_channel));
-    summary.pitches.insert(GetPitch());
+    // The MIDI number is the pitch the note sounds; the tone is the written step.
+    const int shift = song ? zt::OctaveShiftOver(*song, *this) : 0;
+    summary.pitches.insert(GetPitch() + shift);
+    summary.octaveShifts.insert(shift);
     summary.tones.insert({GetTone(), m_flags.m_sharpOrFlat});
     summary.headFlipped.insert(IsHeadFlipped());
     summary.headKinds.insert(m_headKind);

@@ -249,9 +249,9 @@ int PlayBlockWriter::PitchOf(const Note& note) {
     const int spelled =
         KeySpelling::ToneToPitch(m_keyByStave[staveNumber], ToneAndSharpOrFlat(note.GetTone(), accidental));
     if (!m_octaves && m_song && m_song->GetNoteList()) m_octaves.emplace(*m_song->GetNoteList());
-    const int octave = m_octaves && stave ? m_octaves->ShiftAt(*stave, note.GetTick()) : 0;
+    const int sounding = m_octaves ? m_octaves->SoundingPitch(note, spelled) : spelled;
     // 16-bit arithmetic as the song file stores pitches; the message then clamps to 0-127.
-    return static_cast<std::int16_t>(spelled + octave + track->GetPitchOffset());
+    return static_cast<std::int16_t>(sounding + track->GetPitchOffset());
 }
 
 int PlayBlockWriter::SoundingLength(const Note& note, int start) {

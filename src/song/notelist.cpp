@@ -22,6 +22,7 @@
 #include "song/ibeam.h"
 #include "song/iglyphobject.h"
 #include "song/inote.h"
+#include "song/ioctaveline.h"
 #include "song/musicobjectimpl.h"
 #include "song/objectids.h"
 #include "song/objectkinds.h"
@@ -40,6 +41,11 @@ NoteList::~NoteList() {
 }
 
 namespace {
+
+// An 8va or 8vb line, by its kind.
+bool IsOctaveLine(const NoteList::Entry& entry) {
+    return entry && (entry->GetKind() == zt::kHighOctaveRegionKind || entry->GetKind() == zt::kLowOctaveRegionKind);
+}
 
 // The entry as an undoable: the kind names a notation class, so only other entries are cast
 // across the hierarchy.
@@ -194,6 +200,7 @@ NoteList::Entries::iterator NoteList::EmplaceEntry(Entries::const_iterator hint,
     m_ids.Insert(id, it);
     IndexNote(it);
     ++m_filings;
+    if (IsOctaveLine(it->second)) ++m_octaveLineFilings;
     if (const auto found = m_runs.empty() ? m_runs.end() : m_runs.find(key); found != m_runs.end()) {
         auto& run = found->second;
         if (it != m_entries.begin() && std::prev(it)->first == key)
@@ -325,6 +332,19 @@ void NoteList::ForgetNotes() {
     m_notes.ornaments.clear();
 }
 
+const std::vector<NoteList::OctaveLineEntry>& NoteList::OctaveLineEntries() const {
+    if (m_octaveLinesGathered == m_octaveLineFilings) return m_octaveLines;
+    m_octaveLines.clear();
+    for (const auto& [key, entry] : m_entries) {
+        if (!IsOctaveLine(entry)) continue;
+        const MusicObjectImpl* object = AsNotationObject(entry.get());
+        const auto* line = dynamic_cast<const zt::IOctaveLine*>(object);
+        if (object && line) m_octaveLines.push_back({object, line});
+    }
+    m_octaveLinesGathered = m_octaveLineFilings;
+    return m_octaveLines;
+}
+
 void NoteList::ForEachOrnamentNear(const Stave& stave, int first, int last,
                                    const std::function<void(const Entry&)>& visit) const {
     if (first > last) return;
@@ -369,6 +389,7 @@ NoteList::Entries::iterator NoteList::EraseEntry(Entries::iterator it) {
     if (!m_ids.EraseIf(it->second ? it->second->GetId() : 0, filed)) m_ids.EraseAnyIf(filed);
     UnindexNote(it);
     ++m_filings;
+    if (IsOctaveLine(it->second)) ++m_octaveLineFilings;
     if (const auto found = m_runs.empty() ? m_runs.end() : m_runs.find(it->first); found != m_runs.end()) {
         auto& run = found->second;
         run.Erase(it);

@@ -27,6 +27,7 @@ class Track;
 
 namespace zt {
 class IContext;
+class IOctaveLine;
 class INotifier;
 class IPersistable;
 class IUndoManager;
@@ -152,6 +153,16 @@ public:
     // when to derive it again.
     [[nodiscard]] std::uint64_t GetFilings() const { return m_filings; }
 
+    // The octave lines of the list (8va and 8vb), in list order: gathered at the first ask and
+    // kept while no octave line is filed or erased (a line's new tick files it again), so that
+    // the octave over one note is no walk of the list, nor are the asks of an edit that files
+    // notes anew. The caller reads each line's stave, end and shift from the line itself.
+    struct OctaveLineEntry {
+        const MusicObjectImpl* object;
+        const zt::IOctaveLine* line;
+    };
+    [[nodiscard]] const std::vector<OctaveLineEntry>& OctaveLineEntries() const;
+
     bool GetUndoFlag() const { return m_undoFlag; }
     void SetUndoFlag(bool flag) { m_undoFlag = flag; }
 
@@ -229,6 +240,11 @@ private:
         bool built = false;
     };
     mutable NoteIndex m_notes;
+    mutable std::vector<OctaveLineEntry> m_octaveLines;
+    // The octave lines filed or erased so far, and their count when the lines were gathered
+    // (none before the first ask).
+    std::uint64_t m_octaveLineFilings = 0;
+    mutable std::uint64_t m_octaveLinesGathered = ~std::uint64_t{0};
     const NoteIndex& Notes() const;
     void IndexNote(Entries::iterator it);
     void UnindexNote(Entries::iterator it);

@@ -127,6 +127,7 @@ dlg::EditSelectedDlgArgs BuildEditSelectedArgs(const SelectionValues& values, co
     FillList(args.accent, accents, oneAccent, oneAccent ? ArticulationName(*values.articulations.begin()) : "");
 
     FillPitchLists(args, values, drums);
+    texts.octaveShift = HasOne(values.octaveShifts) ? *values.octaveShifts.begin() : 0;
 
     texts.stemDown = TriState(values.stemDirections, [](int stem) { return stem == 0; });
     texts.headFlipped = TriState(values.headFlipped, [](bool flipped) { return flipped; });
@@ -173,6 +174,7 @@ dlg::EditSelectedArgs MakeSongEditArgs(const NoteFieldTexts& texts) {
     args.noteText = OrLeave(texts.note);
     // Disabled accidental buttons (a relative pitch) give no choice.
     args.accidental = texts.accidental < 0 ? 0 : texts.accidental;
+    args.octaveShift = texts.octaveShift;
     args.moveToStave = args.staveName != kMultipleText ? 1 : 0;
     return args;
 }

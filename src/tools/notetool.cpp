@@ -8,20 +8,21 @@
 #include "core/icontext.h"
 #include "core/ipagesize.h"
 #include "core/isong.h"
-#include "core/midipitch.h"
 #include "core/keyspelling.h"
 #include "core/logsource.h"
+#include "core/midipitch.h"
 #include "core/resmessagebox.h"
 #include "core/resourceids.h"
 #include "core/tones.h"
 #include "display/displaylist.h"
 #include "display/pagewindow.h"
-#include "notation/regionimpl.h"
 #include "notation/inotationeditor.h"
+#include "notation/regionimpl.h"
 #include "play/noteplayer.h"
 #include "song/displayobject.h"
 #include "song/keysiglist.h"
 #include "song/musicobjectimpl.h"
+#include "song/octavelines.h"
 #include "song/stave.h"
 #include "song/stavelist.h"
 #include "song/track.h"
@@ -120,6 +121,14 @@ int NoteTool::PitchAt(const Placement& placement) const {
     return KeySpelling::ToneToPitch(key, ToneAndSharpOrFlat(placement.position.displayPitch, kNoAccidentalKind));
 }
 
+int NoteTool::SoundingPitchAt(const Placement& placement) const {
+    const int written = PitchAt(placement);
+    const auto song = m_context->GetSong();
+    const auto* notes = song ? song->GetNoteList() : nullptr;
+    if (written < 0 || !notes || !placement.position.stave) return written;
+    return written + zt::OctaveShiftAt(*notes, *placement.position.stave, placement.tick);
+}
+
 bool NoteTool::CanStandAt(int x, int y, const Placement& placement) const {
     if (const auto* page = m_context->GetPageSize()) {
         const auto paper = page->GetPaperSize();
@@ -136,8 +145,8 @@ void NoteTool::SoundNote(const Placement& placement) {
     const auto track = tracks ? tracks->GetCurrentTrack() : nullptr;
     // Picking a current track may warn, and the cursor on the warning lets the player go.
     if (!track || !m_notePlayer) return;
-    const int pitch = PitchAt(placement);
-    if (pitch < 0) return;
+    const int pitch = SoundingPitchAt(placement);
+    if (!zt::IsMidiPitch(pitch)) return;
     m_notePlayer->PlayNote(track->GetChannel(), track->GetPatch(), pitch, track->GetVolume(),
                            m_context->GetDragNotePlayDuration());
 }

@@ -64,6 +64,9 @@ private:
     void SoundNote(const Placement& placement);
     // The MIDI pitch the placement's stave step has in the key there (-1 without a song).
     [[nodiscard]] int PitchAt(const Placement& placement) const;
+    // The pitch a note placed there would sound: PitchAt moved by the octave line over the
+    // stave at the tick, as playback plays it.
+    [[nodiscard]] int SoundingPitchAt(const Placement& placement) const;
     // Whether the prototype may stand at the point: on the paper, and a note only at a pitch it
     // can sound, so that a pointer far off the staves draws no ghost with ledger lines across
     // other lines, and leaves none on the paper's edge when it moves off the paper.

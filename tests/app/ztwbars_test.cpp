@@ -22,6 +22,8 @@
 #include "display/ruler.h"
 #include "display/rulerlist.h"
 #include "display/rulerwindow.h"
+#include "notation/highoctaveregion.h"
+#include "notation/lowoctaveregion.h"
 #include "platform/gdi/clientdc.h"
 #include "platform/gdi/dcguards.h"
 #include "platform/gdi/font.h"
@@ -33,6 +35,7 @@
 #include "song/notelist.h"
 #include "song/stave.h"
 #include "song/stavelist.h"
+#include "song/tracklist.h"
 #include "support/canvas.h"
 #include "support/main_frame.h"
 #include "support/null_music_tool.h"
@@ -465,6 +468,30 @@ TEST_F(StatusLine, ReadoutsShowPagePositionPitchAndStaveUnderTheCursor) {
         }
         Report(0, 74);  // G9, the highest
         EXPECT_NE(status->GetPitchText(), "");
+    }
+}
+
+// Under an octave line the readout gives the pitch a note there sounds, as playback plays it:
+// an octave above the step under the 8va, below it under the 8vb, as written past them.
+TEST_F(StatusLine, UnderAnOctaveLineThePitchIsTheOneANoteThereSounds) {
+    ASSERT_TRUE(stave);
+    const auto song = Context().GetSong();
+    const auto& tracks = song->GetTrackList()->GetTracks();
+    ASSERT_FALSE(tracks.empty());
+    const auto track = tracks.front();
+    CreateHighOctaveRegion(song->GetServices(), track, stave, 0, 960, 45)->AddToSongList(0);
+    CreateLowOctaveRegion(song->GetServices(), track, stave, 960, 1920, 28)->AddToSongList(0);
+    const struct {
+        int tick;
+        const char* midi;
+        const char* letter;
+    } cases[] = {{240, "72", "6:C"}, {1200, "48", "4:C"}, {1920, "60", "5:C"}};
+    for (const auto& at : cases) {
+        for (const bool midi : {true, false}) {
+            Context().GetAppSettings()->displayPitchAsMidi = midi;
+            Report(at.tick, 35);
+            EXPECT_EQ(status->GetPitchText(), midi ? at.midi : at.letter) << "tick " << at.tick;
+        }
     }
 }
 

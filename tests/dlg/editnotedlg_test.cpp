@@ -13,11 +13,14 @@
 #include "core/sharedtexts.h"
 #include "dlg/editnotedlg.h"
 #include "dlg/noteeditor.h"
+#include "notation/highoctaveregion.h"
 #include "notation/keysig.h"
+#include "notation/lowoctaveregion.h"
 #include "notes/beam.h"
 #include "platform/kit/dialog.h"
 #include "platform/kit/dialogdriver.h"
 #include "platform/kit/dialogtester.h"
+#include "song/octavelines.h"
 #include "support/dialog_person.h"
 #include "support/layout_world.h"
 #include "support/message_boxes.h"
@@ -233,6 +236,37 @@ TEST_F(EditNoteDlgTest, TypingAMidiNumberAndLeavingSetsThePitchControls) {
     zt::test::MessageBoxRecorder boxes;
     OpenNote();
     EXPECT_EQ(boxes.Count(), 1u) << "128 is no MIDI number";
+}
+
+// Under an octave line the MIDI number is the pitch the note sounds: it shows the written
+// pitch an octave up under the 8va and down under the 8vb, the spelling follows a number typed
+// an octave nearer the stave, and the note is written so that it sounds the number.
+TEST_F(EditNoteDlgTest, UnderAnOctaveLineTheMidiNumberIsThePitchTheNoteSounds) {
+    CreateHighOctaveRegion(world.Services(), world.track, world.stave, 0, 960, 45)->AddToSongList(0);
+    CreateLowOctaveRegion(world.Services(), world.track, world.stave, 960, 1920, 28)->AddToSongList(0);
+    const struct {
+        int tick;
+        const char* shown;
+    } cases[] = {{240, "72"}, {1200, "48"}, {2160, "60"}};
+    for (const auto& c : cases) {
+        auto placed = world.Listed({.tick = c.tick});
+        auto person = Person([&](TDialog&, TDialogTester& t) {
+            EXPECT_EQ(t.Text(D::kMidiId), c.shown) << c.tick;
+            EXPECT_EQ(t.SelIndex(D::kDrumId), std::stoi(c.shown)) << c.tick;
+            EXPECT_EQ(t.Text(D::kOctaveId), "5") << "the written C";
+            // The octave above: the number follows the spelling, the shift kept.
+            t.Select(D::kOctaveId, 5);  // "6"
+            EXPECT_EQ(t.Text(D::kMidiId), std::to_string(std::stoi(c.shown) + 12)) << c.tick;
+            t.Type(D::kMidiId, std::to_string(std::stoi(c.shown) + 2));
+            t.Focus(D::kVelocityId);
+            EXPECT_EQ(t.Text(D::kOctaveId), "5") << c.tick;
+            EXPECT_EQ(t.Text(D::kNoteId), "D") << c.tick;
+            t.Press(IDOK);
+        });
+        EXPECT_TRUE(zt::dlg::EditNote(world.context, placed));
+        EXPECT_EQ(placed->GetTone(), 36) << c.tick;
+        EXPECT_EQ(zt::SoundingPitch(*world.song, *placed), std::stoi(c.shown) + 2) << c.tick;
+    }
 }
 
 TEST_F(EditNoteDlgTest, DrumHeadSwapsTheMidiNumberForTheDrumListAndKeepsThePitch) {

@@ -24,6 +24,7 @@
 #include "notation/repeatregion.h"
 #include "platform/gdi/memorydc.h"
 #include "song/notelist.h"
+#include "song/octavelines.h"
 #include "support/list_objects.h"
 #include "support/notation_canvas.h"
 #include "support/notation_world.h"
@@ -167,6 +168,40 @@ TEST_F(RegionsTest, TheEndFollowsTheStartAndUndoBringsBothBack) {
     pedal->SetEndTick(0);
     EXPECT_EQ(pedal->GetTick(), 960);
     EXPECT_EQ(pedal->GetEnd(), 1200);
+}
+
+// The octave over one place follows the lines as they are edited, between asks: one added,
+// moved, lengthened, put on another stave, undone and erased; each ask agrees with the lines
+// read afresh (what playback reads).
+TEST_F(RegionsTest, TheOctaveOverOnePlaceFollowsTheLinesAsTheyAreEdited) {
+    auto other = world.ListedStave("Bass");
+    const auto& list = *world.model.song->GetNoteList();
+    const auto shiftAt = [&](const std::shared_ptr<Stave>& on, int tick) {
+        const int shift = OctaveShiftAt(list, *on, tick);
+        EXPECT_EQ(shift, OctaveLines(list).ShiftAt(*on, tick)) << "tick " << tick;
+        return shift;
+    };
+    EXPECT_EQ(shiftAt(stave, 480), 0);
+    auto high = Listed<HighOctaveRegion>(0, 960, 45);
+    auto low = Listed<LowOctaveRegion>(960, 1920, 28);
+    EXPECT_EQ(shiftAt(stave, 480), 12);
+    EXPECT_EQ(shiftAt(stave, 960), -12) << "a line covers up to, not at, its end";
+    EXPECT_EQ(shiftAt(other, 480), 0);
+    world.model.song->StartNewOperation("Edit");
+    high->SetTick(240);  // 240 to 1200: first listed, it wins over the 8vb
+    EXPECT_EQ(shiftAt(stave, 120), 0);
+    EXPECT_EQ(shiftAt(stave, 1000), 12);
+    high->SetEndTick(2400);
+    EXPECT_EQ(shiftAt(stave, 2000), 12);
+    world.model.song->Undo();
+    EXPECT_EQ(shiftAt(stave, 120), 12);
+    EXPECT_EQ(shiftAt(stave, 2000), 0);
+    low->SetStave(other);
+    EXPECT_EQ(shiftAt(other, 1200), -12);
+    EXPECT_EQ(shiftAt(stave, 1200), 0);
+    world.model.song->StartNewOperation("Erase");
+    low->RemoveFromSongList(2);
+    EXPECT_EQ(shiftAt(other, 1200), 0);
 }
 
 TEST_F(RegionsTest, DraggingTheEndKeepsTheMinimumSpanAndDraggingTheWholeKeepsTheLength) {

@@ -12,6 +12,8 @@
 #include "core/editselectedargs.h"
 #include "core/enumnames.h"
 #include "core/iselectlist.h"
+#include "notation/highoctaveregion.h"
+#include "notation/lowoctaveregion.h"
 #include "notes/beam.h"
 #include "notes/eventimpl.h"
 #include "notes/inoteeditor.h"
@@ -460,6 +462,28 @@ TEST_F(NoteEditTest, SelectIfMatchingReadsDurationAndPatch) {
     quaver->SelectIfMatching(byPatch);
     EXPECT_TRUE(crotchet->IsSelected());
     EXPECT_FALSE(quaver->IsSelected());
+}
+
+// Select by pitch compares the pitch a note sounds: under an 8va line an octave (seven steps)
+// above the written one, under an 8vb line an octave below, elsewhere the written one; by MIDI
+// number or by stave step.
+TEST_F(NoteEditTest, SelectByPitchComparesThePitchANoteUnderAnOctaveLineSounds) {
+    CreateHighOctaveRegion(world.Services(), world.track, world.stave, 0, 960, 45)->AddToSongList(0);
+    CreateLowOctaveRegion(world.Services(), world.track, world.stave, 960, 1920, 28)->AddToSongList(0);
+    const std::shared_ptr<Note> notes[] = {world.Listed({.tick = 240}), world.Listed({.tick = 1200}),
+                                           world.Listed({.tick = 2160})};
+    const struct {
+        bool byMidi;
+        int value;
+        int selected;  // the note of the three the range picks
+    } cases[] = {{true, 72, 0}, {true, 48, 1}, {true, 60, 2}, {false, 42, 0}, {false, 28, 1}, {false, 35, 2}};
+    for (const auto& c : cases) {
+        world.context.GetAppSettings()->compareNotesByMidiPitch = c.byMidi;
+        world.song->GetSelectList()->Clear();
+        for (const auto& note : notes) note->SelectIfMatching({0, 10000, c.value, c.value, nullptr, nullptr});
+        for (int i = 0; i < 3; ++i)
+            EXPECT_EQ(notes[i]->IsSelected(), i == c.selected) << (c.byMidi ? "midi " : "step ") << c.value;
+    }
 }
 
 TEST_F(NoteEditTest, SelectAttachedFollowsTheTieChainThroughBeams) {

@@ -13,9 +13,12 @@
 #include "core/sharedtexts.h"
 #include "core/undo.h"
 #include "dlg/editselecteddlg.h"
+#include "notation/highoctaveregion.h"
+#include "notation/lowoctaveregion.h"
 #include "platform/kit/dialog.h"
 #include "platform/kit/dialogdriver.h"
 #include "platform/kit/dialogtester.h"
+#include "song/octavelines.h"
 #include "support/message_boxes.h"
 #include "support/note_world.h"
 #include "tools/editselected.h"
@@ -196,6 +199,40 @@ TEST_F(EditSelectedTest, PitchFieldsFollowEachOther) {
         EXPECT_EQ(t.Text(EditSelectedDlg::kMidiId), "62");
         EXPECT_EQ(t.Text(EditSelectedDlg::kNoteId), "D");
     });
+}
+
+// Under an octave line the MIDI number is the pitch the notes sound, the spelling an octave
+// nearer the stave; a number typed writes each note so that it sounds that number, whatever
+// line lies over it, also in a selection under different lines.
+TEST_F(EditSelectedTest, UnderAnOctaveLineTheMidiNumberIsThePitchTheNotesSound) {
+    CreateHighOctaveRegion(world.Services(), world.track, world.stave, 0, 960, 45)->AddToSongList(0);
+    CreateLowOctaveRegion(world.Services(), world.track, world.stave, 960, 1920, 28)->AddToSongList(0);
+    const struct {
+        std::vector<int> ticks;
+        const char* shown;
+        std::vector<int> tones;  // each note's step once it sounds 74
+    } cases[] = {
+        {{240}, "72", {36}}, {{1200}, "48", {50}}, {{2160}, "60", {43}}, {{240, 2160}, kMultipleText, {36, 43}}};
+    for (const auto& c : cases) {
+        world.song->GetSelectList()->Clear();
+        std::vector<std::shared_ptr<Note>> notes;
+        for (const int tick : c.ticks) notes.push_back(Selected({.tick = tick}));
+        EXPECT_TRUE(RunCommand([&](owl::TDialogTester& t) {
+            EXPECT_EQ(t.Text(EditSelectedDlg::kMidiId), c.shown);
+            if (notes.size() == 1) {
+                EXPECT_EQ(t.Text(EditSelectedDlg::kOctaveId), "5") << "the written C";
+                t.Select(EditSelectedDlg::kNoteId, 1);  // D
+                EXPECT_EQ(t.Text(EditSelectedDlg::kMidiId), std::to_string(std::stoi(c.shown) + 2));
+            }
+            t.Type(EditSelectedDlg::kMidiId, "74");
+            t.Focus(EditSelectedDlg::kVelocityId);
+            t.Press(IDOK);
+        })) << c.shown;
+        for (std::size_t i = 0; i < notes.size(); ++i) {
+            EXPECT_EQ(notes[i]->GetTone(), c.tones[i]) << c.shown << " note " << i;
+            EXPECT_EQ(SoundingPitch(*world.song, *notes[i]), 74) << c.shown << " note " << i;
+        }
+    }
 }
 
 TEST_F(EditSelectedTest, TheBeatAndDurationAreValidated) {

@@ -15,8 +15,10 @@
 #include "core/keyrecord.h"
 #include "display/rulerlist.h"
 #include "notation/clef.h"
+#include "notation/highoctaveregion.h"
 #include "notation/inotationeditor.h"
 #include "notation/keysig.h"
+#include "notation/lowoctaveregion.h"
 #include "notation/ornament.h"
 #include "notation/pedalregion.h"
 #include "notes/event.h"
@@ -401,6 +403,25 @@ TEST_F(NoteToolTest, ADraggedNoteSoundsEachNewStepInTheKeyInForce) {
     EXPECT_EQ(sounded[1].pitch, 67) << "the G above it";
     EXPECT_EQ(sounded[1].velocity, score.track->GetVolume());
     EXPECT_EQ(sounded[1].durationMs, score.context.GetDragNotePlayDuration());
+}
+
+// Under an octave line the note sounds as playback plays it: an octave above its step under
+// the 8va, below it under the 8vb, and as written past them.
+TEST_F(NoteToolTest, ADraggedNoteUnderAnOctaveLineSoundsTheOctaveItPlays) {
+    const zt::ModelServices services{&score.context, score.song, score.notifier, score.context.GetUndoManager()};
+    CreateHighOctaveRegion(services, score.track, stave, 0, 960, 45)->AddToSongList(0);
+    CreateLowOctaveRegion(services, score.track, stave, 960, 1920, 28)->AddToSongList(0);
+    score.Repaint();
+    score.context.SetPlayNoteWhenDragging(true);
+    std::vector<Sounded> sounded;
+    tool->SetNotePlayer(std::make_unique<RecordingNotePlayer>(sounded));
+
+    for (const int tick : {240, 1200, 2160}) Move(At(tick, 35));
+
+    ASSERT_EQ(sounded.size(), 3u);
+    EXPECT_EQ(sounded[0].pitch, 72) << "middle C written under the 8va";
+    EXPECT_EQ(sounded[1].pitch, 48) << "middle C written under the 8vb";
+    EXPECT_EQ(sounded[2].pitch, 60) << "middle C past the lines";
 }
 
 // Picking a current track warns; the cursor moving onto the warning makes the page let the
