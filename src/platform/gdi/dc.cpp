@@ -415,6 +415,38 @@ void StrokeWith(HDC__& dc, const std::function<void(QPainter*)>& draw, const QRe
     Notify(dc, bounds.adjusted(-Margin(s), -Margin(s), Margin(s), Margin(s)));
 }
 
+// Whether the context writes a PDF file (a printer's, or a file printed to).
+bool WritesPdf(const HDC__& dc) {
+    const QPaintEngine* engine = dc.painter ? dc.painter->paintEngine() : nullptr;
+    return engine && engine->type() == QPaintEngine::Pdf;
+}
+
+// On a PDF page a closed shape with both a brush and a plain pen is filled and stroked in one
+// call, as one path that the writer fills and strokes at once: two calls would write the path
+// twice and switch the writer's pen and brush off and on again between them (a new graphics
+// state each time). It looks the same, the outline drawn over the fill. Elsewhere (a picture,
+// a raster operation, a styled pen's gaps on an opaque background) nothing is drawn here:
+// false, and the caller fills and strokes in turn.
+bool FillAndStrokeAtOnce(HDC__& dc, const std::function<void(QPainter*)>& draw, const QRect& bounds) {
+    const auto& s = dc.state;
+    if (!HasPen(s) || !HasBrush(s) || !WritesPdf(dc)) return false;
+    if (s.bkMode == OPAQUE && s.penData.style != PS_SOLID && s.penData.style != PS_INSIDEFRAME) return false;
+    QColor penColour = ToQColor(s.penData.color);
+    QColor brushColour = ToQColor(s.brushData.color);
+    const auto penMode = RopMode(s.rop2, penColour);
+    const auto brushMode = RopMode(s.rop2, brushColour);
+    if (!penMode || !brushMode || *penMode != QPainter::CompositionMode_SourceOver ||
+        *brushMode != QPainter::CompositionMode_SourceOver)
+        return false;
+    Painter painter(dc, QPainter::CompositionMode_SourceOver);
+    if (!painter) return false;
+    painter.SetPen(MakePen(s, penColour));
+    painter.SetBrush(brushColour);
+    draw(painter.operator->());
+    Notify(dc, bounds.adjusted(-Margin(s), -Margin(s), Margin(s), Margin(s)));
+    return true;
+}
+
 void FillWith(HDC__& dc, COLORREF colourRef, int rop, const std::function<void(QPainter*)>& draw, const QRect& bounds) {
     QColor colour = ToQColor(colourRef);
     const auto mode = RopMode(rop, colour);
@@ -957,12 +989,6 @@ UINT TDC::GetBoundsRect(TRect& rect, UINT flags) {
 
 namespace {
 
-// Whether the context writes a PDF file (a printer's, or a file printed to).
-bool WritesPdf(const HDC__& dc) {
-    const QPaintEngine* engine = dc.painter ? dc.painter->paintEngine() : nullptr;
-    return engine && engine->type() == QPaintEngine::Pdf;
-}
-
 // The box that the text's glyphs ink, in the text's local frame, with a pixel to spare.
 QRectF InkBounds(const TextLayout& layout, double left, double baseline, bool evenlySpaced) {
     QRectF bounds;
@@ -1321,6 +1347,11 @@ bool TDC::Polygon(const TPoint* points, int count) {
     if (!m_handle || !points || count < 2) return false;
     const auto& s = m_handle->state;
     const QPolygon polygon = ToDevicePolygon(s, points, count);
+    if (FillAndStrokeAtOnce(*m_handle, [&](QPainter* p) { p->drawPolygon(polygon, Qt::OddEvenFill); },
+                            BoundsOf(polygon))) {
+        RecordShape(*m_handle, TInkMark::Shape::Outline, polygon);
+        return true;
+    }
     if (HasBrush(s))
         FillWith(
             *m_handle, s.brushData.color, s.rop2, [&](QPainter* p) { p->drawPolygon(polygon, Qt::OddEvenFill); },

@@ -16,7 +16,9 @@
 #include <vector>
 
 #include "platform/dialogs/modalwatch.h"
+#include "platform/gdi/brush.h"
 #include "platform/gdi/font.h"
+#include "platform/gdi/pen.h"
 #include "platform/gdi/printdc.h"
 #include "platform/kit/dialogtester.h"
 #include "platform/kit/window.h"
@@ -270,7 +272,8 @@ std::string PageDrawing(const std::string& pdf) {
         packed[1] = '\x40';
         packed.append(pdf.data() + start, static_cast<qsizetype>(end - start));
         const QByteArray inflated = qUncompress(packed);
-        if (inflated.contains(" Tj")) drawing += inflated.toStdString();
+        // A page's drawing, not a font's outlines.
+        if (inflated.contains(" Tj") || inflated.contains(" m\n")) drawing += inflated.toStdString();
     }
     return drawing;
 }
@@ -320,6 +323,42 @@ TEST_F(PrintFixture, MusicGlyphsAreWrittenOnThePageWithoutATransformOfTheirOwn) 
     ASSERT_TRUE(std::regex_search(drawing, first, std::regex("(-?[0-9.]+) (-?[0-9.]+) Td")));
     EXPECT_NEAR(std::stod(first[1]), 1500 * heads.scale, 0.05);
     EXPECT_NEAR(-std::stod(first[2]), 5000 * heads.scale, 0.05);
+}
+
+// A beam's line (a polygon with a thin pen and a brush, as the score draws it), between stems of
+// a wider pen: on a PDF page each is one path, filled and stroked at once, not the path twice
+// with the writer's pen and brush switched off and on again between fill and outline.
+TEST_F(PrintFixture, APolygonWithPenAndBrushIsWrittenAsOnePathFilledAndStroked) {
+    constexpr int kBeams = 12;
+    struct BeamsPrintout : PagePrintout {
+        void PrintPage(int, owl::TRect&, unsigned) override {
+            owl::TDC& dc = *GetPrintDC();
+            dc.SetMapMode(MM_ANISOTROPIC);
+            dc.SetWindowExt(owl::TSize(1270, 1270));
+            dc.SetViewportExt(owl::TSize(1200, 1200));
+            const owl::TPen thin(RGB(0, 0, 0), 0);
+            const owl::TPen stem(RGB(0, 0, 0), 5);
+            const owl::TBrush black(RGB(0, 0, 0));
+            dc.SelectObject(static_cast<HBRUSH>(black));
+            for (int i = 0; i < kBeams; ++i) {
+                const int x = 1500 + 400 * i;
+                dc.SelectObject(static_cast<HPEN>(stem));
+                dc.MoveTo(x, 5000);
+                dc.LineTo(x, 4600);
+                dc.SelectObject(static_cast<HPEN>(thin));
+                const owl::TPoint bar[4] = {{x, 4600}, {x + 300, 4550}, {x + 300, 4600}, {x, 4650}};
+                dc.Polygon(bar, 4);
+            }
+        }
+    } beams;
+    beams.lastPage = 1;
+    printer.GetSetup().OutputFile = pdf.string();
+    ASSERT_TRUE(printer.Print(nullptr, beams, false));
+    const std::string drawing = PageDrawing(ReadFile(pdf));
+    EXPECT_EQ(Occurrences(drawing, std::regex("\\nB\\*\\n")), kBeams) << "each beam filled and stroked at once";
+    EXPECT_EQ(Occurrences(drawing, std::regex("\\nf\\*?\\n")), 0) << "no fill apart from its outline";
+    // Each polygon's corners are written once: four corners and the closing, for each.
+    EXPECT_EQ(Occurrences(drawing, std::regex(" m\\n")), 2 * kBeams) << "a stem and a beam each";
 }
 
 TEST_F(PrintFixture, OnePageDrawnAsAPictureOfTheSheetAsAPrinterWouldGetIt) {
