@@ -1,6 +1,7 @@
 #include "platform/gdi/dc.h"
 
 #include <QFontMetricsF>
+#include <QGlyphRun>
 #include <QImage>
 #include <QPaintDevice>
 #include <QPaintEngine>
@@ -10,6 +11,7 @@
 #include <cstring>
 #include <functional>
 #include <optional>
+#include <utility>
 
 #include "platform/gdi/color_p.h"
 #include "platform/gdi/devicecontext_p.h"
@@ -125,6 +127,17 @@ std::optional<QRegion> CallClip(const HDC__& dc, const QRect* clipTo) {
     return clip;
 }
 
+// Draws the glyphs waiting on a painter as one run, from the device origin.
+void WritePendingGlyphs(QPainter& painter, gdi::PainterSettings& settings) {
+    auto& waiting = settings.pendingGlyphs;
+    if (waiting.glyphs.isEmpty()) return;
+    QGlyphRun run;
+    run.setRawFont(waiting.font);
+    run.setGlyphIndexes(std::exchange(waiting.glyphs, {}));
+    run.setPositions(std::exchange(waiting.positions, {}));
+    painter.drawGlyphRun(QPointF(0, 0), run);
+}
+
 // A painter on the context's device for one drawing call, without antialiasing (shapes sit on
 // whole pixels, and raster operations need it), clipped to what the call may reach, combining
 // colours by the call's mode and drawing in the call's frame (device units unless told). A
@@ -132,8 +145,10 @@ std::optional<QRegion> CallClip(const HDC__& dc, const QRect* clipTo) {
 // what the call needs differently; otherwise one is opened for the call alone.
 class Painter {
 public:
+    // A call that adds glyphs to the waiting run (joinsGlyphRun) writes it only where it
+    // changes the painter's state; any other call writes it first.
     Painter(HDC__& dc, QPainter::CompositionMode mode, const QTransform& local = QTransform(),
-            const QRect* clipTo = nullptr) {
+            const QRect* clipTo = nullptr, bool joinsGlyphRun = false) {
         gdi::HeldPainter* held = dc.image && !dc.painter ? gdi::HeldPainterOn(dc.image.get()) : nullptr;
         if (dc.painter) {
             m_painter = dc.painter;
@@ -148,6 +163,7 @@ public:
         } else {
             return;
         }
+        if (!joinsGlyphRun) WriteGlyphs();
         Start();
         SetClip(CallClip(dc, clipTo));
         SetTransform(local);
@@ -166,29 +182,46 @@ public:
     // A frame from which the call draws to device units (on top of a document painter's own).
     void SetTransform(const QTransform& local) {
         if (m_settings->local == local) return;
+        WriteGlyphs();
         m_painter->setWorldTransform(local * m_settings->base);
         m_settings->local = local;
     }
     void SetCompositionMode(QPainter::CompositionMode mode) {
         if (m_settings->mode == mode) return;
+        WriteGlyphs();
         m_painter->setCompositionMode(mode);
         m_settings->mode = mode;
     }
     void SetPen(const QPen& pen) {
         if (m_settings->pen == pen) return;
+        WriteGlyphs();
         m_painter->setPen(pen);
         m_settings->pen = pen;
     }
     void SetBrush(const QBrush& brush) {
         if (m_settings->brush == brush) return;
+        WriteGlyphs();
         m_painter->setBrush(brush);
         m_settings->brush = brush;
     }
     void SetFont(const QFont& font) {
         if (m_settings->font == font) return;
+        WriteGlyphs();
         m_painter->setFont(font);
         m_settings->font = font;
     }
+    // Adds a run's glyphs, placed from start, to the run waiting to be written: one text object
+    // for the glyphs of many calls in one font and pen.
+    void JoinGlyphRun(const QRawFont& font, const QList<quint32>& glyphs, const QList<QPointF>& positions,
+                      const QPointF& start) {
+        auto& waiting = m_settings->pendingGlyphs;
+        if (!waiting.glyphs.isEmpty() && !(waiting.font == font)) WriteGlyphs();
+        waiting.font = font;
+        waiting.glyphs.append(glyphs);
+        for (const QPointF& at : positions) waiting.positions.append(start + at);
+    }
+    // Draws the waiting glyphs, if any, with the state they were added under.
+    void WriteGlyphs() { WritePendingGlyphs(*m_painter, *m_settings); }
     // A pen to draw text in: text takes only the pen's colour, so a pen of that colour already
     // set stays (a PDF writer would write the pen again, and a new graphics state where a line's
     // pen of no width gives way to a text's).
@@ -227,6 +260,7 @@ private:
     // A clip region is given in the painter's current frame: the document's own, device units.
     void SetClip(const std::optional<QRegion>& clip) {
         if (m_settings->clip && *m_settings->clip == clip) return;
+        WriteGlyphs();
         SetTransform(QTransform());
         if (clip)
             m_painter->setClipRegion(*clip);
@@ -1118,7 +1152,7 @@ bool TDC::ExtTextOut(int x, int y, UINT options, const TRect* rect, const char* 
                                s.bkMode == TRANSPARENT && s.fontData.lfEscapement == 0 && scale > 0 &&
                                std::abs(ScaleX(s)) == scale && WritesPdf(*m_handle);
     Painter painter(*m_handle, QPainter::CompositionMode_SourceOver,
-                    opaqueBox || inDeviceUnits ? QTransform() : transform, clippedBox ? &box : nullptr);
+                    opaqueBox || inDeviceUnits ? QTransform() : transform, clippedBox ? &box : nullptr, inDeviceUnits);
     if (!painter) return false;
     QRect changed;
     if (opaqueBox) {
@@ -1164,12 +1198,10 @@ bool TDC::ExtTextOut(int x, int y, UINT options, const TRect* rect, const char* 
     const bool onPicture = dynamic_cast<QImage*>(painter->device()) != nullptr;
     if (inDeviceUnits) {
         const QPointF start = origin + QPointF(left, baseline) * scale;
-        for (QGlyphRun run : layout.shaped->glyphs) {
+        for (const QGlyphRun& run : layout.shaped->glyphs) {
             QList<QPointF> positions = run.positions();
             for (QPointF& at : positions) at *= scale;
-            run.setPositions(positions);
-            run.setRawFont(painter.ScaledFont(run.rawFont(), scale));
-            painter->drawGlyphRun(start, run);
+            painter.JoinGlyphRun(painter.ScaledFont(run.rawFont(), scale), run.glyphIndexes(), positions, start);
         }
     } else if (symbol && s.bkMode == TRANSPARENT && onPicture) {
         gdi::InkKey key;
@@ -1474,5 +1506,13 @@ TColor TDC::GetPixel(int x, int y) const {
     const QRgb pixel = m_handle->image->pixel(p);
     return TColor(gdi::FromQRgb(pixel));
 }
+
+namespace gdi {
+
+void FlushDrawing(HDC__& dc) {
+    if (dc.painter && dc.painter->isActive()) WritePendingGlyphs(*dc.painter, dc.painterSettings);
+}
+
+}  // namespace gdi
 
 }  // namespace owl

@@ -171,6 +171,7 @@ bool TPrinter::Print(TWindow* parent, TPrintout& printout, bool prompt) {
         printout.BeginPrinting();
         printout.BeginDocument(from, to, 0);
         for (int page = from; page <= to && printout.HasPage(page); ++page) {
+            if (page != from) gdi::FlushDrawing(*dc.GetHDC());
             if (page != from && !printer.newPage()) {
                 m_error = SP_ERROR;
                 break;
@@ -185,6 +186,7 @@ bool TPrinter::Print(TWindow* parent, TPrintout& printout, bool prompt) {
             }
         }
         printout.EndDocument();
+        gdi::FlushDrawing(*dc.GetHDC());
         painter.end();
         printout.SetPrintParams(nullptr, TSize());
         printout.EndPrinting();

@@ -259,9 +259,9 @@ std::pair<int, int> PngSize(const std::string& png) {
     return {word(16), word(20)};
 }
 
-// The drawing of a page's content streams, inflated.
-std::string PageDrawing(const std::string& pdf) {
-    std::string drawing;
+// The drawing of each page's content stream, inflated, in the file's order.
+std::vector<std::string> PageDrawings(const std::string& pdf) {
+    std::vector<std::string> drawings;
     const std::regex stream("/FlateDecode[^>]*>>\\s*stream\\r?\\n");
     for (auto it = std::sregex_iterator(pdf.begin(), pdf.end(), stream); it != std::sregex_iterator(); ++it) {
         const std::size_t start = static_cast<std::size_t>(it->position() + it->length());
@@ -273,8 +273,15 @@ std::string PageDrawing(const std::string& pdf) {
         packed.append(pdf.data() + start, static_cast<qsizetype>(end - start));
         const QByteArray inflated = qUncompress(packed);
         // A page's drawing, not a font's outlines.
-        if (inflated.contains(" Tj") || inflated.contains(" m\n")) drawing += inflated.toStdString();
+        if (inflated.contains(" Tj") || inflated.contains(" m\n")) drawings.push_back(inflated.toStdString());
     }
+    return drawings;
+}
+
+// The drawing of all pages.
+std::string PageDrawing(const std::string& pdf) {
+    std::string drawing;
+    for (const std::string& page : PageDrawings(pdf)) drawing += page;
     return drawing;
 }
 
@@ -323,6 +330,57 @@ TEST_F(PrintFixture, MusicGlyphsAreWrittenOnThePageWithoutATransformOfTheirOwn) 
     ASSERT_TRUE(std::regex_search(drawing, first, std::regex("(-?[0-9.]+) (-?[0-9.]+) Td")));
     EXPECT_NEAR(std::stod(first[1]), 1500 * heads.scale, 0.05);
     EXPECT_NEAR(-std::stod(first[2]), 5000 * heads.scale, 0.05);
+}
+
+// Glyphs of one font drawn one call after another are written as one text object, not each
+// with a graphics state, pen and brush of its own; another drawing in between ends the object,
+// so the page keeps its order, and a page's last glyphs stay on that page.
+TEST_F(PrintFixture, MusicGlyphsInARowAreWrittenAsOneTextObjectInTheirPlaceOnTheirPage) {
+    constexpr int kHeads = 10;
+    struct RowsPrintout : PagePrintout {
+        void PrintPage(int, owl::TRect&, unsigned) override {
+            owl::TDC& dc = *GetPrintDC();
+            dc.SetMapMode(MM_ANISOTROPIC);
+            dc.SetWindowExt(owl::TSize(1270, 1270));
+            dc.SetViewportExt(owl::TSize(1200, 1200));
+            LOGFONTA description{};
+            description.lfHeight = -529;
+            description.lfCharSet = SYMBOL_CHARSET;
+            std::strncpy(description.lfFaceName, "ZTW Symbols", LF_FACESIZE - 1);
+            const owl::TFont music(description);
+            dc.SelectObject(static_cast<HFONT>(music));
+            dc.SetTextAlign(TA_LEFT | TA_BASELINE);
+            dc.SetBkMode(TRANSPARENT);
+            for (int row = 0; row < 2; ++row) {
+                if (row > 0) {
+                    dc.MoveTo(1500, 6000);
+                    dc.LineTo(6000, 6000);
+                }
+                for (int i = 0; i < kHeads; ++i) dc.TextOut(owl::TPoint(1500 + 200 * i, 5000 + 2000 * row), "\x01");
+            }
+        }
+    } rows;
+    rows.lastPage = 2;
+    printer.GetSetup().OutputFile = pdf.string();
+    ASSERT_TRUE(printer.Print(nullptr, rows, false));
+    const std::vector<std::string> pages = PageDrawings(ReadFile(pdf));
+    ASSERT_EQ(pages.size(), 2u);
+    for (const std::string& page : pages) {
+        EXPECT_EQ(Occurrences(page, std::regex(" Tj")), 2 * kHeads) << "every head, on its own page";
+        EXPECT_EQ(Occurrences(page, std::regex("\\nBT\\n")), 2) << "one text object for each row";
+        // The line drawn between the rows stands between their text objects.
+        const std::size_t line = page.find(" l\nS");
+        ASSERT_NE(line, std::string::npos);
+        EXPECT_LT(page.find("ET"), line);
+        EXPECT_GT(page.rfind("BT"), line);
+    }
+    // Where the heads fall: the writer moves from one to the next.
+    std::smatch first;
+    ASSERT_TRUE(std::regex_search(pages[0], first, std::regex("(-?[0-9.]+) (-?[0-9.]+) Td <[0-9A-F]+> Tj\\n"
+                                                            "(-?[0-9.]+) (-?[0-9.]+) Td")));
+    EXPECT_NEAR(std::stod(first[1]), 1500 * 1200.0 / 1270, 0.05);
+    EXPECT_NEAR(std::stod(first[3]), 200 * 1200.0 / 1270, 0.05);
+    EXPECT_NEAR(std::stod(first[4]), 0, 0.05);
 }
 
 // A beam's line (a polygon with a thin pen and a brush, as the score draws it), between stems of
