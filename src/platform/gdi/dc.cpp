@@ -5,6 +5,7 @@
 #include <QImage>
 #include <QPaintDevice>
 #include <QPaintEngine>
+#include <QPainterPath>
 
 #include <algorithm>
 #include <cmath>
@@ -12,6 +13,7 @@
 #include <functional>
 #include <optional>
 #include <utility>
+#include <vector>
 
 #include "platform/gdi/color_p.h"
 #include "platform/gdi/devicecontext_p.h"
@@ -1393,6 +1395,29 @@ bool TDC::Polygon(const TPoint* points, int count) {
     StrokeWith(
         *m_handle, [&](QPainter* p) { p->drawPolyline(closed); }, BoundsOf(polygon));
     RecordShape(*m_handle, TInkMark::Shape::Outline, polygon);
+    return true;
+}
+
+bool TDC::PolyPolygon(const TPoint* points, const int* counts, int polygons) {
+    if (!m_handle || !points || !counts || polygons < 1) return false;
+    const auto& s = m_handle->state;
+    std::vector<QPolygon> shapes;
+    QPainterPath path;
+    path.setFillRule(Qt::OddEvenFill);
+    QRect bounds;
+    for (int i = 0, first = 0; i < polygons; first += counts[i], ++i) {
+        if (counts[i] < 2) return false;
+        shapes.push_back(ToDevicePolygon(s, points + first, counts[i]));
+        path.addPolygon(shapes.back());
+        path.closeSubpath();
+        bounds |= BoundsOf(shapes.back());
+    }
+    // On a PDF page one path for all: the writer's cost is by call more than by corner.
+    if (FillAndStrokeAtOnce(*m_handle, [&](QPainter* p) { p->drawPath(path); }, bounds)) {
+        for (const QPolygon& shape : shapes) RecordShape(*m_handle, TInkMark::Shape::Outline, shape);
+        return true;
+    }
+    for (int i = 0, first = 0; i < polygons; first += counts[i], ++i) Polygon(points + first, counts[i]);
     return true;
 }
 

@@ -385,7 +385,8 @@ TEST_F(PrintFixture, MusicGlyphsInARowAreWrittenAsOneTextObjectInTheirPlaceOnThe
 
 // A beam's line (a polygon with a thin pen and a brush, as the score draws it), between stems of
 // a wider pen: on a PDF page each is one path, filled and stroked at once, not the path twice
-// with the writer's pen and brush switched off and on again between fill and outline.
+// with the writer's pen and brush switched off and on again between fill and outline; a beam's
+// lines drawn in one call are one path.
 TEST_F(PrintFixture, APolygonWithPenAndBrushIsWrittenAsOnePathFilledAndStroked) {
     constexpr int kBeams = 12;
     struct BeamsPrintout : PagePrintout {
@@ -406,6 +407,10 @@ TEST_F(PrintFixture, APolygonWithPenAndBrushIsWrittenAsOnePathFilledAndStroked) 
                 dc.SelectObject(static_cast<HPEN>(thin));
                 const owl::TPoint bar[4] = {{x, 4600}, {x + 300, 4550}, {x + 300, 4600}, {x, 4650}};
                 dc.Polygon(bar, 4);
+                const owl::TPoint lines[8] = {{x, 4400}, {x + 300, 4350}, {x + 300, 4400}, {x, 4450},
+                                              {x, 4300}, {x + 300, 4250}, {x + 300, 4300}, {x, 4350}};
+                const int corners[2] = {4, 4};
+                dc.PolyPolygon(lines, corners, 2);
             }
         }
     } beams;
@@ -413,10 +418,10 @@ TEST_F(PrintFixture, APolygonWithPenAndBrushIsWrittenAsOnePathFilledAndStroked) 
     printer.GetSetup().OutputFile = pdf.string();
     ASSERT_TRUE(printer.Print(nullptr, beams, false));
     const std::string drawing = PageDrawing(ReadFile(pdf));
-    EXPECT_EQ(Occurrences(drawing, std::regex("\\nB\\*\\n")), kBeams) << "each beam filled and stroked at once";
+    EXPECT_EQ(Occurrences(drawing, std::regex("\\nB\\*\\n")), 2 * kBeams) << "each beam filled and stroked at once";
     EXPECT_EQ(Occurrences(drawing, std::regex("\\nf\\*?\\n")), 0) << "no fill apart from its outline";
-    // Each polygon's corners are written once: four corners and the closing, for each.
-    EXPECT_EQ(Occurrences(drawing, std::regex(" m\\n")), 2 * kBeams) << "a stem and a beam each";
+    // Each polygon's corners are written once.
+    EXPECT_EQ(Occurrences(drawing, std::regex(" m\\n")), 4 * kBeams) << "a stem, a line and two lines each";
 }
 
 TEST_F(PrintFixture, OnePageDrawnAsAPictureOfTheSheetAsAPrinterWouldGetIt) {
