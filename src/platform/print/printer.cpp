@@ -20,6 +20,7 @@
 #include "platform/gdi/devicecontext_p.h"
 #include "platform/gdi/printdc.h"
 #include "platform/print/printerabortdlg.h"
+#include "platform/print/pdfcompression_p.h"
 #include "platform/print/printout.h"
 #include "platform/print/qtprinter_p.h"
 #include "platform/shell/largepageheap.h"
@@ -151,6 +152,8 @@ bool TPrinter::Print(TWindow* parent, TPrintout& printout, bool prompt) {
     print::ApplyData(data, printer);
     printer.setDocName(QString::fromStdString(printout.GetTitle()));
     const bool toFile = printer.outputFormat() == QPrinter::PdfFormat;
+    // The pages and fonts are compressed as the painter writes them, up to its end.
+    const print::DefaultCompressionScope compression(print::kPdfCompressionLevel);
     QPainter painter;
     if (!painter.begin(&printer)) {
         m_error = toFile ? SP_OUTOFDISK : SP_ERROR;

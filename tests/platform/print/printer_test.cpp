@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <QByteArray>
+#include <zlib.h>
 
 #include <cstring>
 
@@ -23,6 +24,7 @@
 #include "platform/kit/dialogtester.h"
 #include "platform/kit/window.h"
 #include "platform/print/printer.h"
+#include "platform/print/pdfcompression_p.h"
 #include "platform/print/printerabortdlg.h"
 #include "platform/print/printout.h"
 #include "support/message_boxes.h"
@@ -422,6 +424,45 @@ TEST_F(PrintFixture, APolygonWithPenAndBrushIsWrittenAsOnePathFilledAndStroked) 
     EXPECT_EQ(Occurrences(drawing, std::regex("\\nf\\*?\\n")), 0) << "no fill apart from its outline";
     // Each polygon's corners are written once.
     EXPECT_EQ(Occurrences(drawing, std::regex(" m\\n")), 4 * kBeams) << "a stem, a line and two lines each";
+}
+
+// The level class zlib writes in a stream's header (FLEVEL): 1 for levels 2 to 5, 2 for the
+// default level 6.
+int LevelClass(const std::string& deflated) {
+    return deflated.size() < 2 ? -1 : static_cast<unsigned char>(deflated[1]) >> 6;
+}
+
+std::string Deflated(const std::string& text) {
+    z_stream stream{};
+    if (deflateInit(&stream, Z_DEFAULT_COMPRESSION) != Z_OK) return {};
+    std::string out(256 + text.size(), '\0');
+    stream.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(text.data()));
+    stream.avail_in = static_cast<uInt>(text.size());
+    stream.next_out = reinterpret_cast<Bytef*>(out.data());
+    stream.avail_out = static_cast<uInt>(out.size());
+    deflate(&stream, Z_FINISH);
+    out.resize(stream.total_out);
+    deflateEnd(&stream);
+    return out;
+}
+
+// The PDF writer compresses its streams at zlib's default level, which has no setting: while
+// the printer writes, every stream is compressed at its faster level, and only then.
+TEST_F(PrintFixture, APrintedFilesStreamsAreCompressedFasterThanZlibsDefault) {
+    owl::TPrintDialogDriverScope driver(Choose(1, 2));
+    ASSERT_TRUE(printer.Print(nullptr, printout, true));
+    const std::string bytes = ReadFile(pdf);
+    const std::regex stream("/FlateDecode[^>]*>>\\s*stream\\r?\\n");
+    int streams = 0;
+    for (auto it = std::sregex_iterator(bytes.begin(), bytes.end(), stream); it != std::sregex_iterator(); ++it) {
+        ++streams;
+        EXPECT_EQ(LevelClass(bytes.substr(static_cast<std::size_t>(it->position() + it->length()), 2)), 1);
+    }
+    EXPECT_GE(streams, 2) << "the pages and a font";
+    const std::string text(4000, 'a');
+    EXPECT_EQ(LevelClass(Deflated(text)), 2) << "outside printing, zlib's default";
+    const owl::print::DefaultCompressionScope faster(owl::print::kPdfCompressionLevel);
+    EXPECT_EQ(LevelClass(Deflated(text)), 1);
 }
 
 TEST_F(PrintFixture, OnePageDrawnAsAPictureOfTheSheetAsAPrinterWouldGetIt) {
