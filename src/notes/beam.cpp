@@ -83,6 +83,8 @@ void Beam::Dump(std::ostream& out) const {
 
 std::vector<TieablePtr> Beam::GetLiveNotes() const {
     std::vector<TieablePtr> notes;
+    // Asked for some hundred times a page as the page is laid out and drawn: one allocation.
+    notes.reserve(m_notes.size());
     for (const auto& entry : m_notes) {
         if (auto note = entry.lock()) notes.push_back(std::move(note));
     }
