@@ -448,14 +448,19 @@ void PageWindow::DrawBeamLines(owl::TDC& dc, int x1, int y1, int x2, int y2, int
     auto yAt = [&](int x) {
         return x == x1 ? y1 : y1 + static_cast<int>(static_cast<long long>(y2 - y1) * (x - x1) / (x2 - x1));
     };
+    if (count < 1) return;
     int yFrom = yAt(from);
     int yTo = yAt(to);
+    // The lines a gap apart never overlap: drawn in one call.
+    std::vector<owl::TPoint> bars;
+    bars.reserve(4 * static_cast<std::size_t>(count));
     for (int i = 0; i < count; ++i) {
-        const owl::TPoint bar[4] = {{from, yFrom}, {to, yTo}, {to, yTo + thickness}, {from, yFrom + thickness}};
-        dc.Polygon(bar, 4);
+        bars.insert(bars.end(), {{from, yFrom}, {to, yTo}, {to, yTo + thickness}, {from, yFrom + thickness}});
         yFrom += gap;
         yTo += gap;
     }
+    const std::vector<int> corners(static_cast<std::size_t>(count), 4);
+    dc.PolyPolygon(bars.data(), corners.data(), count);
 }
 
 void PageWindow::DrawBeamStem(owl::TDC& dc, int x1, int y1, int x2, int y2, int noteX, int noteY, int stemsUp,

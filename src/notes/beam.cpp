@@ -83,6 +83,8 @@ void Beam::Dump(std::ostream& out) const {
 
 std::vector<TieablePtr> Beam::GetLiveNotes() const {
     std::vector<TieablePtr> notes;
+    // Asked for some hundred times a page as the page is laid out and drawn: one allocation.
+    notes.reserve(m_notes.size());
     for (const auto& entry : m_notes) {
         if (auto note = entry.lock()) notes.push_back(std::move(note));
     }
@@ -320,17 +322,18 @@ BeamExtremes Beam::GetExtremeNotes() const {
     return extremes;
 }
 
-bool Beam::IsOneChord() const {
-    // The first and last live notes, without gathering them all: the spacing of every beamed
-    // note of a line asks.
+std::pair<TieablePtr, TieablePtr> Beam::LiveEnds() const {
     TieablePtr first;
+    for (auto entry = m_notes.begin(); entry != m_notes.end() && !first; ++entry) first = entry->lock();
+    if (!first) return {};
     TieablePtr last;
-    for (const auto& entry : m_notes) {
-        auto note = entry.lock();
-        if (!note) continue;
-        if (!first) first = note;
-        last = std::move(note);
-    }
+    for (auto entry = m_notes.rbegin(); entry != m_notes.rend() && !last; ++entry) last = entry->lock();
+    return {std::move(first), std::move(last)};
+}
+
+bool Beam::IsOneChord() const {
+    // The spacing of every beamed note of a line asks.
+    const auto [first, last] = LiveEnds();
     if (!first || !last) return false;
     return first->GetTick() == last->GetTick() && first->GetXOffset() == last->GetXOffset();
 }
@@ -705,27 +708,27 @@ BeamEndPoints Beam::GetEndPoints(const TieablePtr& first, const TieablePtr& last
 }
 
 int Beam::ClampedX(int tick, const BeamEndPoints& ends) const {
-    const auto notes = GetLiveNotes();
-    const int clampedTick =
-        std::clamp(tick, notes.front()->GetTick(), std::max(notes.front()->GetTick(), notes.back()->GetTick()));
+    const auto [first, last] = LiveEnds();
+    if (!first || !last) return ends.x1;
+    const int clampedTick = std::clamp(tick, first->GetTick(), std::max(first->GetTick(), last->GetTick()));
     const auto* view = m_services->context ? m_services->context->GetPageView() : nullptr;
     const int x = view ? view->TickToX(clampedTick, zt::kInterpolatedMark) : ends.x1;
     return std::clamp(x, std::min(ends.x1, ends.x2), std::max(ends.x1, ends.x2));
 }
 
 int Beam::GetYAtTick(int tick) const {
-    const auto notes = GetLiveNotes();
-    if (notes.empty()) return 0;
-    const auto ends = GetEndPoints(notes.front(), notes.back());
+    const auto [first, last] = LiveEnds();
+    if (!first || !last) return 0;
+    const auto ends = GetEndPoints(first, last);
     if (ends.x1 == ends.x2) return m_stemDirection == 1 ? std::max(ends.y1, ends.y2) : std::min(ends.y1, ends.y2);
     const int x = ClampedX(tick, ends);
     return zt::RoundToInt(static_cast<double>(x - ends.x1) / (ends.x2 - ends.x1) * (ends.y2 - ends.y1) + ends.y1);
 }
 
 int Beam::EndsForTick(int tick) const {
-    const auto notes = GetLiveNotes();
-    if (notes.empty()) return 1;
-    const auto ends = GetEndPoints(notes.front(), notes.back());
+    const auto [first, last] = LiveEnds();
+    if (!first || !last) return 1;
+    const auto ends = GetEndPoints(first, last);
     if (ends.x1 == ends.x2) return 1;
     const int x = ClampedX(tick, ends);
     const int quarter = (ends.x2 - ends.x1) / 4;

@@ -173,6 +173,9 @@ private:
     int Extension(const Notes& notes, bool shortest) const;
     // The page x of the tick clamped to the notes' range and to the ends' x.
     int ClampedX(int tick, const BeamEndPoints& ends) const;
+    // The first and last live notes (none when no note lives), without taking hold of the
+    // notes between: asked at every tick a page lays out or draws under the beam.
+    std::pair<std::shared_ptr<zt::ITieable>, std::shared_ptr<zt::ITieable>> LiveEnds() const;
     // Whether the drag may act: the first and last entries exist and differ in place.
     bool HasDraggableEnds() const;
     // The notes, each followed by the notes of its chord that the beam leaves out but whose

@@ -158,6 +158,26 @@ TEST_F(BeamTest, YAtTickInterpolatesBetweenTheEnds) {
     EXPECT_EQ(std::make_tuple(ends.x1, ends.y1, ends.x2, ends.y2), std::make_tuple(0, -1000, 400, -1200));
 }
 
+// The beam's ends are its first and last live notes: notes gone at either end count for nothing.
+TEST_F(BeamTest, TheLiveNotesAtEitherEndAreTheBeamsEnds) {
+    auto gone = [&](int tick) {
+        return std::make_shared<LinkNote>(&world.context, world.song, &world.Manager(), world.track, world.stave,
+                                          LinkNote::Fields{.tick = tick});
+    };
+    auto before = gone(0), after = gone(800);
+    auto beam = MakeBeam({before, world.Note({.tick = 100}), world.Note({.tick = 500}), after}, 1);
+    auto chordBefore = gone(0), chordAfter = gone(800);
+    auto chord = MakeBeam({chordBefore, world.Note({.tick = 240}), world.Note({.tick = 240, .tone = 34}), chordAfter}, 1);
+    beam->SetLeftEnd(40);
+    beam->SetRightEnd(44);
+    for (auto* note : {&before, &after, &chordBefore, &chordAfter}) note->reset();
+    EXPECT_EQ(beam->GetYAtTick(0), 1000 - 50 * 40) << "clamped to the first live note";
+    EXPECT_EQ(beam->GetYAtTick(900), 1000 - 50 * 44) << "clamped to the last live note";
+    EXPECT_EQ(beam->EndsForTick(900), 2);
+    EXPECT_FALSE(beam->IsOneChord());
+    EXPECT_TRUE(chord->IsOneChord());
+}
+
 TEST_F(BeamTest, ActivateFlipsTheStemsAsItsOwnOperation) {
     auto beam = MakeBeam({world.Note({.tick = 0}), world.Note({.tick = 240, .tone = 34})}, 2);
     beam->Activate(0, 0, 30);

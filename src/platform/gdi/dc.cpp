@@ -1,15 +1,19 @@
 #include "platform/gdi/dc.h"
 
 #include <QFontMetricsF>
+#include <QGlyphRun>
 #include <QImage>
 #include <QPaintDevice>
 #include <QPaintEngine>
+#include <QPainterPath>
 
 #include <algorithm>
 #include <cmath>
 #include <cstring>
 #include <functional>
 #include <optional>
+#include <utility>
+#include <vector>
 
 #include "platform/gdi/color_p.h"
 #include "platform/gdi/devicecontext_p.h"
@@ -125,6 +129,17 @@ std::optional<QRegion> CallClip(const HDC__& dc, const QRect* clipTo) {
     return clip;
 }
 
+// Draws the glyphs waiting on a painter as one run, from the device origin.
+void WritePendingGlyphs(QPainter& painter, gdi::PainterSettings& settings) {
+    auto& waiting = settings.pendingGlyphs;
+    if (waiting.glyphs.isEmpty()) return;
+    QGlyphRun run;
+    run.setRawFont(waiting.font);
+    run.setGlyphIndexes(std::exchange(waiting.glyphs, {}));
+    run.setPositions(std::exchange(waiting.positions, {}));
+    painter.drawGlyphRun(QPointF(0, 0), run);
+}
+
 // A painter on the context's device for one drawing call, without antialiasing (shapes sit on
 // whole pixels, and raster operations need it), clipped to what the call may reach, combining
 // colours by the call's mode and drawing in the call's frame (device units unless told). A
@@ -132,8 +147,10 @@ std::optional<QRegion> CallClip(const HDC__& dc, const QRect* clipTo) {
 // what the call needs differently; otherwise one is opened for the call alone.
 class Painter {
 public:
+    // A call that adds glyphs to the waiting run (joinsGlyphRun) writes it only where it
+    // changes the painter's state; any other call writes it first.
     Painter(HDC__& dc, QPainter::CompositionMode mode, const QTransform& local = QTransform(),
-            const QRect* clipTo = nullptr) {
+            const QRect* clipTo = nullptr, bool joinsGlyphRun = false) {
         gdi::HeldPainter* held = dc.image && !dc.painter ? gdi::HeldPainterOn(dc.image.get()) : nullptr;
         if (dc.painter) {
             m_painter = dc.painter;
@@ -148,6 +165,7 @@ public:
         } else {
             return;
         }
+        if (!joinsGlyphRun) WriteGlyphs();
         Start();
         SetClip(CallClip(dc, clipTo));
         SetTransform(local);
@@ -166,29 +184,46 @@ public:
     // A frame from which the call draws to device units (on top of a document painter's own).
     void SetTransform(const QTransform& local) {
         if (m_settings->local == local) return;
+        WriteGlyphs();
         m_painter->setWorldTransform(local * m_settings->base);
         m_settings->local = local;
     }
     void SetCompositionMode(QPainter::CompositionMode mode) {
         if (m_settings->mode == mode) return;
+        WriteGlyphs();
         m_painter->setCompositionMode(mode);
         m_settings->mode = mode;
     }
     void SetPen(const QPen& pen) {
         if (m_settings->pen == pen) return;
+        WriteGlyphs();
         m_painter->setPen(pen);
         m_settings->pen = pen;
     }
     void SetBrush(const QBrush& brush) {
         if (m_settings->brush == brush) return;
+        WriteGlyphs();
         m_painter->setBrush(brush);
         m_settings->brush = brush;
     }
     void SetFont(const QFont& font) {
         if (m_settings->font == font) return;
+        WriteGlyphs();
         m_painter->setFont(font);
         m_settings->font = font;
     }
+    // Adds a run's glyphs, placed from start, to the run waiting to be written: one text object
+    // for the glyphs of many calls in one font and pen.
+    void JoinGlyphRun(const QRawFont& font, const QList<quint32>& glyphs, const QList<QPointF>& positions,
+                      const QPointF& start) {
+        auto& waiting = m_settings->pendingGlyphs;
+        if (!waiting.glyphs.isEmpty() && !(waiting.font == font)) WriteGlyphs();
+        waiting.font = font;
+        waiting.glyphs.append(glyphs);
+        for (const QPointF& at : positions) waiting.positions.append(start + at);
+    }
+    // Draws the waiting glyphs, if any, with the state they were added under.
+    void WriteGlyphs() { WritePendingGlyphs(*m_painter, *m_settings); }
     // A pen to draw text in: text takes only the pen's colour, so a pen of that colour already
     // set stays (a PDF writer would write the pen again, and a new graphics state where a line's
     // pen of no width gives way to a text's).
@@ -227,6 +262,7 @@ private:
     // A clip region is given in the painter's current frame: the document's own, device units.
     void SetClip(const std::optional<QRegion>& clip) {
         if (m_settings->clip && *m_settings->clip == clip) return;
+        WriteGlyphs();
         SetTransform(QTransform());
         if (clip)
             m_painter->setClipRegion(*clip);
@@ -413,6 +449,38 @@ void StrokeWith(HDC__& dc, const std::function<void(QPainter*)>& draw, const QRe
     painter.SetPen(MakePen(s, colour));
     draw(painter.operator->());
     Notify(dc, bounds.adjusted(-Margin(s), -Margin(s), Margin(s), Margin(s)));
+}
+
+// Whether the context writes a PDF file (a printer's, or a file printed to).
+bool WritesPdf(const HDC__& dc) {
+    const QPaintEngine* engine = dc.painter ? dc.painter->paintEngine() : nullptr;
+    return engine && engine->type() == QPaintEngine::Pdf;
+}
+
+// On a PDF page a closed shape with both a brush and a plain pen is filled and stroked in one
+// call, as one path that the writer fills and strokes at once: two calls would write the path
+// twice and switch the writer's pen and brush off and on again between them (a new graphics
+// state each time). It looks the same, the outline drawn over the fill. Elsewhere (a picture,
+// a raster operation, a styled pen's gaps on an opaque background) nothing is drawn here:
+// false, and the caller fills and strokes in turn.
+bool FillAndStrokeAtOnce(HDC__& dc, const std::function<void(QPainter*)>& draw, const QRect& bounds) {
+    const auto& s = dc.state;
+    if (!HasPen(s) || !HasBrush(s) || !WritesPdf(dc)) return false;
+    if (s.bkMode == OPAQUE && s.penData.style != PS_SOLID && s.penData.style != PS_INSIDEFRAME) return false;
+    QColor penColour = ToQColor(s.penData.color);
+    QColor brushColour = ToQColor(s.brushData.color);
+    const auto penMode = RopMode(s.rop2, penColour);
+    const auto brushMode = RopMode(s.rop2, brushColour);
+    if (!penMode || !brushMode || *penMode != QPainter::CompositionMode_SourceOver ||
+        *brushMode != QPainter::CompositionMode_SourceOver)
+        return false;
+    Painter painter(dc, QPainter::CompositionMode_SourceOver);
+    if (!painter) return false;
+    painter.SetPen(MakePen(s, penColour));
+    painter.SetBrush(brushColour);
+    draw(painter.operator->());
+    Notify(dc, bounds.adjusted(-Margin(s), -Margin(s), Margin(s), Margin(s)));
+    return true;
 }
 
 void FillWith(HDC__& dc, COLORREF colourRef, int rop, const std::function<void(QPainter*)>& draw, const QRect& bounds) {
@@ -957,12 +1025,6 @@ UINT TDC::GetBoundsRect(TRect& rect, UINT flags) {
 
 namespace {
 
-// Whether the context writes a PDF file (a printer's, or a file printed to).
-bool WritesPdf(const HDC__& dc) {
-    const QPaintEngine* engine = dc.painter ? dc.painter->paintEngine() : nullptr;
-    return engine && engine->type() == QPaintEngine::Pdf;
-}
-
 // The box that the text's glyphs ink, in the text's local frame, with a pixel to spare.
 QRectF InkBounds(const TextLayout& layout, double left, double baseline, bool evenlySpaced) {
     QRectF bounds;
@@ -1092,7 +1154,7 @@ bool TDC::ExtTextOut(int x, int y, UINT options, const TRect* rect, const char* 
                                s.bkMode == TRANSPARENT && s.fontData.lfEscapement == 0 && scale > 0 &&
                                std::abs(ScaleX(s)) == scale && WritesPdf(*m_handle);
     Painter painter(*m_handle, QPainter::CompositionMode_SourceOver,
-                    opaqueBox || inDeviceUnits ? QTransform() : transform, clippedBox ? &box : nullptr);
+                    opaqueBox || inDeviceUnits ? QTransform() : transform, clippedBox ? &box : nullptr, inDeviceUnits);
     if (!painter) return false;
     QRect changed;
     if (opaqueBox) {
@@ -1138,12 +1200,10 @@ bool TDC::ExtTextOut(int x, int y, UINT options, const TRect* rect, const char* 
     const bool onPicture = dynamic_cast<QImage*>(painter->device()) != nullptr;
     if (inDeviceUnits) {
         const QPointF start = origin + QPointF(left, baseline) * scale;
-        for (QGlyphRun run : layout.shaped->glyphs) {
+        for (const QGlyphRun& run : layout.shaped->glyphs) {
             QList<QPointF> positions = run.positions();
             for (QPointF& at : positions) at *= scale;
-            run.setPositions(positions);
-            run.setRawFont(painter.ScaledFont(run.rawFont(), scale));
-            painter->drawGlyphRun(start, run);
+            painter.JoinGlyphRun(painter.ScaledFont(run.rawFont(), scale), run.glyphIndexes(), positions, start);
         }
     } else if (symbol && s.bkMode == TRANSPARENT && onPicture) {
         gdi::InkKey key;
@@ -1321,6 +1381,11 @@ bool TDC::Polygon(const TPoint* points, int count) {
     if (!m_handle || !points || count < 2) return false;
     const auto& s = m_handle->state;
     const QPolygon polygon = ToDevicePolygon(s, points, count);
+    if (FillAndStrokeAtOnce(*m_handle, [&](QPainter* p) { p->drawPolygon(polygon, Qt::OddEvenFill); },
+                            BoundsOf(polygon))) {
+        RecordShape(*m_handle, TInkMark::Shape::Outline, polygon);
+        return true;
+    }
     if (HasBrush(s))
         FillWith(
             *m_handle, s.brushData.color, s.rop2, [&](QPainter* p) { p->drawPolygon(polygon, Qt::OddEvenFill); },
@@ -1330,6 +1395,29 @@ bool TDC::Polygon(const TPoint* points, int count) {
     StrokeWith(
         *m_handle, [&](QPainter* p) { p->drawPolyline(closed); }, BoundsOf(polygon));
     RecordShape(*m_handle, TInkMark::Shape::Outline, polygon);
+    return true;
+}
+
+bool TDC::PolyPolygon(const TPoint* points, const int* counts, int polygons) {
+    if (!m_handle || !points || !counts || polygons < 1) return false;
+    const auto& s = m_handle->state;
+    std::vector<QPolygon> shapes;
+    QPainterPath path;
+    path.setFillRule(Qt::OddEvenFill);
+    QRect bounds;
+    for (int i = 0, first = 0; i < polygons; first += counts[i], ++i) {
+        if (counts[i] < 2) return false;
+        shapes.push_back(ToDevicePolygon(s, points + first, counts[i]));
+        path.addPolygon(shapes.back());
+        path.closeSubpath();
+        bounds |= BoundsOf(shapes.back());
+    }
+    // On a PDF page one path for all: the writer's cost is by call more than by corner.
+    if (FillAndStrokeAtOnce(*m_handle, [&](QPainter* p) { p->drawPath(path); }, bounds)) {
+        for (const QPolygon& shape : shapes) RecordShape(*m_handle, TInkMark::Shape::Outline, shape);
+        return true;
+    }
+    for (int i = 0, first = 0; i < polygons; first += counts[i], ++i) Polygon(points + first, counts[i]);
     return true;
 }
 
@@ -1443,5 +1531,13 @@ TColor TDC::GetPixel(int x, int y) const {
     const QRgb pixel = m_handle->image->pixel(p);
     return TColor(gdi::FromQRgb(pixel));
 }
+
+namespace gdi {
+
+void FlushDrawing(HDC__& dc) {
+    if (dc.painter && dc.painter->isActive()) WritePendingGlyphs(*dc.painter, dc.painterSettings);
+}
+
+}  // namespace gdi
 
 }  // namespace owl

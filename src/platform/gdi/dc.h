@@ -131,6 +131,9 @@ public:
     // A rectangle with its corners rounded by an ellipse of the given size.
     bool RoundRect(int left, int top, int right, int bottom, int ellipseWidth, int ellipseHeight);
     bool Polygon(const TPoint* points, int count);
+    // Several polygons that do not overlap (a beam's lines), each of counts[i] points, one after
+    // another in points: drawn as Polygon draws each.
+    bool PolyPolygon(const TPoint* points, const int* counts, int polygons);
     bool Polyline(const TPoint* points, int count);
     bool FillRect(const TRect& rect, const TBrush& brush);
     bool FillRect(const TRect& rect, HBRUSH brush);

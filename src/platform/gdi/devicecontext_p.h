@@ -88,6 +88,16 @@ struct PainterSettings {
         QRawFont scaled;
     };
     std::vector<ScaledFont> scaledFonts;
+    // Music glyphs in one font waiting to be written on a PDF page as one run (device units),
+    // where each glyph alone would be a text object of its own, with the pen and brush again
+    // and a graphics state saved and restored around it. Written before any other drawing or
+    // change of the painter's state, so the page's order stays as drawn.
+    struct GlyphRun {
+        QRawFont font;
+        QList<quint32> glyphs;
+        QList<QPointF> positions;
+    };
+    GlyphRun pendingGlyphs;
 };
 
 // Told the device rectangle that a drawing call changed (a window shows it at once).
@@ -99,6 +109,9 @@ DcPtr CreateImageDC(std::shared_ptr<QImage> image, const DeviceCaps& caps, Chang
 DcPtr CreateMemoryDC(HDC compatible);
 // A device context drawing through a painter that the caller keeps open for the document.
 DcPtr CreatePainterDC(QPainter* painter, const DeviceCaps& caps);
+// Writes what the context's calls left waiting on its painter (the glyphs of a PDF page): the
+// owner of a document's painter calls it before it ends a page or the painter.
+void FlushDrawing(HDC__& dc);
 
 // One painter kept open on an image for a stretch of drawing (a window's paint), which every
 // device context on that image draws through while it lives, instead of opening a painter

@@ -20,6 +20,7 @@
 #include "platform/gdi/devicecontext_p.h"
 #include "platform/gdi/printdc.h"
 #include "platform/print/printerabortdlg.h"
+#include "platform/print/pdfcompression_p.h"
 #include "platform/print/printout.h"
 #include "platform/print/qtprinter_p.h"
 #include "platform/shell/largepageheap.h"
@@ -151,6 +152,8 @@ bool TPrinter::Print(TWindow* parent, TPrintout& printout, bool prompt) {
     print::ApplyData(data, printer);
     printer.setDocName(QString::fromStdString(printout.GetTitle()));
     const bool toFile = printer.outputFormat() == QPrinter::PdfFormat;
+    // The pages and fonts are compressed as the painter writes them, up to its end.
+    const print::DefaultCompressionScope compression(print::kPdfCompressionLevel);
     QPainter painter;
     if (!painter.begin(&printer)) {
         m_error = toFile ? SP_OUTOFDISK : SP_ERROR;
@@ -171,6 +174,7 @@ bool TPrinter::Print(TWindow* parent, TPrintout& printout, bool prompt) {
         printout.BeginPrinting();
         printout.BeginDocument(from, to, 0);
         for (int page = from; page <= to && printout.HasPage(page); ++page) {
+            if (page != from) gdi::FlushDrawing(*dc.GetHDC());
             if (page != from && !printer.newPage()) {
                 m_error = SP_ERROR;
                 break;
@@ -185,6 +189,7 @@ bool TPrinter::Print(TWindow* parent, TPrintout& printout, bool prompt) {
             }
         }
         printout.EndDocument();
+        gdi::FlushDrawing(*dc.GetHDC());
         painter.end();
         printout.SetPrintParams(nullptr, TSize());
         printout.EndPrinting();

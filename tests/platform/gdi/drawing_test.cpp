@@ -5,7 +5,9 @@
 #include <functional>
 #include <utility>
 
+#include "platform/gdi/brush.h"
 #include "platform/gdi/dcguards.h"
+#include "platform/gdi/pen.h"
 #include "support/canvas.h"
 
 using owl::TColor;
@@ -228,6 +230,27 @@ TEST(Shapes, EllipsePolygonAndPolylineStayInTheirBox) {
     polyline.Dc().Polyline(triangle, 3);
     EXPECT_EQ(polyline.Dc().GetPixel(50, 60), TColor::White);  // a polyline is not filled
     EXPECT_EQ(polyline.Dc().GetPixel(30, 50), TColor::Black);
+}
+
+// A beam's lines in one call: on a picture every pixel as its polygons drawn one by one.
+TEST(Shapes, PolyPolygonDrawsEachPolygonAsPolygonDoes) {
+    const TPoint bars[] = {{10, 20}, {90, 10}, {90, 16}, {10, 26}, {10, 30}, {90, 20}, {90, 26}, {10, 36},
+                           {20, 60}, {60, 80}, {30, 90}};
+    const int counts[] = {4, 4, 3};
+    const owl::TPen pen(TColor(200, 0, 0), 0);
+    const owl::TBrush brush(TColor(0, 0, 200));
+    Canvas together(100, 100);
+    Canvas apart(100, 100);
+    for (Canvas* canvas : {&together, &apart}) {
+        canvas->Dc().SelectObject(static_cast<HPEN>(pen));
+        canvas->Dc().SelectObject(static_cast<HBRUSH>(brush));
+    }
+    EXPECT_TRUE(together.Dc().PolyPolygon(bars, counts, 3));
+    for (int i = 0, first = 0; i < 3; first += counts[i], ++i) apart.Dc().Polygon(bars + first, counts[i]);
+    EXPECT_GT(together.CountInk(), 400);
+    for (int y = 0; y < 100; ++y) {
+        for (int x = 0; x < 100; ++x) ASSERT_EQ(together.Dc().GetPixel(x, y), apart.Dc().GetPixel(x, y)) << x << "," << y;
+    }
 }
 
 TEST(Shapes, RoundRectFramesAndFillsInsideItsBoxWithRoundedCorners) {

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <QByteArray>
+#include <zlib.h>
 
 #include <cstring>
 
@@ -16,11 +17,14 @@
 #include <vector>
 
 #include "platform/dialogs/modalwatch.h"
+#include "platform/gdi/brush.h"
 #include "platform/gdi/font.h"
+#include "platform/gdi/pen.h"
 #include "platform/gdi/printdc.h"
 #include "platform/kit/dialogtester.h"
 #include "platform/kit/window.h"
 #include "platform/print/printer.h"
+#include "platform/print/pdfcompression_p.h"
 #include "platform/print/printerabortdlg.h"
 #include "platform/print/printout.h"
 #include "support/message_boxes.h"
@@ -257,9 +261,9 @@ std::pair<int, int> PngSize(const std::string& png) {
     return {word(16), word(20)};
 }
 
-// The drawing of a page's content streams, inflated.
-std::string PageDrawing(const std::string& pdf) {
-    std::string drawing;
+// The drawing of each page's content stream, inflated, in the file's order.
+std::vector<std::string> PageDrawings(const std::string& pdf) {
+    std::vector<std::string> drawings;
     const std::regex stream("/FlateDecode[^>]*>>\\s*stream\\r?\\n");
     for (auto it = std::sregex_iterator(pdf.begin(), pdf.end(), stream); it != std::sregex_iterator(); ++it) {
         const std::size_t start = static_cast<std::size_t>(it->position() + it->length());
@@ -270,8 +274,16 @@ std::string PageDrawing(const std::string& pdf) {
         packed[1] = '\x40';
         packed.append(pdf.data() + start, static_cast<qsizetype>(end - start));
         const QByteArray inflated = qUncompress(packed);
-        if (inflated.contains(" Tj")) drawing += inflated.toStdString();
+        // A page's drawing, not a font's outlines.
+        if (inflated.contains(" Tj") || inflated.contains(" m\n")) drawings.push_back(inflated.toStdString());
     }
+    return drawings;
+}
+
+// The drawing of all pages.
+std::string PageDrawing(const std::string& pdf) {
+    std::string drawing;
+    for (const std::string& page : PageDrawings(pdf)) drawing += page;
     return drawing;
 }
 
@@ -320,6 +332,137 @@ TEST_F(PrintFixture, MusicGlyphsAreWrittenOnThePageWithoutATransformOfTheirOwn) 
     ASSERT_TRUE(std::regex_search(drawing, first, std::regex("(-?[0-9.]+) (-?[0-9.]+) Td")));
     EXPECT_NEAR(std::stod(first[1]), 1500 * heads.scale, 0.05);
     EXPECT_NEAR(-std::stod(first[2]), 5000 * heads.scale, 0.05);
+}
+
+// Glyphs of one font drawn one call after another are written as one text object, not each
+// with a graphics state, pen and brush of its own; another drawing in between ends the object,
+// so the page keeps its order, and a page's last glyphs stay on that page.
+TEST_F(PrintFixture, MusicGlyphsInARowAreWrittenAsOneTextObjectInTheirPlaceOnTheirPage) {
+    constexpr int kHeads = 10;
+    struct RowsPrintout : PagePrintout {
+        void PrintPage(int, owl::TRect&, unsigned) override {
+            owl::TDC& dc = *GetPrintDC();
+            dc.SetMapMode(MM_ANISOTROPIC);
+            dc.SetWindowExt(owl::TSize(1270, 1270));
+            dc.SetViewportExt(owl::TSize(1200, 1200));
+            LOGFONTA description{};
+            description.lfHeight = -529;
+            description.lfCharSet = SYMBOL_CHARSET;
+            std::strncpy(description.lfFaceName, "ZTW Symbols", LF_FACESIZE - 1);
+            const owl::TFont music(description);
+            dc.SelectObject(static_cast<HFONT>(music));
+            dc.SetTextAlign(TA_LEFT | TA_BASELINE);
+            dc.SetBkMode(TRANSPARENT);
+            for (int row = 0; row < 2; ++row) {
+                if (row > 0) {
+                    dc.MoveTo(1500, 6000);
+                    dc.LineTo(6000, 6000);
+                }
+                for (int i = 0; i < kHeads; ++i) dc.TextOut(owl::TPoint(1500 + 200 * i, 5000 + 2000 * row), "\x01");
+            }
+        }
+    } rows;
+    rows.lastPage = 2;
+    printer.GetSetup().OutputFile = pdf.string();
+    ASSERT_TRUE(printer.Print(nullptr, rows, false));
+    const std::vector<std::string> pages = PageDrawings(ReadFile(pdf));
+    ASSERT_EQ(pages.size(), 2u);
+    for (const std::string& page : pages) {
+        EXPECT_EQ(Occurrences(page, std::regex(" Tj")), 2 * kHeads) << "every head, on its own page";
+        EXPECT_EQ(Occurrences(page, std::regex("\\nBT\\n")), 2) << "one text object for each row";
+        // The line drawn between the rows stands between their text objects.
+        const std::size_t line = page.find(" l\nS");
+        ASSERT_NE(line, std::string::npos);
+        EXPECT_LT(page.find("ET"), line);
+        EXPECT_GT(page.rfind("BT"), line);
+    }
+    // Where the heads fall: the writer moves from one to the next.
+    std::smatch first;
+    ASSERT_TRUE(std::regex_search(pages[0], first, std::regex("(-?[0-9.]+) (-?[0-9.]+) Td <[0-9A-F]+> Tj\\n"
+                                                            "(-?[0-9.]+) (-?[0-9.]+) Td")));
+    EXPECT_NEAR(std::stod(first[1]), 1500 * 1200.0 / 1270, 0.05);
+    EXPECT_NEAR(std::stod(first[3]), 200 * 1200.0 / 1270, 0.05);
+    EXPECT_NEAR(std::stod(first[4]), 0, 0.05);
+}
+
+// A beam's line (a polygon with a thin pen and a brush, as the score draws it), between stems of
+// a wider pen: on a PDF page each is one path, filled and stroked at once, not the path twice
+// with the writer's pen and brush switched off and on again between fill and outline; a beam's
+// lines drawn in one call are one path.
+TEST_F(PrintFixture, APolygonWithPenAndBrushIsWrittenAsOnePathFilledAndStroked) {
+    constexpr int kBeams = 12;
+    struct BeamsPrintout : PagePrintout {
+        void PrintPage(int, owl::TRect&, unsigned) override {
+            owl::TDC& dc = *GetPrintDC();
+            dc.SetMapMode(MM_ANISOTROPIC);
+            dc.SetWindowExt(owl::TSize(1270, 1270));
+            dc.SetViewportExt(owl::TSize(1200, 1200));
+            const owl::TPen thin(RGB(0, 0, 0), 0);
+            const owl::TPen stem(RGB(0, 0, 0), 5);
+            const owl::TBrush black(RGB(0, 0, 0));
+            dc.SelectObject(static_cast<HBRUSH>(black));
+            for (int i = 0; i < kBeams; ++i) {
+                const int x = 1500 + 400 * i;
+                dc.SelectObject(static_cast<HPEN>(stem));
+                dc.MoveTo(x, 5000);
+                dc.LineTo(x, 4600);
+                dc.SelectObject(static_cast<HPEN>(thin));
+                const owl::TPoint bar[4] = {{x, 4600}, {x + 300, 4550}, {x + 300, 4600}, {x, 4650}};
+                dc.Polygon(bar, 4);
+                const owl::TPoint lines[8] = {{x, 4400}, {x + 300, 4350}, {x + 300, 4400}, {x, 4450},
+                                              {x, 4300}, {x + 300, 4250}, {x + 300, 4300}, {x, 4350}};
+                const int corners[2] = {4, 4};
+                dc.PolyPolygon(lines, corners, 2);
+            }
+        }
+    } beams;
+    beams.lastPage = 1;
+    printer.GetSetup().OutputFile = pdf.string();
+    ASSERT_TRUE(printer.Print(nullptr, beams, false));
+    const std::string drawing = PageDrawing(ReadFile(pdf));
+    EXPECT_EQ(Occurrences(drawing, std::regex("\\nB\\*\\n")), 2 * kBeams) << "each beam filled and stroked at once";
+    EXPECT_EQ(Occurrences(drawing, std::regex("\\nf\\*?\\n")), 0) << "no fill apart from its outline";
+    // Each polygon's corners are written once.
+    EXPECT_EQ(Occurrences(drawing, std::regex(" m\\n")), 4 * kBeams) << "a stem, a line and two lines each";
+}
+
+// The level class zlib writes in a stream's header (FLEVEL): 1 for levels 2 to 5, 2 for the
+// default level 6.
+int LevelClass(const std::string& deflated) {
+    return deflated.size() < 2 ? -1 : static_cast<unsigned char>(deflated[1]) >> 6;
+}
+
+std::string Deflated(const std::string& text) {
+    z_stream stream{};
+    if (deflateInit(&stream, Z_DEFAULT_COMPRESSION) != Z_OK) return {};
+    std::string out(256 + text.size(), '\0');
+    stream.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(text.data()));
+    stream.avail_in = static_cast<uInt>(text.size());
+    stream.next_out = reinterpret_cast<Bytef*>(out.data());
+    stream.avail_out = static_cast<uInt>(out.size());
+    deflate(&stream, Z_FINISH);
+    out.resize(stream.total_out);
+    deflateEnd(&stream);
+    return out;
+}
+
+// The PDF writer compresses its streams at zlib's default level, which has no setting: while
+// the printer writes, every stream is compressed at its faster level, and only then.
+TEST_F(PrintFixture, APrintedFilesStreamsAreCompressedFasterThanZlibsDefault) {
+    owl::TPrintDialogDriverScope driver(Choose(1, 2));
+    ASSERT_TRUE(printer.Print(nullptr, printout, true));
+    const std::string bytes = ReadFile(pdf);
+    const std::regex stream("/FlateDecode[^>]*>>\\s*stream\\r?\\n");
+    int streams = 0;
+    for (auto it = std::sregex_iterator(bytes.begin(), bytes.end(), stream); it != std::sregex_iterator(); ++it) {
+        ++streams;
+        EXPECT_EQ(LevelClass(bytes.substr(static_cast<std::size_t>(it->position() + it->length()), 2)), 1);
+    }
+    EXPECT_GE(streams, 2) << "the pages and a font";
+    const std::string text(4000, 'a');
+    EXPECT_EQ(LevelClass(Deflated(text)), 2) << "outside printing, zlib's default";
+    const owl::print::DefaultCompressionScope faster(owl::print::kPdfCompressionLevel);
+    EXPECT_EQ(LevelClass(Deflated(text)), 1);
 }
 
 TEST_F(PrintFixture, OnePageDrawnAsAPictureOfTheSheetAsAPrinterWouldGetIt) {
