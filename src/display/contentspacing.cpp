@@ -586,7 +586,7 @@ void ContentSpacing::MakeRoomForSyllables(std::vector<double>& widths, const std
             }
         }
         if (lastOfRow) {
-            Part(widths, at, barEnd, syllable.right + gap / 2 - m_roomBeforeBar);
+            Part(widths, at, barEnd, syllable.right + gap / 2 + m_closingBarInk - m_roomBeforeBar);
             continue;
         }
         const Syllable& next = syllables[i + 1];
@@ -658,8 +658,9 @@ void ContentSpacing::MakeRoomForInk(std::vector<double>& widths, const std::vect
         // The head beside the stem carries the dots and the flag a head's width further.
         const int reach = ink.reach + (ink.second ? m_metrics.headWidth : 0);
         const std::size_t from = StartIndexOf(merged, own[i].tick);
-        // Half a spacing of air before the bar line, which the line's room before it gives.
-        Widen(widths, from, widths.size(), reach + m_metrics.staveSpacing / 2 - m_roomBeforeBar);
+        // Half a spacing of air before the bar line's ink, which the line's room before the bar
+        // line gives, but for what a closing bar line's thin line or dots take of it.
+        Widen(widths, from, widths.size(), reach + m_metrics.staveSpacing / 2 + m_closingBarInk - m_roomBeforeBar);
         // Not only the next start: played music starts notes of other heights a few ticks
         // apart, and a start after them may stand at the height of these dots or this flag.
         // None needs more room than a head with the most accidentals.

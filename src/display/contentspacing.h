@@ -43,6 +43,11 @@ public:
         m_roomAfterBar = after;
     }
 
+    // How far the ink of the bar line that closes the bar reaches left of the bar line's x (page
+    // units): a final, double or repeat bar line stands partly in the room before it, and the
+    // last notes' flags, dots and syllables keep their air from that ink.
+    void SetClosingBarInk(int left) { m_closingBarInk = std::max(0, left); }
+
     // The share of each stretch's air (its room beyond what keeps its ink apart) that the bars
     // keep: a line squeezes its bars alike so that one more bar shares it (1: all of it).
     void SetAirKept(double share) { m_airKept = std::clamp(share, 0.0, 1.0); }
@@ -189,6 +194,7 @@ private:
     double m_air = 0;
     int m_roomBeforeBar = 0;
     int m_roomAfterBar = 0;
+    int m_closingBarInk = 0;
     int m_start = 0;
     int m_end = 0;
     int m_lead = 0;

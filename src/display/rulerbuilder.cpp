@@ -18,6 +18,7 @@
 #include "display/rulerlist.h"
 #include "display/rulerwindow.h"
 #include "display/staveroom.h"
+#include "notation/jumpimpl.h"
 #include "song/globallist.h"
 #include "song/ibeam.h"
 #include "song/itieable.h"
@@ -120,6 +121,9 @@ private:
     // How far the walk moves right from the last tick to the tick within one bar.
     [[nodiscard]] int Advance(int t) const;
     [[nodiscard]] int RepeatStartRoom(int t) const;
+    // How far the marks drawn as bar lines at the tick (an end of song, a repeat or a double bar)
+    // reach left of the bar line's x.
+    [[nodiscard]] int ClosingBarInk(int t) const;
     // Spaces the line's first bar, starting at the tick with `before` of room ahead of its
     // notes, out to the least end that the titles ask for.
     void WidenFirstBar(int t, int before);
@@ -273,6 +277,20 @@ int LineWalk::RepeatStartRoom(int t) const {
         return object && object->GetKind() == zt::kRepeatStartKind && object->GetTick() == t;
     });
     return repeat ? kRepeatStartSpacings * m_s : 0;
+}
+
+int LineWalk::ClosingBarInk(int t) const {
+    int left = 0;
+    // An end mark on the tick before a line's end stands at the line's end.
+    m_global.ForEachNearTicks(t - 1, t, [&](const NoteList::Entry& entry) {
+        const auto* object = dynamic_cast<const MusicObjectImpl*>(entry.get());
+        if (!object) return;
+        const int kind = object->GetKind();
+        const int tick = object->GetTick();
+        if (tick != t && !(kind == zt::kEndOfSongKind && tick == t - 1)) return;
+        if (const auto style = jump::StyleOfKind(kind)) left = std::max(left, jump::InkLeftOf(*style, m_s));
+    });
+    return left;
 }
 
 int LineWalk::Advance(int t) const {
@@ -552,7 +570,10 @@ int LineWalk::Run(int a, int xs, int xe, int songEnd, int last) {
         }
         if (m_need.bar) {
             PlaceBar(t);
-            if (!m_stop) m_content.StartBar(t, m_nextBarTick, m_beatWidth);
+            if (!m_stop) {
+                m_content.SetClosingBarInk(ClosingBarInk(m_nextBarTick));
+                m_content.StartBar(t, m_nextBarTick, m_beatWidth);
+            }
             m_nextStartTick = m_content.HasContent() ? m_content.NextStartAfter(t) : std::numeric_limits<int>::max();
         }
         if (m_need.scale) {

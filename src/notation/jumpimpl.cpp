@@ -1,9 +1,13 @@
 #include "notation/jumpimpl.h"
 
+#include <algorithm>
+#include <array>
+
 #include "core/icontext.h"
 #include "core/ipageview.h"
 #include "platform/gdi/dc.h"
 #include "platform/gdi/dcguards.h"
+#include "song/objectkinds.h"
 #include "song/stave.h"
 
 namespace jump {
@@ -27,11 +31,16 @@ int TopExtent(const Stave& stave, int gap, int spacing) {
     return gap != 0 ? gap - 2 * spacing : 2 * spacing;
 }
 
+// A repeat dot's radius.
+int DotRadius(int spacing) {
+    return spacing / 4;
+}
+
 void DrawDots(owl::TDC& dc, int x, int y, int spacing) {
     const owl::TDCStateGuard state(dc);
     dc.SelectStockObject(NULL_PEN);
     dc.SelectStockObject(BLACK_BRUSH);
-    const int r = spacing / 4;
+    const int r = DotRadius(spacing);
     for (const int centre : {y - spacing / 2, y + spacing / 2}) dc.Ellipse(x - r, centre - r, x + r, centre + r);
 }
 
@@ -106,32 +115,67 @@ std::vector<zt::DisplayPlacement> MakeDisplayObjects(const zt::IContext* context
     return objects;
 }
 
+namespace {
+
+// One bar line of a mark: its middle's offset from the mark's x, and its width.
+struct Stroke {
+    int offset = 0;
+    int width = 0;
+};
+
+// The two bar lines of each style, the thick one first where there is one.
+std::array<Stroke, 2> StrokesOf(Style style, int s) {
+    switch (style) {
+    case Style::EndOfSong:
+    case Style::RepeatEnd:
+        return {{{0, s / 2}, {-s / 2, s / 8}}};
+    case Style::RepeatStart:
+        return {{{0, s / 2}, {s / 2, s / 8}}};
+    case Style::DoubleBar:
+        break;
+    }
+    return {{{0, s / 8}, {-s / 3, s / 8}}};
+}
+
+// The x of a repeat's dots from the mark's x, on the side of the repeated passage; none: 0.
+int DotsOffsetOf(Style style, int s) {
+    if (style == Style::RepeatStart) return s;
+    if (style == Style::RepeatEnd) return -s;
+    return 0;
+}
+
+}  // namespace
+
+std::optional<Style> StyleOfKind(int kind) {
+    switch (kind) {
+    case zt::kEndOfSongKind:
+        return Style::EndOfSong;
+    case zt::kRepeatStartKind:
+        return Style::RepeatStart;
+    case zt::kRepeatEndKind:
+        return Style::RepeatEnd;
+    case zt::kDoubleBarKind:
+        return Style::DoubleBar;
+    default:
+        return std::nullopt;
+    }
+}
+
+int InkLeftOf(Style style, int spacing) {
+    int left = 0;
+    for (const Stroke& stroke : StrokesOf(style, spacing)) left = std::max(left, stroke.width / 2 - stroke.offset);
+    if (const int dots = DotsOffsetOf(style, spacing); dots != 0) left = std::max(left, DotRadius(spacing) - dots);
+    return left;
+}
+
 void DrawBars(const zt::IContext* context, owl::TDC& dc, Style style, int x, int y, const zt::IDisplayItem& item) {
     auto* view = ViewOf(context);
     if (!view) return;
     const int s = context->GetWidth();
     const auto rect = item.GetRect();
-    const auto bar = [&](int at, int width) { view->DrawBarLine(dc, at, rect.top, rect.bottom, width); };
-    switch (style) {
-    case Style::EndOfSong:
-        bar(x, s / 2);
-        bar(x - s / 2, s / 8);
-        break;
-    case Style::RepeatStart:
-        bar(x, s / 2);
-        bar(x + s / 2, s / 8);
-        DrawDots(dc, x + s, y, s);
-        break;
-    case Style::RepeatEnd:
-        bar(x, s / 2);
-        bar(x - s / 2, s / 8);
-        DrawDots(dc, x - s, y, s);
-        break;
-    case Style::DoubleBar:
-        bar(x, s / 8);
-        bar(x - s / 3, s / 8);
-        break;
-    }
+    for (const Stroke& stroke : StrokesOf(style, s))
+        view->DrawBarLine(dc, x + stroke.offset, rect.top, rect.bottom, stroke.width);
+    if (const int dots = DotsOffsetOf(style, s); dots != 0) DrawDots(dc, x + dots, y, s);
 }
 
 }  // namespace jump

@@ -4,6 +4,7 @@
 // play nor export order.
 
 #include <memory>
+#include <optional>
 #include <vector>
 
 #include "core/displayplacement.h"
@@ -49,6 +50,11 @@ struct MarkPlace {
     int x = -1;
 };
 MarkPlace PlaceMark(const zt::IPageView& view, Style style, int tick, int spacing);
+// The style of the mark of that object kind; none for an object of another kind.
+std::optional<Style> StyleOfKind(int kind);
+// How far the mark's bar lines and dots reach left of its x (page units): the notes before
+// it keep their air from that ink, not from the middle of a plain bar line.
+int InkLeftOf(Style style, int spacing);
 // The bar lines and dots of one display object of the mark.
 void DrawBars(const zt::IContext* context, owl::TDC& dc, Style style, int x, int y, const zt::IDisplayItem& item);
 

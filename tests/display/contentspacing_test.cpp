@@ -8,8 +8,12 @@
 #include <vector>
 
 #include "display/contentspacing.h"
+#include "notation/doublebar.h"
+#include "notation/endofsong.h"
+#include "notation/jumpimpl.h"
 #include "notation/lyric.h"
 #include "notation/ornament.h"
+#include "notation/repeatend.h"
 #include "notation/sharedfont.h"
 #include "notation/timesig.h"
 #include "notes/beam.h"
@@ -376,6 +380,47 @@ TEST_F(SpacedLineTest, TheNextHeadStartsAfterAnUpwardFlagItWouldMeet) {
     EXPECT_GE(step(0) - kHeadWidth / 2, flagRight) << cases[0].name;
     EXPECT_LT(step(960), step(0)) << cases[1].name << ": no room for a flag it does not meet (justified)";
     EXPECT_GE(step(960), kHeadWidth) << "heads never closer than a head's width";
+}
+
+// Lines as their bars space them, not stretched to the page's width.
+class UnstretchedLineTest : public SpacedLineTest {
+protected:
+    UnstretchedLineTest() : SpacedLineTest("Debug { ResizeRulers false }") {}
+};
+
+// A bar's last dots keep half a spacing of air from the bar line's ink. A final, double or
+// repeat bar line draws its thin line (or its dots) left of the bar line's x, in the room the
+// line gives before the bar line: the dots must keep their air from that ink. Bars of 7/8 in
+// double-dotted quavers, whose last stretch is narrower than its dots.
+
+TEST_F(UnstretchedLineTest, TheLastDotsOfABarKeepClearOfTheBarLineThatClosesIt) {
+    AddTimeSig(0, 7, 8);
+    constexpr int kBar = 7 * kQuaver;
+    constexpr int kDoubleDotted = 7 * kQuaver / 4;
+    for (int tick = 0; tick < 4 * kBar; tick += kDoubleDotted) AddNote(tick, kDoubleDotted, 31, 1, Note::kStemDown);
+    struct Case {
+        const char* name;
+        std::shared_ptr<MusicObjectImpl> mark;
+    };
+    const Case cases[] = {{"plain bar line", nullptr},
+                          {"double bar", CreateDoubleBar(world.Services(), 2 * kBar)},
+                          {"end repeat", CreateRepeatEnd(world.Services(), 3 * kBar)},
+                          {"end of song", CreateEndOfSong(world.Services(), 4 * kBar)}};
+    for (const Case& each : cases) {
+        if (each.mark) world.song->AddToList(each.mark);
+    }
+    const auto line = world.Line(0);
+    ASSERT_EQ(line->GetEndTick(), 4 * kBar);
+    const ContentSpacing::Metrics metrics{kCrotchet, kSpacing, kHeadWidth};
+    const int dots = ContentSpacing::NoteReach(metrics, false, 2, false);
+    for (int bar = 1; bar <= 4; ++bar) {
+        const Case& each = cases[bar - 1];
+        const int end = bar * kBar;
+        const int inkLeft = each.mark ? jump::InkLeftOf(*jump::StyleOfKind(each.mark->GetKind()), kSpacing) : 0;
+        const int barX = line->TickToX(end, static_cast<int>(MarkType::Bar));
+        ASSERT_GT(barX, 0) << each.name;
+        EXPECT_GE(barX - inkLeft - (line->TickToX(end - kDoubleDotted, 1) + dots), kSpacing / 2) << each.name;
+    }
 }
 
 // A minim held under beamed quavers that strike its key with it: the two voices' heads look
