@@ -479,9 +479,11 @@ private:
 // silence after its sound (`heard` ticks from its written start) fill no more than `room`, the
 // ticks to its line's next onset or bar line, and that silence is no rest a reader would
 // count. A note held over a bar line is written so in the bar where it ends, tied on from the
-// `tiedBefore` ticks written before that bar.
+// `tiedBefore` ticks written before that bar. In a `played` line (onsets moved by the
+// quantising) a sound ending on its written value does so by chance, and a note let go at
+// about three quarters, a quaver's silence or less, is its value.
 [[nodiscard]] int WrittenValueOfNotePlayedShort(int tiedBefore, int written, int heard, int room, int crotchet,
-                                                bool dotted, BeatReading beat = {});
+                                                bool dotted, BeatReading beat = {}, bool played = false);
 
 // The rest maker of the Auto Layout command: an ornament of the rest glyph on the context's
 // song, listed and marked so that the run keeps it in its working set.

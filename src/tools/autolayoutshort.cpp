@@ -6,7 +6,8 @@
 // plays a score lets it go, a swung off-beat the shortest), is written as the beat around it is
 // read: up to the next crotchet of a beat of crotchets, the next quaver of a beat of quavers,
 // with a staccato dot and the rest from that point, not as a dotted semiquaver and a
-// demisemiquaver rest.
+// demisemiquaver rest. A line played by hand, let go at about three quarters (a waltz's
+// accompaniment), is read as its values, not as dotted values with rests after them.
 
 #include <algorithm>
 #include <memory>
@@ -33,14 +34,15 @@ bool HasPlainValue(const Note& note) {
 }  // namespace
 
 int WrittenValueOfNotePlayedShort(int tiedBefore, int written, int heard, int room, int crotchet, bool dotted,
-                                  BeatReading beat) {
+                                  BeatReading beat, bool played) {
     const int smallest = crotchet / 16;
     if (smallest <= 0 || written <= 0 || heard <= 0) return 0;
     // Up to the next point of the beat's reading, within the beat: a rest shorter than the
     // points' spacing is no rest of this beat, and one from that point on is. A sound that ends
     // within an eighth of the spacing past a point ends there, as legato playing holds on; a
-    // note heard to its written end exactly is written music, its rest a written one.
-    if (const int division = beat.division; division > 0 && tiedBefore == 0 && heard != written) {
+    // note heard to its written end exactly is written music, its rest a written one, unless
+    // the line is played: there a sound ends on a written value by chance.
+    if (const int division = beat.division; division > 0 && tiedBefore == 0 && (heard != written || played)) {
         const int value = std::max(division, (heard - division / 8 + division - 1) / division * division);
         if (value > written && value <= room && value <= beat.toBeatEnd && 3 * heard >= value &&
             IsOneNoteValue(value, crotchet, dotted))
@@ -66,6 +68,10 @@ int WrittenValueOfNotePlayedShort(int tiedBefore, int written, int heard, int ro
     // Let go within about its last fifth: a dotted value written whole leaves a quarter of the
     // next plain value silent, and stays as it is with the rest after it.
     if (9 * silence <= 2 * whole) return value;
+    // A played line's notes let go at about three quarters (a waltz's minims, between the
+    // staccato reading and the legato one) are read as their values, as a pianist reads them,
+    // up to a quaver's silence: a longer one (a dotted minim's crotchet rest) is counted.
+    if (played && 7 * silence <= 2 * whole && 8 * silence <= 5 * crotchet) return value;
     // A silence shorter than a demisemiquaver, a quarter of the note at most (a staccato
     // semiquaver played at 3/4), is no rest a reader would count.
     if (8 * silence < crotchet && 4 * silence <= whole) return value;
@@ -106,6 +112,11 @@ BeatReading AutoLayout::ReadBeat(Walk notes, std::size_t at, const GlobalList& g
 std::vector<AutoLayout::PlayedShort> AutoLayout::FindNotesPlayedShort(Walk notes, const GlobalList& globals) const {
     std::vector<PlayedShort> found;
     const bool dotted = m_options && m_options->DotsOrTiesIndex == 0;
+    // A line whose onsets the quantising moved, a quarter of them or more, is played, not
+    // written: its sounds end where the player let go.
+    const auto moved =
+        std::count_if(notes.begin(), notes.end(), [](const Note* note) { return note->GetPlayStartOffset() != 0; });
+    const bool played = 4 * moved >= static_cast<std::ptrdiff_t>(notes.size());
     for (std::size_t i = 0; i < notes.size(); ++i) {
         Note* head = notes[i];
         if (head->GetTieLeft() || !head->IsVisible() || !HasPlainValue(*head)) continue;
@@ -134,7 +145,7 @@ std::vector<AutoLayout::PlayedShort> AutoLayout::FindNotesPlayedShort(Walk notes
         const int heard = HeardEndOf(*chain.back()) - start;
         const BeatReading beat = from == head ? ReadBeat(notes, i, globals) : BeatReading{};
         int value = WrittenValueOfNotePlayedShort(start - head->GetTick(), writtenEnd - start, heard, room,
-                                                  m_crotchet, dotted, beat);
+                                                  m_crotchet, dotted, beat, played);
         // A syncopated note let go a little before the next onset or the bar line (a chord from
         // the last semiquaver of a beat held over the next) is written up to it in values tied
         // at the beat, which no one value writes.

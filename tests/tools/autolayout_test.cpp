@@ -279,6 +279,15 @@ const PlayedRhythm kPlayedRhythms[] = {
       {.tick = 864, .tone = 36, .duration = 1002},
       {.tick = 1920, .tone = 37, .duration = 230}},
      "n0:35/720u r720:117 n840:36/120u~ n960:36/960u n1920:37/240u r2160:116 r2400:114"},
+    // A waltz's accompaniment let go at about three quarters: the minim and the crotchets are
+    // their values, also where a sound ends on the dotted value by chance (a chord's upper
+    // note, the last crotchet), with no tie and no rest between.
+    {"AMinimAndCrotchetsLetGoAtThreeQuarters",
+     {{.tick = 3, .tone = 35, .duration = 355},
+      {.tick = 481, .tone = 37, .duration = 175},
+      {.tick = 482, .tone = 39, .duration = 178},
+      {.tick = 718, .tone = 36, .duration = 182}},
+     "n0:35/480u n480:37/240u= n480:39/240u= n720:36/240u"},
 };
 
 class AutoLayoutPlayed : public AutoLayoutTest, public ::testing::WithParamInterface<PlayedRhythm> {};
@@ -1473,6 +1482,7 @@ struct PlayedShortCase {
     bool dotted;
     int value;  // the value it is written at; 0: as it stands
     BeatReading beat{};  // the spacing of the points its beat is read in, and the ticks to the beat's end
+    bool played = false;  // its line's onsets were moved by the quantising
 };
 
 constexpr PlayedShortCase kPlayedShortCases[] = {
@@ -1503,13 +1513,21 @@ constexpr PlayedShortCase kPlayedShortCases[] = {
     {"staccato quaver at a quarter", 0, 60, 30, 240, true, 0, {120, 240}},
     {"dotted quaver heard to its written end", 0, 180, 180, 240, true, 0, {120, 240}},
     {"minim at two thirds over the beat", 0, 360, 320, 960, true, 0, {120, 240}},
+    // In a played line a sound ending on the written value is chance, and a note let go at
+    // about three quarters is its value; at two thirds a minim is a dotted crotchet still, and
+    // a dotted minim held to its end keeps its crotchet rest.
+    {"played crotchet heard to its written dotted quaver", 0, 180, 180, 240, true, 240, {120, 240}, true},
+    {"played minim at three quarters", 0, 360, 356, 480, true, 480, {120, 240}, true},
+    {"played minim at two thirds", 0, 360, 320, 480, true, 0, {120, 240}, true},
+    {"played dotted minim held to its end before a crotchet rest", 0, 720, 720, 960, true, 0, {}, true},
 };
 
 class NotesPlayedShort : public ::testing::TestWithParam<PlayedShortCase> {};
 
 TEST_P(NotesPlayedShort, AreWrittenAtTheirValueOnlyWhereTheSilenceIsNoRest) {
     const PlayedShortCase& c = GetParam();
-    EXPECT_EQ(WrittenValueOfNotePlayedShort(c.tiedBefore, c.written, c.heard, c.room, 240, c.dotted, c.beat), c.value);
+    EXPECT_EQ(WrittenValueOfNotePlayedShort(c.tiedBefore, c.written, c.heard, c.room, 240, c.dotted, c.beat, c.played),
+              c.value);
 }
 
 INSTANTIATE_TEST_SUITE_P(Values, NotesPlayedShort, ::testing::ValuesIn(kPlayedShortCases), [](const auto& info) {
