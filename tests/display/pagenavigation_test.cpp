@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <functional>
 #include <utility>
 #include <vector>
 
@@ -50,6 +51,21 @@ protected:
         owl::TClientDC dc(*window);
         window->SetWorld(dc);
         window->SetMarkerPos(dc, tick, 35, 0, true);
+    }
+    // The page laid out afresh, the marker at the start: its ticks after three steps forward,
+    // one by one, and one back.
+    std::vector<int> MarkerSteps(const std::function<void()>& forward, const std::function<void()>& back) {
+        window->GetDisplayList()->SetNeedsRebuild(true);
+        Paint();
+        PlaceMarker(0);
+        std::vector<int> ticks;
+        for (int i = 0; i < 3; ++i) {
+            forward();
+            ticks.push_back(world.context.GetMarkerTick());
+        }
+        back();
+        ticks.push_back(world.context.GetMarkerTick());
+        return ticks;
     }
     const RulerList::Lines& Lines() { return world.context.GetPageLayout()->GetLines(); }
     int PageEnd() { return world.context.GetBarLayoutTable()->GetPageRange(world.context.GetPageCount()).endTick; }
@@ -154,16 +170,7 @@ TEST_F(PageNavigation, TabAndShiftTabGoForwardAndBackAtEveryDivisionFactor) {
     const std::pair<double, int> cases[] = {{1.0, division}, {0.5, division}, {2.0, 2 * division}};
     for (const auto& [factor, step] : cases) {
         world.context.SetDivisionFactor(factor);
-        window->GetDisplayList()->SetNeedsRebuild(true);
-        Paint();
-        PlaceMarker(0);
-        std::vector<int> ticks;
-        for (int i = 0; i < 3; ++i) {
-            window->StepMarkerForward();
-            ticks.push_back(world.context.GetMarkerTick());
-        }
-        window->StepMarkerBack();
-        ticks.push_back(world.context.GetMarkerTick());
+        const auto ticks = MarkerSteps([this] { window->StepMarkerForward(); }, [this] { window->StepMarkerBack(); });
         EXPECT_EQ(ticks, (std::vector<int>{step, 2 * step, 3 * step, 2 * step})) << "factor " << factor;
     }
 }
@@ -184,16 +191,7 @@ TEST_F(PageNavigation, LeftAndRightStepToTheNextMarkWithTripletsAndEveryDivision
         SCOPED_TRACE(step);
         world.context.SetUseTriplets(triplets);
         world.context.SetDivisionFactor(factor);
-        window->GetDisplayList()->SetNeedsRebuild(true);
-        Paint();
-        PlaceMarker(0);
-        std::vector<int> ticks;
-        for (int i = 0; i < 3; ++i) {
-            window->Right();
-            ticks.push_back(world.context.GetMarkerTick());
-        }
-        window->Left();
-        ticks.push_back(world.context.GetMarkerTick());
+        const auto ticks = MarkerSteps([this] { window->Right(); }, [this] { window->Left(); });
         EXPECT_EQ(ticks, (std::vector<int>{step, 2 * step, 3 * step, 2 * step}));
     }
 }

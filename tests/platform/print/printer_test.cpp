@@ -287,6 +287,33 @@ std::string PageDrawing(const std::string& pdf) {
     return drawing;
 }
 
+// Page units of 1/50 mm on 1200 dots to the inch, as the score prints.
+void UseScoreUnits(owl::TDC& dc) {
+    dc.SetMapMode(MM_ANISOTROPIC);
+    dc.SetWindowExt(owl::TSize(1270, 1270));
+    dc.SetViewportExt(owl::TSize(1200, 1200));
+}
+
+LOGFONTA MusicFontDescription() {
+    LOGFONTA description{};
+    description.lfHeight = -529;
+    description.lfCharSet = SYMBOL_CHARSET;
+    std::strncpy(description.lfFaceName, "ZTW Symbols", LF_FACESIZE - 1);
+    return description;
+}
+
+// A page in the score's units with the music font selected for its glyphs, held while the page
+// draws.
+struct ScorePage {
+    explicit ScorePage(owl::TDC& dc) : music(MusicFontDescription()) {
+        UseScoreUnits(dc);
+        dc.SelectObject(static_cast<HFONT>(music));
+        dc.SetTextAlign(TA_LEFT | TA_BASELINE);
+        dc.SetBkMode(TRANSPARENT);
+    }
+    const owl::TFont music;
+};
+
 int Occurrences(const std::string& text, const std::regex& pattern) {
     return static_cast<int>(
         std::distance(std::sregex_iterator(text.begin(), text.end(), pattern), std::sregex_iterator()));
@@ -300,18 +327,7 @@ TEST_F(PrintFixture, MusicGlyphsAreWrittenOnThePageWithoutATransformOfTheirOwn) 
     struct HeadsPrintout : PagePrintout {
         void PrintPage(int, owl::TRect&, unsigned) override {
             owl::TDC& dc = *GetPrintDC();
-            // Page units of 1/50 mm on 1200 dots to the inch, as the score prints.
-            dc.SetMapMode(MM_ANISOTROPIC);
-            dc.SetWindowExt(owl::TSize(1270, 1270));
-            dc.SetViewportExt(owl::TSize(1200, 1200));
-            LOGFONTA description{};
-            description.lfHeight = -529;
-            description.lfCharSet = SYMBOL_CHARSET;
-            std::strncpy(description.lfFaceName, "ZTW Symbols", LF_FACESIZE - 1);
-            const owl::TFont music(description);
-            dc.SelectObject(static_cast<HFONT>(music));
-            dc.SetTextAlign(TA_LEFT | TA_BASELINE);
-            dc.SetBkMode(TRANSPARENT);
+            const ScorePage page(dc);
             for (int i = 0; i < kHeads; ++i) {
                 const int x = 1500 + 200 * i;
                 dc.TextOut(owl::TPoint(x, 5000), "\x01");
@@ -342,17 +358,7 @@ TEST_F(PrintFixture, MusicGlyphsInARowAreWrittenAsOneTextObjectInTheirPlaceOnThe
     struct RowsPrintout : PagePrintout {
         void PrintPage(int, owl::TRect&, unsigned) override {
             owl::TDC& dc = *GetPrintDC();
-            dc.SetMapMode(MM_ANISOTROPIC);
-            dc.SetWindowExt(owl::TSize(1270, 1270));
-            dc.SetViewportExt(owl::TSize(1200, 1200));
-            LOGFONTA description{};
-            description.lfHeight = -529;
-            description.lfCharSet = SYMBOL_CHARSET;
-            std::strncpy(description.lfFaceName, "ZTW Symbols", LF_FACESIZE - 1);
-            const owl::TFont music(description);
-            dc.SelectObject(static_cast<HFONT>(music));
-            dc.SetTextAlign(TA_LEFT | TA_BASELINE);
-            dc.SetBkMode(TRANSPARENT);
+            const ScorePage page(dc);
             for (int row = 0; row < 2; ++row) {
                 if (row > 0) {
                     dc.MoveTo(1500, 6000);
@@ -394,9 +400,7 @@ TEST_F(PrintFixture, APolygonWithPenAndBrushIsWrittenAsOnePathFilledAndStroked) 
     struct BeamsPrintout : PagePrintout {
         void PrintPage(int, owl::TRect&, unsigned) override {
             owl::TDC& dc = *GetPrintDC();
-            dc.SetMapMode(MM_ANISOTROPIC);
-            dc.SetWindowExt(owl::TSize(1270, 1270));
-            dc.SetViewportExt(owl::TSize(1200, 1200));
+            UseScoreUnits(dc);
             const owl::TPen thin(RGB(0, 0, 0), 0);
             const owl::TPen stem(RGB(0, 0, 0), 5);
             const owl::TBrush black(RGB(0, 0, 0));
