@@ -750,8 +750,11 @@ void ChordSpeller::SpellChords(bool settled) {
                         m_byLine.push_back(i);
                         continue;
                     }
-                    // A white key keeps its own name: B, not C flat.
-                    m_spelt[i] = SpellingAt(note.pitch, key->upper <= kNaturalFifths ? key->upper : key->upper - 12);
+                    // A white key keeps its own name (B, not C flat), unless the notes on both
+                    // sides of it in its line reach only its other name by plain intervals: C flat
+                    // as B flat's upper neighbour.
+                    const bool upper = key->stepsUp != 0 ? key->stepsUp > 0 : key->upper <= kNaturalFifths;
+                    m_spelt[i] = SpellingAt(note.pitch, upper ? key->upper : key->upper - 12);
                     m_unspelt[i] = false;
                     continue;
                 }

@@ -1111,6 +1111,8 @@ TEST(MidiImportTest, BlackKeysAreSpeltByTheirChordAndTheirLine) {
         {"a broken chord of E flat under the pedal in D major", 2, {{0, 2, 51}, {2, 2, 58}, {4, 2, 67}}, true,
          {{51, kFlatKind}, {58, kFlatKind}}},
         {"B natural in F major is no C flat", -1, {{0, 4, 67}, {4, 4, 71}, {8, 4, 72}}, false, {{71, kNaturalKind}}},
+        {"an upper neighbour of B flat in E flat major: C flat", -3,
+         {{0, 2, 68}, {2, 2, 70}, {4, 6, 71}, {10, 2, 70}, {12, 2, 67}}, false, {{71, kFlatKind}}},
         // The melodic minor's line on its way down outweighs a D sounding over it.
         {"A, G sharp, F sharp, E under a D in F major", -1,
          {{0, 1, 69}, {1, 2, 74}, {1, 1, 68}, {2, 1, 66}, {3, 1, 64}}, false, {{68, kSharpKind}, {66, kSharpKind}}},

@@ -5,7 +5,7 @@
 \score {
   \new Staff \fixed c' {
     \key ef \major \time 4/4 \tempo 4 = 100
-    g4 af bf b~ | b2 bf8 g f4 | \acciaccatura fs8 g2 f4 ef | ef1 \bar "|."
+    g4 af bf b~ | b2 c'8 bf g4 | \acciaccatura fs8 g2 f4 ef | ef1 \bar "|."
   }
   \layout { }
   \midi { }
