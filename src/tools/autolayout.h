@@ -342,10 +342,9 @@ private:
     // Every note sounds after the run the pitch it sounded before, whatever the cuts, moves and
     // joins did to the signs before it in its bar (autolayoutpitches.cpp).
     using PitchPlace = std::tuple<const Stave*, int, int>;
-    [[nodiscard]] static PitchPlace PlaceOf(const Note& note);
     void RememberPitches();
     void KeepPitches();
-    void KeepPitch(Note& note, int sounding, const ISong& song);
+    void KeepPitch(Note& note, const Stave* stave, int sounding, const ISong& song);
     // A note of one value that hides a beat it crosses (a quaver from the last semiquaver of a
     // beat, a minim from the start of 6/8) is written tied at that beat, once the voices are
     // decided on whole values (autolayoutbeats.cpp).
@@ -441,8 +440,9 @@ private:
     const std::unordered_set<int>* m_voiceBars = nullptr;
     // The song's tuplets, those the run writes included.
     TupletSpans m_tupletSpans;
-    // The pitch of each note laid out, by its stave, step and the tick it is heard to start.
-    std::map<PitchPlace, int> m_pitches;
+    // The pitch of each note laid out, by its stave, step and the tick it is heard to start;
+    // sorted by those.
+    std::vector<std::pair<PitchPlace, int>> m_pitches;
     // Objects that left the selection during the step, held until it ends.
     std::vector<std::shared_ptr<MusicObjectImpl>> m_leavingSelection;
 };

@@ -5,8 +5,11 @@
 // another pitch than the one played. Each note is known again by where it is heard to start, as
 // the quantising keeps it; a tied piece sounds the note it is tied from.
 
+#include <algorithm>
+#include <cstddef>
 #include <functional>
-#include <map>
+#include <memory>
+#include <unordered_map>
 #include <utility>
 
 #include "core/isong.h"
@@ -41,24 +44,30 @@ class PitchWalk {
 public:
     PitchWalk(const KeySigList& keys, std::function<int(int tick)> barAt) : m_keys(keys), m_barAt(std::move(barAt)) {}
 
-    int PitchOf(const Note& note) {
+    int PitchOf(const Note& note, const std::shared_ptr<Stave>& stave) {
         const int tick = note.GetTick();
         const int own = note.GetFlags().m_sharpOrFlat;
         int kind = own;
         if (own == kNoAccidentalKind && tick > 0) {
-            if (const auto at = m_signs.find({note.GetStave().get(), note.GetTone()}); at != m_signs.end()) {
+            if (const auto at = m_signs.find({stave.get(), note.GetTone()}); at != m_signs.end()) {
                 const Sign& sign = at->second.latest.tick < tick ? at->second.latest : at->second.before;
                 if (sign.tick >= 0 && sign.bar == m_barAt(tick)) kind = sign.kind;
             }
         }
-        return KeySpelling::ToneToPitch(m_keys.GetKeyAt(tick, note.GetStave()), ToneAndSharpOrFlat(note.GetTone(), kind));
+        // The notes of a chord ask the key of one tick and stave.
+        if (tick != m_keyTick || stave.get() != m_keyStave) {
+            m_key = m_keys.GetKeyAt(tick, stave);
+            m_keyTick = tick;
+            m_keyStave = stave.get();
+        }
+        return KeySpelling::ToneToPitch(m_key, ToneAndSharpOrFlat(note.GetTone(), kind));
     }
     // The note's own sign, for the notes after it; once its pitch is asked and settled.
-    void Passed(const Note& note) {
+    void Passed(const Note& note, const Stave* stave) {
         const int own = note.GetFlags().m_sharpOrFlat;
         if (own == kNoAccidentalKind) return;
         const int tick = note.GetTick();
-        Signs& signs = m_signs[{note.GetStave().get(), note.GetTone()}];
+        Signs& signs = m_signs[{stave, note.GetTone()}];
         // The last sign of a chord stands for it.
         if (signs.latest.tick < tick) signs.before = signs.latest;
         signs.latest = {tick, m_barAt(tick), own};
@@ -75,16 +84,20 @@ private:
         Sign latest;
         Sign before;
     };
+    struct StepHash {
+        std::size_t operator()(const std::pair<const Stave*, int>& step) const {
+            return std::hash<const Stave*>()(step.first) ^ (static_cast<std::size_t>(step.second) * 0x9E3779B97F4A7C15ULL);
+        }
+    };
     const KeySigList& m_keys;
     std::function<int(int tick)> m_barAt;
-    std::map<std::pair<const Stave*, int>, Signs> m_signs;
+    std::unordered_map<std::pair<const Stave*, int>, Signs, StepHash> m_signs;
+    int m_keyTick = -1;
+    const Stave* m_keyStave = nullptr;
+    KeyRecord m_key{};
 };
 
 }  // namespace
-
-AutoLayout::PitchPlace AutoLayout::PlaceOf(const Note& note) {
-    return {note.GetStave().get(), note.GetTone(), HeardStartOf(note)};
-}
 
 void AutoLayout::RememberPitches() {
     m_pitches.clear();
@@ -94,14 +107,23 @@ void AutoLayout::RememberPitches() {
     for (const auto& [key, entry] : *song->GetNoteList()) {
         if (entry->GetKind() != Note::kKind) continue;
         const auto& note = static_cast<const Note&>(*entry);
-        if (note.IsSelected() && HasPitch(note)) {
-            const int pitch = walk.PitchOf(note);
-            const auto [at, added] = m_pitches.try_emplace(PlaceOf(note), pitch);
-            // Two pitches of one step at once: neither can be told from the other afterwards.
-            if (!added && at->second != pitch) at->second = kNoPitch;
-        }
-        walk.Passed(note);
+        const auto stave = note.GetStave();
+        if (note.IsSelected() && HasPitch(note))
+            m_pitches.push_back({{stave.get(), note.GetTone(), HeardStartOf(note)}, walk.PitchOf(note, stave)});
+        walk.Passed(note, stave.get());
     }
+    std::ranges::sort(m_pitches);
+    // One entry a place. Two pitches of one step at once: neither can be told from the other
+    // afterwards.
+    std::size_t kept = 0;
+    for (std::size_t i = 0; i < m_pitches.size(); ++i) {
+        if (kept > 0 && m_pitches[kept - 1].first == m_pitches[i].first) {
+            if (m_pitches[kept - 1].second != m_pitches[i].second) m_pitches[kept - 1].second = kNoPitch;
+            continue;
+        }
+        m_pitches[kept++] = m_pitches[i];
+    }
+    m_pitches.resize(kept);
 }
 
 void AutoLayout::KeepPitches() {
@@ -112,19 +134,22 @@ void AutoLayout::KeepPitches() {
     for (const auto& [key, entry] : *song->GetNoteList()) {
         if (entry->GetKind() != Note::kKind) continue;
         auto& note = static_cast<Note&>(*entry);
-        if (note.IsSelected() && HasPitch(note)) KeepPitch(note, walk.PitchOf(note), *song);
-        walk.Passed(note);
+        const auto stave = note.GetStave();
+        if (note.IsSelected() && HasPitch(note)) KeepPitch(note, stave.get(), walk.PitchOf(note, stave), *song);
+        walk.Passed(note, stave.get());
     }
     m_pitches.clear();
 }
 
-void AutoLayout::KeepPitch(Note& note, int sounding, const ISong& song) {
+void AutoLayout::KeepPitch(Note& note, const Stave* stave, int sounding, const ISong& song) {
     int pitch = kNoPitch;
     const Note* from = TiedFrom(note);
     if (from && from->GetTone() == note.GetTone()) {
         pitch = from->GetPitch();
-    } else if (const auto at = m_pitches.find(PlaceOf(note)); at != m_pitches.end()) {
-        pitch = at->second;
+    } else {
+        const PitchPlace place{stave, note.GetTone(), HeardStartOf(note)};
+        const auto at = std::ranges::lower_bound(m_pitches, place, {}, [](const auto& entry) { return entry.first; });
+        if (at != m_pitches.end() && at->first == place) pitch = at->second;
     }
     // The sign of a tied piece is the note's, carried by the tie.
     if (pitch != kNoPitch && sounding != pitch) note.KeepSounding(song, pitch, !from);
