@@ -241,10 +241,6 @@ public:
     // the pieces tied, so that every bar shows what it holds. Grace notes and notes of a
     // tuplet stay whole. The pieces, this note first.
     std::vector<std::shared_ptr<Note>> TieOverBarLines();
-    // The notes of the stave on the note's step from first to before end, with the pitch each
-    // sounds.
-    [[nodiscard]] std::vector<std::pair<std::shared_ptr<Note>, int>> StepNotesSounding(const ISong& song, int first,
-                                                                                       int end) const;
     // Gives the note the sign of the pitch where the signs before it in its bar now say another.
     void KeepSounding(const ISong& song, int pitch, bool showSign);
     // After this note's end moved from oldEnd, the notes tied after it start where it now
@@ -307,6 +303,10 @@ public:
     int GetPatchNumber() const override { return m_patch; }
 
 private:
+    // The notes of the stave on the note's step from first to before end, with the pitch each
+    // sounds.
+    [[nodiscard]] std::vector<std::pair<std::shared_ptr<Note>, int>> StepNotesSounding(const ISong& song, int first,
+                                                                                       int end) const;
     // The stave's top line on the line: the page lays display pitch 45 there when no clef is
     // looked up.
     static constexpr int kTopLinePitch = 45;

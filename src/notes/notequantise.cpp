@@ -183,7 +183,8 @@ std::vector<std::shared_ptr<Note>> Note::TieOverBarLines() {
     // A piece takes the note's sign into the bars it enters, where a note of its step without a
     // sign of its own would sound it: each keeps the pitch it had, as the pieces keep the note's.
     const int pitch = GetPitch();
-    const auto after = StepNotesSounding(*song, firstBarLine, globals->BarToTime(globals->TimeToBar(end - 1, crotchet) + 1, crotchet));
+    const int lastBarEnd = globals->BarToTime(globals->TimeToBar(end - 1, crotchet) + 1, crotchet);
+    const auto after = StepNotesSounding(*song, firstBarLine, lastBarEnd);
     for (auto piece = pieces.back(); piece;) {
         const int start = piece->GetTick();
         const int barEnd = globals->BarToTime(globals->TimeToBar(start, crotchet) + 1, crotchet);

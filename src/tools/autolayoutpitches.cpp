@@ -86,7 +86,8 @@ private:
     };
     struct StepHash {
         std::size_t operator()(const std::pair<const Stave*, int>& step) const {
-            return std::hash<const Stave*>()(step.first) ^ (static_cast<std::size_t>(step.second) * 0x9E3779B97F4A7C15ULL);
+            const auto tone = static_cast<std::size_t>(step.second);
+            return std::hash<const Stave*>()(step.first) ^ (tone * 0x9E3779B97F4A7C15ULL);
         }
     };
     const KeySigList& m_keys;
