@@ -452,6 +452,7 @@ LoadResult MidiFile::LoadBytes(std::span<const std::uint8_t> bytes, const std::f
     m_pedalChanges.clear();
     m_playedParts.clear();
     m_pendingSplits.clear();
+    m_staveOfName.clear();
 
     {
         // The staves and tracks are listed as they come and announced once at the end.
@@ -1290,7 +1291,12 @@ void MidiFile::FinishTrack(TrackImport& state) {
         if (holdsNotes[slot]) m_playedParts.push_back({track.get(), PlayedNotes(MadeNotesOf(*track))});
         if (stave && !holdsNotes[slot]) {
             m_staveless.push_back({stave, track});
+        } else if (const auto home = stave && !twoHands ? VoiceStaveOf(state.givenName, *track) : nullptr) {
+            DropObjectsOfStave(*m_song->GetKeySigList(), stave);
+            MoveTrackToStave(*track, home);
         } else if (stave) {
+            if (!twoHands && !state.givenName.empty())
+                m_staveOfName.try_emplace(state.givenName, NamedStave{stave, track->GetChannel()});
             if (!twoHands && PlaysViola(*track))
                 stave->SetStaveType(zt::ClefCode(zt::ClefType::Alto));
             else if (!twoHands && isBass(*track, k))
@@ -1326,6 +1332,17 @@ void MidiFile::FinishTrack(TrackImport& state) {
         m_finishedNotes.insert(m_finishedNotes.end(), m_madeNotes.begin(), m_madeNotes.end());
         m_madeNotes.clear();
     }
+}
+
+std::shared_ptr<Stave> MidiFile::VoiceStaveOf(const std::string& givenName, const Track& track) const {
+    const auto space = givenName.rfind(' ');
+    if (space == std::string::npos || space + 1 == givenName.size()) return nullptr;
+    if (!std::all_of(givenName.begin() + static_cast<std::ptrdiff_t>(space) + 1, givenName.end(),
+                     [](char c) { return c >= '0' && c <= '9'; }))
+        return nullptr;
+    const auto home = m_staveOfName.find(givenName.substr(0, space));
+    if (home == m_staveOfName.end() || home->second.channel != track.GetChannel()) return nullptr;
+    return home->second.stave;
 }
 
 void MidiFile::MoveTrackToStave(const Track& track, const std::shared_ptr<Stave>& stave) {

@@ -15,6 +15,7 @@
 #include <optional>
 #include <span>
 #include <string>
+#include <unordered_map>
 #include <unordered_set>
 #include <vector>
 
@@ -319,6 +320,15 @@ private:
         std::vector<MadeNote> held;
     };
     std::vector<PendingHandSplit> m_pendingSplits;
+    // The stave each track of this file was given, by the file's name for the track: a voice
+    // that a song wrote out as a track of its own, named as that song numbers a stave's
+    // voices ("up", "up 0"), goes back on its stave.
+    struct NamedStave {
+        std::shared_ptr<Stave> stave;
+        int channel;
+    };
+    std::unordered_map<std::string, NamedStave> m_staveOfName;
+    [[nodiscard]] std::shared_ptr<Stave> VoiceStaveOf(const std::string& givenName, const Track& track) const;
     bool m_merging = false;
     // The spelling of every key number in the key last used: the key rarely changes.
     struct Spelling {

@@ -610,6 +610,48 @@ TEST(MidiImportTest, MergingTwiceReusesTheSharedStavesAndKeepsTrackNamesApart) {
     EXPECT_NE(notes[0]->GetTrack(), notes[1]->GetTrack());
 }
 
+// A song writes each voice of a stave out as a track of its own, named as it numbers them
+// ("up", "up 0"). Read back, such a voice goes on its stave again, keeping its own track; a
+// name that only looks numbered, or a track of another channel, keeps a stave of its own.
+TEST(MidiImportTest, AVoiceWrittenOutAsATrackGoesBackOnItsStave) {
+    const auto voice = [](const std::string& name, int channel, int key) {
+        SmfTrackBytes track;
+        track.Text(0, 0x03, name).NoteOn(0, channel, key, 90).NoteOff(192, channel, key);
+        return track.End();
+    };
+    const struct {
+        const char* what;
+        std::vector<SmfTrackBytes> tracks;
+        std::vector<std::string> staves;
+        std::map<std::string, std::string> staveOfTrack;
+    } cases[] = {
+        {"two voices on each of two staves",
+         {voice("up", 0, 72), voice("down", 0, 48), voice("up 0", 0, 65), voice("down 0", 0, 41)},
+         {"up", "down"},
+         {{"up", "up"}, {"up 0", "up"}, {"down", "down"}, {"down 0", "down"}}},
+        {"another channel", {voice("Flute", 0, 72), voice("Flute 2", 1, 70)}, {"Flute", "Flute 2"},
+         {{"Flute", "Flute"}, {"Flute 2", "Flute 2"}}},
+        {"the numbered one first", {voice("Horn 2", 0, 60), voice("Horn", 0, 64)}, {"Horn 2", "Horn"},
+         {{"Horn", "Horn"}, {"Horn 2", "Horn 2"}}},
+        {"a name ending in a word", {voice("Violin", 0, 72), voice("Violin II", 0, 70)}, {"Violin", "Violin II"},
+         {{"Violin", "Violin"}, {"Violin II", "Violin II"}}},
+    };
+    for (const auto& c : cases) {
+        ImportWorld world;
+        std::vector<SmfTrackBytes> tracks{SmfTrackBytes().Text(0, 0x03, "Song").End()};
+        tracks.insert(tracks.end(), c.tracks.begin(), c.tracks.end());
+        ASSERT_TRUE(world.Load(SmfFileBytes(1, 96, tracks)).success) << c.what;
+        EXPECT_EQ(world.StaveNames(), c.staves) << c.what;
+        std::map<std::string, std::string> staveOfTrack;
+        for (const auto& note : world.Notes<Note>()) staveOfTrack[note->GetTrack()->GetName()] = note->GetStave()->GetName();
+        EXPECT_EQ(staveOfTrack, c.staveOfTrack) << c.what;
+        // A key signature stands only on a stave of the song.
+        for (const auto& key : world.Objects<KeySig>(*world.Song()->GetKeySigList()))
+            EXPECT_TRUE(world.Song()->GetStaveList()->FindStaveByName(key->GetStave()->GetName()) == key->GetStave())
+                << c.what;
+    }
+}
+
 TEST(MidiImportTest, KeySignatureOfTheFirstTrackHoldsOnEveryLaterStave) {
     ImportWorld world;
     SmfTrackBytes conductor;
