@@ -250,6 +250,27 @@ public:
         if (bar % (3 * beat) == 0) return 3 * beat;
         return bar % m_crotchet == 0 ? m_crotchet : beat;
     }
+    // Where the beam group holding the tick ends. A bar of an odd number of quavers (or smaller
+    // values) that threes do not fill is beamed as dancers count it: 5/8 as 3+2, 7/8 as 2+2+3,
+    // and longer ones in twos closed by a three.
+    int GetBeamGroupEndAt(int tick) {
+        const int length = GetBeamGroupLengthAt(tick);
+        if (length <= 0) return tick + 1;
+        const int barStart = BarToTime(TimeToBar(tick));
+        const int bar = GetBarLengthAt(tick);
+        int end = barStart;
+        if (length < m_crotchet && bar % length == 0 && bar / length >= 5 && bar % (3 * length) != 0) {
+            const int count = bar / length;
+            for (int left = count; end <= tick && left > 0;) {
+                const int size = (count == 5 && left == count) || left == 3 ? 3 : 2;
+                end += size * length;
+                left -= size;
+            }
+            if (end > tick) return end;
+        }
+        while (end <= tick) end += length;
+        return end;
+    }
 
 private:
     template <typename Ask>
@@ -274,6 +295,10 @@ int AutoLayout::BarStartTime(int bar) const {
 
 int AutoLayout::BeamGroupAt(int tick) const {
     return m_meter->GetBeamGroupLengthAt(tick);
+}
+
+int AutoLayout::BeamGroupEndAt(int tick) const {
+    return m_meter->GetBeamGroupEndAt(tick);
 }
 
 AutoLayout::AutoLayout(const std::shared_ptr<ISong>& song, int crotchet, const DurationNameTable& durationNames,
@@ -2891,14 +2916,7 @@ void AutoLayout::BeamNotes() {
         for (Note* note : FetchingNotes(notes)) {
             if (groupStarts) {
                 const int tick = (lastAdded ? lastAdded : note)->GetTick();
-                const int beat = meter.GetBeamGroupLengthAt(tick);
-                int end = meter.BarToTime(meter.TimeToBar(tick));
-                if (beat > 0) {
-                    while (end <= tick) end += beat;
-                } else {
-                    end = tick + 1;
-                }
-                beatEnd = end - 1;
+                beatEnd = meter.GetBeamGroupEndAt(tick) - 1;
                 groupStarts = false;
             }
             if (note->GetTick() > beatEnd) {

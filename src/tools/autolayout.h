@@ -303,6 +303,7 @@ private:
     [[nodiscard]] int BarAt(int tick) const;
     [[nodiscard]] int BarStartTime(int bar) const;
     [[nodiscard]] int BeamGroupAt(int tick) const;
+    [[nodiscard]] int BeamGroupEndAt(int tick) const;
     // Notes of an arpeggio left to ring, each outlasted by every later note it is held over as
     // heard, though not as quantised, are written up to the next onset (autolayoutrings.cpp).
     [[nodiscard]] std::vector<Ringing> FindLetRingNotes(Walk notes) const;

@@ -56,10 +56,9 @@ std::vector<AutoLayout::Stroke> AutoLayout::FindDrumStrokes(Walk notes) {
         if (!IsStroke(*note) || InTuplet(*note) || note->GetTieLeft()) continue;
         const int tick = note->GetTick();
         const int bar = BarAt(tick);
-        const int barStart = BarStartTime(bar);
         const int barEnd = BarStartTime(bar + 1);
         const int beat = BeamGroupAt(tick);
-        const int beatEnd = beat > 0 ? std::min(barEnd, barStart + ((tick - barStart) / beat + 1) * beat) : barEnd;
+        const int beatEnd = beat > 0 ? std::min(barEnd, BeamGroupEndAt(tick)) : barEnd;
         const auto next = std::upper_bound(onsets.begin(), onsets.end(), tick);
         const int nextOnset = next == onsets.end() ? barEnd : std::min(*next, barEnd);
         int written = LargestValueWithin(std::min(nextOnset, beatEnd) - tick, m_crotchet, dotted);

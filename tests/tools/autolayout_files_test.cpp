@@ -129,6 +129,29 @@ struct ImportedFile {
         }
         return heard;
     }
+    // Each stave's beamed groups in order, the ticks each beam joins: "0+120 240+360+480 " (the
+    // notes of a chord, linked at one tick, are no group).
+    std::map<std::string, std::string> Beams() const {
+        std::map<std::string, std::map<const void*, std::set<int>>> beams;
+        for (const auto& [key, entry] : *Song()->GetNoteList()) {
+            if (const auto* note = dynamic_cast<const Note*>(entry.get()); note && note->GetBeam())
+                beams[note->GetStave()->GetName()][note->GetBeam().get()].insert(note->GetTick());
+        }
+        std::map<std::string, std::string> result;
+        for (const auto& [stave, groups] : beams) {
+            std::set<std::set<int>> ordered;
+            for (const auto& [beam, ticks] : groups) {
+                if (ticks.size() > 1) ordered.insert(ticks);
+            }
+            std::ostringstream out;
+            for (const auto& ticks : ordered) {
+                for (int tick : ticks) out << (tick == *ticks.begin() ? "" : "+") << tick;
+                out << " ";
+            }
+            result[stave] = out.str();
+        }
+        return result;
+    }
     int Rests() const {
         int rests = 0;
         for (const auto& [key, entry] : *Song()->GetNoteList()) rests += entry->GetKind() == Ornament::kKind;
@@ -373,6 +396,19 @@ TEST(AutoLayoutFile, AChordsTiesBowAwayFromItsMiddle) {
         if (from && from->GetTick() == 1620) flips[from->GetTone()] = tie->GetFlip();
     }
     EXPECT_EQ(flips, (std::map<int, int>{{43, 0}, {45, 1}}));
+}
+
+// A dance in 7/8 beamed as it is counted, 2+2+3, typeset and played: each quaver would
+// otherwise keep a flag of its own.
+TEST(AutoLayoutFile, SevenEightIsBeamedTwoTwoThree) {
+    const std::string bar = "0+120 240+360 480+600+720 840+960 1080+1200 ";
+    for (const char* name : {"seven-eight.mid", "seven-eight-played.mid"}) {
+        ImportedFile piece(name);
+        piece.LayOut();
+        ASSERT_EQ(piece.Song()->GetCrotchetDuration(), 240) << name;
+        EXPECT_EQ(piece.Beams(), (std::map<std::string, std::string>{{"Stave 1C0", bar}, {"Stave 2C0", bar}}))
+            << name;
+    }
 }
 
 }  // namespace

@@ -424,6 +424,16 @@ const BeamGroupCase kBeamGroups[] = {
      2, 4, {{0, 60}, {60, 60}, {120, 60}, {180, 60}, {240, 60}, {300, 60}}, 2,
      "n0:35/60u= n60:35/60u= n120:35/60u= n180:35/60u= n240:35/60u= n300:35/60u="},
     {"FourEightQuaversInPairs", 4, 8, {{0, 120}, {120, 120}, {240, 120}}, 1, "n0:35/120u= n120:35/120u= n240:35/120u"},
+    // Odd bars of quavers: 5/8 as 3+2, 7/8 as 2+2+3 (a note alone in its group keeps its flag).
+    {"FiveEightThreeThenTwo", 5, 8, {{120, 120}, {240, 120}, {360, 120}}, 1,
+     "n120:35/120u= n240:35/120u= n360:35/120u"},
+    {"SevenEightTwoTwoThree",
+     7, 8, {{0, 120}, {120, 120}, {240, 120}, {360, 120}, {480, 120}, {600, 120}, {720, 120}}, 3,
+     "n0:35/120u= n120:35/120u= n240:35/120u= n360:35/120u= n480:35/120u= n600:35/120u= n720:35/120u="},
+    {"SevenEightTheThreeCloses", 7, 8, {{120, 120}, {240, 120}, {360, 120}, {480, 120}, {600, 120}}, 2,
+     "n120:35/120u n240:35/120u= n360:35/120u= n480:35/120u= n600:35/120u="},
+    {"SevenSixteenTwoTwoThree", 7, 16, {{0, 60}, {60, 60}, {120, 60}, {180, 60}, {240, 60}, {300, 60}, {360, 60}}, 3,
+     "n0:35/60u= n60:35/60u= n120:35/60u= n180:35/60u= n240:35/60u= n300:35/60u= n360:35/60u="},
 };
 
 class AutoLayoutBeamGroups : public AutoLayoutTest, public ::testing::WithParamInterface<BeamGroupCase> {};
