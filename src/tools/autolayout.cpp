@@ -3012,15 +3012,27 @@ void AutoLayout::SetChordTieSides() {
         chords[{start->GetStave().get(), start->GetTrack().get(), start->GetTick()}].emplace_back(start->GetTone(), tie);
     }
     // A chord's ties bow away from its middle: the upper half over the heads, the lower half
-    // under them, a middle one over (away from the stem). Bowed one way, the lower ties ran
-    // between the heads. With the stem up, a tie over the heads would start on the chord's own
-    // stem and the flag beside it: those chords keep their ties on one side.
+    // under them, a middle one away from the stem. Bowed one way, the inner ties ran between
+    // the heads. Over the heads of an upward stem, a tie starts past the stem; where a flag
+    // hangs there, it would start past the flag's tip, which leaves no room before the next
+    // chord: a flagged chord with its stem up keeps its ties under the heads.
     for (auto& [place, ties] : chords) {
         if (ties.size() < 2) continue;
         std::ranges::sort(ties, {}, [](const auto& tie) { return tie.first; });
         const auto* middle = dynamic_cast<const Note*>(ties[ties.size() / 2].second->GetFromNote().get());
-        if (!middle || middle->IsStemUp()) continue;
-        for (std::size_t i = 0; i < ties.size(); ++i) ties[i].second->SetFlip(2 * i + 1 >= ties.size() ? 1 : 0);
+        if (!middle) continue;
+        const auto* beam = dynamic_cast<const Beam*>(middle->GetBeam().get());
+        const bool flagged = !middle->GetBeam() || (beam && beam->IsOneChord());
+        if (middle->IsStemUp() && flagged && !middle->IsTailHidden()) {
+            const int value = middle->GetNoteValue(middle->GetDuration(), middle->AllowDoubleDots()).value;
+            if (value >= 0 && value <= kQuaverValue) continue;
+        }
+        const std::size_t count = ties.size();
+        const bool middleOver = !middle->IsStemUp();
+        for (std::size_t i = 0; i < count; ++i) {
+            const bool over = 2 * i + 1 == count ? middleOver : 2 * i + 1 > count;
+            ties[i].second->SetFlip(over ? 1 : 0);
+        }
     }
 }
 
