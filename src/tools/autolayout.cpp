@@ -345,7 +345,7 @@ int AutoLayout::Run() {
     }
     // Two strokes of one key at once are one head before any grid moves them: a repeated
     // note that the quantising brings onto its neighbour's place is not one of them.
-    if (options.AutoSplit) MergeUnisonStrokes();
+    if (options.AutoSplit) MergeUnisonStrokes(true);
     FindTupletSpans();
     RememberWrittenNotes(options.DotsOrTiesIndex == 0);
     SmartQuantiseRequest request;
@@ -373,6 +373,7 @@ int AutoLayout::Run() {
         if (WriteRolledChords()) GatherWorkingSet(false);
         CutNotesHeldIntoTheNext();
         if (SeparateVoices()) GatherWorkingSet(false);
+        if (MergeUnisonStrokes(false)) GatherWorkingSet(false);
         if (WriteRingingNotes()) GatherWorkingSet(false);
         if (WriteLetRingNotes()) GatherWorkingSet(false);
         if (WriteNotesPlayedShort()) GatherWorkingSet(false);
@@ -1494,13 +1495,15 @@ void ContinueBothLines(AutoLayout::Walk notes, const std::unordered_set<const No
         return std::ranges::none_of(group, [&](const Note* note) { return fixed.contains(note) || sides.contains(note); });
     };
     // A unison across the two lines' share of the group leaves it where it is: two presses of
-    // one key struck together are no two voices.
+    // one key struck together are no two voices, unless they are as long, the two lines meeting
+    // on the key for a stroke (the unison step left those apart).
     const auto split = [&sides](std::span<const Note* const> group, std::size_t lowerCount) {
         std::vector<const Note*> sorted(group.begin(), group.end());
         std::ranges::stable_sort(sorted, {}, [](const Note* note) { return note->GetTone(); });
-        if (lowerCount == 0 || lowerCount >= sorted.size() ||
-            sorted[lowerCount - 1]->GetTone() == sorted[lowerCount]->GetTone())
-            return;
+        if (lowerCount == 0 || lowerCount >= sorted.size()) return;
+        const Note& below = *sorted[lowerCount - 1];
+        const Note& above = *sorted[lowerCount];
+        if (below.GetTone() == above.GetTone() && below.GetDuration() != above.GetDuration()) return;
         for (std::size_t k = 0; k < sorted.size(); ++k) sides[sorted[k]] = k < lowerCount;
     };
     // Of one group, the notes of each line (upper, lower) and where the line ends or begins.
@@ -1702,8 +1705,8 @@ std::unordered_set<const Note*> FindLowerVoice(AutoLayout::Walk notes) {
                        });
             };
             const bool rubs = std::ranges::any_of(struck, [&](const Note* other) {
-                return !lower.contains(other) && other->GetTone() <= note->GetTone() && !IsHeldUnison(*note, *other) &&
-                       !around(other);
+                return !lower.contains(other) && other->GetTone() <= note->GetTone() &&
+                       other->GetTone() != note->GetTone() && !around(other);
             });
             if (rubs) crossing.push_back(note);
         }

@@ -921,6 +921,23 @@ struct VoiceCase {
 };
 
 const VoiceCase kVoiceCases[] = {
+    // A tenor and a bass, apart on either side, meet on F3 for a crotchet, struck twice: each
+    // line keeps its note there, one head with a stem each way, and its rhythm.
+    {"TwoLinesMeetingOnAKeyKeepANoteEach",
+     {{.tick = 0, .tone = 33, .duration = 480},
+      {.tick = 0, .tone = 28, .duration = 240},
+      {.tick = 240, .tone = 30, .duration = 240},
+      {.tick = 480, .tone = 32, .duration = 240},
+      {.tick = 480, .tone = 29, .duration = 240},
+      {.tick = 720, .tone = 31, .duration = 240},
+      {.tick = 720, .tone = 31, .duration = 240},
+      {.tick = 960, .tone = 33, .duration = 240},
+      {.tick = 960, .tone = 29, .duration = 240},
+      {.tick = 1200, .tone = 32, .duration = 480},
+      {.tick = 1200, .tone = 28, .duration = 240},
+      {.tick = 1440, .tone = 27, .duration = 240}},
+     "Piano: n0:33/480u n480:32/240u n720:31/240u n960:33/240u n1200:32/480u r1680:116 | "
+     "Piano 0: n0:28/240d n240:30/240d n480:29/240d n720:31/240d n960:29/240d n1200:28/240d n1440:27/240d r1680:116"},
     {"ABassMinimUnderQuaversIsAVoiceBelowKeptWhole",
      {{.tick = 0, .tone = 28, .duration = 480},
       {.tick = 0, .tone = 35, .duration = 120},
