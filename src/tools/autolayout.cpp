@@ -1523,13 +1523,24 @@ void ContinueBothLines(AutoLayout::Walk notes, const std::unordered_set<const No
         return lines;
     };
     std::array<Line, 2> last;
-    for (const auto group : groups) {
+    for (std::size_t g = 0; g < groups.size(); ++g) {
+        const auto group = groups[g];
         const int tick = group.front()->GetTick();
-        if (open(group) && last[0].at == tick && last[1].at == tick && group.size() == last[0].struck + last[1].struck)
-            split(group, last[1].struck);
+        const bool carried = open(group) && last[0].at == tick && last[1].at == tick;
+        if (carried && group.size() == last[0].struck + last[1].struck) split(group, last[1].struck);
+        // Two single lines that meet on one key, struck once, and part again as they came: the
+        // upper line writes the note, and the lower goes on after it. A figure of shorter values
+        // touching a key (a harp's arpeggio in demisemiquavers) is no two lines meeting.
+        const Note& lone = *group.front();
+        const int end = WrittenEnd(lone);
+        const bool meet = carried && group.size() == 1 && last[0].struck == 1 && last[1].struck == 1 &&
+                          g + 1 < groups.size() && groups[g + 1].size() == 2 && groups[g + 1].front()->GetTick() == end &&
+                          lone.GetNoteValue(end - tick, 0).value >= kQuaverValue;
+        if (meet) sides[&lone] = false;
         const auto struck = linesOf(group, true);
         for (std::size_t k = 0; k < 2; ++k)
             if (struck[k].struck > 0) last[k] = struck[k];
+        if (meet) last[1].at = end;
     }
     std::array<Line, 2> following;
     for (auto group = groups.rbegin(); group != groups.rend(); ++group) {
