@@ -17,6 +17,7 @@ namespace {
 // stave.
 constexpr int kFarBelowTreble = 50;
 constexpr int kFarAboveBass = 71;
+constexpr int kOctave = 12;
 // A tenth: what one hand spans.
 constexpr int kHandReach = 16;
 // Four far notes make a passage; fewer are a clef change's business, not a second stave's.
@@ -73,11 +74,19 @@ int WideOnsets(std::span<const HandNote> notes, const std::vector<std::size_t>& 
 }
 
 // Where a hand played last: the top of the lower hand's notes, the foot of the upper's, and
-// when the shortest of them ended and how long it lasted.
+// when the shortest of them ended and how long it lasted; for a lower hand that struck a bass
+// far under the line it was playing, where that line stood.
 struct Hand {
     int inner;
     int lastEnd = -1;
     int lastLength = -1;
+    std::optional<int> line = std::nullopt;
+
+    // How far the hand moves to a note: to the line it left for its bass, if nearer.
+    [[nodiscard]] int MoveTo(int pitch) const {
+        const int move = std::abs(pitch - inner);
+        return line ? std::min(move, std::abs(pitch - *line)) : move;
+    }
 };
 
 // A group of notes struck together, by pitch.
@@ -112,14 +121,14 @@ double SplitCost(const Struck& group, std::size_t split, const Hand& lower, cons
     const double reachCost = carried == split ? 0.0 : 4.0;
     if (split > 0) {
         const int top = pitches[split - 1];
-        cost += std::abs(top - lower.inner) + 2.0 * std::max(0, top - kBassComfortTop) +
+        cost += lower.MoveTo(top) + 2.0 * std::max(0, top - kBassComfortTop) +
                 reachCost * std::max(0, top - pitches.front() - kHandReach);
     } else if (playsOn(lower)) {
         cost += kLeftOutCost;
     }
     if (split < pitches.size()) {
         const int bottom = pitches[split];
-        cost += std::abs(bottom - upper.inner) + 2.0 * std::max(0, kTrebleComfortBottom - bottom) +
+        cost += upper.MoveTo(bottom) + 2.0 * std::max(0, kTrebleComfortBottom - bottom) +
                 reachCost * std::max(0, pitches.back() - bottom - kHandReach);
     } else if (playsOn(upper)) {
         cost += kLeftOutCost;
@@ -235,7 +244,12 @@ std::vector<bool> SplitBetweenHands(std::span<const HandNote> notes, int crotche
                                                 struck.ends.begin() + static_cast<std::ptrdiff_t>(to));
             return Hand{inner, *first, struck.lengths[static_cast<std::size_t>(first - struck.ends.begin())]};
         };
+        const int lowerLine = lowerHand.inner;
         if (best > 0) lowerHand = handAfter(struck.pitches[best - 1], 0, best);
+        // A bass struck more than an octave under the lower hand's line as that line's note ends
+        // (a held bass at the bar line under a broken chord that goes on) leaves the line where
+        // the hand goes on playing.
+        if (best > 0 && endingLower > 0 && lowerLine - lowerHand.inner > kOctave) lowerHand.line = lowerLine;
         if (best < group.size()) upperHand = handAfter(struck.pitches[best], best, group.size());
         // A bass struck alone under a tenor held on leaves the tenor the lower hand's inner line.
         if (best == group.size()) {

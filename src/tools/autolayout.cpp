@@ -370,7 +370,7 @@ int AutoLayout::Run() {
     }
     // Two strokes of one key at once are one head before any grid moves them: a repeated
     // note that the quantising brings onto its neighbour's place is not one of them.
-    if (options.AutoSplit) MergeUnisonStrokes();
+    if (options.AutoSplit) MergeUnisonStrokes(true);
     FindTupletSpans();
     RememberWrittenNotes(options.DotsOrTiesIndex == 0);
     SmartQuantiseRequest request;
@@ -398,6 +398,7 @@ int AutoLayout::Run() {
         if (WriteRolledChords()) GatherWorkingSet(false);
         CutNotesHeldIntoTheNext();
         if (SeparateVoices()) GatherWorkingSet(false);
+        if (MergeUnisonStrokes(false)) GatherWorkingSet(false);
         if (WriteRingingNotes()) GatherWorkingSet(false);
         if (WriteLetRingNotes()) GatherWorkingSet(false);
         if (WriteNotesPlayedShort()) GatherWorkingSet(false);
@@ -1519,13 +1520,15 @@ void ContinueBothLines(AutoLayout::Walk notes, const std::unordered_set<const No
         return std::ranges::none_of(group, [&](const Note* note) { return fixed.contains(note) || sides.contains(note); });
     };
     // A unison across the two lines' share of the group leaves it where it is: two presses of
-    // one key struck together are no two voices.
+    // one key struck together are no two voices, unless they are as long, the two lines meeting
+    // on the key for a stroke (the unison step left those apart).
     const auto split = [&sides](std::span<const Note* const> group, std::size_t lowerCount) {
         std::vector<const Note*> sorted(group.begin(), group.end());
         std::ranges::stable_sort(sorted, {}, [](const Note* note) { return note->GetTone(); });
-        if (lowerCount == 0 || lowerCount >= sorted.size() ||
-            sorted[lowerCount - 1]->GetTone() == sorted[lowerCount]->GetTone())
-            return;
+        if (lowerCount == 0 || lowerCount >= sorted.size()) return;
+        const Note& below = *sorted[lowerCount - 1];
+        const Note& above = *sorted[lowerCount];
+        if (below.GetTone() == above.GetTone() && below.GetDuration() != above.GetDuration()) return;
         for (std::size_t k = 0; k < sorted.size(); ++k) sides[sorted[k]] = k < lowerCount;
     };
     // Of one group, the notes of each line (upper, lower) and where the line ends or begins.
@@ -1545,13 +1548,24 @@ void ContinueBothLines(AutoLayout::Walk notes, const std::unordered_set<const No
         return lines;
     };
     std::array<Line, 2> last;
-    for (const auto group : groups) {
+    for (std::size_t g = 0; g < groups.size(); ++g) {
+        const auto group = groups[g];
         const int tick = group.front()->GetTick();
-        if (open(group) && last[0].at == tick && last[1].at == tick && group.size() == last[0].struck + last[1].struck)
-            split(group, last[1].struck);
+        const bool carried = open(group) && last[0].at == tick && last[1].at == tick;
+        if (carried && group.size() == last[0].struck + last[1].struck) split(group, last[1].struck);
+        // Two single lines that meet on one key, struck once, and part again as they came: the
+        // upper line writes the note, and the lower goes on after it. A figure of shorter values
+        // touching a key (a harp's arpeggio in demisemiquavers) is no two lines meeting.
+        const Note& lone = *group.front();
+        const int end = WrittenEnd(lone);
+        const bool meet = carried && group.size() == 1 && last[0].struck == 1 && last[1].struck == 1 &&
+                          g + 1 < groups.size() && groups[g + 1].size() == 2 && groups[g + 1].front()->GetTick() == end &&
+                          lone.GetNoteValue(end - tick, 0).value >= kQuaverValue;
+        if (meet) sides[&lone] = false;
         const auto struck = linesOf(group, true);
         for (std::size_t k = 0; k < 2; ++k)
             if (struck[k].struck > 0) last[k] = struck[k];
+        if (meet) last[1].at = end;
     }
     std::array<Line, 2> following;
     for (auto group = groups.rbegin(); group != groups.rend(); ++group) {
@@ -1727,8 +1741,8 @@ std::unordered_set<const Note*> FindLowerVoice(AutoLayout::Walk notes) {
                        });
             };
             const bool rubs = std::ranges::any_of(struck, [&](const Note* other) {
-                return !lower.contains(other) && other->GetTone() <= note->GetTone() && !IsHeldUnison(*note, *other) &&
-                       !around(other);
+                return !lower.contains(other) && other->GetTone() <= note->GetTone() &&
+                       other->GetTone() != note->GetTone() && !around(other);
             });
             if (rubs) crossing.push_back(note);
         }
@@ -3030,15 +3044,27 @@ void AutoLayout::SetChordTieSides() {
         chords[{start->GetStave().get(), start->GetTrack().get(), start->GetTick()}].emplace_back(start->GetTone(), tie);
     }
     // A chord's ties bow away from its middle: the upper half over the heads, the lower half
-    // under them, a middle one over (away from the stem). Bowed one way, the lower ties ran
-    // between the heads. With the stem up, a tie over the heads would start on the chord's own
-    // stem and the flag beside it: those chords keep their ties on one side.
+    // under them, a middle one away from the stem. Bowed one way, the inner ties ran between
+    // the heads. Over the heads of an upward stem, a tie starts past the stem; where a flag
+    // hangs there, it would start past the flag's tip, which leaves no room before the next
+    // chord: a flagged chord with its stem up keeps its ties under the heads.
     for (auto& [place, ties] : chords) {
         if (ties.size() < 2) continue;
         std::ranges::sort(ties, {}, [](const auto& tie) { return tie.first; });
         const auto* middle = dynamic_cast<const Note*>(ties[ties.size() / 2].second->GetFromNote().get());
-        if (!middle || middle->IsStemUp()) continue;
-        for (std::size_t i = 0; i < ties.size(); ++i) ties[i].second->SetFlip(2 * i + 1 >= ties.size() ? 1 : 0);
+        if (!middle) continue;
+        const auto* beam = dynamic_cast<const Beam*>(middle->GetBeam().get());
+        const bool flagged = !middle->GetBeam() || (beam && beam->IsOneChord());
+        if (middle->IsStemUp() && flagged && !middle->IsTailHidden()) {
+            const int value = middle->GetNoteValue(middle->GetDuration(), middle->AllowDoubleDots()).value;
+            if (value >= 0 && value <= kQuaverValue) continue;
+        }
+        const std::size_t count = ties.size();
+        const bool middleOver = !middle->IsStemUp();
+        for (std::size_t i = 0; i < count; ++i) {
+            const bool over = 2 * i + 1 == count ? middleOver : 2 * i + 1 > count;
+            ties[i].second->SetFlip(over ? 1 : 0);
+        }
     }
 }
 

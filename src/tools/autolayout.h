@@ -312,13 +312,15 @@ private:
     // value at its first note's place, each note heard as played (autolayoutrolls.cpp).
     bool WriteRolledChords();
     // A key struck twice at once in one voice and let go together is one note, as loud as the
-    // louder stroke and heard as long as the longer (autolayoutunisons.cpp).
+    // louder stroke and heard as long as the longer (autolayoutunisons.cpp). Before the voices
+    // are found (`beforeVoices`), two lines that meet on the key for a stroke keep theirs: the
+    // voices step may give each line its own; after it, those left in one voice are merged.
     struct Unison {
         Note* kept;
         Note* gone;
     };
-    [[nodiscard]] std::vector<Unison> FindUnisonStrokes(Walk notes) const;
-    bool MergeUnisonStrokes();
+    [[nodiscard]] std::vector<Unison> FindUnisonStrokes(Walk notes, bool beforeVoices) const;
+    bool MergeUnisonStrokes(bool beforeVoices);
     // A drum stroke is written as one value up to the next stroke of its walk, or to the end of
     // its beat, never tied, and heard as played (autolayoutdrums.cpp).
     struct Stroke {

@@ -2,11 +2,14 @@
 // stave in unison, as a notation program exports them on one track) is one head to its reader.
 // The two strokes become one note, struck where the earlier was, as loud as the louder and heard
 // as long as the longer. A key struck twice and let go clearly apart is two lines, which the
-// voices step writes; a key struck again a little later is a repeated note, left as it is.
+// voices step writes; a key struck again a little later is a repeated note, left as it is. Two
+// lines apart that meet on one key for a stroke are left to the voices step, which gives each
+// its own head (one head with a stem each way); the strokes it leaves in one voice merge then.
 
 #include <algorithm>
 #include <iterator>
 #include <optional>
+#include <set>
 #include <span>
 #include <unordered_set>
 #include <vector>
@@ -48,7 +51,7 @@ AutoLayout::Walks WalksWithout(const AutoLayout::Walks& walks, const std::unorde
 
 }  // namespace
 
-std::vector<AutoLayout::Unison> AutoLayout::FindUnisonStrokes(Walk notes) const {
+std::vector<AutoLayout::Unison> AutoLayout::FindUnisonStrokes(Walk notes, bool beforeVoices) const {
     std::vector<Unison> unisons;
     // Struck together as a chord's notes are: within a 192nd of a crotchet. Let go together:
     // within a 64th, so that a held unison (a minim beside a crotchet) stays two lines.
@@ -77,6 +80,39 @@ std::vector<AutoLayout::Unison> AutoLayout::FindUnisonStrokes(Walk notes) const 
         if (lone[k] < 0) lone[k] = IsLoneStroke(*notes[k]) ? 1 : 0;
         return lone[k] != 0;
     };
+    // How many keys the onset struck nearest before the tick of note `at` strikes, or the one
+    // nearest after it, and where that onset lies.
+    const auto keysBefore = [&](std::size_t at) {
+        std::set<int> keys;
+        std::optional<int> onset;
+        for (std::size_t k = at; k-- > 0;) {
+            if (starts[k] >= starts[at] - together) continue;
+            if (onset && starts[k] < *onset - together) break;
+            if (!onset) onset = starts[k];
+            keys.insert(pitchOf(k));
+        }
+        return keys.size();
+    };
+    const auto keysAfter = [&](std::size_t at) {
+        std::set<int> keys;
+        std::optional<int> onset;
+        for (std::size_t k = at + 1; k < count; ++k) {
+            if (starts[k] <= starts[at] + together) continue;
+            if (onset && starts[k] > *onset + together) break;
+            if (!onset) onset = starts[k];
+            keys.insert(pitchOf(k));
+        }
+        return std::pair{keys.size(), onset};
+    };
+    // Two lines apart that meet on one key for a stroke and part again (a hymn's tenor and bass
+    // on one note) are two voices meeting, each in its rhythm: the strokes stay two notes,
+    // which the voices step gives a voice each. Two players in unison for a passage are one.
+    const auto linesMeet = [&](std::size_t i, std::size_t j) {
+        if (keysBefore(i) < 2) return false;
+        const auto [after, onset] = keysAfter(i);
+        const int end = std::min(HeardEndOf(*notes[i]), HeardEndOf(*notes[j]));
+        return after >= 2 && onset && *onset >= end - endsTogether;
+    };
     std::vector<bool> gone(count, false);
     for (std::size_t i = 0; i < count; ++i) {
         if (gone[i]) continue;
@@ -89,6 +125,7 @@ std::vector<AutoLayout::Unison> AutoLayout::FindUnisonStrokes(Walk notes) const 
             if (!isLone(i)) break;
             if (!isLone(j)) continue;
             if (std::abs(HeardEndOf(*notes[j]) - HeardEndOf(kept)) > endsTogether) continue;
+            if (beforeVoices && linesMeet(i, j)) continue;
             gone[j] = true;
             unisons.push_back({&kept, notes[j]});
         }
@@ -96,13 +133,13 @@ std::vector<AutoLayout::Unison> AutoLayout::FindUnisonStrokes(Walk notes) const 
     return unisons;
 }
 
-bool AutoLayout::MergeUnisonStrokes() {
+bool AutoLayout::MergeUnisonStrokes(bool beforeVoices) {
     const auto song = LockSong(zt::ThisLine());
     if (!song) return false;
     // Decided walk by walk first: the notes that leave the song are notes of the walks.
     std::vector<Unison> unisons;
-    ForEachEditableWalk(*song, [this, &unisons](Walk notes) {
-        const auto found = FindUnisonStrokes(notes);
+    ForEachEditableWalk(*song, [this, &unisons, beforeVoices](Walk notes) {
+        const auto found = FindUnisonStrokes(notes, beforeVoices);
         unisons.insert(unisons.end(), found.begin(), found.end());
     });
     if (unisons.empty()) return false;

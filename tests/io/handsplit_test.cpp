@@ -154,6 +154,29 @@ TEST(HandSplitTest, EachHandKeepsItsLineAndItsChords) {
         c.lower = {36, 31};
         cases.push_back(c);
     }
+    {
+        // A siciliano's left hand: a bass held for the bar under quavers that climb to C4 and
+        // fall, the right hand's chords of two notes above. The second bar's bass lies an
+        // octave and more under the quavers' line, which goes on there, on the bass stave.
+        Case c{"a left hand's quavers going on over a low held bass", {}, {}};
+        const int dottedCrotchet = 3 * kQuaver;
+        const struct {
+            int bass;
+            std::initializer_list<int> quavers;
+            std::initializer_list<int> right[2];
+        } bars[] = {{36, {55, 60, 63, 60, 55}, {{72, 75}, {70, 74}}}, {38, {57, 60, 54, 60, 57}, {{69, 74}, {66, 72}}}};
+        int start = 0;
+        for (const auto& bar : bars) {
+            AddChord(c.notes, start, 2 * dottedCrotchet, {bar.bass});
+            AddLine(c.notes, start + kQuaver, kQuaver, bar.quavers);
+            AddChord(c.notes, start, dottedCrotchet, bar.right[0]);
+            AddChord(c.notes, start + dottedCrotchet, dottedCrotchet, bar.right[1]);
+            c.lower.push_back(bar.bass);
+            c.lower.insert(c.lower.end(), bar.quavers);
+            start += 2 * dottedCrotchet;
+        }
+        cases.push_back(c);
+    }
     for (const auto& c : cases) {
         auto expected = c.lower;
         auto got = LowerPitches(c.notes);

@@ -384,18 +384,37 @@ TEST(AutoLayoutFile, SyncopationsAndDottedBeatsAreWrittenAsTypeset) {
     }
 }
 
-// The cakewalk's chord tied over the beat: the upper note's tie bows over the heads, the lower
-// one's under them, not squeezed between the chords.
+// A chord's ties bow away from its middle: the upper notes' over the heads, the lower notes'
+// under them, a middle one away from the stem; a single note's away from its stem. A flag
+// hanging right of an upward stem leaves no room for a tie over the heads. In the
+// cakewalk, a chord tied over the beat; in the other piece, chords held over bar lines.
 TEST(AutoLayoutFile, AChordsTiesBowAwayFromItsMiddle) {
-    ImportedFile piece("cakewalk.mid");
-    piece.LayOut();
-    std::map<int, int> flips;
-    for (const auto& [key, entry] : *piece.Song()->GetExtrasList()) {
-        const auto* tie = dynamic_cast<const Tie*>(entry.get());
-        const auto* from = tie ? dynamic_cast<const Note*>(tie->GetFromNote().get()) : nullptr;
-        if (from && from->GetTick() == 1620) flips[from->GetTone()] = tie->GetFlip();
+    using Flips = std::map<int, std::map<int, int>>;  // by tick, each tied note's tone: its side
+    const struct {
+        const char* name;
+        Flips flips;
+    } cases[] = {
+        {"cakewalk.mid", {{1620, {{43, 0}, {45, 1}}}}},
+        {"chord-ties.mid",
+         {{480, {{37, 0}, {39, 1}}},                      // stem up, two notes
+          {1440, {{35, 0}, {37, 0}, {39, 1}}},            // stem up, three: the middle under
+          {2400, {{42, 0}, {44, 1}, {46, 1}}},            // stem down, three: the middle over
+          {3360, {{40, 0}, {42, 0}, {44, 1}, {46, 1}}},   // stem down, four
+          {4320, {{37, 0}}},                              // a single note, stem up
+          {5280, {{47, 1}}},                              // a single note, stem down
+          {7560, {{37, 0}, {39, 0}}}}},                   // stem up with a flag: no room over
+    };
+    for (const auto& c : cases) {
+        ImportedFile piece(c.name);
+        piece.LayOut();
+        Flips flips;
+        for (const auto& [key, entry] : *piece.Song()->GetExtrasList()) {
+            const auto* tie = dynamic_cast<const Tie*>(entry.get());
+            const auto* from = tie ? dynamic_cast<const Note*>(tie->GetFromNote().get()) : nullptr;
+            if (from && c.flips.contains(from->GetTick())) flips[from->GetTick()][from->GetTone()] = tie->GetFlip();
+        }
+        EXPECT_EQ(flips, c.flips) << c.name;
     }
-    EXPECT_EQ(flips, (std::map<int, int>{{43, 0}, {45, 1}}));
 }
 
 // A dance in 7/8 beamed as it is counted, 2+2+3, typeset and played: each quaver would

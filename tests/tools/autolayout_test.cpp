@@ -931,6 +931,60 @@ struct VoiceCase {
 };
 
 const VoiceCase kVoiceCases[] = {
+    // A chorale's tenor and bass, which meet on one key in the third bar and again in the
+    // fourth, struck once each time: the two lines go on as two voices through those bars, the
+    // upper writing the note and the lower resting under it, not as one voice of chords.
+    {"TwoLinesMeetingOnAKeyStruckOnceGoOnAsTwoVoices",
+     {{.tick = 0, .tone = 27, .duration = 240},
+      {.tick = 0, .tone = 34, .duration = 240},
+      {.tick = 240, .tone = 29, .duration = 120},
+      {.tick = 240, .tone = 34, .duration = 240},
+      {.tick = 360, .tone = 30, .duration = 120},
+      {.tick = 480, .tone = 31, .duration = 240},
+      {.tick = 480, .tone = 35, .duration = 240},
+      {.tick = 720, .tone = 27, .duration = 240},
+      {.tick = 720, .tone = 36, .duration = 240},
+      {.tick = 960, .tone = 33, .duration = 240},
+      {.tick = 960, .tone = 35, .duration = 240},
+      {.tick = 1200, .tone = 32, .duration = 240},
+      {.tick = 1200, .tone = 34, .duration = 240},
+      {.tick = 1440, .tone = 30, .duration = 240},
+      {.tick = 1440, .tone = 34, .duration = 240},
+      {.tick = 1680, .tone = 31, .duration = 240},
+      {.tick = 1680, .tone = 33, .duration = 240},
+      {.tick = 1920, .tone = 34, .duration = 240},
+      {.tick = 2160, .tone = 30, .duration = 240},
+      {.tick = 2160, .tone = 32, .duration = 240},
+      {.tick = 2400, .tone = 31, .duration = 240},
+      {.tick = 2400, .tone = 36, .duration = 240},
+      {.tick = 2640, .tone = 24, .duration = 240},
+      {.tick = 2640, .tone = 35, .duration = 240},
+      {.tick = 2880, .tone = 27, .duration = 480},
+      {.tick = 2880, .tone = 34, .duration = 480},
+      {.tick = 3360, .tone = 34, .duration = 240},
+      {.tick = 3600, .tone = 32, .duration = 240},
+      {.tick = 3600, .tone = 34, .duration = 240}},
+     "Piano: n0:34/240u n240:34/240u n480:35/240u n720:36/240u n960:35/240u n1200:34/240u n1440:34/240u "
+     "n1680:33/240u n1920:34/240u n2160:32/240u n2400:36/240u n2640:35/240u n2880:34/480u n3360:34/240u n3600:34/240u | "
+     "Piano 0: n0:27/240d n240:29/120d= n360:30/120d= n480:31/240d n720:27/240d n960:33/240d n1200:32/240d n1440:30/240d "
+     "n1680:31/240d r1920:116 n2160:30/240d n2400:31/240d n2640:24/240d n2880:27/480d r3360:116 n3600:32/240d"},
+    // A tenor and a bass, apart on either side, meet on F3 for a crotchet, struck twice: each
+    // line keeps its note there, one head with a stem each way, and its rhythm.
+    {"TwoLinesMeetingOnAKeyKeepANoteEach",
+     {{.tick = 0, .tone = 33, .duration = 480},
+      {.tick = 0, .tone = 28, .duration = 240},
+      {.tick = 240, .tone = 30, .duration = 240},
+      {.tick = 480, .tone = 32, .duration = 240},
+      {.tick = 480, .tone = 29, .duration = 240},
+      {.tick = 720, .tone = 31, .duration = 240},
+      {.tick = 720, .tone = 31, .duration = 240},
+      {.tick = 960, .tone = 33, .duration = 240},
+      {.tick = 960, .tone = 29, .duration = 240},
+      {.tick = 1200, .tone = 32, .duration = 480},
+      {.tick = 1200, .tone = 28, .duration = 240},
+      {.tick = 1440, .tone = 27, .duration = 240}},
+     "Piano: n0:33/480u n480:32/240u n720:31/240u n960:33/240u n1200:32/480u r1680:116 | "
+     "Piano 0: n0:28/240d n240:30/240d n480:29/240d n720:31/240d n960:29/240d n1200:28/240d n1440:27/240d r1680:116"},
     {"ABassMinimUnderQuaversIsAVoiceBelowKeptWhole",
      {{.tick = 0, .tone = 28, .duration = 480},
       {.tick = 0, .tone = 35, .duration = 120},
