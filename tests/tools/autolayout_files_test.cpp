@@ -150,7 +150,8 @@ TEST(AutoLayoutFile, MusicOnTheGridComesThroughUnchanged) {
 
 // What a person plays comes out as the typesetter wrote it: off the grid, and (the held inner
 // voice) with each note let go at 85 % of its length, a held note before the melody over it, and
-// the last chords' notes struck and let go a few ticks apart.
+// the last chords' notes struck and let go a few ticks apart; dotted minims let go at three
+// quarters, beside a minim and a crotchet before real rests.
 TEST(AutoLayoutFile, PlayedMusicIsWrittenAsItWasTypeset) {
     for (const auto& [typeset, played] : {std::pair{"minuet.mid", "minuet-played.mid"},
                                           std::pair{"triplets.mid", "triplets-played.mid"},
@@ -158,7 +159,8 @@ TEST(AutoLayoutFile, PlayedMusicIsWrittenAsItWasTypeset) {
                                           std::pair{"crotchet-triplets.mid", "crotchet-triplets-played.mid"},
                                           std::pair{"minim-triplets.mid", "minim-triplets-played.mid"},
                                           std::pair{"minim-triplet-rests.mid", "minim-triplet-rests-played.mid"},
-                                          std::pair{"held-inner-voice.mid", "held-inner-voice-played.mid"}}) {
+                                          std::pair{"held-inner-voice.mid", "held-inner-voice-played.mid"},
+                                          std::pair{"dotted-minims.mid", "dotted-minims-played.mid"}}) {
         ImportedFile exact(typeset);
         exact.LayOut();
         ImportedFile person(played);

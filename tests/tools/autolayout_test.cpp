@@ -1520,6 +1520,12 @@ constexpr PlayedShortCase kPlayedShortCases[] = {
     {"played minim at three quarters", 0, 360, 356, 480, true, 480, {120, 240}, true},
     {"played minim at two thirds", 0, 360, 320, 480, true, 0, {120, 240}, true},
     {"played dotted minim held to its end before a crotchet rest", 0, 720, 720, 960, true, 0, {}, true},
+    // Let go at three quarters of a dotted minim (a waltz's minim tied to a quaver as
+    // quantised), it is that value; held only a little past the minim, it is a minim and a rest.
+    {"played dotted minim at three quarters", 0, 600, 536, 720, true, 720, {}, true},
+    {"played dotted minim at three quarters, no dots written", 0, 600, 536, 720, false, 0, {}, true},
+    {"played minim held a little past its value before a crotchet rest", 0, 480, 500, 720, true, 0, {}, true},
+    {"dotted minim at three quarters, not played", 0, 600, 536, 720, true, 0, {}},
 };
 
 class NotesPlayedShort : public ::testing::TestWithParam<PlayedShortCase> {};
