@@ -73,6 +73,18 @@ RestChoice RestForSize(int size, int c) {
     return {0, 0};
 }
 
+// The dotted rest that writes a gap of that many ticks, a dotted value: a silent dotted beat of
+// compound time (a dotted crotchet of 6/8), or the half of a bar of 12/8 (a dotted minim).
+RestChoice DottedRestForSize(int size, int c) {
+    const RestChoice plain = RestForSize(2 * size / 3, c);
+    switch (plain.glyph) {
+    case 0: return plain;
+    case kSemibreveRestGlyph: return {113, plain.displayPitch};
+    case 114: return {126, plain.displayPitch};
+    default: return {plain.glyph + 5, plain.displayPitch};
+    }
+}
+
 // The nearest multiple of the grid, halves rounding up.
 int ToGrid(int value, int grid) {
     const int shifted = value + grid / 2;
@@ -2433,18 +2445,27 @@ void AutoLayout::FillGapWithRests(int start, int end, const std::shared_ptr<Trac
         const int barLength = meter.GetBarLengthAt(pos);
         const int offset = pos - meter.BarToTime(bar);
         // A rest never crosses the bar line: it fits in what is left of the bar. In compound time
-        // it stands within a dotted beat, from that beat's start: a crotchet and a quaver rest
-        // for a silent beat of 6/8, two quaver rests for its last two quavers.
+        // it stands within a dotted beat, from that beat's start: a dotted crotchet rest for a
+        // silent beat of 6/8, a crotchet rest for its first two quavers, two quaver rests for
+        // its last two; a dotted minim rest for a silent half of 12/8.
         const int beat = meter.GetBeatLengthAt(pos);
         const bool compound = IsCompound(barLength, beat, m_crotchet);
         const int room = compound ? 3 * beat - offset % (3 * beat) : barLength - offset;
         const int place = compound ? offset % (3 * beat) : offset;
         int size = 4 * m_crotchet;
         while (size > unit && (place % size != 0 || size > room || size > remaining)) size /= 2;
+        bool dotted = false;
+        if (compound && place == 0 && remaining >= 3 * beat) {
+            dotted = true;
+            const bool half = barLength == 12 * beat && offset % (6 * beat) == 0 && remaining >= 6 * beat;
+            size = half ? 6 * beat : 3 * beat;
+        }
         // A bar with nothing in it is one whole-bar rest, whatever its length.
         const bool wholeBar = offset == 0 && remaining >= barLength && barLength > 0;
         if (wholeBar) size = barLength;
-        const RestChoice rest = wholeBar ? RestForSize(4 * m_crotchet, m_crotchet) : RestForSize(size, m_crotchet);
+        const RestChoice rest = wholeBar ? RestForSize(4 * m_crotchet, m_crotchet)
+                                : dotted ? DottedRestForSize(size, m_crotchet)
+                                         : RestForSize(size, m_crotchet);
         if (rest.glyph != 0 && m_restCreator) m_restCreator(track, stave, pos, rest.displayPitch, rest.glyph);
         pos += size;
         remaining -= size;

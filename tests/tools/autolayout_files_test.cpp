@@ -336,7 +336,7 @@ TEST(AutoLayoutFile, SwungNotesPlayedShortAreWrittenAtTheirValues) {
 
 // A cakewalk's syncopations in 2/4 and a siciliano in 6/8, typeset and played: each note that
 // runs over a beat from off it is tied at the beat, as typeset, played short or not; a silent
-// dotted beat is a crotchet and a quaver rest; the hemiola's crotchets stay crotchets.
+// dotted beat is a dotted crotchet rest; the hemiola's crotchets stay crotchets.
 TEST(AutoLayoutFile, SyncopationsAndDottedBeatsAreWrittenAsTypeset) {
     for (const char* name : {"cakewalk.mid", "cakewalk-played.mid"}) {
         ImportedFile piece(name);
@@ -356,7 +356,7 @@ TEST(AutoLayoutFile, SyncopationsAndDottedBeatsAreWrittenAsTypeset) {
         ImportedFile piece(name);
         piece.LayOut();
         EXPECT_EQ(piece.Written("rh:", 0, 3600),
-                  "n0:40/360~ n360:40/120 n480:41/120 n600:42/120 n720:41/360 r1080:116 r1320:117 n1440:41/240 "
+                  "n0:40/360~ n360:40/120 n480:41/120 n600:42/120 n720:41/360 r1080:121 n1440:41/240 "
                   "n1680:42/240 n1920:43/240 n2160:42/360 n2520:41/240 n2760:40/120 n2880:39/360~ n3240:39/120 "
                   "r3360:117 r3480:117 ")
             << name;

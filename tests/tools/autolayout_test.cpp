@@ -2329,24 +2329,42 @@ const FilledBars kFilledBars[] = {
      4,
      {{.tick = 0, .duration = 720}, {.tick = 1440, .duration = 720}},
      "n0:35/720u r720:115 n1440:35/720u"},
-    // A silent dotted beat is a crotchet and a quaver rest, from the beat.
+    // A silent dotted beat is one dotted crotchet rest (glyph 121).
     {"AnEmptyBarOfSixEightAfterAHalfBar",
      6,
      8,
      {{.tick = 0, .duration = 360}, {.tick = 1440, .duration = 360}},
-     "n0:35/360u r360:116 r600:117 r720:115 n1440:35/360u r1800:116 r2040:117"},
+     "n0:35/360u r360:121 r720:115 n1440:35/360u r1800:121"},
+    // The first two quavers of a dotted beat are a crotchet rest.
+    {"TheFirstTwoQuaversOfABeatOfSixEight",
+     6,
+     8,
+     {{.tick = 0, .duration = 360}, {.tick = 600, .tone = 36, .duration = 120}},
+     "n0:35/360u r360:116 n600:36/120u"},
     // The last two quavers of a dotted beat are two quaver rests, not a crotchet rest.
     {"TheLastTwoQuaversOfABeatOfSixEight",
      6,
      8,
      {{.tick = 0, .duration = 360}, {.tick = 360, .tone = 36, .duration = 120}},
      "n0:35/360u n360:36/120u r480:117 r600:117"},
-    // Two silent beats of 12/8 are rested beat by beat; no rest spans a dotted beat.
+    // The silent second half of 12/8 is a dotted minim rest (glyph 126); its middle beats are
+    // rested beat by beat, no rest across the half bar.
     {"TwoSilentBeatsOfTwelveEight",
      12,
      8,
      {{.tick = 0, .duration = 720}},
-     "n0:35/720u r720:116 r960:117 r1080:116 r1320:117"},
+     "n0:35/720u r720:126"},
+    {"TheMiddleBeatsOfTwelveEight",
+     12,
+     8,
+     {{.tick = 0, .duration = 360}, {.tick = 1080, .tone = 36, .duration = 360}},
+     "n0:35/360u r360:121 r720:121 n1080:36/360u"},
+    // Simple time keeps its plain rests: a crotchet and a quaver rest from the beat of 3/4.
+    {"ADottedCrotchetOfSilenceInThreeFour",
+     3,
+     4,
+     {{.tick = 0, .duration = 240}, {.tick = 600, .tone = 36, .duration = 120}},
+     "n0:35/240u r240:116 r480:117 n600:36/120u"},
     {"TwoEmptyBarsOfFourFour",
      4,
      4,
