@@ -1338,8 +1338,10 @@ std::size_t AutoLayout::WriteTripletOverBeats(std::span<const BeatNotes> beats, 
     std::size_t count = 0;
     while (count < beats.size() && beats[count].start < end) ++count;
     // Two beats hold notes: the triplet's places stand in different beats but for the first two
-    // of three crotchets, and those two alone are a quicker triplet's.
-    if (count < 2) return 0;
+    // of three crotchets. Those two alone are a quicker triplet's unless each sounds for half a
+    // beat at least, as no quicker triplet's note with a rest after it does: then the third
+    // place is a rest, or the second note is held through it.
+    if (count < 2 && crotchets != 2) return 0;
     // Nothing played before the beats may still sound in them.
     const int unit = crotchets * c / 3;
     const int value = crotchets * c / 2;

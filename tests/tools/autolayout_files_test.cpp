@@ -160,7 +160,8 @@ TEST(AutoLayoutFile, PlayedMusicIsWrittenAsItWasTypeset) {
                                           std::pair{"minim-triplets.mid", "minim-triplets-played.mid"},
                                           std::pair{"minim-triplet-rests.mid", "minim-triplet-rests-played.mid"},
                                           std::pair{"held-inner-voice.mid", "held-inner-voice-played.mid"},
-                                          std::pair{"dotted-minims.mid", "dotted-minims-played.mid"}}) {
+                                          std::pair{"dotted-minims.mid", "dotted-minims-played.mid"},
+                                          std::pair{"crotchet-triplet-rests.mid", "crotchet-triplet-rests-played.mid"}}) {
         ImportedFile exact(typeset);
         exact.LayOut();
         ImportedFile person(played);
@@ -239,6 +240,20 @@ TEST(AutoLayoutFile, CrotchetTripletsOverTwoBeatsAreWrittenAsTuplets) {
         {"up: up:", "0:40/720 720:39/480 1200:38/240 1440:37/720 2160:38/480 2640:37/480 3120:36/960 4080:35/480 "
                     "4560:37/240 4720:36/240 4880:35/240 5040:35/960 "}};
     EXPECT_EQ(piece.Voices(), voices);
+}
+
+// Typeset with three crotchets in the time of two that end with a rest, from the first, second
+// and third beats of 4/4, beside ones that hold a rest first or in the middle: each is one tuplet
+// over two beats, its rest inside, not a quicker triplet's quaver and short rests after it.
+TEST(AutoLayoutFile, CrotchetTripletsEndingWithARestAreWrittenAsTuplets) {
+    ImportedFile piece("crotchet-triplet-rests.mid");
+    piece.LayOut();
+    // Bar by bar C D r | E D r | F E r | E r C | r D E, each from its first place to its last;
+    // a triplet's crotchet rest is glyph 116.
+    EXPECT_EQ(piece.Tuplets(), "0-320/3 1200-1520/3 2400-2720/3 3120-3440/3 4320-4640/3 ");
+    EXPECT_EQ(piece.Written("up:", 0, 2880),
+              "n0:42/240 n160:43/240 r320:116 n480:44/480 n960:42/240 n1200:44/240 n1360:43/240 r1520:116 "
+              "n1680:39/240 n1920:44/480 n2400:45/240 n2560:44/240 r2720:116 ");
 }
 
 // Typeset with three minims in the time of two over 4/4 bars: whole in either hand, and opening

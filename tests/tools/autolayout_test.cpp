@@ -2526,6 +2526,15 @@ const TripletWithRests kTripletsWithRests[] = {
     {"CrotchetTripletAfterSilence", 2, 4,
      {{.tick = 158, .tone = 35, .duration = 150}, {.tick = 322, .tone = 36, .duration = 150}},
      "r0:116 n160:35/240u n320:36/240u", "r0-n320/3 "},
+    // Ending with a rest: both notes in the first beat, each held through most of its place.
+    {"CrotchetTripletEndingWithARest", 2, 4,
+     {{.tick = 2, .tone = 35, .duration = 140}, {.tick = 158, .tone = 36, .duration = 135}},
+     "n0:35/240u n160:36/240u r320:116", "n0-r320/3 "},
+    // The second note held on through the third place: two notes of the triplet, the second a
+    // minim, not a quicker triplet's quaver held over the beat.
+    {"CrotchetTripletWithItsSecondNoteHeld", 2, 4,
+     {{.tick = 0, .tone = 35, .duration = 150}, {.tick = 160, .tone = 36, .duration = 300}},
+     "n0:35/240u n160:36/480u", "n0-n160/3 "},
     {"WholeCrotchetTriplet", 2, 4,
      {{.tick = 2, .tone = 35, .duration = 150},
       {.tick = 161, .tone = 36, .duration = 150},
