@@ -380,6 +380,9 @@ int AutoLayout::Run() {
     }
     if (options.AutoSplit) {
         Announce("Splitting overlapping notes...");
+        // A piece the quantising carried past the sound into the next note's place is dropped
+        // before it is read as part of a chord with that note, which would be cut at its end.
+        if (options.VisualQuantise && DropSilentTails()) GatherWorkingSet(false);
         // Drum strokes first: cut at the next stroke, they leave no overlap to split or voice.
         if (WriteDrumStrokes()) GatherWorkingSet(false);
         if (WriteRolledChords()) GatherWorkingSet(false);

@@ -304,11 +304,11 @@ TEST(AutoLayoutFile, SwungAnticipationsAreNoMinimTriplets) {
         piece.LayOut();
         EXPECT_EQ(piece.Tuplets(), "") << name;
     }
-    // Bar 3's minim tied to a quaver, swung: tied at the beat its first piece crossed, the
-    // pieces from the second beat on are one dotted crotchet.
+    // Bar 3's minim tied to a quaver, swung, is written as typeset: the piece the grid carried
+    // bar 2's anticipation on into the bar sounds nothing, and cuts no semiquaver off the minim.
     ImportedFile swung("swung-anticipations-swung.mid");
     swung.LayOut();
-    EXPECT_EQ(swung.Written("up:", 1920, 2520), "n1920:42/60~ n1980:42/180~ n2160:42/360 ");
+    EXPECT_EQ(swung.Written("up:", 1920, 2520), "n1920:42/480~ n2400:42/120 ");
 }
 
 // The first nine bars of a swung brass piece (James Thistlewood's "Brassed Up", CC BY-SA 4.0)
