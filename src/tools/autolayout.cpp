@@ -2391,9 +2391,12 @@ void AutoLayout::GenerateRests() {
         for (const Note* note : part) {
             if (note->GetTick() >= windowEnd) break;
             tupletEnd = std::max(tupletEnd, TupletEndTick(*note));
-            // A tuplet's notes take the time its offsets fit them to, not their written lengths.
+            // A tuplet's notes take the time its offsets fit them to, not their written lengths,
+            // and none beyond the tuplet's end, however long its last note is held.
             const bool inTuplet = note->GetTick() <= tupletEnd;
-            const int end = note->GetTick() + note->GetDuration() + (inTuplet ? note->GetDurationOffset() : 0);
+            int end = note->GetTick() + note->GetDuration() + (inTuplet ? note->GetDurationOffset() : 0);
+            if (const int spanEnd = inTuplet ? EndOfTupletHolding(*note) : -1; spanEnd >= 0)
+                end = std::min(end, spanEnd);
             if (end <= covered) continue;
             if (note->GetTick() > covered) FillVoiceGapAroundTuplets(covered, note->GetTick(), first);
             covered = end;

@@ -2535,6 +2535,13 @@ const TripletWithRests kTripletsWithRests[] = {
     {"CrotchetTripletWithItsSecondNoteHeld", 2, 4,
      {{.tick = 0, .tone = 35, .duration = 150}, {.tick = 160, .tone = 36, .duration = 300}},
      "n0:35/240u n160:36/480u", "n0-n160/3 "},
+    // The last note held on past the triplet: the rests of the beat after it start where the
+    // tuplet ends, not where the sound does.
+    {"LastNoteHeldPastTheTriplet", 2, 4,
+     {{.tick = 0, .tone = 35, .duration = 70},
+      {.tick = 81, .tone = 36, .duration = 70},
+      {.tick = 160, .tone = 37, .duration = 140}},
+     "n0:35/120u= n80:36/120u= n160:37/120u= r240:116", "n0-n160/3 "},
     {"WholeCrotchetTriplet", 2, 4,
      {{.tick = 2, .tone = 35, .duration = 150},
       {.tick = 161, .tone = 36, .duration = 150},
