@@ -73,6 +73,18 @@ RestChoice RestForSize(int size, int c) {
     return {0, 0};
 }
 
+// The dotted rest that writes a gap of that many ticks, a dotted value: a silent dotted beat of
+// compound time (a dotted crotchet of 6/8), or the half of a bar of 12/8 (a dotted minim).
+RestChoice DottedRestForSize(int size, int c) {
+    const RestChoice plain = RestForSize(2 * size / 3, c);
+    switch (plain.glyph) {
+    case 0: return plain;
+    case kSemibreveRestGlyph: return {113, plain.displayPitch};
+    case 114: return {126, plain.displayPitch};
+    default: return {plain.glyph + 5, plain.displayPitch};
+    }
+}
+
 // The nearest multiple of the grid, halves rounding up.
 int ToGrid(int value, int grid) {
     const int shifted = value + grid / 2;
@@ -393,6 +405,9 @@ int AutoLayout::Run() {
     }
     if (options.AutoSplit) {
         Announce("Splitting overlapping notes...");
+        // A piece the quantising carried past the sound into the next note's place is dropped
+        // before it is read as part of a chord with that note, which would be cut at its end.
+        if (options.VisualQuantise && DropSilentTails()) GatherWorkingSet(false);
         // Drum strokes first: cut at the next stroke, they leave no overlap to split or voice.
         if (WriteDrumStrokes()) GatherWorkingSet(false);
         if (WriteRolledChords()) GatherWorkingSet(false);
@@ -1352,8 +1367,10 @@ std::size_t AutoLayout::WriteTripletOverBeats(std::span<const BeatNotes> beats, 
     std::size_t count = 0;
     while (count < beats.size() && beats[count].start < end) ++count;
     // Two beats hold notes: the triplet's places stand in different beats but for the first two
-    // of three crotchets, and those two alone are a quicker triplet's.
-    if (count < 2) return 0;
+    // of three crotchets. Those two alone are a quicker triplet's unless each sounds for half a
+    // beat at least, as no quicker triplet's note with a rest after it does: then the third
+    // place is a rest, or the second note is held through it.
+    if (count < 2 && crotchets != 2) return 0;
     // Nothing played before the beats may still sound in them.
     const int unit = crotchets * c / 3;
     const int value = crotchets * c / 2;
@@ -2413,9 +2430,12 @@ void AutoLayout::GenerateRests() {
         for (const Note* note : part) {
             if (note->GetTick() >= windowEnd) break;
             tupletEnd = std::max(tupletEnd, TupletEndTick(*note));
-            // A tuplet's notes take the time its offsets fit them to, not their written lengths.
+            // A tuplet's notes take the time its offsets fit them to, not their written lengths,
+            // and none beyond the tuplet's end, however long its last note is held.
             const bool inTuplet = note->GetTick() <= tupletEnd;
-            const int end = note->GetTick() + note->GetDuration() + (inTuplet ? note->GetDurationOffset() : 0);
+            int end = note->GetTick() + note->GetDuration() + (inTuplet ? note->GetDurationOffset() : 0);
+            if (const int spanEnd = inTuplet ? EndOfTupletHolding(*note) : -1; spanEnd >= 0)
+                end = std::min(end, spanEnd);
             if (end <= covered) continue;
             if (note->GetTick() > covered) FillVoiceGapAroundTuplets(covered, note->GetTick(), first);
             covered = end;
@@ -2472,18 +2492,27 @@ void AutoLayout::FillGapWithRests(int start, int end, const std::shared_ptr<Trac
         const int barLength = meter.GetBarLengthAt(pos);
         const int offset = pos - meter.BarToTime(bar);
         // A rest never crosses the bar line: it fits in what is left of the bar. In compound time
-        // it stands within a dotted beat, from that beat's start: a crotchet and a quaver rest
-        // for a silent beat of 6/8, two quaver rests for its last two quavers.
+        // it stands within a dotted beat, from that beat's start: a dotted crotchet rest for a
+        // silent beat of 6/8, a crotchet rest for its first two quavers, two quaver rests for
+        // its last two; a dotted minim rest for a silent half of 12/8.
         const int beat = meter.GetBeatLengthAt(pos);
         const bool compound = IsCompound(barLength, beat, m_crotchet);
         const int room = compound ? 3 * beat - offset % (3 * beat) : barLength - offset;
         const int place = compound ? offset % (3 * beat) : offset;
         int size = 4 * m_crotchet;
         while (size > unit && (place % size != 0 || size > room || size > remaining)) size /= 2;
+        bool dotted = false;
+        if (compound && place == 0 && remaining >= 3 * beat) {
+            dotted = true;
+            const bool half = barLength == 12 * beat && offset % (6 * beat) == 0 && remaining >= 6 * beat;
+            size = half ? 6 * beat : 3 * beat;
+        }
         // A bar with nothing in it is one whole-bar rest, whatever its length.
         const bool wholeBar = offset == 0 && remaining >= barLength && barLength > 0;
         if (wholeBar) size = barLength;
-        const RestChoice rest = wholeBar ? RestForSize(4 * m_crotchet, m_crotchet) : RestForSize(size, m_crotchet);
+        const RestChoice rest = wholeBar ? RestForSize(4 * m_crotchet, m_crotchet)
+                                : dotted ? DottedRestForSize(size, m_crotchet)
+                                         : RestForSize(size, m_crotchet);
         if (rest.glyph != 0 && m_restCreator) m_restCreator(track, stave, pos, rest.displayPitch, rest.glyph);
         pos += size;
         remaining -= size;

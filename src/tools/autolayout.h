@@ -228,6 +228,8 @@ private:
     [[nodiscard]] bool IsInTuplet(const MusicObjectImpl& object) const;
     // Fills the gap with rests but for the time the voice's tuplets take.
     void FillVoiceGapAroundTuplets(int start, int end, const Note& next);
+    // Where the run's tuplet that holds the object ends in time; -1 in none.
+    [[nodiscard]] int EndOfTupletHolding(const MusicObjectImpl& object) const;
     // The first note of a tuplet, which may open with rests.
     [[nodiscard]] const ITieable* FirstNoteOfTuplet(const ISong& song, const MusicObjectImpl& tuplet) const;
     void ConcatenateTiedNotes();

@@ -31,6 +31,16 @@ bool HasPlainValue(const Note& note) {
     return note.IsGraceNote() == 0 && note.GetTripletNote() == 0 && !note.GetTripletLeft() && !note.GetTripletRight();
 }
 
+// The longest one note value shorter than the length.
+int ValueBelow(int length, int crotchet, bool dotted) {
+    int below = 0;
+    for (int plain = crotchet / 16; plain > 0 && plain < length; plain *= 2) {
+        below = plain;
+        if (dotted && plain >= crotchet / 8 && 3 * plain / 2 < length) below = 3 * plain / 2;
+    }
+    return below;
+}
+
 }  // namespace
 
 int WrittenValueOfNotePlayedShort(int tiedBefore, int written, int heard, int room, int crotchet, bool dotted,
@@ -72,6 +82,13 @@ int WrittenValueOfNotePlayedShort(int tiedBefore, int written, int heard, int ro
     // staccato reading and the legato one) are read as their values, as a pianist reads them,
     // up to a quaver's silence: a longer one (a dotted minim's crotchet rest) is counted.
     if (played && 7 * silence <= 2 * whole && 8 * silence <= 5 * crotchet) return value;
+    // A longer played note let go at 70 % or more, held clearly past the value below (a dotted
+    // minim let go at three quarters, a minim tied to a quaver as quantised), is that value: its
+    // crotchet of silence is the player's lift. One held just to the value below, a dotted minim
+    // held to its end, keeps the rest after it.
+    if (played && tiedBefore == 0 && 10 * heard >= 7 * value &&
+        heard >= ValueBelow(value, crotchet, dotted) + crotchet / 8)
+        return value;
     // A silence shorter than a demisemiquaver, a quarter of the note at most (a staccato
     // semiquaver played at 3/4), is no rest a reader would count.
     if (8 * silence < crotchet && 4 * silence <= whole) return value;

@@ -33,11 +33,15 @@ int PlainSpan(int count) {
 }
 
 // Where the tuplet ends in time: after its last note as the note is heard, or after its last
-// rest at the tuplet's ratio.
+// rest at the tuplet's ratio. A last note held on past its value at the ratio ends the tuplet
+// there all the same: what it sounds beyond is no time of the bar to fill with rests.
 int TupletEnd(const Triplet& tuplet, const MusicObjectImpl& last, int crotchet) {
-    if (last.IsNote()) return last.GetTick() + last.GetDuration() + last.GetDurationOffset();
     const int count = std::max(tuplet.GetCount(), 1);
     const int span = tuplet.GetSpan().value_or(PlainSpan(count));
+    if (last.IsNote()) {
+        const int heard = last.GetDuration() + last.GetDurationOffset();
+        return last.GetTick() + std::min(heard, last.GetDuration() * span / count);
+    }
     const auto* rest = dynamic_cast<const Ornament*>(&last);
     const int written = rest ? RestGlyphLength(rest->GetGlyph(), crotchet) : 0;
     return last.GetTick() + written * span / count;
@@ -90,6 +94,15 @@ void AutoLayout::FindTupletSpans() {
         m_tupletSpans[{first->GetStave().get(), first->GetTrack().get()}][first->GetTick()] = {
             last->GetTick(), TupletEnd(*tuplet, *last, m_crotchet)};
     }
+}
+
+int AutoLayout::EndOfTupletHolding(const MusicObjectImpl& object) const {
+    const auto voice = m_tupletSpans.find({object.GetStave().get(), object.GetTrack().get()});
+    if (voice == m_tupletSpans.end()) return -1;
+    const auto after = voice->second.upper_bound(object.GetTick());
+    if (after == voice->second.begin()) return -1;
+    const TupletSpan& span = std::prev(after)->second;
+    return object.GetTick() <= span.last ? span.end : -1;
 }
 
 bool AutoLayout::IsInTuplet(const MusicObjectImpl& object) const {

@@ -173,7 +173,8 @@ TEST(AutoLayoutFile, MusicOnTheGridComesThroughUnchanged) {
 
 // What a person plays comes out as the typesetter wrote it: off the grid, and (the held inner
 // voice) with each note let go at 85 % of its length, a held note before the melody over it, and
-// the last chords' notes struck and let go a few ticks apart.
+// the last chords' notes struck and let go a few ticks apart; dotted minims let go at three
+// quarters, beside a minim and a crotchet before real rests.
 TEST(AutoLayoutFile, PlayedMusicIsWrittenAsItWasTypeset) {
     for (const auto& [typeset, played] : {std::pair{"minuet.mid", "minuet-played.mid"},
                                           std::pair{"triplets.mid", "triplets-played.mid"},
@@ -181,7 +182,9 @@ TEST(AutoLayoutFile, PlayedMusicIsWrittenAsItWasTypeset) {
                                           std::pair{"crotchet-triplets.mid", "crotchet-triplets-played.mid"},
                                           std::pair{"minim-triplets.mid", "minim-triplets-played.mid"},
                                           std::pair{"minim-triplet-rests.mid", "minim-triplet-rests-played.mid"},
-                                          std::pair{"held-inner-voice.mid", "held-inner-voice-played.mid"}}) {
+                                          std::pair{"held-inner-voice.mid", "held-inner-voice-played.mid"},
+                                          std::pair{"dotted-minims.mid", "dotted-minims-played.mid"},
+                                          std::pair{"crotchet-triplet-rests.mid", "crotchet-triplet-rests-played.mid"}}) {
         ImportedFile exact(typeset);
         exact.LayOut();
         ImportedFile person(played);
@@ -262,6 +265,20 @@ TEST(AutoLayoutFile, CrotchetTripletsOverTwoBeatsAreWrittenAsTuplets) {
     EXPECT_EQ(piece.Voices(), voices);
 }
 
+// Typeset with three crotchets in the time of two that end with a rest, from the first, second
+// and third beats of 4/4, beside ones that hold a rest first or in the middle: each is one tuplet
+// over two beats, its rest inside, not a quicker triplet's quaver and short rests after it.
+TEST(AutoLayoutFile, CrotchetTripletsEndingWithARestAreWrittenAsTuplets) {
+    ImportedFile piece("crotchet-triplet-rests.mid");
+    piece.LayOut();
+    // Bar by bar C D r | E D r | F E r | E r C | r D E, each from its first place to its last;
+    // a triplet's crotchet rest is glyph 116.
+    EXPECT_EQ(piece.Tuplets(), "0-320/3 1200-1520/3 2400-2720/3 3120-3440/3 4320-4640/3 ");
+    EXPECT_EQ(piece.Written("up:", 0, 2880),
+              "n0:42/240 n160:43/240 r320:116 n480:44/480 n960:42/240 n1200:44/240 n1360:43/240 r1520:116 "
+              "n1680:39/240 n1920:44/480 n2400:45/240 n2560:44/240 r2720:116 ");
+}
+
 // Typeset with three minims in the time of two over 4/4 bars: whole in either hand, and opening
 // with a rest over a held bass note. Each is a tuplet of its own over the bar, the held note a
 // voice of its own, written whole under it.
@@ -310,11 +327,11 @@ TEST(AutoLayoutFile, SwungAnticipationsAreNoMinimTriplets) {
         piece.LayOut();
         EXPECT_EQ(piece.Tuplets(), "") << name;
     }
-    // Bar 3's minim tied to a quaver, swung: tied at the beat its first piece crossed, the
-    // pieces from the second beat on are one dotted crotchet.
+    // Bar 3's minim tied to a quaver, swung, is written as typeset: the piece the grid carried
+    // bar 2's anticipation on into the bar sounds nothing, and cuts no semiquaver off the minim.
     ImportedFile swung("swung-anticipations-swung.mid");
     swung.LayOut();
-    EXPECT_EQ(swung.Written("up:", 1920, 2520), "n1920:42/60~ n1980:42/180~ n2160:42/360 ");
+    EXPECT_EQ(swung.Written("up:", 1920, 2520), "n1920:42/480~ n2400:42/120 ");
 }
 
 // The first nine bars of a swung brass piece (James Thistlewood's "Brassed Up", CC BY-SA 4.0)
@@ -357,7 +374,7 @@ TEST(AutoLayoutFile, SwungNotesPlayedShortAreWrittenAtTheirValues) {
 
 // A cakewalk's syncopations in 2/4 and a siciliano in 6/8, typeset and played: each note that
 // runs over a beat from off it is tied at the beat, as typeset, played short or not; a silent
-// dotted beat is a crotchet and a quaver rest; the hemiola's crotchets stay crotchets.
+// dotted beat is a dotted crotchet rest; the hemiola's crotchets stay crotchets.
 TEST(AutoLayoutFile, SyncopationsAndDottedBeatsAreWrittenAsTypeset) {
     for (const char* name : {"cakewalk.mid", "cakewalk-played.mid"}) {
         ImportedFile piece(name);
@@ -377,7 +394,7 @@ TEST(AutoLayoutFile, SyncopationsAndDottedBeatsAreWrittenAsTypeset) {
         ImportedFile piece(name);
         piece.LayOut();
         EXPECT_EQ(piece.Written("rh:", 0, 3600),
-                  "n0:40/360~ n360:40/120 n480:41/120 n600:42/120 n720:41/360 r1080:116 r1320:117 n1440:41/240 "
+                  "n0:40/360~ n360:40/120 n480:41/120 n600:42/120 n720:41/360 r1080:121 n1440:41/240 "
                   "n1680:42/240 n1920:43/240 n2160:42/360 n2520:41/240 n2760:40/120 n2880:39/360~ n3240:39/120 "
                   "r3360:117 r3480:117 ")
             << name;

@@ -1584,6 +1584,12 @@ constexpr PlayedShortCase kPlayedShortCases[] = {
     {"played minim at three quarters", 0, 360, 356, 480, true, 480, {120, 240}, true},
     {"played minim at two thirds", 0, 360, 320, 480, true, 0, {120, 240}, true},
     {"played dotted minim held to its end before a crotchet rest", 0, 720, 720, 960, true, 0, {}, true},
+    // Let go at three quarters of a dotted minim (a waltz's minim tied to a quaver as
+    // quantised), it is that value; held only a little past the minim, it is a minim and a rest.
+    {"played dotted minim at three quarters", 0, 600, 536, 720, true, 720, {}, true},
+    {"played dotted minim at three quarters, no dots written", 0, 600, 536, 720, false, 0, {}, true},
+    {"played minim held a little past its value before a crotchet rest", 0, 480, 500, 720, true, 0, {}, true},
+    {"dotted minim at three quarters, not played", 0, 600, 536, 720, true, 0, {}},
 };
 
 class NotesPlayedShort : public ::testing::TestWithParam<PlayedShortCase> {};
@@ -2387,24 +2393,42 @@ const FilledBars kFilledBars[] = {
      4,
      {{.tick = 0, .duration = 720}, {.tick = 1440, .duration = 720}},
      "n0:35/720u r720:115 n1440:35/720u"},
-    // A silent dotted beat is a crotchet and a quaver rest, from the beat.
+    // A silent dotted beat is one dotted crotchet rest (glyph 121).
     {"AnEmptyBarOfSixEightAfterAHalfBar",
      6,
      8,
      {{.tick = 0, .duration = 360}, {.tick = 1440, .duration = 360}},
-     "n0:35/360u r360:116 r600:117 r720:115 n1440:35/360u r1800:116 r2040:117"},
+     "n0:35/360u r360:121 r720:115 n1440:35/360u r1800:121"},
+    // The first two quavers of a dotted beat are a crotchet rest.
+    {"TheFirstTwoQuaversOfABeatOfSixEight",
+     6,
+     8,
+     {{.tick = 0, .duration = 360}, {.tick = 600, .tone = 36, .duration = 120}},
+     "n0:35/360u r360:116 n600:36/120u"},
     // The last two quavers of a dotted beat are two quaver rests, not a crotchet rest.
     {"TheLastTwoQuaversOfABeatOfSixEight",
      6,
      8,
      {{.tick = 0, .duration = 360}, {.tick = 360, .tone = 36, .duration = 120}},
      "n0:35/360u n360:36/120u r480:117 r600:117"},
-    // Two silent beats of 12/8 are rested beat by beat; no rest spans a dotted beat.
+    // The silent second half of 12/8 is a dotted minim rest (glyph 126); its middle beats are
+    // rested beat by beat, no rest across the half bar.
     {"TwoSilentBeatsOfTwelveEight",
      12,
      8,
      {{.tick = 0, .duration = 720}},
-     "n0:35/720u r720:116 r960:117 r1080:116 r1320:117"},
+     "n0:35/720u r720:126"},
+    {"TheMiddleBeatsOfTwelveEight",
+     12,
+     8,
+     {{.tick = 0, .duration = 360}, {.tick = 1080, .tone = 36, .duration = 360}},
+     "n0:35/360u r360:121 r720:121 n1080:36/360u"},
+    // Simple time keeps its plain rests: a crotchet and a quaver rest from the beat of 3/4.
+    {"ADottedCrotchetOfSilenceInThreeFour",
+     3,
+     4,
+     {{.tick = 0, .duration = 240}, {.tick = 600, .tone = 36, .duration = 120}},
+     "n0:35/240u r240:116 r480:117 n600:36/120u"},
     {"TwoEmptyBarsOfFourFour",
      4,
      4,
@@ -2566,6 +2590,22 @@ const TripletWithRests kTripletsWithRests[] = {
     {"CrotchetTripletAfterSilence", 2, 4,
      {{.tick = 158, .tone = 35, .duration = 150}, {.tick = 322, .tone = 36, .duration = 150}},
      "r0:116 n160:35/240u n320:36/240u", "r0-n320/3 "},
+    // Ending with a rest: both notes in the first beat, each held through most of its place.
+    {"CrotchetTripletEndingWithARest", 2, 4,
+     {{.tick = 2, .tone = 35, .duration = 140}, {.tick = 158, .tone = 36, .duration = 135}},
+     "n0:35/240u n160:36/240u r320:116", "n0-r320/3 "},
+    // The second note held on through the third place: two notes of the triplet, the second a
+    // minim, not a quicker triplet's quaver held over the beat.
+    {"CrotchetTripletWithItsSecondNoteHeld", 2, 4,
+     {{.tick = 0, .tone = 35, .duration = 150}, {.tick = 160, .tone = 36, .duration = 300}},
+     "n0:35/240u n160:36/480u", "n0-n160/3 "},
+    // The last note held on past the triplet: the rests of the beat after it start where the
+    // tuplet ends, not where the sound does.
+    {"LastNoteHeldPastTheTriplet", 2, 4,
+     {{.tick = 0, .tone = 35, .duration = 70},
+      {.tick = 81, .tone = 36, .duration = 70},
+      {.tick = 160, .tone = 37, .duration = 140}},
+     "n0:35/120u= n80:36/120u= n160:37/120u= r240:116", "n0-n160/3 "},
     {"WholeCrotchetTriplet", 2, 4,
      {{.tick = 2, .tone = 35, .duration = 150},
       {.tick = 161, .tone = 36, .duration = 150},
