@@ -77,12 +77,10 @@ RestChoice RestForSize(int size, int c) {
 // compound time (a dotted crotchet of 6/8), or the half of a bar of 12/8 (a dotted minim).
 RestChoice DottedRestForSize(int size, int c) {
     const RestChoice plain = RestForSize(2 * size / 3, c);
-    switch (plain.glyph) {
-    case 0: return plain;
-    case kSemibreveRestGlyph: return {113, plain.displayPitch};
-    case 114: return {126, plain.displayPitch};
-    default: return {plain.glyph + 5, plain.displayPitch};
-    }
+    if (plain.glyph == 0) return plain;
+    for (int glyph = kFirstRestGlyph; glyph <= kLastRestGlyph; ++glyph)
+        if (RestGlyphLength(glyph, c) == size) return {glyph, plain.displayPitch};
+    return {0, 0};
 }
 
 // The nearest multiple of the grid, halves rounding up.
