@@ -59,7 +59,9 @@ struct SmartQuantiseRequest {
 // time); a value of a beat or more may start half a beat in (a quaver, crotchet, quaver); in
 // compound time crotchets on their own grid divide the bar across its beats (a hemiola).
 // Elsewhere the beat it crosses is hidden: a quaver from the fourth semiquaver of 2/4, or a
-// minim at the start of 6/8, is written tied at the beat.
+// minim at the start of 6/8, is written tied at the beat. A bar of four beats shows its middle
+// too: a crotchet may cross it from off the beat (quaver, crotchet, crotchet, crotchet,
+// quaver), a longer value only from a beat (crotchet, dotted crotchet, quaver).
 [[nodiscard]] constexpr bool ShowsTheBeats(int position, int length, int barLength, int beat, int crotchet) {
     const int counted = CountedBeat(barLength, beat, crotchet);
     if (counted <= 0 || length <= 0) return true;
@@ -68,7 +70,10 @@ struct SmartQuantiseRequest {
     if (IsCompound(barLength, beat, crotchet))
         return (position % counted == 0 && end % counted == 0) ||
                (length == 2 * beat && position % length == 0 && barLength % length == 0);
-    return position % counted == 0 || (length >= counted && position % (counted / 2) == 0);
+    if (position % counted == 0) return true;
+    const int middle = barLength / 2;
+    if (barLength == 4 * counted && length > counted && position < middle && end > middle) return false;
+    return length >= counted && position % (counted / 2) == 0;
 }
 
 // Where a note of that length at that place in its bar is tied so that each piece shows its

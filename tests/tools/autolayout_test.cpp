@@ -854,6 +854,13 @@ const RespeltAtTheBeat kRespeltAtTheBeat[] = {
      4,
      {{.tick = 0, .tone = 28, .duration = 60}, {.tick = 60, .tone = 30, .duration = 240}},
      "0:28/60 60:30/180~ 240:30/60 "},
+    // The middle of a bar of four beats: a minim from the second half of beat two is tied there.
+    {"AMinimOverTheMiddleOfFourFourFromOffTheBeat",
+     4,
+     4,
+     {{.tick = 0, .duration = 240}, {.tick = 240, .tone = 36, .duration = 120}, {.tick = 360, .tone = 37, .duration = 480},
+      {.tick = 840, .duration = 120}},
+     "0:35/240 240:36/120 360:37/120~ 480:37/360 840:35/120 "},
 };
 
 class AutoLayoutRespelt : public AutoLayoutRhythm, public ::testing::WithParamInterface<RespeltAtTheBeat> {};
