@@ -418,6 +418,10 @@ public:
     // The keys the chords left open, spelt by their lines; a key its line spelt keeps its name.
     void SpellByLines();
 
+    // A chromatic passing note whose key was written earlier in its bar on its stave under its
+    // other name takes that name, unless a note of its stave sounding with it gives its own.
+    void KeepTheBarsNames();
+
     std::vector<ToneAndSharpOrFlat> TakeSpellings() { return std::move(m_spelt); }
 
 private:
@@ -796,6 +800,38 @@ void ChordSpeller::SpellByLines() {
     }
 }
 
+void ChordSpeller::KeepTheBarsNames() {
+    if (std::find(m_passing.begin(), m_passing.end(), 1) == m_passing.end()) return;
+    const auto order = OrderBy(m_notes, [](const SpeltNote& note) { return note.stave; });
+    for (std::size_t k = 0; k < order.size(); ++k) {
+        const std::size_t i = order[k];
+        if (!m_passing[i]) continue;
+        const SpeltNote& note = m_notes[i];
+        const int fifth = FifthOf(m_spelt[i], note.pitch);
+        const ToneAndSharpOrFlat other = SpellingAt(note.pitch, fifth > kNaturalFifths ? fifth - 12 : fifth + 12);
+        auto sameBar = [&](std::size_t j) { return m_notes[j].stave == note.stave && m_notes[j].bar == note.bar; };
+        // The last note before it in the bar on the other name's step, and whether a note of
+        // the stave sounding with it names its pitch as its line does.
+        std::optional<std::size_t> last;
+        bool ownNameSounds = false;
+        for (std::size_t j = k; j-- > 0 && sameBar(order[j]);) {
+            const std::size_t before = order[j];
+            const SpeltNote& earlier = m_notes[before];
+            if (earlier.end > note.tick && zt::FloorMod(earlier.pitch - note.pitch, 12) == 0 &&
+                FifthOf(m_spelt[before], earlier.pitch) == fifth)
+                ownNameSounds = true;
+            if (!last && earlier.tick < note.tick && m_spelt[before].tone == other.tone) last = before;
+        }
+        for (std::size_t j = k + 1; j < order.size() && sameBar(order[j]) && m_notes[order[j]].tick == note.tick; ++j) {
+            const std::size_t with = order[j];
+            if (zt::FloorMod(m_notes[with].pitch - note.pitch, 12) == 0 &&
+                FifthOf(m_spelt[with], m_notes[with].pitch) == fifth)
+                ownNameSounds = true;
+        }
+        if (last && !ownNameSounds && m_notes[*last].pitch == note.pitch) m_spelt[i] = other;
+    }
+}
+
 }  // namespace
 
 std::vector<ToneAndSharpOrFlat> SpellByHarmony(std::span<const SpeltNote> notes) {
@@ -809,6 +845,7 @@ std::vector<ToneAndSharpOrFlat> SpellByHarmony(std::span<const SpeltNote> notes)
     speller.SpellChords(false);
     speller.SpellByLines();
     speller.SpellChords(true);
+    speller.KeepTheBarsNames();
     return speller.TakeSpellings();
 }
 

@@ -25,6 +25,9 @@ struct SpeltNote {
     // follow each other.
     int part;
     int line;
+    // The stave it is written on and its bar there: a sign written earlier in the bar holds.
+    int stave;
+    int bar;
     KeyRecord key;  // the key in force at the note's tick on its stave
     ToneAndSharpOrFlat spelling;
 };
@@ -54,7 +57,10 @@ struct SpeltNote {
 // going to E flat). A black key off the scale that its line plays alone between the semitones on
 // either side of it, on its way up or down, is a chromatic passing note: a sharp on the way up and
 // a flat on the way down, whatever sounds with it; stopping before its chord does, it says nothing
-// of the chord.
+// of the chord. But where its key was written earlier in its bar on its stave under the other
+// name, it keeps that name, which a reader takes without a new sign (a rag's A sharp on the way
+// down B, A sharp, A after A, A sharp, B), unless a note of its stave sounding with it gives its
+// line's name.
 [[nodiscard]] std::vector<ToneAndSharpOrFlat> SpellByHarmony(std::span<const SpeltNote> notes);
 
 }  // namespace zt::io
