@@ -1288,6 +1288,30 @@ TEST(MidiImportTest, ChromaticChordsAreSpeltAsTheEngravingSpellsThem) {
     }));
 }
 
+// Augmented sixths and diminished sevenths that reach their resolution one chord late, in C
+// major, G minor and E flat major, typeset and written out as MIDI (late-resolutions.ly): a
+// German sixth through an appoggiatura (bar 1), one going to the cadential six-four, written
+// with E flat as engravers write it (3), a diminished seventh whose C sharp is struck again
+// while its B flat falls (5), an Italian sixth through an appoggiatura (7), and a diminished
+// seventh known by its C flat falling to B flat, its root leaping away (10). Named as the
+// engraving names them, not as the dominant sevenths they sound like or by nearest names.
+TEST(MidiImportTest, ChromaticChordsResolvedLateAreSpeltByTheirResolution) {
+    EXPECT_EQ(NamesByBar("late-resolutions.mid"), (std::vector<std::string>{
+        "C C E G Ab C Eb F#",
+        "G B D A B D G C C E G",
+        "Ab C Eb F# G C E G",
+        "G B D G C C E C",
+        "G Bb D G C# E G Bb",
+        "C# E G A D D F# A",
+        "G G Bb D Eb G C#",
+        "D F# A E F# A D D F# A D",
+        "G G Bb D",
+        "D F Ab Bb Cb F Ab D",
+        "Bb F Ab D Eb Eb G Bb",
+        "Eb Eb G Bb",
+    }));
+}
+
 // Bars of real pieces, named as their engravings name them (sounding names): a brass piece's
 // trombone and tuba E under an A flat and an E flat, reached from F and C and going on to C
 // (James Thistlewood's "Brassed Up", CC BY-SA 4.0, bar 9); a cello's A flat between B flat and
