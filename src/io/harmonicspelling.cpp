@@ -418,6 +418,10 @@ public:
     // The keys the chords left open, spelt by their lines; a key its line spelt keeps its name.
     void SpellByLines();
 
+    // A chromatic passing note whose key was written earlier in its bar on its stave under its
+    // other name takes that name, unless a note of its stave sounding with it gives its own.
+    void KeepTheBarsNames();
+
     std::vector<ToneAndSharpOrFlat> TakeSpellings() { return std::move(m_spelt); }
 
 private:
@@ -440,9 +444,10 @@ private:
     // An augmented sixth chord or a diminished seventh, known by where a note of it goes, spelt
     // as such: see SpellByResolution.
     void SpellByResolution(std::size_t first, std::size_t end, int tick);
-    // Whether a note of pitch class `pc` struck at m_order[first..end), or sounding at `tick`,
-    // rises a semitone with the next notes its line plays.
-    [[nodiscard]] bool RisesASemitone(int pc, std::size_t first, std::size_t end, int tick) const;
+    // How soon a note of pitch class `pc` struck at m_order[first..end), or sounding at `tick`,
+    // moves a semitone that way (1 up, -1 down) as its line goes on: 1 with the next notes its
+    // line plays, 2 with the ones after, 0 not so soon.
+    [[nodiscard]] int StepsASemitone(int pc, int way, std::size_t first, std::size_t end, int tick) const;
     [[nodiscard]] std::vector<OpenKey>::iterator KeyOf(std::size_t i) {
         const int pc = zt::FloorMod(m_notes[i].pitch, 12);
         return std::find_if(m_chord.begin(), m_chord.end(), [pc](const OpenKey& o) { return o.pitchClass == pc; });
@@ -616,37 +621,51 @@ void ChordSpeller::GatherFixed(std::size_t first, std::size_t end, int soundsTil
     }
 }
 
-bool ChordSpeller::RisesASemitone(int pc, std::size_t first, std::size_t end, int tick) const {
-    // The next thing its line plays holds the key a semitone above and not the one below.
-    auto rises = [&](std::size_t i) {
+int ChordSpeller::StepsASemitone(int pc, int way, std::size_t first, std::size_t end, int tick) const {
+    // 1 where the next thing its line plays holds the key a semitone that way and not the other;
+    // 2 where that holds neither, nor the key itself, and the thing after it does: an
+    // appoggiatura (F sharp, A, G), or other notes of the line struck while the key is held.
+    constexpr int kNever = 3;
+    auto steps = [&](std::size_t i) {
         const SpeltNote& note = m_notes[i];
-        if (zt::FloorMod(note.pitch, 12) != pc) return false;
+        if (zt::FloorMod(note.pitch, 12) != pc) return kNever;
         const auto place = m_lines.Find(note.line, note.tick);
-        if (place.at + 1 >= place.end) return false;
-        const auto next = m_lines.Chord(place.at + 1);
-        auto has = [&](int key) {
-            return std::any_of(next.begin(), next.end(), [key](const LineNote& n) { return n.pitch == key; });
-        };
-        return has(note.pitch + 1) && !has(note.pitch - 1);
+        for (std::size_t k = place.at + 1; k < place.end && k <= place.at + 2; ++k) {
+            const auto next = m_lines.Chord(k);
+            auto has = [&](int key) {
+                return std::any_of(next.begin(), next.end(), [key](const LineNote& n) { return n.pitch == key; });
+            };
+            const bool there = has(note.pitch + way);
+            const bool back = has(note.pitch - way);
+            if (there || back) return there && !back ? static_cast<int>(k - place.at) : kNever;
+            // Struck again, it may stand in the next chord already: a melody's F sharp over D
+            // sharp, F sharp, A, then over D, F sharp, A.
+            if (has(note.pitch)) return kNever;
+        }
+        return kNever;
     };
-    for (std::size_t k = first; k < end; ++k) {
-        if (rises(m_order[k])) return true;
+    int soonest = kNever;
+    for (std::size_t k = first; k < end; ++k) soonest = std::min(soonest, steps(m_order[k]));
+    for (const std::size_t i : m_sounding) {
+        if (m_notes[i].end > tick) soonest = std::min(soonest, steps(i));
     }
-    return std::any_of(m_sounding.begin(), m_sounding.end(),
-                       [&](std::size_t i) { return m_notes[i].end > tick && rises(i); });
+    return soonest == kNever ? 0 : soonest;
 }
 
-// Two chords that the nearest spellings get wrong, known by where they go. An augmented sixth
-// (A flat, C, E flat, F sharp in C major; the Italian without the E flat, the French with D in
-// its place) sounds as A flat 7, but its F sharp rises to G: a key, the major third above it and
-// the minor seventh, with at most the fifth or the augmented fourth beside, whose seventh rises
-// a semitone next is spelt from the lowest key up, the seventh an augmented sixth. The lowest
-// key, the sixth degree of a major or a minor key, takes its name from five fifths below the
-// major key's tonic to six above: A flat, not G sharp, in C. A diminished seventh is four keys a minor
-// third apart, any of which may be its root; the one that rises a semitone next is its leading
-// tone, and the others stack in minor thirds over it: D, F, A flat, C flat going to E flat. Where
-// two keys of it rise, or none, it is left to the nearest spellings. Keys spelt already keep
-// their names: a chord they spell otherwise is left alone too.
+// Two chords that the nearest spellings get wrong, known by where they go. An augmented sixth (A
+// flat, C, E flat, F sharp in C major; the Italian without the E flat, the French with D in its
+// place) sounds as A flat 7, but its F sharp rises to G: a key, the major third above it and the
+// minor seventh, with at most the fifth or the augmented fourth beside, whose seventh rises a
+// semitone within the next two things its line plays (straight after, or past an appoggiatura or
+// notes struck while it is held) is spelt from the lowest key up, the seventh an augmented sixth.
+// The lowest key, the sixth degree of a major or a minor key, takes its name from five fifths below
+// the major key's tonic to six above: A flat, not G sharp, in C; so a German sixth going to the
+// cadential six-four of a major key keeps its E flat, as engravers mostly write it. A diminished
+// seventh is four keys a minor third apart, any of which may be its root; the one that rises a
+// semitone soonest is its leading tone, and the others stack in minor thirds over it: D, F, A flat,
+// C flat going to E flat. Where none rises, the one that falls soonest is its seventh (C flat
+// falling to B flat). Where two keys move as soon, or none moves, it is left to the nearest
+// spellings. Keys spelt already keep their names: a chord they spell otherwise is left alone too.
 void ChordSpeller::SpellByResolution(std::size_t first, std::size_t end, int tick) {
     constexpr int kSemitones = 12;
     // The chord's pitch classes, and the spellings of those spelt already (a pitch class spelt
@@ -683,7 +702,7 @@ void ChordSpeller::SpellByResolution(std::size_t first, std::size_t end, int tic
         for (const auto& [semitones, fifths] : kAugmentedSixth) allowed |= bit(low + semitones);
         const unsigned needed = bit(low) | bit(low + 4) | bit(low + 10);
         if ((keys & needed) != needed || (keys & ~allowed) != 0 ||
-            !RisesASemitone((low + 10) % kSemitones, first, end, tick))
+            StepsASemitone((low + 10) % kSemitones, 1, first, end, tick) == 0)
             continue;
         const int lowest = placeOf(low, keyOfMusic - 5);
         for (const auto& [semitones, fifths] : kAugmentedSixth)
@@ -694,11 +713,22 @@ void ChordSpeller::SpellByResolution(std::size_t first, std::size_t end, int tic
         for (int third = 0; third < 3; ++third) {
             const unsigned diminished = bit(third) | bit(third + 3) | bit(third + 6) | bit(third + 9);
             if ((keys & ~diminished) != 0) continue;
+            // The root, the key that rises soonest; failing that, a minor third above the key
+            // that falls soonest, its seventh (C flat to B flat over D, F, A flat going to B flat
+            // 7, its A flat falling only after). Two keys as soon leave it open.
             int root = -1;
-            for (int pc = third; pc < kSemitones; pc += 3) {
-                if ((keys & bit(pc)) == 0 || !RisesASemitone(pc, first, end, tick)) continue;
-                if (root >= 0) return;
-                root = pc;
+            for (const int way : {1, -1}) {
+                int soonest = INT_MAX;
+                bool tied = false;
+                for (int pc = third; pc < kSemitones; pc += 3) {
+                    const int when = (keys & bit(pc)) != 0 ? StepsASemitone(pc, way, first, end, tick) : 0;
+                    if (when == 0 || when > soonest) continue;
+                    tied = when == soonest;
+                    soonest = when;
+                    root = way > 0 ? pc : (pc + 3) % kSemitones;
+                }
+                if (tied) return;
+                if (root >= 0) break;
             }
             if (root < 0) return;
             // A leading tone lies five fifths above the key it leads to, a degree of the scale or
@@ -796,6 +826,38 @@ void ChordSpeller::SpellByLines() {
     }
 }
 
+void ChordSpeller::KeepTheBarsNames() {
+    if (std::find(m_passing.begin(), m_passing.end(), 1) == m_passing.end()) return;
+    const auto order = OrderBy(m_notes, [](const SpeltNote& note) { return note.stave; });
+    for (std::size_t k = 0; k < order.size(); ++k) {
+        const std::size_t i = order[k];
+        if (!m_passing[i]) continue;
+        const SpeltNote& note = m_notes[i];
+        const int fifth = FifthOf(m_spelt[i], note.pitch);
+        const ToneAndSharpOrFlat other = SpellingAt(note.pitch, fifth > kNaturalFifths ? fifth - 12 : fifth + 12);
+        auto sameBar = [&](std::size_t j) { return m_notes[j].stave == note.stave && m_notes[j].bar == note.bar; };
+        // The last note before it in the bar on the other name's step, and whether a note of
+        // the stave sounding with it names its pitch as its line does.
+        std::optional<std::size_t> last;
+        bool ownNameSounds = false;
+        for (std::size_t j = k; j-- > 0 && sameBar(order[j]);) {
+            const std::size_t before = order[j];
+            const SpeltNote& earlier = m_notes[before];
+            if (earlier.end > note.tick && zt::FloorMod(earlier.pitch - note.pitch, 12) == 0 &&
+                FifthOf(m_spelt[before], earlier.pitch) == fifth)
+                ownNameSounds = true;
+            if (!last && earlier.tick < note.tick && m_spelt[before].tone == other.tone) last = before;
+        }
+        for (std::size_t j = k + 1; j < order.size() && sameBar(order[j]) && m_notes[order[j]].tick == note.tick; ++j) {
+            const std::size_t with = order[j];
+            if (zt::FloorMod(m_notes[with].pitch - note.pitch, 12) == 0 &&
+                FifthOf(m_spelt[with], m_notes[with].pitch) == fifth)
+                ownNameSounds = true;
+        }
+        if (last && !ownNameSounds && m_notes[*last].pitch == note.pitch) m_spelt[i] = other;
+    }
+}
+
 }  // namespace
 
 std::vector<ToneAndSharpOrFlat> SpellByHarmony(std::span<const SpeltNote> notes) {
@@ -809,6 +871,7 @@ std::vector<ToneAndSharpOrFlat> SpellByHarmony(std::span<const SpeltNote> notes)
     speller.SpellChords(false);
     speller.SpellByLines();
     speller.SpellChords(true);
+    speller.KeepTheBarsNames();
     return speller.TakeSpellings();
 }
 

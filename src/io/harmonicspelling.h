@@ -25,6 +25,9 @@ struct SpeltNote {
     // follow each other.
     int part;
     int line;
+    // The stave it is written on and its bar there: a sign written earlier in the bar holds.
+    int stave;
+    int bar;
     KeyRecord key;  // the key in force at the note's tick on its stave
     ToneAndSharpOrFlat spelling;
 };
@@ -48,13 +51,18 @@ struct SpeltNote {
 // interval only under that side's name (a cello's B flat, A flat, E flat under C sharp and E). A
 // white key off the scale weighs the name that the notes of its line on both sides reach by plain
 // intervals (E, not F flat, from F or C and going to C). Two chords are known by where they go
-// rather than by their nearest names: an augmented sixth whose raised key rises a semitone next
-// (A flat, C, E flat, F sharp in C major, not the G flat of A flat 7), and a diminished seventh
-// stacked in minor thirds over the one key of it that rises a semitone next (D, F, A flat, C flat
-// going to E flat). A black key off the scale that its line plays alone between the semitones on
+// rather than by their nearest names: an augmented sixth whose raised key rises a semitone
+// within the next two things its line plays (A flat, C, E flat, F sharp in C major, not the
+// G flat of A flat 7, its F sharp going to G straight or through an appoggiatura A), and a
+// diminished seventh stacked in minor thirds over the key of it that rises a semitone soonest
+// (D, F, A flat, C flat going to E flat), or under the one that falls soonest (C flat going to
+// B flat over a D leaping away). A black key off the scale that its line plays alone between the semitones on
 // either side of it, on its way up or down, is a chromatic passing note: a sharp on the way up and
 // a flat on the way down, whatever sounds with it; stopping before its chord does, it says nothing
-// of the chord.
+// of the chord. But where its key was written earlier in its bar on its stave under the other
+// name, it keeps that name, which a reader takes without a new sign (a rag's A sharp on the way
+// down B, A sharp, A after A, A sharp, B), unless a note of its stave sounding with it gives its
+// line's name.
 [[nodiscard]] std::vector<ToneAndSharpOrFlat> SpellByHarmony(std::span<const SpeltNote> notes);
 
 }  // namespace zt::io

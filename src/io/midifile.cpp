@@ -1710,6 +1710,16 @@ void MidiFile::RespellByHarmony() {
         }
         return keySpan.key;
     };
+    // The stave of the last note and the bar it lies in, as far as known: a track's notes come
+    // in time order.
+    std::unordered_map<const Stave*, int> staves;
+    const Stave* lastStave = nullptr;
+    int staveIndex = -1;
+    int bar = 0;
+    int barStart = INT_MAX;
+    int barEnd = INT_MIN;
+    const auto* globals = m_song->GetGlobalList();
+    if (!globals) return;
     std::vector<SpeltNote> notes;
     std::vector<MadeNote*> spelt;
     notes.reserve(m_madeNotes.size());
@@ -1721,7 +1731,16 @@ void MidiFile::RespellByHarmony() {
             lineIndex = lines.try_emplace(line, static_cast<int>(lines.size())).first->second;
             lastLine = line;
         }
-        notes.push_back({made.tick, SoundingEnd(made), made.pitch, 0, lineIndex, keyAt(made), {made.tone, made.sign}});
+        if (made.stave != lastStave) {
+            staveIndex = staves.try_emplace(made.stave, static_cast<int>(staves.size())).first->second;
+            lastStave = made.stave;
+        }
+        if (made.tick < barStart || made.tick >= barEnd) {
+            bar = m_bars.BarOf(*globals, made.tick, m_crotchet, &barEnd);
+            barStart = made.tick;
+        }
+        notes.push_back({made.tick, SoundingEnd(made), made.pitch, 0, lineIndex, staveIndex, bar, keyAt(made),
+                         {made.tone, made.sign}});
         spelt.push_back(&made);
     }
     const auto spellings = SpellByHarmony(notes);

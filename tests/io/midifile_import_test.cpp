@@ -1195,6 +1195,14 @@ TEST(MidiImportTest, BlackKeysAreSpeltByTheirChordAndTheirLine) {
          {{0, 16, 51}, {0, 16, 58}, {0, 4, 63}, {4, 4, 65}, {8, 4, 66}, {12, 4, 67}}, false, {{66, kSharpKind}}},
         {"F, E, C under a held A flat and E flat in A flat major: E, not F flat", -4,
          {{0, 12, 68}, {0, 12, 75}, {0, 4, 53}, {4, 4, 52}, {8, 4, 48}}, false, {{52, kNaturalKind}}},
+        // A passing note on its way down keeps the sign its key has in the bar, unless a note of
+        // its stave sounding with it has its line's name: a B flat held over it.
+        {"A, A sharp, B, C, B, A sharp, A in C major: A sharp both ways", 0,
+         {{0, 1, 69}, {1, 1, 70}, {2, 1, 71}, {3, 1, 72}, {4, 1, 71}, {5, 1, 70}, {6, 1, 69}}, false,
+         {{70, kSharpKind}}},
+        {"the same under a B flat held from the C", 0,
+         {{0, 1, 69}, {1, 1, 70}, {2, 1, 71}, {3, 1, 72}, {3, 4, 82}, {4, 1, 71}, {5, 1, 70}, {6, 1, 69}}, false,
+         {{70, kFlatKind}, {82, kFlatKind}}},
     };
     for (const auto& c : cases) {
         ImportWorld world;
@@ -1280,13 +1288,38 @@ TEST(MidiImportTest, ChromaticChordsAreSpeltAsTheEngravingSpellsThem) {
     }));
 }
 
+// Augmented sixths and diminished sevenths that reach their resolution one chord late, in C
+// major, G minor and E flat major, typeset and written out as MIDI (late-resolutions.ly): a
+// German sixth through an appoggiatura (bar 1), one going to the cadential six-four, written
+// with E flat as engravers write it (3), a diminished seventh whose C sharp is struck again
+// while its B flat falls (5), an Italian sixth through an appoggiatura (7), and a diminished
+// seventh known by its C flat falling to B flat, its root leaping away (10). Named as the
+// engraving names them, not as the dominant sevenths they sound like or by nearest names.
+TEST(MidiImportTest, ChromaticChordsResolvedLateAreSpeltByTheirResolution) {
+    EXPECT_EQ(NamesByBar("late-resolutions.mid"), (std::vector<std::string>{
+        "C C E G Ab C Eb F#",
+        "G B D A B D G C C E G",
+        "Ab C Eb F# G C E G",
+        "G B D G C C E C",
+        "G Bb D G C# E G Bb",
+        "C# E G A D D F# A",
+        "G G Bb D Eb G C#",
+        "D F# A E F# A D D F# A D",
+        "G G Bb D",
+        "D F Ab Bb Cb F Ab D",
+        "Bb F Ab D Eb Eb G Bb",
+        "Eb Eb G Bb",
+    }));
+}
+
 // Bars of real pieces, named as their engravings name them (sounding names): a brass piece's
 // trombone and tuba E under an A flat and an E flat, reached from F and C and going on to C
 // (James Thistlewood's "Brassed Up", CC BY-SA 4.0, bar 9); a cello's A flat between B flat and
 // E flat under the violins' C sharp and the viola's E (his "Dynamic Strings", CC BY-SA 4.0,
 // bars 17-19); an Italian sixth G, B, E sharp going to G, A sharp, C sharp, F sharp in D major
 // (Marc Sabatella's "Reunion", CC BY 3.0, bars 14-15); a rag's A sharp passing from A up to B
-// in the right hand over the left hand's B flat (bar 11 of a rag typeset here).
+// in the right hand over the left hand's B flat, and the same A sharp again on the way down
+// from C, where it needs no new sign (bar 11 of a rag typeset here).
 TEST(MidiImportTest, RealBarsAreSpeltAsTheirEngravingsSpellThem) {
     struct Case {
         const char* file;
@@ -1307,6 +1340,7 @@ TEST(MidiImportTest, RealBarsAreSpeltAsTheirEngravingsSpellThem) {
         {"reunion-bars-14-15.mid", 16, 73, "C#"},
         {"cakewalk-rag-bar-11.mid", 2, 82, "A#"},
         {"cakewalk-rag-bar-11.mid", 2, 58, "Bb"},
+        {"cakewalk-rag-bar-11.mid", 6, 82, "A#"},
     };
     std::map<std::string, std::map<std::pair<int, int>, std::string>> files;
     for (const auto& c : cases) {
