@@ -236,6 +236,13 @@ std::vector<bool> SplitBetweenHands(std::span<const HandNote> notes, int crotche
                 best = split;
             }
         }
+        // With the lower hand silent, a bass struck more than an octave under the notes above it
+        // is the lower hand's, come back after a rest or a leap (two lines a tenth apart in one
+        // rhythm, a line climbing back from a low bass), not a voice of the upper hand's.
+        if (best == 0 && struck.pitches.size() >= 2 && struck.pitches[0] <= kBassComfortTop &&
+            struck.pitches[1] - struck.pitches[0] > kOctave &&
+            std::none_of(given.begin(), given.end(), [&](const Given& note) { return note.lower && note.end - first >= together; }))
+            best = 1;
         for (std::size_t k = 0; k < best; ++k) lower[group[k]] = true;
         for (std::size_t k = 0; k < group.size(); ++k) given.push_back({struck.ends[k], struck.pitches[k], k < best});
         // A hand's rhythm goes on from its shortest note.

@@ -1954,8 +1954,14 @@ AutoLayout::StruckAgain FindHeldNotesStruckAgain(AutoLayout::Walk notes, int cro
             next = stop;
             const int start = held.head->GetTick();
             if (next - first < 2 || held.end >= reach || !IsOneNoteValue(reach - start, crotchet, dotted) ||
-                !LineMovesWithin(all, tone, start, presses[first + 1].head->GetTick(), reach))
+                !LineMovesWithin(all, tone, start, presses[first + 1].head->GetTick(), reach)) {
+                // A press let go as the key is struck again, taken for the file's release of a
+                // held key, may be a note of its own before the held one (a line's quaver ending
+                // where a melody's note on its key starts): the held note is then judged from
+                // that next press.
+                if (next - first > 2 && presses[first + 1].head->GetTick() == held.end) next = first + 1;
                 continue;
+            }
             // The held press's tied pieces within one bar are joined into its one value too.
             const bool whole =
                 meter && held.last != held.head && meter->TimeToBar(start) == meter->TimeToBar(reach - 1);

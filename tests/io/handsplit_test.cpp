@@ -177,6 +177,32 @@ TEST(HandSplitTest, EachHandKeepsItsLineAndItsChords) {
         }
         cases.push_back(c);
     }
+    {
+        // Two lines a tenth apart in crotchets: the left hand rests a beat, then comes back on
+        // D4 and falls by step under the right hand's line, on its own stave.
+        Case c{"a left hand coming back after a rest a tenth under the melody", {}, {}};
+        AddLine(c.notes, 0, kCrotchet, {66, 69, 74, 78});
+        AddChord(c.notes, 4 * kCrotchet, 2 * kCrotchet, {76});
+        AddLine(c.notes, 6 * kCrotchet, kCrotchet, {69, 78, 76, 74, 73, 71, 69});
+        AddLine(c.notes, 0, kCrotchet, {50, 54, 59, 57});
+        AddChord(c.notes, 4 * kCrotchet, 2 * kCrotchet, {57});
+        AddLine(c.notes, 7 * kCrotchet, kCrotchet, {62, 61, 59, 57, 56, 54});
+        c.lower = {50, 54, 59, 57, 57, 62, 61, 59, 57, 56, 54};
+        cases.push_back(c);
+    }
+    {
+        // A low bass minim, then the left hand leaps two octaves to B3 under the melody's held
+        // D5 and falls back, crotchet by crotchet.
+        Case c{"a left hand leaping up from a low bass", {}, {}};
+        AddChord(c.notes, 0, 2 * kCrotchet, {33});
+        AddLine(c.notes, 0, kCrotchet, {73, 69});
+        AddChord(c.notes, 2 * kCrotchet, 2 * kCrotchet, {74});
+        AddLine(c.notes, 2 * kCrotchet, kCrotchet, {59, 54, 55, 50, 49, 45});
+        AddLine(c.notes, 4 * kCrotchet, kCrotchet, {73, 71});
+        AddChord(c.notes, 6 * kCrotchet, 2 * kCrotchet, {69});
+        c.lower = {33, 59, 54, 55, 50, 49, 45};
+        cases.push_back(c);
+    }
     for (const auto& c : cases) {
         auto expected = c.lower;
         auto got = LowerPitches(c.notes);

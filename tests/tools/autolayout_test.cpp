@@ -1308,6 +1308,24 @@ const VoiceCase kStruckAgainCases[] = {
       {.tick = 480, .tone = 34, .duration = 480}},
      "Piano: n0:36/60u= n60:36/60u= n120:35/60u= n180:32/60u= n240:35/60u= n300:32/60u= n360:30/60u= n420:30/60u= "
      "n480:28/480u= n480:34/480u= | Piano 0: n0:30/480d= n0:32/480d= r480:114"},
+    // A melody's minim struck on the key where the quavers beside it end a note, and struck
+    // again by them within it: the quaver before the minim is the line's own, not the minim's
+    // first press let go as the key was struck again. The file's note-offs ended the minim at
+    // the second quaver's end.
+    {"AHeldNoteStruckAsTheLineLetsItsKeyGoIsWrittenWhole",
+     {{.tick = 0, .tone = 35, .duration = 240},
+      {.tick = 240, .tone = 34, .duration = 240},
+      {.tick = 480, .tone = 32, .duration = 360},
+      {.tick = 0, .tone = 28, .duration = 120},
+      {.tick = 120, .tone = 30, .duration = 120},
+      {.tick = 240, .tone = 31, .duration = 120},
+      {.tick = 360, .tone = 32, .duration = 120},
+      {.tick = 480, .tone = 28, .duration = 120},
+      {.tick = 600, .tone = 30, .duration = 120},
+      {.tick = 720, .tone = 32, .duration = 240},
+      {.tick = 840, .tone = 30, .duration = 120}},
+     "Piano: n0:35/240u n240:34/240u n480:32/480u | Piano 0: n0:28/120d= n120:30/120d= n240:31/120d= "
+     "n360:32/120d= n480:28/120d= n600:30/120d= n720:32/120d= n840:30/120d="},
     // Two presses of one key in one line, one after the other, are no held note: the crotchets
     // stay two over the quavers.
     {"ARepeatedNoteOverAMovingLineStaysTwoNotes",
