@@ -7,6 +7,7 @@
 // code draws nothing of this kind while none is installed.
 
 #include <functional>
+#include <cstdint>
 #include <memory>
 #include <optional>
 #include <string>
@@ -85,6 +86,9 @@ public:
         (void)stave;
         return std::nullopt;
     }
+    // A number that changes whenever the line's range or marks do (see NewSteadyStamp), so that
+    // a place worked out on the line can be kept for a print job; 0 for a line that keeps none.
+    virtual std::uint64_t LayoutStamp() const { return 0; }
 };
 
 struct PagePosition {
