@@ -10,6 +10,7 @@
 #include <cstdint>
 #include <memory>
 #include <optional>
+#include <span>
 #include <string>
 
 #include "core/pagemarks.h"
@@ -191,6 +192,12 @@ public:
                                int /*to*/, int /*stemsUp*/) {}
     virtual void DrawBeamStem(owl::TDC&, int /*x1*/, int /*y1*/, int /*x2*/, int /*y2*/, int /*noteX*/, int /*noteY*/,
                               int /*stemsUp*/, COLORREF /*colour*/) {}
+    // The stems of a beam's notes (each note's x and the y its stem starts from), as
+    // DrawBeamStem draws each.
+    virtual void DrawBeamStems(owl::TDC& dc, int x1, int y1, int x2, int y2, std::span<const owl::TPoint> notes,
+                               int stemsUp, COLORREF colour) {
+        for (const auto& note : notes) DrawBeamStem(dc, x1, y1, x2, y2, note.x, note.y, stemsUp, colour);
+    }
 };
 
 }  // namespace zt

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <deque>
 #include <optional>
+#include <vector>
 
 #include <boost/log/trivial.hpp>
 
@@ -62,6 +63,9 @@ public:
             m_yP = c.y;
         }
         Stem();
+        // The stems all at once: of one colour with the lines, they look the same drawn before,
+        // among or after them.
+        m_view.DrawBeamStems(m_dc, m_line.x1, m_line.y1, m_line.x2, m_line.y2, m_stems, m_up ? 1 : 0, m_colour);
         if (m_xA == m_xP) return;
         PartialAtA();
         const int m = FullBeams();
@@ -78,9 +82,7 @@ private:
         m_nP = std::max(m_nP, c.count);
         if (m_up ? c.y > m_yP : c.y < m_yP) m_yP = c.y;
     }
-    void Stem() {
-        m_view.DrawBeamStem(m_dc, m_line.x1, m_line.y1, m_line.x2, m_line.y2, m_xP, m_yP, m_up ? 1 : 0, m_colour);
-    }
+    void Stem() { m_stems.emplace_back(m_xP, m_yP); }
     void Lines(int count, int from, int to) {
         m_view.DrawBeamLines(m_dc, m_line.x1, m_line.y1, m_line.x2, m_line.y2, count, from, to, m_up ? 1 : 0);
     }
@@ -116,6 +118,8 @@ private:
     COLORREF m_colour;
     int m_spacing;
     std::deque<Member> m_history;
+    // Each stem's note place, drawn together at the end.
+    std::vector<owl::TPoint> m_stems;
     int m_xA = 0, m_xP = 0, m_yP = 0;
     int m_nA = 0, m_nP = 0, m_nD = 0;
     int m_tickA = 0, m_durationA = 0;

@@ -135,6 +135,10 @@ public:
     // another in points: drawn as Polygon draws each.
     bool PolyPolygon(const TPoint* points, const int* counts, int polygons);
     bool Polyline(const TPoint* points, int count);
+    // Several polylines of counts[i] points each, one after another in points, each segment
+    // drawn as LineTo draws it, with the current position left as it was. On a PDF page all in
+    // one call: the writer's cost is by call more than by segment.
+    bool PolyPolyline(const TPoint* points, const int* counts, int polylines);
     bool FillRect(const TRect& rect, const TBrush& brush);
     bool FillRect(const TRect& rect, HBRUSH brush);
 

@@ -430,6 +430,34 @@ TEST_F(PrintFixture, APolygonWithPenAndBrushIsWrittenAsOnePathFilledAndStroked) 
     EXPECT_EQ(Occurrences(drawing, std::regex(" m\\n")), 4 * kBeams) << "a stem, a line and two lines each";
 }
 
+// A beam's stems drawn in one call are one stroked path on a PDF page, not a path, a stroke and
+// a graphics state each.
+TEST_F(PrintFixture, LinesDrawnInOneCallAreWrittenAsOnePath) {
+    constexpr int kStems = 12;
+    struct StemsPrintout : PagePrintout {
+        void PrintPage(int, owl::TRect&, unsigned) override {
+            owl::TDC& dc = *GetPrintDC();
+            UseScoreUnits(dc);
+            const owl::TPen stem(RGB(0, 0, 0), 5);
+            dc.SelectObject(static_cast<HPEN>(stem));
+            std::vector<owl::TPoint> ends;
+            for (int i = 0; i < kStems; ++i) {
+                ends.emplace_back(1500 + 200 * i, 5000);
+                ends.emplace_back(1500 + 200 * i, 4600);
+            }
+            const std::vector<int> counts(kStems, 2);
+            dc.PolyPolyline(ends.data(), counts.data(), kStems);
+        }
+    } stems;
+    stems.lastPage = 1;
+    printer.GetSetup().OutputFile = pdf.string();
+    ASSERT_TRUE(printer.Print(nullptr, stems, false));
+    const std::string drawing = PageDrawing(ReadFile(pdf));
+    EXPECT_EQ(Occurrences(drawing, std::regex(" m\n")), kStems) << "every stem";
+    EXPECT_EQ(Occurrences(drawing, std::regex(" l\n")), kStems) << "every stem";
+    EXPECT_EQ(Occurrences(drawing, std::regex("\nS\n")), 1) << "stroked together";
+}
+
 // The level class zlib writes in a stream's header (FLEVEL): 1 for levels 2 to 5, 2 for the
 // default level 6.
 int LevelClass(const std::string& deflated) {
