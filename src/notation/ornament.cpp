@@ -123,6 +123,11 @@ struct TickSpan {
     [[nodiscard]] bool Meets(const TickSpan& other) const { return first < other.last && other.first < last; }
 };
 
+// Whether the tick falls on the line: what stands there moves with the line's staves alone.
+bool OnLine(int tick, const zt::IPageLine* line) {
+    return line && tick >= line->GetStartTick() && tick < line->GetEndTick();
+}
+
 // Whether a tie ends on the line it starts on: its piece there is then drawn between two heads
 // of the line, wherever the page puts the line's staves and whatever lines follow it.
 bool EndsOnLine(const std::shared_ptr<zt::ITieable>& tie, const zt::IPageLine& line) {
@@ -134,8 +139,8 @@ bool EndsOnLine(const std::shared_ptr<zt::ITieable>& tie, const zt::IPageLine& l
 // What of a note a rest sounding in `rest` keeps clear of: the head and stem of a note that
 // sounds with it and the tie that holds it on along the line, and the beam (once per beam) of
 // a group that spans its time. `steady` turns false where one of them reaches off the rest's
-// stave or line (a beam to another stave, a tie into the next line), so that where the page
-// puts its staves or which lines follow could move it against the rest.
+// stave or line (a note of the line before, a beam to another stave, a tie into the next line),
+// so that where the page puts its staves or which lines follow could move it against the rest.
 void AddNoteObstacles(const MusicObjectImpl& note, const TickSpan& rest, const owl::TRect& ink,
                       const zt::IContext& context, const zt::IPageLine* line, int space, const Stave* stave,
                       std::vector<const MusicObjectImpl*>& beamsSeen, std::vector<notation::RestObstacle>& out,
@@ -147,6 +152,7 @@ void AddNoteObstacles(const MusicObjectImpl& note, const TickSpan& rest, const o
     // A note of the rest's bar that neither sounds with it nor brings a beam is spared finding
     // its place on the page.
     if (!sounds && !newBeam) return;
+    if (!OnLine(note.GetTick(), line)) steady = false;
     const int x = note.GetX();
     const int y = note.GetY();
     if (x < 0 || y < 0) return;
@@ -169,7 +175,7 @@ void AddNoteObstacles(const MusicObjectImpl& note, const TickSpan& rest, const o
     auto* lines = const_cast<MusicObjectImpl*>(beam)->AsBeamInterface();
     const auto members = lines ? lines->GetLiveNotes() : std::vector<std::shared_ptr<zt::ITieable>>{};
     for (const auto& member : members) {
-        if (member->GetStave().get() != stave) steady = false;
+        if (member->GetStave().get() != stave || !OnLine(member->GetTick(), line)) steady = false;
     }
     if (members.size() < 2) return;
     if (!rest.Meets({members.front()->GetTick(), members.back()->GetTick() + 1})) return;
@@ -364,6 +370,7 @@ int Ornament::RestClearance(int x, int y, bool& steady) const {
         const int restX = rest->GetX() + rest->m_horizontalOffset;
         int restY = rest->GetY();
         if (restX < 0 || restY < 0) return;
+        if (!OnLine(rest->m_tick, line.get())) steady = false;
         // Where that rest stands once it has given way itself: three voices resting at once
         // stack. Only rests placed earlier are asked, so the asking ends.
         restY += rest->RestClearance(restX, restY, steady);
