@@ -98,6 +98,13 @@ struct PagePosition {
     bool valid = false;
 };
 
+// Beam lines of one length along a beam: `count` lines from x `from` to x `to`.
+struct BeamLineRun {
+    int count = 0;
+    int from = 0;
+    int to = 0;
+};
+
 // The ticks of the page laid out now: from start up to end.
 struct PageTickRange {
     int start = 0;
@@ -190,6 +197,11 @@ public:
                                    int /*gapX*/, int /*unused*/, int /*hook*/, int /*thickness*/) {}
     virtual void DrawBeamLines(owl::TDC&, int /*x1*/, int /*y1*/, int /*x2*/, int /*y2*/, int /*count*/, int /*from*/,
                                int /*to*/, int /*stemsUp*/) {}
+    // A beam's runs of lines, as DrawBeamLines draws each.
+    virtual void DrawBeamLineRuns(owl::TDC& dc, int x1, int y1, int x2, int y2, std::span<const BeamLineRun> runs,
+                                  int stemsUp) {
+        for (const auto& run : runs) DrawBeamLines(dc, x1, y1, x2, y2, run.count, run.from, run.to, stemsUp);
+    }
     virtual void DrawBeamStem(owl::TDC&, int /*x1*/, int /*y1*/, int /*x2*/, int /*y2*/, int /*noteX*/, int /*noteY*/,
                               int /*stemsUp*/, COLORREF /*colour*/) {}
     // The stems of a beam's notes (each note's x and the y its stem starts from), as

@@ -211,6 +211,12 @@ public:
                          int height, int thickness, double arc) override;
     void DrawBeamLines(owl::TDC& dc, int x1, int y1, int x2, int y2, int count, int from, int to,
                        int stemsUp) override;
+    // In one call.
+    void DrawBeamLineRuns(owl::TDC& dc, int x1, int y1, int x2, int y2, std::span<const zt::BeamLineRun> runs,
+                          int stemsUp) override;
+    // The corners of the run's lines, four each, after those in bars.
+    void AddBeamLines(std::vector<owl::TPoint>& bars, int x1, int y1, int x2, int y2, int count, int from, int to,
+                      int stemsUp) const;
     void DrawBeamStem(owl::TDC& dc, int x1, int y1, int x2, int y2, int noteX, int noteY, int stemsUp,
                       COLORREF colour) override;
     // In one call with one pen.

@@ -427,6 +427,21 @@ void PageWindow::DrawTupletCurve(owl::TDC& dc, COLORREF colour, int x1, int y1, 
 }
 
 void PageWindow::DrawBeamLines(owl::TDC& dc, int x1, int y1, int x2, int y2, int count, int from, int to, int stemsUp) {
+    const zt::BeamLineRun run{count, from, to};
+    DrawBeamLineRuns(dc, x1, y1, x2, y2, std::span<const zt::BeamLineRun>(&run, 1), stemsUp);
+}
+
+void PageWindow::DrawBeamLineRuns(owl::TDC& dc, int x1, int y1, int x2, int y2, std::span<const zt::BeamLineRun> runs,
+                                  int stemsUp) {
+    std::vector<owl::TPoint> bars;
+    for (const auto& run : runs) AddBeamLines(bars, x1, y1, x2, y2, run.count, run.from, run.to, stemsUp);
+    if (bars.empty()) return;
+    const std::vector<int> corners(bars.size() / 4, 4);
+    dc.PolyPolygon(bars.data(), corners.data(), static_cast<int>(corners.size()));
+}
+
+void PageWindow::AddBeamLines(std::vector<owl::TPoint>& bars, int x1, int y1, int x2, int y2, int count, int from,
+                              int to, int stemsUp) const {
     if (to == from || x2 == x1) return;
     const int s = StaveSpacing();
     int gap = (3 * s) / 4;
@@ -451,16 +466,13 @@ void PageWindow::DrawBeamLines(owl::TDC& dc, int x1, int y1, int x2, int y2, int
     if (count < 1) return;
     int yFrom = yAt(from);
     int yTo = yAt(to);
-    // The lines a gap apart never overlap: drawn in one call.
-    std::vector<owl::TPoint> bars;
-    bars.reserve(4 * static_cast<std::size_t>(count));
+    // Each line turns the same way round: where the lines of two runs overlap, their union is
+    // filled.
     for (int i = 0; i < count; ++i) {
         bars.insert(bars.end(), {{from, yFrom}, {to, yTo}, {to, yTo + thickness}, {from, yFrom + thickness}});
         yFrom += gap;
         yTo += gap;
     }
-    const std::vector<int> corners(static_cast<std::size_t>(count), 4);
-    dc.PolyPolygon(bars.data(), corners.data(), count);
 }
 
 void PageWindow::DrawBeamStem(owl::TDC& dc, int x1, int y1, int x2, int y2, int noteX, int noteY, int stemsUp,

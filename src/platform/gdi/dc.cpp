@@ -1403,7 +1403,7 @@ bool TDC::PolyPolygon(const TPoint* points, const int* counts, int polygons) {
     const auto& s = m_handle->state;
     std::vector<QPolygon> shapes;
     QPainterPath path;
-    path.setFillRule(Qt::OddEvenFill);
+    path.setFillRule(Qt::WindingFill);
     QRect bounds;
     for (int i = 0, first = 0; i < polygons; first += counts[i], ++i) {
         if (counts[i] < 2) return false;
