@@ -7,8 +7,10 @@
 // code draws nothing of this kind while none is installed.
 
 #include <functional>
+#include <cstdint>
 #include <memory>
 #include <optional>
+#include <span>
 #include <string>
 
 #include "core/pagemarks.h"
@@ -85,12 +87,22 @@ public:
         (void)stave;
         return std::nullopt;
     }
+    // A number that changes whenever the line's range or marks do (see NewSteadyStamp), so that
+    // a place worked out on the line can be kept for a print job; 0 for a line that keeps none.
+    virtual std::uint64_t LayoutStamp() const { return 0; }
 };
 
 struct PagePosition {
     int x = 0;
     int y = 0;
     bool valid = false;
+};
+
+// Beam lines of one length along a beam: `count` lines from x `from` to x `to`.
+struct BeamLineRun {
+    int count = 0;
+    int from = 0;
+    int to = 0;
 };
 
 // The ticks of the page laid out now: from start up to end.
@@ -185,8 +197,19 @@ public:
                                    int /*gapX*/, int /*unused*/, int /*hook*/, int /*thickness*/) {}
     virtual void DrawBeamLines(owl::TDC&, int /*x1*/, int /*y1*/, int /*x2*/, int /*y2*/, int /*count*/, int /*from*/,
                                int /*to*/, int /*stemsUp*/) {}
+    // A beam's runs of lines, as DrawBeamLines draws each.
+    virtual void DrawBeamLineRuns(owl::TDC& dc, int x1, int y1, int x2, int y2, std::span<const BeamLineRun> runs,
+                                  int stemsUp) {
+        for (const auto& run : runs) DrawBeamLines(dc, x1, y1, x2, y2, run.count, run.from, run.to, stemsUp);
+    }
     virtual void DrawBeamStem(owl::TDC&, int /*x1*/, int /*y1*/, int /*x2*/, int /*y2*/, int /*noteX*/, int /*noteY*/,
                               int /*stemsUp*/, COLORREF /*colour*/) {}
+    // The stems of a beam's notes (each note's x and the y its stem starts from), as
+    // DrawBeamStem draws each.
+    virtual void DrawBeamStems(owl::TDC& dc, int x1, int y1, int x2, int y2, std::span<const owl::TPoint> notes,
+                               int stemsUp, COLORREF colour) {
+        for (const auto& note : notes) DrawBeamStem(dc, x1, y1, x2, y2, note.x, note.y, stemsUp, colour);
+    }
 };
 
 }  // namespace zt

@@ -11,6 +11,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <span>
 #include <utility>
 #include <vector>
 
@@ -210,8 +211,20 @@ public:
                          int height, int thickness, double arc) override;
     void DrawBeamLines(owl::TDC& dc, int x1, int y1, int x2, int y2, int count, int from, int to,
                        int stemsUp) override;
+    // In one call.
+    void DrawBeamLineRuns(owl::TDC& dc, int x1, int y1, int x2, int y2, std::span<const zt::BeamLineRun> runs,
+                          int stemsUp) override;
+    // The corners of the run's lines, four each, after those in bars.
+    void AddBeamLines(std::vector<owl::TPoint>& bars, int x1, int y1, int x2, int y2, int count, int from, int to,
+                      int stemsUp) const;
     void DrawBeamStem(owl::TDC& dc, int x1, int y1, int x2, int y2, int noteX, int noteY, int stemsUp,
                       COLORREF colour) override;
+    // In one call with one pen.
+    void DrawBeamStems(owl::TDC& dc, int x1, int y1, int x2, int y2, std::span<const owl::TPoint> notes, int stemsUp,
+                       COLORREF colour) override;
+    // A beam stem's two ends, at the beam and at the note, for a pen w wide.
+    [[nodiscard]] std::pair<owl::TPoint, owl::TPoint> BeamStemEnds(int x1, int y1, int x2, int y2, int noteX, int noteY,
+                                                                   bool up, int w) const;
 
     // Invalidation of small page areas, without erasing.
     void InvalidateRegion(int x, int y, int dx, int dy, int width, int height);

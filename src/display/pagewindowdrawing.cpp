@@ -427,6 +427,21 @@ void PageWindow::DrawTupletCurve(owl::TDC& dc, COLORREF colour, int x1, int y1, 
 }
 
 void PageWindow::DrawBeamLines(owl::TDC& dc, int x1, int y1, int x2, int y2, int count, int from, int to, int stemsUp) {
+    const zt::BeamLineRun run{count, from, to};
+    DrawBeamLineRuns(dc, x1, y1, x2, y2, std::span<const zt::BeamLineRun>(&run, 1), stemsUp);
+}
+
+void PageWindow::DrawBeamLineRuns(owl::TDC& dc, int x1, int y1, int x2, int y2, std::span<const zt::BeamLineRun> runs,
+                                  int stemsUp) {
+    std::vector<owl::TPoint> bars;
+    for (const auto& run : runs) AddBeamLines(bars, x1, y1, x2, y2, run.count, run.from, run.to, stemsUp);
+    if (bars.empty()) return;
+    const std::vector<int> corners(bars.size() / 4, 4);
+    dc.PolyPolygon(bars.data(), corners.data(), static_cast<int>(corners.size()));
+}
+
+void PageWindow::AddBeamLines(std::vector<owl::TPoint>& bars, int x1, int y1, int x2, int y2, int count, int from,
+                              int to, int stemsUp) const {
     if (to == from || x2 == x1) return;
     const int s = StaveSpacing();
     int gap = (3 * s) / 4;
@@ -451,27 +466,42 @@ void PageWindow::DrawBeamLines(owl::TDC& dc, int x1, int y1, int x2, int y2, int
     if (count < 1) return;
     int yFrom = yAt(from);
     int yTo = yAt(to);
-    // The lines a gap apart never overlap: drawn in one call.
-    std::vector<owl::TPoint> bars;
-    bars.reserve(4 * static_cast<std::size_t>(count));
+    // Each line turns the same way round: where the lines of two runs overlap, their union is
+    // filled.
     for (int i = 0; i < count; ++i) {
         bars.insert(bars.end(), {{from, yFrom}, {to, yTo}, {to, yTo + thickness}, {from, yFrom + thickness}});
         yFrom += gap;
         yTo += gap;
     }
-    const std::vector<int> corners(static_cast<std::size_t>(count), 4);
-    dc.PolyPolygon(bars.data(), corners.data(), count);
 }
 
 void PageWindow::DrawBeamStem(owl::TDC& dc, int x1, int y1, int x2, int y2, int noteX, int noteY, int stemsUp,
                               COLORREF colour) {
-    if (x2 == x1) return;
+    const owl::TPoint note{noteX, noteY};
+    DrawBeamStems(dc, x1, y1, x2, y2, std::span<const owl::TPoint>(&note, 1), stemsUp, colour);
+}
+
+void PageWindow::DrawBeamStems(owl::TDC& dc, int x1, int y1, int x2, int y2, std::span<const owl::TPoint> notes,
+                               int stemsUp, COLORREF colour) {
+    if (x2 == x1 || notes.empty()) return;
     // A thickness of 0 or less has no meaning in the formula: it draws the default stem.
     const int setting = std::max(1, DisplaySettingsOf(m_context).StemLineThickness);
     const int w = 50 / (setting * 10);
     owl::TPen pen(colour, w);
     owl::TSelectGuard<HPEN> selected(dc, static_cast<HPEN>(pen));
-    const bool up = stemsUp == 1;
+    std::vector<owl::TPoint> ends;
+    ends.reserve(2 * notes.size());
+    for (const auto& note : notes) {
+        const auto [from, to] = BeamStemEnds(x1, y1, x2, y2, note.x, note.y, stemsUp == 1, w);
+        ends.push_back(from);
+        ends.push_back(to);
+    }
+    const std::vector<int> counts(notes.size(), 2);
+    dc.PolyPolyline(ends.data(), counts.data(), static_cast<int>(counts.size()));
+}
+
+std::pair<owl::TPoint, owl::TPoint> PageWindow::BeamStemEnds(int x1, int y1, int x2, int y2, int noteX, int noteY,
+                                                             bool up, int w) const {
     int o = m_context->GetHorizontalScale() / 2 - w / 2;
     if (!up) o = -o;
     x1 += o;
@@ -484,6 +514,5 @@ void PageWindow::DrawBeamStem(owl::TDC& dc, int x1, int y1, int x2, int y2, int 
     x2 += halfPen;
     const int yBeam =
         static_cast<int>(std::trunc(static_cast<double>(noteX - x1) / (x2 - x1) * (y2 - y1) + y1)) + halfPen;
-    dc.MoveTo(noteX, yBeam);
-    dc.LineTo(noteX, noteY);
+    return {{noteX, yBeam}, {noteX, noteY}};
 }

@@ -1,6 +1,7 @@
 #include "display/printout.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <unordered_map>
 #include <utility>
 #include <vector>
@@ -8,6 +9,7 @@
 #include "core/icontext.h"
 #include "core/inotifier.h"
 #include "core/isong.h"
+#include "core/steadysong.h"
 #include "display/displaylist.h"
 #include "display/ipagebuilder.h"
 #include "display/pagetable.h"
@@ -86,6 +88,8 @@ private:
 // page's lines until it is printed. A change the song announces since makes them the song's
 // no longer.
 struct PrintJobPages {
+    // What the pages' layout keeps of the song for drawing them is kept under this number.
+    std::uint64_t job = zt::NewSteadyStamp();
     std::vector<PageTableEntry> ranges;
     std::unordered_map<int, RulerList::Lines> lines;
     int last = -1;
@@ -197,6 +201,7 @@ PrintJobPages& Printout::CountedPages() {
     const ScreenLines screen(*m_context);
     {
         const PrinterTerms terms(*m_context, screen, pages.ranges, false);
+        const SteadySongScope steady(pages.job);
         std::optional<KeepingBuilder> keeping;
         if (builder && lines) keeping.emplace(*builder, *lines, pages.lines);
         const BuilderScope scope(*table, keeping ? &*keeping : builder);
@@ -256,6 +261,8 @@ void Printout::PrintPage(int page, owl::TRect&, unsigned) {
     std::unique_ptr<ScreenLines> own;
     if (!m_screen) own = std::make_unique<ScreenLines>(*m_context);
     const PrinterTerms terms(*m_context, m_screen ? *m_screen : *own, pages.ranges, true);
+    // A song changed since the pages were counted keeps nothing of their layout.
+    const SteadySongScope steady(*pages.changed ? 0 : pages.job);
     table->LayoutPages(page);
     window->SetWorld(*DC);
     auto kept = pages.lines.extract(page);

@@ -26,20 +26,24 @@ void Ruler::AddMark(const RulerMark& mark) {
     const auto at = std::upper_bound(m_marks.begin(), m_marks.end(), mark.x,
                                      [](int x, const RulerMark& each) { return x < each.x; });
     m_marks.insert(at, mark);
+    Relaid();
 }
 
 void Ruler::ClipAfterBar(int tick) {
     auto from = std::find_if(m_marks.begin(), m_marks.end(), [tick](const auto& mark) { return mark.tick >= tick; });
     const auto bar = std::find_if(from, m_marks.end(), [](const auto& mark) { return mark.kind == MarkType::Bar; });
     if (bar != m_marks.end()) m_marks.erase(std::next(bar), m_marks.end());
+    Relaid();
 }
 
 void Ruler::ClipFrom(int tick) {
     std::erase_if(m_marks, [tick](const RulerMark& mark) { return mark.tick >= tick; });
+    Relaid();
 }
 
 void Ruler::StretchTo(int target) {
     if (m_marks.empty()) return;
+    Relaid();
     // The line's opening bar line and signs keep their places: they stand right after the
     // clef however wide the bars grow. Everything after the right-most mark at the line's
     // first tick moves away from that mark in proportion, so that the last one lands on the

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "core/ipageview.h"
+#include "core/steadysong.h"
 #include "display/rulermark.h"
 #include "display/stavelayout.h"
 
@@ -25,7 +26,10 @@ public:
 
     // After every mark whose x is not greater.
     void AddMark(const RulerMark& mark);
-    void ClearMarks() { m_marks.clear(); }
+    void ClearMarks() {
+        m_marks.clear();
+        Relaid();
+    }
     // Drops every mark after the first Bar mark at or after the tick.
     void ClipAfterBar(int tick);
     // Drops every mark at or after the tick.
@@ -61,11 +65,13 @@ public:
     [[nodiscard]] int GetFirstTick() const override { return m_startTick; }
     void SetStartTick(int tick) {
         m_startTick = tick;
+        Relaid();
         m_restated.reset();
         m_insideBar.reset();
     }
     void SetEndTick(int tick) {
         m_endTick = tick;
+        Relaid();
         m_restated.reset();
         m_insideBar.reset();
     }
@@ -92,9 +98,12 @@ public:
     void SetStaveOffsets(StaveOffsets offsets) { m_staveOffsets = std::move(offsets); }
     [[nodiscard]] std::optional<int> GetStaveOffset(const Stave& stave) const override;
     [[nodiscard]] int RestatedSharpOrFlat(const MusicObjectImpl& note) const override;
+    [[nodiscard]] std::uint64_t LayoutStamp() const override { return m_stamp; }
 
 private:
     [[nodiscard]] int Spacing() const;
+    // A new layout stamp: the range or the marks changed.
+    void Relaid() { m_stamp = zt::NewSteadyStamp(); }
     struct InsideBarEnds {
         bool start = false;
         bool end = false;
@@ -110,6 +119,7 @@ private:
     int m_top = 0;
     int m_bottom = 0;
     StaveOffsets m_staveOffsets;
+    std::uint64_t m_stamp = zt::NewSteadyStamp();
     // The signs the line restates, found at the first question after its range was set.
     mutable std::optional<std::unordered_map<const MusicObjectImpl*, int>> m_restated;
     // Whether the line starts and ends inside a bar, found at the first question after its

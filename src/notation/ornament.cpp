@@ -23,7 +23,9 @@
 #include "platform/gdi/font.h"
 #include "platform/gdi/memorydc.h"
 #include "core/displaysettings.h"
+#include "core/steadysong.h"
 #include "song/ibeam.h"
+#include "song/iconnector.h"
 #include "song/iglyphobject.h"
 #include "song/globallist.h"
 #include "song/notelist.h"
@@ -121,12 +123,28 @@ struct TickSpan {
     [[nodiscard]] bool Meets(const TickSpan& other) const { return first < other.last && other.first < last; }
 };
 
+// Whether the tick falls on the line: what stands there moves with the line's staves alone.
+bool OnLine(int tick, const zt::IPageLine* line) {
+    return line && tick >= line->GetStartTick() && tick < line->GetEndTick();
+}
+
+// Whether a tie ends on the line it starts on: its piece there is then drawn between two heads
+// of the line, wherever the page puts the line's staves and whatever lines follow it.
+bool EndsOnLine(const std::shared_ptr<zt::ITieable>& tie, const zt::IPageLine& line) {
+    const auto* connector = dynamic_cast<const zt::IConnector*>(tie.get());
+    const auto to = connector ? connector->GetToNote() : nullptr;
+    return to && to->GetTick() < line.GetEndTick();
+}
+
 // What of a note a rest sounding in `rest` keeps clear of: the head and stem of a note that
 // sounds with it and the tie that holds it on along the line, and the beam (once per beam) of
-// a group that spans its time.
+// a group that spans its time. `steady` turns false where one of them reaches off the rest's
+// stave or line (a note of the line before, a beam to another stave, a tie into the next line),
+// so that where the page puts its staves or which lines follow could move it against the rest.
 void AddNoteObstacles(const MusicObjectImpl& note, const TickSpan& rest, const owl::TRect& ink,
-                      const zt::IContext& context, const zt::IPageLine* line, int space,
-                      std::vector<const MusicObjectImpl*>& beamsSeen, std::vector<notation::RestObstacle>& out) {
+                      const zt::IContext& context, const zt::IPageLine* line, int space, const Stave* stave,
+                      std::vector<const MusicObjectImpl*>& beamsSeen, std::vector<notation::RestObstacle>& out,
+                      bool& steady) {
     const bool sounds = rest.Meets({note.GetTick(), note.GetTick() + std::max(note.GetDuration(), 1)});
     const auto beamLink = note.GetBeam();
     const auto* beam = dynamic_cast<const MusicObjectImpl*>(beamLink.get());
@@ -134,6 +152,7 @@ void AddNoteObstacles(const MusicObjectImpl& note, const TickSpan& rest, const o
     // A note of the rest's bar that neither sounds with it nor brings a beam is spared finding
     // its place on the page.
     if (!sounds && !newBeam) return;
+    if (!OnLine(note.GetTick(), line)) steady = false;
     const int x = note.GetX();
     const int y = note.GetY();
     if (x < 0 || y < 0) return;
@@ -145,13 +164,19 @@ void AddNoteObstacles(const MusicObjectImpl& note, const TickSpan& rest, const o
         AddHeadAndStem(note, x, y, h, space, doubleDots, out);
         // A rest of the other voice at the note's tick stands over its dots.
         if (const auto dots = note.GetDotsInk()) out.push_back({*dots, side, false});
-        if (const auto tie = line ? notation::CurveInk(note.GetTieRight(), *line, space) : std::nullopt)
+        const auto tieRight = note.GetTieRight();
+        if (const auto tie = line ? notation::CurveInk(tieRight, *line, space) : std::nullopt) {
             out.push_back({{tie->left, tie->top, tie->right, tie->bottom}, side, false});
+            if (!EndsOnLine(tieRight, *line)) steady = false;
+        }
     }
     if (!newBeam) return;
     beamsSeen.push_back(beam);
     auto* lines = const_cast<MusicObjectImpl*>(beam)->AsBeamInterface();
     const auto members = lines ? lines->GetLiveNotes() : std::vector<std::shared_ptr<zt::ITieable>>{};
+    for (const auto& member : members) {
+        if (member->GetStave().get() != stave || !OnLine(member->GetTick(), line)) steady = false;
+    }
     if (members.size() < 2) return;
     if (!rest.Meets({members.front()->GetTick(), members.back()->GetTick() + 1})) return;
     AddBeam(members, up, side, h, space, doubleDots, ink, rest.first, out);
@@ -307,7 +332,7 @@ int Ornament::GetY() const {
     return y ? zt::text::DisplayPitchY(*y, m_tone, Spacing()) : -1;
 }
 
-int Ornament::RestClearance(int x, int y) const {
+int Ornament::RestClearance(int x, int y, bool& steady) const {
     const int space = Spacing();
     const auto ink = notation::RestInk(m_glyph, {x, y}, space);
     const auto song = m_services->song.lock();
@@ -326,7 +351,10 @@ int Ornament::RestClearance(int x, int y) const {
     // Made once for all the chords it visits.
     const std::function<bool(const NoteList::Entry&)> addNote = [&](const NoteList::Entry& entry) {
         const auto* note = AsNotationObject(entry.get());
-        if (note) AddNoteObstacles(*note, sounding, *ink, *m_services->context, line.get(), space, beamsSeen, obstacles);
+        if (note) {
+            AddNoteObstacles(*note, sounding, *ink, *m_services->context, line.get(), space, stave.get(), beamsSeen,
+                             obstacles, steady);
+        }
         return true;
     };
     list->ForEachNoteTick(*stave, m_tick - reach, m_tick + reach, false, [&](int tick) {
@@ -342,9 +370,10 @@ int Ornament::RestClearance(int x, int y) const {
         const int restX = rest->GetX() + rest->m_horizontalOffset;
         int restY = rest->GetY();
         if (restX < 0 || restY < 0) return;
+        if (!OnLine(rest->m_tick, line.get())) steady = false;
         // Where that rest stands once it has given way itself: three voices resting at once
         // stack. Only rests placed earlier are asked, so the asking ends.
-        restY += rest->RestClearance(restX, restY);
+        restY += rest->RestClearance(restX, restY, steady);
         if (const auto other = notation::RestInk(rest->m_glyph, {restX, restY}, space)) {
             obstacles.push_back({*other, 0, false});
         }
@@ -390,12 +419,35 @@ int Ornament::WholeBarRestX(int x) const {
 }
 
 std::vector<zt::DisplayPlacement> Ornament::Placements() const {
-    const int tickX = GetX();
-    const int x = tickX < 0 ? tickX : WholeBarRestX(tickX) + m_horizontalOffset - CentringShift(DrawnGlyph());
+    const bool rest = zt::IsRestGlyph(m_glyph);
+    // Within a print job a rest's place is worked out once on each line: the line's room is
+    // measured with it, then the line is drawn with it.
+    const std::uint64_t job = rest ? zt::SteadySongJob() : 0;
+    std::uint64_t stamp = 0;
+    if (job != 0) {
+        auto* view = PageView();
+        const auto line = view ? view->FindLine(m_tick) : nullptr;
+        stamp = line ? line->LayoutStamp() : 0;
+    }
+    KeptPlace& kept = m_kept.place;
+    const bool known = stamp != 0 && kept.job == job && kept.line == stamp;
+    int x = kept.x;
+    if (!known) {
+        const int tickX = GetX();
+        x = tickX < 0 ? tickX : WholeBarRestX(tickX) + m_horizontalOffset - CentringShift(DrawnGlyph());
+        if (stamp != 0) kept = {job, stamp, x, std::nullopt};
+    }
     // A dynamic mark is drawn clear of the stave's notes and slurs; the stored tone stays.
     int y = notation::IsDynamicGlyph(m_glyph) ? notation::DynamicBaseline(*this, Spacing()) : GetY();
     if (x < 0 || y < 0) return {};
-    if (zt::IsRestGlyph(m_glyph)) y += RestClearance(x, y);
+    if (rest && known && kept.shift) {
+        y += *kept.shift;
+    } else if (rest) {
+        bool steady = true;
+        const int shift = RestClearance(x, y, steady);
+        y += shift;
+        if (stamp != 0 && steady) kept.shift = shift;
+    }
     BOOST_LOG_TRIVIAL(info) << zt::LogAt("ornament.cpp", 333) << " CreateDisplayObjects"
                             << " y " << y;
     return {{{x, y}, GetBoundingRect().OffsetBy(x, y), kDisplayKind, -1}};

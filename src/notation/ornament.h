@@ -3,7 +3,9 @@
 // other signs, rests (glyph codes 113 to 126) and dynamic marks. The glyph code is fixed when
 // the ornament is made.
 
+#include <cstdint>
 #include <memory>
+#include <optional>
 #include <vector>
 
 #include "core/displayplacement.h"
@@ -73,8 +75,9 @@ public:
 
 private:
     // How far a rest at (x, y) moves down (up when negative) to clear the notes, beams and
-    // earlier rests of its stave.
-    [[nodiscard]] int RestClearance(int x, int y) const;
+    // earlier rests of its stave. `steady` turns false when something off the rest's stave or
+    // line took part, which where the page puts its staves could move.
+    [[nodiscard]] int RestClearance(int x, int y, bool& steady) const;
     // Whether the glyph faces down at a tone, and what is drawn there: the glyph as it will be
     // drawn when the ornament stands at that tone, also while a tool carries it.
     [[nodiscard]] bool IsTurnedAt(int tone) const;
@@ -87,6 +90,22 @@ private:
     [[nodiscard]] int WholeBarRestX(int x) const;
 
     int m_glyph;
+    // A rest's place as the print job in force worked it out on its line (by the line's layout
+    // stamp): its x, and how far it gave way when that moves with its stave alone.
+    struct KeptPlace {
+        std::uint64_t job = 0;
+        std::uint64_t line = 0;
+        int x = -1;
+        std::optional<int> shift;
+    };
+    // A copy is another object: it keeps nothing of the original's place.
+    struct KeptPlaceSlot {
+        KeptPlace place;
+        KeptPlaceSlot() = default;
+        KeptPlaceSlot(const KeptPlaceSlot&) {}
+        KeptPlaceSlot& operator=(const KeptPlaceSlot&) { return *this; }
+    };
+    mutable KeptPlaceSlot m_kept;
 };
 
 std::shared_ptr<Ornament> CreateOrnament(const zt::ModelServices& services, const std::weak_ptr<Track>& track,

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <deque>
 #include <optional>
+#include <vector>
 
 #include <boost/log/trivial.hpp>
 
@@ -35,7 +36,16 @@ public:
     BeamWalk(zt::IPageView& view, owl::TDC& dc, const BeamEndPoints& line, bool up, COLORREF colour, int spacing)
         : m_view(view), m_dc(dc), m_line(line), m_up(up), m_colour(colour), m_spacing(spacing) {}
 
+    // The lines, then the stems, each all at once: of one colour, they look the same drawn in
+    // any order.
     void Run(const std::vector<Member>& members) {
+        Walk(members);
+        m_view.DrawBeamLineRuns(m_dc, m_line.x1, m_line.y1, m_line.x2, m_line.y2, m_runs, m_up ? 1 : 0);
+        m_view.DrawBeamStems(m_dc, m_line.x1, m_line.y1, m_line.x2, m_line.y2, m_stems, m_up ? 1 : 0, m_colour);
+    }
+
+private:
+    void Walk(const std::vector<Member>& members) {
         const Member& first = members.front();
         m_xA = m_xP = first.x;
         m_yP = first.y;
@@ -68,7 +78,6 @@ public:
         if (m < m_nP && !members.back().option) Lines(m_nP, m_xP - Stub(), m_xP);
     }
 
-private:
     void Enter(const Member& c) {
         m_history.push_back(c);
         if (m_history.size() > 3) m_history.pop_front();
@@ -78,12 +87,8 @@ private:
         m_nP = std::max(m_nP, c.count);
         if (m_up ? c.y > m_yP : c.y < m_yP) m_yP = c.y;
     }
-    void Stem() {
-        m_view.DrawBeamStem(m_dc, m_line.x1, m_line.y1, m_line.x2, m_line.y2, m_xP, m_yP, m_up ? 1 : 0, m_colour);
-    }
-    void Lines(int count, int from, int to) {
-        m_view.DrawBeamLines(m_dc, m_line.x1, m_line.y1, m_line.x2, m_line.y2, count, from, to, m_up ? 1 : 0);
-    }
+    void Stem() { m_stems.emplace_back(m_xP, m_yP); }
+    void Lines(int count, int from, int to) { m_runs.push_back({count, from, to}); }
     int Stub() const { return std::min((m_xP - m_xA) / 2, 3 * m_spacing / 2); }
     // The beams that A has beyond those it shares become a stub: to the right on the first of
     // a pair (a tick on an even multiple of its length), otherwise to the left.
@@ -116,6 +121,9 @@ private:
     COLORREF m_colour;
     int m_spacing;
     std::deque<Member> m_history;
+    // Each run of lines and each stem's note place, drawn together at the end.
+    std::vector<zt::BeamLineRun> m_runs;
+    std::vector<owl::TPoint> m_stems;
     int m_xA = 0, m_xP = 0, m_yP = 0;
     int m_nA = 0, m_nP = 0, m_nD = 0;
     int m_tickA = 0, m_durationA = 0;

@@ -22,6 +22,7 @@
 #include "core/logsource.h"
 #include "core/pagemarks.h"
 #include "core/settingkeys.h"
+#include "core/steadysong.h"
 #include "notes/extraslist.h"
 #include "notes/note.h"
 #include "notes/pageplacement.h"
@@ -424,9 +425,12 @@ zt::DisplayObjectList TieImpl::CreateDisplayObjects() {
     const auto onPage = [&range](int tick) { return tick >= range.start && tick < range.end; };
     if (!onPage(fromTick) && !onPage(toTick)) return {};
 
+    // The control points come with the pieces: finding them is most of a curve's work.
+    std::pair<owl::TPoint, owl::TPoint> controls;
+    const auto pieces = PagePieces(&controls);
     if (view->GetLineTop(fromTick) == view->GetLineTop(toTick)) {
         const auto* pageSize = m_services->context->GetPageSize();
-        const auto top = GetCurveTop();
+        const auto top = CurveTopOf(controls.first, controls.second);
         if (pageSize && top.x < pageSize->GetMargins().left) {
             BOOST_LOG_TRIVIAL(debug) << "Attempted to add tie out of bounds";
         }
@@ -436,7 +440,7 @@ zt::DisplayObjectList TieImpl::CreateDisplayObjects() {
     const auto handle = [&](const owl::TPoint& point, int kind, const std::shared_ptr<zt::IPageLine>& line) {
         objects.push_back(CreateDisplayObject(point, {point.x, point.y, point.x, point.y}, self, kind, line, -1));
     };
-    for (const auto& piece : PagePieces()) {
+    for (const auto& piece : pieces) {
         objects.push_back(CreateDisplayObject(piece.anchor, piece.rect, self, GetMainDisplayKind(), piece.line, -1));
         if (piece.startHandle) handle(piece.drawn.from, GetLeftHandleKind(), piece.line);
         if (piece.endHandle) handle(piece.drawn.to, GetRightHandleKind(), piece.line);
@@ -444,16 +448,55 @@ zt::DisplayObjectList TieImpl::CreateDisplayObjects() {
     return objects;
 }
 
-std::vector<TieImpl::PagePiece> TieImpl::PagePieces() const {
+std::optional<TieImpl::LinesKey> TieImpl::KeyOfLines(const zt::ITieable& from, const zt::ITieable& to) const {
+    auto* view = PageView();
+    if (!view) return std::nullopt;
+    const auto fromStave = from.GetStave();
+    const auto toStave = to.GetStave();
+    LinesKey key;
+    for (std::size_t i = 0; i < 2; ++i) {
+        const auto line = view->FindLine(i == 0 ? from.GetTick() : to.GetTick());
+        if (!line) {
+            key.ys[3 * i] = key.ys[3 * i + 1] = key.ys[3 * i + 2] = -1;
+            continue;
+        }
+        key.stamps[i] = line->LayoutStamp();
+        if (key.stamps[i] == 0) return std::nullopt;
+        key.ys[3 * i] = line->GetTop();
+        key.ys[3 * i + 1] = fromStave ? line->DisplayPitchToY(fromStave, 35, -1) : -1;
+        key.ys[3 * i + 2] = toStave ? line->DisplayPitchToY(toStave, 35, -1) : -1;
+    }
+    return key;
+}
+
+std::vector<TieImpl::PagePiece> TieImpl::PagePieces(std::pair<owl::TPoint, owl::TPoint>* controls) const {
     const auto from = GetFromNote();
     const auto to = GetToNote();
     auto* view = PageView();
     if (!from || !to || !view) return {};
-    const auto [startControl, endControl] = GetControlPoints();
+    const std::uint64_t job = zt::SteadySongJob();
+    const auto lines = job != 0 ? KeyOfLines(*from, *to) : std::nullopt;
+    KeptPieces& kept = m_kept.kept;
+    if (lines && kept.job == job && kept.lines == *lines) {
+        if (controls) *controls = kept.controls;
+        return kept.pieces;
+    }
+    std::pair<owl::TPoint, owl::TPoint> found;
+    auto pieces = WorkOutPagePieces(*from, *to, *view, found);
+    if (controls) *controls = found;
+    if (lines) kept = {job, *lines, found, pieces};
+    return pieces;
+}
+
+std::vector<TieImpl::PagePiece> TieImpl::WorkOutPagePieces(const zt::ITieable& from, const zt::ITieable& to,
+                                                           const zt::IPageView& view,
+                                                           std::pair<owl::TPoint, owl::TPoint>& controls) const {
+    controls = GetControlPoints();
+    const auto [startControl, endControl] = controls;
     const int h = GetCurveHeight();
     const int w = Width();
-    const int fromTick = from->GetTick();
-    const int toTick = to->GetTick();
+    const int fromTick = from.GetTick();
+    const int toTick = to.GetTick();
     // The rectangle that a piece's drawing and handles stay within.
     const auto rectOf = [w](const CurvePiece& piece) {
         const int bulge = std::abs(piece.height);
@@ -470,8 +513,8 @@ std::vector<TieImpl::PagePiece> TieImpl::PagePieces() const {
         return owl::TPoint{Midway(piece.from.x, piece.to.x), Midway(piece.from.y, piece.to.y) + piece.height};
     };
     std::vector<PagePiece> pieces;
-    if (view->GetLineTop(fromTick) == view->GetLineTop(toTick)) {
-        const auto line = view->FindLine(fromTick);
+    if (view.GetLineTop(fromTick) == view.GetLineTop(toTick)) {
+        const auto line = view.FindLine(fromTick);
         const CurvePiece stored{startControl, endControl, h};
         const auto drawn = line ? ArchedOnLine(stored, *line, fromTick, toTick) : stored;
         pieces.push_back({anchorOf(drawn), rectOf(drawn), line, drawn, true, true});
@@ -481,12 +524,12 @@ std::vector<TieImpl::PagePiece> TieImpl::PagePieces() const {
     // second line's piece comes in from just before that line's first note. Its rectangle
     // reaches three spacings further back, over the clef and key signature, which the curve
     // would cross.
-    if (const auto line = view->FindLine(fromTick)) {
+    if (const auto line = view.FindLine(fromTick)) {
         const auto drawn = ArchedOnLine({startControl, {RightEdge(), startControl.y}, h}, *line, fromTick,
                                         line->GetEndTick());
         pieces.push_back({anchorOf(drawn), halfRectOf(drawn), line, drawn, true, false});
     }
-    if (const auto line = view->FindLine(toTick)) {
+    if (const auto line = view.FindLine(toTick)) {
         const auto held = HeldPartStart(*line);
         const int first = line->TickToX(line->GetFirstTick(), zt::kInterpolatedMark);
         const int x0 = held.value_or(first - 2 * w);

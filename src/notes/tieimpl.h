@@ -4,6 +4,8 @@
 // units (a tenth of the stave line spacing), works out the curve's points from the notes'
 // page positions, and reshapes the curve when one of its handles is dragged.
 
+#include <array>
+#include <cstdint>
 #include <iosfwd>
 #include <memory>
 #include <optional>
@@ -192,8 +194,38 @@ private:
         bool endHandle = false;
     };
     // The pieces of the curve the page holds: one when both notes are on one line, else one on
-    // each line of a note; each arched clear of the notes between its ends on its line.
-    std::vector<PagePiece> PagePieces() const;
+    // each line of a note; each arched clear of the notes between its ends on its line. The
+    // control points the pieces were made from go to `controls` when given.
+    std::vector<PagePiece> PagePieces(std::pair<owl::TPoint, owl::TPoint>* controls = nullptr) const;
+    // PagePieces' work, for the notes on the view, with the control points it used.
+    std::vector<PagePiece> WorkOutPagePieces(const zt::ITieable& from, const zt::ITieable& to, const zt::IPageView& view,
+                                             std::pair<owl::TPoint, owl::TPoint>& controls) const;
+    // Where the lines of the curve's two notes stand: their layout stamps and tops, and the y of
+    // each note's stave on each of them (-1 where a line is none of the page's).
+    struct LinesKey {
+        std::array<std::uint64_t, 2> stamps{};
+        std::array<int, 6> ys{};
+        bool operator==(const LinesKey&) const = default;
+    };
+    // None when a line keeps no stamp.
+    [[nodiscard]] std::optional<LinesKey> KeyOfLines(const zt::ITieable& from, const zt::ITieable& to) const;
+    // The pieces worked out last in the print job in force, with their control points, for
+    // its lines as they stood: the page's layout measures a line with its curves, then builds
+    // and draws its display objects, asking for the same pieces each time.
+    struct KeptPieces {
+        std::uint64_t job = 0;
+        LinesKey lines;
+        std::pair<owl::TPoint, owl::TPoint> controls;
+        std::vector<PagePiece> pieces;
+    };
+    // A copy is another object: it keeps nothing of the original's pieces.
+    struct KeptPiecesSlot {
+        KeptPieces kept;
+        KeptPiecesSlot() = default;
+        KeptPiecesSlot(const KeptPiecesSlot&) {}
+        KeptPiecesSlot& operator=(const KeptPiecesSlot&) { return *this; }
+    };
+    mutable KeptPiecesSlot m_kept;
     // The piece arched clear of the ink of the notes of the curve's stave that the line holds
     // strictly between the ticks; the piece as it is when nothing there is in its way.
     CurvePiece ArchedOnLine(const CurvePiece& piece, const zt::IPageLine& line, int after, int before) const;

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdlib>
 #include <iterator>
+#include <limits>
 
 #include "core/displaysettings.h"
 #include "core/icontext.h"
@@ -119,6 +120,15 @@ KeySigList::Filed KeySigList::FirstAfter(const Bucket& bucket, int tick) {
     return found == filed.end() ? Filed{} : *found;
 }
 
+KeySigList::Filed KeySigList::LeastAfter(const Bucket& bucket, int tick) {
+    if (bucket.ticksRising) return FirstAfter(bucket, tick);
+    const Filed* least = nullptr;
+    for (const auto& each : bucket.filed) {
+        if (each.tick > tick && (!least || each.tick < least->tick)) least = &each;
+    }
+    return least ? *least : Filed{};
+}
+
 KeySigList::Filed KeySigList::FindInForce(int tick, int objectType, int kind,
                                           const std::shared_ptr<Stave>& stave) const {
     const Filed found = Lookup(&LastAtOrBefore, tick, objectType, stave);
@@ -146,6 +156,15 @@ std::shared_ptr<MusicObjectImpl> KeySigList::GetClefAt(int tick, const std::shar
 std::optional<int> KeySigList::GetClefTypeAt(int tick, const std::shared_ptr<Stave>& stave) const {
     const auto* clef = FindInForce(tick, ClefObjectType, zt::kCClefKind, stave).clef;
     return clef ? std::optional<int>(clef->GetClefType()) : std::nullopt;
+}
+
+KeySigList::ClefSpan KeySigList::GetClefSpanAt(int tick, const std::shared_ptr<Stave>& stave) const {
+    const Filed found = Lookup(&LastAtOrBefore, tick, ClefObjectType, stave);
+    const Filed next = Lookup(&LeastAfter, tick, ClefObjectType, stave);
+    const bool clef = found.object && found.object->GetKind() == zt::kCClefKind && found.clef;
+    return {clef ? std::optional<int>(found.clef->GetClefType()) : std::nullopt,
+            found.object ? found.tick : std::numeric_limits<int>::min(),
+            next.object ? next.tick : std::numeric_limits<int>::max()};
 }
 
 KeySigInfo KeySigList::GetKeySigInfoAt(int tick, const std::shared_ptr<Stave>& stave) const {

@@ -49,6 +49,14 @@ public:
     // The code (ClefType) of that clef, none when none is in force: for the many lookups that
     // only read it.
     std::optional<int> GetClefTypeAt(int tick, const std::shared_ptr<Stave>& stave) const;
+    // GetClefTypeAt's answer, with the ticks it holds for: from the clef in force (the least int
+    // when none is) up to the stave's next clef (the greatest int when none comes).
+    struct ClefSpan {
+        std::optional<int> type;
+        int from = 0;
+        int to = 0;
+    };
+    ClefSpan GetClefSpanAt(int tick, const std::shared_ptr<Stave>& stave) const;
     KeySigInfo GetKeySigInfoAt(int tick, const std::shared_ptr<Stave>& stave) const;
     // The first key signature after the tick, with room for the naturals that cancel the key in
     // force when "Display.CancelKeySignatures" is on.
@@ -90,6 +98,8 @@ private:
     // The last in list order at or before the tick; the first after it.
     static Filed LastAtOrBefore(const Bucket& bucket, int tick);
     static Filed FirstAfter(const Bucket& bucket, int tick);
+    // The one of the least tick after the tick, whatever the order they were filed in.
+    static Filed LeastAfter(const Bucket& bucket, int tick);
 
     // The object of the type in force, when it is of the kind.
     Filed FindInForce(int tick, int objectType, int kind, const std::shared_ptr<Stave>& stave) const;

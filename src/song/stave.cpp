@@ -19,6 +19,7 @@
 #include "core/resourceids.h"
 #include "core/resourcestrings.h"
 #include "core/songlayoutsettings.h"
+#include "core/steadysong.h"
 #include "platform/gdi/dc.h"
 #include "platform/gdi/dcguards.h"
 #include "song/displayobjecttype.h"
@@ -143,14 +144,23 @@ int Stave::ClefTypeOffset(int clefType) {
 int Stave::GetClefOffsetAt(int tick) const {
     constexpr int kTrebleOffset = zt::ClefOffset(zt::ClefType::Treble);
     if (tick == -1) return kTrebleOffset;
+    // Within a print job the song stands still: the clef found last holds until the next one.
+    if (const KeptClef& kept = m_kept.clef;
+        kept.job != 0 && kept.job == zt::SteadySongJob() && tick >= kept.from && tick < kept.to) {
+        return kept.offset;
+    }
     auto song = LockStaveSong(767);
     if (!song) return kTrebleOffset;
     const auto* keys = song->GetKeySigList();
     // An empty stave would match the clefs of every stave.
     const auto self =
         std::static_pointer_cast<Stave>(std::const_pointer_cast<MusicObjectImpl>(weak_from_this().lock()));
-    const auto clef = keys && self ? keys->GetClefTypeAt(tick, self) : std::nullopt;
-    return ClefTypeOffset(clef.value_or(m_layout.staveType));
+    if (!keys || !self) return ClefTypeOffset(m_layout.staveType);
+    const std::uint64_t job = zt::SteadySongJob();
+    if (job == 0) return ClefTypeOffset(keys->GetClefTypeAt(tick, self).value_or(m_layout.staveType));
+    const auto span = keys->GetClefSpanAt(tick, self);
+    m_kept.clef = {job, span.from, span.to, ClefTypeOffset(span.type.value_or(m_layout.staveType))};
+    return m_kept.clef.offset;
 }
 
 // Undo

@@ -144,6 +144,22 @@ private:
     Layout m_layout;
     std::int32_t m_screenOffset = 0;
     std::string m_title;
+    // The clef offset the print job in force found at a tick, with the ticks from which and up
+    // to which no other clef of the stave comes: every head of a page asks for it.
+    struct KeptClef {
+        std::uint64_t job = 0;
+        int from = 0;
+        int to = 0;
+        int offset = 0;
+    };
+    // A copy is another object: it keeps nothing of the original's clefs.
+    struct KeptClefSlot {
+        KeptClef clef;
+        KeptClefSlot() = default;
+        KeptClefSlot(const KeptClefSlot&) {}
+        KeptClefSlot& operator=(const KeptClefSlot&) { return *this; }
+    };
+    mutable KeptClefSlot m_kept;
 };
 
 namespace zt {

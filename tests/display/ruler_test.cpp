@@ -3,6 +3,8 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdint>
 #include <vector>
 
 #include "display/divisionspacing.h"
@@ -57,6 +59,41 @@ TEST_F(RulerTest, StaveOffsetsAnswerForTheStavesNamedOnly) {
     EXPECT_EQ(line.GetStaveOffset(*upper), 40);
     EXPECT_EQ(line.GetStaveOffset(*lower), 400);
     EXPECT_EQ(line.GetStaveOffset(*other), std::nullopt);
+}
+
+// A place kept for a print job is the line's as laid out when it was worked out: every change
+// of the line's range or marks gives it a stamp no line had, and moving its staves does not.
+TEST_F(RulerTest, EveryNewLayoutOfALineGetsANewStamp) {
+    const auto stave = MakeStaveToken();
+    const struct Case {
+        const char* name;
+        void (*change)(Ruler&);
+    } cases[] = {
+        {"a mark added", [](Ruler& line) { line.AddMark({200, 120, MarkType::Division}); }},
+        {"marks cleared", [](Ruler& line) { line.ClearMarks(); }},
+        {"clipped after a bar", [](Ruler& line) { line.ClipAfterBar(0); }},
+        {"clipped from a tick", [](Ruler& line) { line.ClipFrom(240); }},
+        {"stretched", [](Ruler& line) { line.StretchTo(700); }},
+        {"a new start", [](Ruler& line) { line.SetStartTick(0); }},
+        {"a new end", [](Ruler& line) { line.SetEndTick(480); }},
+    };
+    std::vector<std::uint64_t> seen{ThreeMarks(&world.context)->LayoutStamp()};
+    for (const auto& c : cases) {
+        const auto line = ThreeMarks(&world.context, stave);
+        const auto before = line->LayoutStamp();
+        c.change(*line);
+        EXPECT_NE(line->LayoutStamp(), 0u) << c.name;
+        EXPECT_EQ(std::count(seen.begin(), seen.end(), line->LayoutStamp()), 0) << c.name;
+        seen.push_back(before);
+        seen.push_back(line->LayoutStamp());
+    }
+    const auto line = ThreeMarks(&world.context, stave);
+    const auto laidOut = line->LayoutStamp();
+    Ruler::StaveOffsets offsets;
+    offsets.emplace_back(stave, 400);
+    line->SetStaveOffsets(std::move(offsets));
+    line->SetTop(1000);
+    EXPECT_EQ(line->LayoutStamp(), laidOut) << "the staves moved, the marks stayed";
 }
 
 TEST_F(RulerTest, MarksAtOneTickAnswerTheRightMostX) {

@@ -230,6 +230,55 @@ TEST_F(StaveRoomTest, APrintedPageGivesATupletMarkUnderTheUpperStaveTheScreensRo
     EXPECT_GE(*printedLower - 2 * s - *printedCrown, s) << "paper between the number and the lower stave";
 }
 
+// A rest of a second voice that gives way to a head of the lower stave, and the tie from that
+// head, stand as far from their stave's middle line on the printed page as on the screen: the
+// print job measures their line with the staves where their stored spaces put them, then
+// draws it with the lower stave moved down under the long stem of the upper one, and both move
+// with their stave.
+TEST_F(StaveRoomTest, APrintedRestAndTieMoveWithTheirStave) {
+    auto other = MakeTrack(ModelServices{&world.context, {}, &world.notifier, &world.Manager()}, "Other", 0, 0, "Other",
+                           0, 0, 100, 0, TrackFlags(1, true, true, true));
+    world.song->GetTrackList()->AddTrack(other);
+    // A low head of the upper stave, stem down, reaching towards the lower stave.
+    AddNote(upper, 0, 27, Note::kStemDown);
+    // A head on the lower stave's middle line (41 on a treble stave) tied to the next, and the
+    // other voice's crotchet rest stored across the middle line (rests go by display pitch,
+    // the middle at 35).
+    auto held = AddNote(lower, 960, 41, Note::kStemUp);
+    ASSERT_EQ(held->TieTo(AddNote(lower, 1200, 41, Note::kStemUp)), 0);
+    auto rest = CreateOrnament(world.Services(), other, lower, 960, 31, kCrotchetRestGlyph, 0);
+    world.song->GetNoteList()->Attach(rest);
+    // The rest's and the tie's places over the lower stave's middle line, as the display list
+    // holds them.
+    const auto drawn = [&] {
+        std::optional<int> restY;
+        std::optional<int> tieY;
+        std::optional<int> lowerMiddle;
+        window->GetDisplayList()->ForEach([&](const IDisplayable& item) {
+            if (item.GetMusicObject().get() == rest.get()) restY = item.GetPosition().y;
+            if (item.GetKind() == DisplayObjectType::Tie) tieY = item.GetPosition().y;
+            if (item.GetKind() == DisplayObjectType::Stave && item.GetMusicObject().get() == lower.get())
+                lowerMiddle = std::min(lowerMiddle.value_or(item.GetPosition().y), item.GetPosition().y);
+        });
+        EXPECT_TRUE(restY && tieY && lowerMiddle) << "the rest, the tie and the lower stave are shown";
+        return std::pair{restY.value_or(0) - lowerMiddle.value_or(0), tieY.value_or(0) - lowerMiddle.value_or(0)};
+    };
+    LayOut();
+    const auto screen = drawn();
+    ASSERT_NE(rest->Placements().front().anchor.y, rest->GetY()) << "the rest gives way to the head";
+    ASSERT_GT(TopLine(*lower) - BottomLine(*upper), 4 * Spacing()) << "the stem moves the lower stave down";
+
+    Printout printout("Score", &world.context);
+    owl::TPrintDialog::TData a4;
+    a4.PaperSize = owl::TSize(21000, 29700);
+    const auto picture = std::filesystem::temp_directory_path() / "staveroom-printed-rest.png";
+    ASSERT_TRUE(owl::PrintPageToPng(printout, 1, a4, 100, picture.string()));
+    std::filesystem::remove(picture);
+    const auto printed = drawn();
+    EXPECT_EQ(printed.first, screen.first) << "the rest where the screen shows it";
+    EXPECT_EQ(printed.second, screen.second) << "the tie where the screen shows it";
+}
+
 // A line too tall for the page gives up its clear paper before any gap shrinks below what its
 // ink needs: a wide gap shrinks no more than a narrow one, in spacings.
 TEST_F(StaveRoomTest, ALineTooTallForThePageKeepsTheInkOfItsStavesApart) {

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
 
 #include "notation/clef.h"
@@ -113,6 +114,36 @@ TEST_F(KeySigListTest, TheClefTypeInForceIsTheClefsOwn) {
     EXPECT_EQ(List().GetClefTypeAt(900, lower), std::nullopt);
     EXPECT_EQ(List().GetClefTypeAt(960, lower), 3);
     EXPECT_EQ(List().GetClefTypeAt(5000, nullptr), 3);
+}
+
+// The clef in force at a tick holds for every tick of the span given with it, up to the next
+// clef of the stave, also after clefs moved to ticks out of the order they were listed in.
+TEST_F(KeySigListTest, AClefsSpanHoldsUpToTheNextClef) {
+    AddClef(upper, 100, 1);
+    auto second = AddClef(upper, 200, 2);
+    auto third = AddClef(upper, 300, 3);
+    AddClef(lower, 400, 4);
+    const auto holds = [&](const char* name) {
+        SCOPED_TRACE(name);
+        for (int tick = 0; tick < 1200; tick += 25) {
+            const auto span = List().GetClefSpanAt(tick, upper);
+            EXPECT_EQ(span.type, List().GetClefTypeAt(tick, upper)) << tick;
+            ASSERT_LE(span.from, tick);
+            ASSERT_GT(span.to, tick);
+            for (const int within : {span.from, std::min(span.to - 1, 5000), (tick + std::min(span.to, 5000)) / 2}) {
+                if (within >= 0) {
+                    EXPECT_EQ(List().GetClefTypeAt(within, upper), span.type) << tick << " at " << within;
+                }
+            }
+            if (span.to < 5000) {
+                EXPECT_NE(List().GetClefTypeAt(span.to, upper), span.type) << tick;
+            }
+        }
+    };
+    holds("listed in tick order");
+    second->SetTick(900);
+    third->SetTick(650);
+    holds("moved out of order");
 }
 
 // The answers are kept by stave between lookups: each change to the list or to a listed

@@ -1403,7 +1403,7 @@ bool TDC::PolyPolygon(const TPoint* points, const int* counts, int polygons) {
     const auto& s = m_handle->state;
     std::vector<QPolygon> shapes;
     QPainterPath path;
-    path.setFillRule(Qt::OddEvenFill);
+    path.setFillRule(Qt::WindingFill);
     QRect bounds;
     for (int i = 0, first = 0; i < polygons; first += counts[i], ++i) {
         if (counts[i] < 2) return false;
@@ -1427,6 +1427,31 @@ bool TDC::Polyline(const TPoint* points, int count) {
     StrokeWith(
         *m_handle, [&](QPainter* p) { p->drawPolyline(polyline); }, BoundsOf(polyline));
     RecordStroke(*m_handle, TInkMark::Shape::Outline, polyline);
+    return true;
+}
+
+bool TDC::PolyPolyline(const TPoint* points, const int* counts, int polylines) {
+    if (!m_handle || !points || !counts || polylines < 1) return false;
+    const auto& s = m_handle->state;
+    std::vector<QLine> segments;
+    for (int i = 0, first = 0; i < polylines; first += counts[i], ++i) {
+        if (counts[i] < 2) return false;
+        for (int j = first + 1; j < first + counts[i]; ++j)
+            segments.emplace_back(ToDevice(s, points[j - 1].x, points[j - 1].y), ToDevice(s, points[j].x, points[j].y));
+    }
+    QRect bounds;
+    for (const QLine& segment : segments) bounds |= QRect(segment.p1(), segment.p2()).normalized();
+    if (WritesPdf(*m_handle)) {
+        StrokeWith(
+            *m_handle, [&](QPainter* p) { p->drawLines(segments.data(), static_cast<int>(segments.size())); }, bounds);
+    } else {
+        // Elsewhere one segment at a time, as LineTo: a raster operation meets each on its own.
+        for (const QLine& segment : segments) {
+            StrokeWith(
+                *m_handle, [&](QPainter* p) { p->drawLine(segment); }, QRect(segment.p1(), segment.p2()).normalized());
+        }
+    }
+    for (const QLine& segment : segments) RecordStroke(*m_handle, TInkMark::Shape::Line, QPolygon({segment.p1(), segment.p2()}));
     return true;
 }
 

@@ -131,10 +131,15 @@ public:
     // A rectangle with its corners rounded by an ellipse of the given size.
     bool RoundRect(int left, int top, int right, int bottom, int ellipseWidth, int ellipseHeight);
     bool Polygon(const TPoint* points, int count);
-    // Several polygons that do not overlap (a beam's lines), each of counts[i] points, one after
-    // another in points: drawn as Polygon draws each.
+    // Several polygons (a beam's lines), each of counts[i] points, one after another in points:
+    // drawn as Polygon draws each. Polygons that overlap turn the same way round, so that on a
+    // PDF page, where all go out as one path filled by winding, their union is filled.
     bool PolyPolygon(const TPoint* points, const int* counts, int polygons);
     bool Polyline(const TPoint* points, int count);
+    // Several polylines of counts[i] points each, one after another in points, each segment
+    // drawn as LineTo draws it, with the current position left as it was. On a PDF page all in
+    // one call: the writer's cost is by call more than by segment.
+    bool PolyPolyline(const TPoint* points, const int* counts, int polylines);
     bool FillRect(const TRect& rect, const TBrush& brush);
     bool FillRect(const TRect& rect, HBRUSH brush);
 

@@ -253,6 +253,36 @@ TEST(Shapes, PolyPolygonDrawsEachPolygonAsPolygonDoes) {
     }
 }
 
+// A beam's stems in one call: on a picture every pixel as LineTo draws the segments one by one,
+// also where an exclusive-or pen meets a segment twice; the current position stays.
+TEST(Shapes, PolyPolylineDrawsEachSegmentAsLineToDoes) {
+    const TPoint stems[] = {{20, 80}, {20, 10}, {40, 80}, {40, 10}, {10, 50}, {90, 50}, {90, 20}};
+    const int counts[] = {2, 2, 3};
+    for (const int rop : {R2_COPYPEN, R2_NOTXORPEN}) {
+        SCOPED_TRACE(rop);
+        const owl::TPen pen(TColor(200, 0, 0), 3);
+        Canvas together(100, 100);
+        Canvas apart(100, 100);
+        for (Canvas* canvas : {&together, &apart}) {
+            canvas->Dc().SelectObject(static_cast<HPEN>(pen));
+            canvas->Dc().SetROP2(rop);
+        }
+        together.Dc().MoveTo(5, 5);
+        EXPECT_TRUE(together.Dc().PolyPolyline(stems, counts, 3));
+        EXPECT_EQ(together.Dc().GetCurrentPosition(), TPoint(5, 5));
+        for (int i = 0, first = 0; i < 3; first += counts[i], ++i) {
+            apart.Dc().MoveTo(stems[first]);
+            for (int j = first + 1; j < first + counts[i]; ++j) apart.Dc().LineTo(stems[j]);
+        }
+        EXPECT_GT(together.CountInk(), 300);
+        for (int y = 0; y < 100; ++y) {
+            for (int x = 0; x < 100; ++x) ASSERT_EQ(together.Dc().GetPixel(x, y), apart.Dc().GetPixel(x, y)) << x << "," << y;
+        }
+    }
+    const int single[] = {1};
+    EXPECT_FALSE(Canvas(10, 10).Dc().PolyPolyline(stems, single, 1)) << "a polyline of one point";
+}
+
 TEST(Shapes, RoundRectFramesAndFillsInsideItsBoxWithRoundedCorners) {
     const TColor edge(200, 0, 0);
     const TColor fill(0, 0, 200);

@@ -394,7 +394,8 @@ TEST_F(PrintFixture, MusicGlyphsInARowAreWrittenAsOneTextObjectInTheirPlaceOnThe
 // A beam's line (a polygon with a thin pen and a brush, as the score draws it), between stems of
 // a wider pen: on a PDF page each is one path, filled and stroked at once, not the path twice
 // with the writer's pen and brush switched off and on again between fill and outline; a beam's
-// lines drawn in one call are one path.
+// lines drawn in one call are one path, filled by winding, so that lines of a beam that overlap
+// (a stub and a full line) fill their union.
 TEST_F(PrintFixture, APolygonWithPenAndBrushIsWrittenAsOnePathFilledAndStroked) {
     constexpr int kBeams = 12;
     struct BeamsPrintout : PagePrintout {
@@ -424,10 +425,39 @@ TEST_F(PrintFixture, APolygonWithPenAndBrushIsWrittenAsOnePathFilledAndStroked) 
     printer.GetSetup().OutputFile = pdf.string();
     ASSERT_TRUE(printer.Print(nullptr, beams, false));
     const std::string drawing = PageDrawing(ReadFile(pdf));
-    EXPECT_EQ(Occurrences(drawing, std::regex("\\nB\\*\\n")), 2 * kBeams) << "each beam filled and stroked at once";
+    EXPECT_EQ(Occurrences(drawing, std::regex("\\nB\\*?\\n")), 2 * kBeams) << "each beam filled and stroked at once";
+    EXPECT_EQ(Occurrences(drawing, std::regex("\\nB\\n")), kBeams) << "the lines of one call filled by winding";
     EXPECT_EQ(Occurrences(drawing, std::regex("\\nf\\*?\\n")), 0) << "no fill apart from its outline";
     // Each polygon's corners are written once.
     EXPECT_EQ(Occurrences(drawing, std::regex(" m\\n")), 4 * kBeams) << "a stem, a line and two lines each";
+}
+
+// A beam's stems drawn in one call are one stroked path on a PDF page, not a path, a stroke and
+// a graphics state each.
+TEST_F(PrintFixture, LinesDrawnInOneCallAreWrittenAsOnePath) {
+    constexpr int kStems = 12;
+    struct StemsPrintout : PagePrintout {
+        void PrintPage(int, owl::TRect&, unsigned) override {
+            owl::TDC& dc = *GetPrintDC();
+            UseScoreUnits(dc);
+            const owl::TPen stem(RGB(0, 0, 0), 5);
+            dc.SelectObject(static_cast<HPEN>(stem));
+            std::vector<owl::TPoint> ends;
+            for (int i = 0; i < kStems; ++i) {
+                ends.emplace_back(1500 + 200 * i, 5000);
+                ends.emplace_back(1500 + 200 * i, 4600);
+            }
+            const std::vector<int> counts(kStems, 2);
+            dc.PolyPolyline(ends.data(), counts.data(), kStems);
+        }
+    } stems;
+    stems.lastPage = 1;
+    printer.GetSetup().OutputFile = pdf.string();
+    ASSERT_TRUE(printer.Print(nullptr, stems, false));
+    const std::string drawing = PageDrawing(ReadFile(pdf));
+    EXPECT_EQ(Occurrences(drawing, std::regex(" m\n")), kStems) << "every stem";
+    EXPECT_EQ(Occurrences(drawing, std::regex(" l\n")), kStems) << "every stem";
+    EXPECT_EQ(Occurrences(drawing, std::regex("\nS\n")), 1) << "stroked together";
 }
 
 // The level class zlib writes in a stream's header (FLEVEL): 1 for levels 2 to 5, 2 for the
