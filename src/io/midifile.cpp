@@ -479,6 +479,7 @@ LoadResult MidiFile::LoadBytes(std::span<const std::uint8_t> bytes, const std::f
         SpellAndDecideSigns();
     }
     m_trackNames.reset();
+    m_staveOfName.clear();
     m_staveTitles.reset();
     if (m_cancelled) {
         m_madeTracks.clear();
