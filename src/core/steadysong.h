@@ -15,6 +15,16 @@ namespace zt {
 
 // Puts the job's number in force on this thread while it stands (0: none); the number in
 // force before is back when it ends.
+// What an object keeps for a print job, which a copy of the object does not take: the copy is
+// another object, and what was worked out for the original is not its own.
+template <typename T>
+struct KeptForJob {
+    T value{};
+    KeptForJob() = default;
+    KeptForJob(const KeptForJob&) {}
+    KeptForJob& operator=(const KeptForJob&) { return *this; }
+};
+
 class SteadySongScope {
 public:
     explicit SteadySongScope(std::uint64_t job);

@@ -429,7 +429,7 @@ std::vector<zt::DisplayPlacement> Ornament::Placements() const {
         const auto line = view ? view->FindLine(m_tick) : nullptr;
         stamp = line ? line->LayoutStamp() : 0;
     }
-    KeptPlace& kept = m_kept.place;
+    KeptPlace& kept = m_kept.value;
     const bool known = stamp != 0 && kept.job == job && kept.line == stamp;
     int x = kept.x;
     if (!known) {

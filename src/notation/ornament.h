@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "core/displayplacement.h"
+#include "core/steadysong.h"
 #include "core/modelservices.h"
 #include "notation/stavesign.h"
 #include "song/iglyphobject.h"
@@ -98,14 +99,7 @@ private:
         int x = -1;
         std::optional<int> shift;
     };
-    // A copy is another object: it keeps nothing of the original's place.
-    struct KeptPlaceSlot {
-        KeptPlace place;
-        KeptPlaceSlot() = default;
-        KeptPlaceSlot(const KeptPlaceSlot&) {}
-        KeptPlaceSlot& operator=(const KeptPlaceSlot&) { return *this; }
-    };
-    mutable KeptPlaceSlot m_kept;
+    mutable zt::KeptForJob<KeptPlace> m_kept;
 };
 
 std::shared_ptr<Ornament> CreateOrnament(const zt::ModelServices& services, const std::weak_ptr<Track>& track,

@@ -476,7 +476,7 @@ std::vector<TieImpl::PagePiece> TieImpl::PagePieces(std::pair<owl::TPoint, owl::
     if (!from || !to || !view) return {};
     const std::uint64_t job = zt::SteadySongJob();
     const auto lines = job != 0 ? KeyOfLines(*from, *to) : std::nullopt;
-    KeptPieces& kept = m_kept.kept;
+    KeptPieces& kept = m_kept.value;
     if (lines && kept.job == job && kept.lines == *lines) {
         if (controls) *controls = kept.controls;
         return kept.pieces;

@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "core/modelservices.h"
+#include "core/steadysong.h"
 #include "core/settingkeys.h"
 #include "platform/geometry.h"
 #include "song/iconnector.h"
@@ -218,14 +219,7 @@ private:
         std::pair<owl::TPoint, owl::TPoint> controls;
         std::vector<PagePiece> pieces;
     };
-    // A copy is another object: it keeps nothing of the original's pieces.
-    struct KeptPiecesSlot {
-        KeptPieces kept;
-        KeptPiecesSlot() = default;
-        KeptPiecesSlot(const KeptPiecesSlot&) {}
-        KeptPiecesSlot& operator=(const KeptPiecesSlot&) { return *this; }
-    };
-    mutable KeptPiecesSlot m_kept;
+    mutable zt::KeptForJob<KeptPieces> m_kept;
     // The piece arched clear of the ink of the notes of the curve's stave that the line holds
     // strictly between the ticks; the piece as it is when nothing there is in its way.
     CurvePiece ArchedOnLine(const CurvePiece& piece, const zt::IPageLine& line, int after, int before) const;
