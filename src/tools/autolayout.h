@@ -367,9 +367,11 @@ private:
     [[nodiscard]] std::vector<PlayedShort> FindNotesPlayedShort(Walk notes, const GlobalList& globals) const;
     // How the beat of the walk's note `at` is read, from the onsets of the walk within it.
     [[nodiscard]] BeatReading ReadBeat(Walk notes, std::size_t at, const GlobalList& globals) const;
-    // A line of three single notes or more, evenly spaced a crotchet apart or less, each let go
-    // at about half the spacing, is a line of staccatos: each note is written at the spacing
-    // with a staccato dot, not as half of it with a rest of a semiquaver or less after it.
+    // A line of three notes or chords or more, evenly spaced a crotchet apart or less, each let
+    // go at about half the spacing, is a line of staccatos: each is written at the spacing with
+    // a staccato dot, not as half of it with a rest of a semiquaver or less after it. Let go at
+    // about a quarter of the spacing, each is written at half of it, the rest of that half after
+    // it (staccato quavers a crotchet apart). Grace notes between them take no time of the line.
     [[nodiscard]] std::vector<PlayedShort> FindStaccatoRuns(Walk notes, const GlobalList& globals) const;
     bool WriteNotesPlayedShort();
     // Takes the note tied on from first out of the song, with the tie; first takes its tie on.

@@ -1656,15 +1656,19 @@ TEST_F(AutoLayoutTest, NotesPlayedShortAreWrittenAtTheirValueAndSoundAsPlayed) {
     ExpectSelectionListed();
 }
 
-// A line of single notes let go at about half their spacing is a line of staccatos when the rest
-// after each would be a semiquaver or shorter: written at the spacing with a staccato dot, heard
-// as played. Fewer than three, chords, and notes with a quaver rest after them stay.
+// A line of notes or chords let go at about half their spacing is a line of staccatos when the
+// rest after each would be a semiquaver or shorter: written at the spacing with a staccato dot,
+// heard as played. Let go at a quarter of a spacing of a crotchet, each is a staccato quaver and
+// a quaver rest. A grace note between them takes no time of the line. Fewer than three, and
+// notes with a quaver rest after half their spacing, stay.
 struct DetachedLine {
     const char* what;
     int spacing;
     int count;
     int chordTones;  // notes struck together at each onset
     const char* written;
+    int heard = 0;       // ticks each note sounds; 0: half the spacing
+    int graceAt = -1;    // the onset a grace note a step under it leads to; -1: none
 };
 
 constexpr DetachedLine kDetachedLines[] = {
@@ -1673,17 +1677,24 @@ constexpr DetachedLine kDetachedLines[] = {
     {"two semiquavers", 60, 2, 1, "n0:35/30 r30:119 n60:36/30 r90:119 r120:117 r240:116 r480:114"},
     {"crotchets", 240, 4, 1, "n0:35/120 r120:117 n240:36/120 r360:117 n480:37/120 r600:117 n720:38/120 r840:117"},
     {"chords of semiquavers", 60, 4, 2,
-     "n0:35/30 n0:37/30 r30:119 n60:36/30 n60:38/30 r90:119 n120:37/30 n120:39/30 r150:119 n180:38/30 n180:40/30 "
-     "r210:119 r240:116 r480:114"},
+     "n0:35/60. n0:37/60. n60:36/60. n60:38/60. n120:37/60. n120:39/60. n180:38/60. n180:40/60. r240:116 r480:114"},
+    {"octaves a crotchet apart at a quarter", 240, 4, 2,
+     "n0:35/120. n0:37/120. r120:117 n240:36/120. n240:38/120. r360:117 n480:37/120. n480:39/120. r600:117 "
+     "n720:38/120. n720:40/120. r840:117",
+     60},
+    {"quavers with a grace note", 120, 4, 1, "n0:35/120. n120:36/120. n240:36/120 n240:37/120. n360:38/120. r480:114", 0,
+     2},
 };
 
 class AutoLayoutDetachedLines : public AutoLayoutTest, public ::testing::WithParamInterface<DetachedLine> {};
 
 TEST_P(AutoLayoutDetachedLines, AreStaccatosOnlyWhereTheRestWouldBeTooShortToCount) {
     const DetachedLine& c = GetParam();
-    for (int k = 0; k < c.count; ++k)
+    for (int k = 0; k < c.count; ++k) {
+        if (k == c.graceAt) Played({.tick = k * c.spacing - 27, .tone = 34 + k, .duration = 25});
         for (int t = 0; t < c.chordTones; ++t)
-            Played({.tick = k * c.spacing, .tone = 35 + k + 2 * t, .duration = c.spacing / 2});
+            Played({.tick = k * c.spacing, .tone = 35 + k + 2 * t, .duration = c.heard > 0 ? c.heard : c.spacing / 2});
+    }
     const auto heard = Sounds();
     Run(AutoLayoutArgs{});
     EXPECT_EQ(Sounds(), heard);
