@@ -364,7 +364,8 @@ private:
         int written;
         bool staccato;
     };
-    [[nodiscard]] std::vector<PlayedShort> FindNotesPlayedShort(Walk notes, const GlobalList& globals) const;
+    [[nodiscard]] std::vector<PlayedShort> FindNotesPlayedShort(Walk notes, const GlobalList& globals,
+                                                                bool amongStaccatos = false) const;
     // How the beat of the walk's note `at` is read, from the onsets of the walk within it.
     [[nodiscard]] BeatReading ReadBeat(Walk notes, std::size_t at, const GlobalList& globals) const;
     // A line of three notes or chords or more, evenly spaced a crotchet apart or less, each let
@@ -488,9 +489,12 @@ private:
 // count. A note held over a bar line is written so in the bar where it ends, tied on from the
 // `tiedBefore` ticks written before that bar. In a `played` line (onsets moved by the
 // quantising) a sound ending on its written value does so by chance, and a note let go at
-// about three quarters, a quaver's silence or less, is its value.
+// about three quarters, a quaver's silence or less, is its value. In a line of staccatos
+// (`amongStaccatos`), a note heard to its written end at half the value up to its beat's next
+// point or less is a staccato note too.
 [[nodiscard]] int WrittenValueOfNotePlayedShort(int tiedBefore, int written, int heard, int room, int crotchet,
-                                                bool dotted, BeatReading beat = {}, bool played = false);
+                                                bool dotted, BeatReading beat = {}, bool played = false,
+                                                bool amongStaccatos = false);
 
 // The rest maker of the Auto Layout command: an ornament of the rest glyph on the context's
 // song, listed and marked so that the run keeps it in its working set.

@@ -44,18 +44,21 @@ int ValueBelow(int length, int crotchet, bool dotted) {
 }  // namespace
 
 int WrittenValueOfNotePlayedShort(int tiedBefore, int written, int heard, int room, int crotchet, bool dotted,
-                                  BeatReading beat, bool played) {
+                                  BeatReading beat, bool played, bool amongStaccatos) {
     const int smallest = crotchet / 16;
     if (smallest <= 0 || written <= 0 || heard <= 0) return 0;
     // Up to the next point of the beat's reading, within the beat: a rest shorter than the
     // points' spacing is no rest of this beat, and one from that point on is. A sound that ends
     // within an eighth of the spacing past a point ends there, as legato playing holds on; a
     // note heard to its written end exactly is written music, its rest a written one, unless
-    // the line is played: there a sound ends on a written value by chance.
-    if (const int division = beat.division; division > 0 && tiedBefore == 0 && (heard != written || played)) {
+    // the line is played: there a sound ends on a written value by chance. Among a line's
+    // staccatos, one heard to its end at half the value or less is one more (a staccato chord
+    // before a rest, played at half its quaver as the chords around it are).
+    if (const int division = beat.division; division > 0 && tiedBefore == 0) {
         const int value = std::max(division, (heard - division / 8 + division - 1) / division * division);
-        if (value > written && value <= room && value <= beat.toBeatEnd && 3 * heard >= value &&
-            IsOneNoteValue(value, crotchet, dotted))
+        const bool exact = heard == written && !played;
+        if ((!exact || (amongStaccatos && 2 * heard <= value)) && value > written && value <= room &&
+            value <= beat.toBeatEnd && 3 * heard >= value && IsOneNoteValue(value, crotchet, dotted))
             return value;
     }
     // The smallest value past the written length decides: a longer one leaves more silence. Tied
@@ -126,7 +129,8 @@ BeatReading AutoLayout::ReadBeat(Walk notes, std::size_t at, const GlobalList& g
     return {division, beatEnd - tick};
 }
 
-std::vector<AutoLayout::PlayedShort> AutoLayout::FindNotesPlayedShort(Walk notes, const GlobalList& globals) const {
+std::vector<AutoLayout::PlayedShort> AutoLayout::FindNotesPlayedShort(Walk notes, const GlobalList& globals,
+                                                                      bool amongStaccatos) const {
     std::vector<PlayedShort> found;
     const bool dotted = m_options && m_options->DotsOrTiesIndex == 0;
     // A line whose onsets the quantising moved, a quarter of them or more, is played, not
@@ -162,7 +166,7 @@ std::vector<AutoLayout::PlayedShort> AutoLayout::FindNotesPlayedShort(Walk notes
         const int heard = HeardEndOf(*chain.back()) - start;
         const BeatReading beat = from == head ? ReadBeat(notes, i, globals) : BeatReading{};
         int value = WrittenValueOfNotePlayedShort(start - head->GetTick(), writtenEnd - start, heard, room,
-                                                  m_crotchet, dotted, beat, played);
+                                                  m_crotchet, dotted, beat, played, amongStaccatos);
         // A syncopated note let go a little before the next onset or the bar line (a chord from
         // the last semiquaver of a beat held over the next) is written up to it in values tied
         // at the beat, which no one value writes.
@@ -244,8 +248,10 @@ bool AutoLayout::WriteNotesPlayedShort() {
     if (!globals) return false;
     std::vector<PlayedShort> found;
     ForEachEditableWalk(*song, [&](Walk notes) {
-        for (const auto& more : {FindNotesPlayedShort(notes, *globals), FindStaccatoRuns(notes, *globals)})
-            found.insert(found.end(), more.begin(), more.end());
+        const auto runs = FindStaccatoRuns(notes, *globals);
+        const auto more = FindNotesPlayedShort(notes, *globals, !runs.empty());
+        found.insert(found.end(), more.begin(), more.end());
+        found.insert(found.end(), runs.begin(), runs.end());
     });
     bool absorbed = false;
     for (const auto& [note, written, staccato] : found) {

@@ -1572,6 +1572,7 @@ struct PlayedShortCase {
     int value;  // the value it is written at; 0: as it stands
     BeatReading beat{};  // the spacing of the points its beat is read in, and the ticks to the beat's end
     bool played = false;  // its line's onsets were moved by the quantising
+    bool amongStaccatos = false;  // its line holds a line of staccatos
 };
 
 constexpr PlayedShortCase kPlayedShortCases[] = {
@@ -1615,13 +1616,20 @@ constexpr PlayedShortCase kPlayedShortCases[] = {
     {"played dotted minim at three quarters, no dots written", 0, 600, 536, 720, false, 0, {}, true},
     {"played minim held a little past its value before a crotchet rest", 0, 480, 500, 720, true, 0, {}, true},
     {"dotted minim at three quarters, not played", 0, 600, 536, 720, true, 0, {}},
+    // Heard to its written end at half the point's value: a semiquaver and its rest as typeset,
+    // but a staccato quaver before a rest among a line's staccatos; a dotted quaver heard to its
+    // end stays there too.
+    {"semiquaver heard to its end before a rest", 0, 60, 60, 240, true, 0, {120, 240}},
+    {"semiquaver heard to its end among staccatos", 0, 60, 60, 240, true, 120, {120, 240}, false, true},
+    {"dotted quaver heard to its end among staccatos", 0, 180, 180, 240, true, 0, {120, 240}, false, true},
 };
 
 class NotesPlayedShort : public ::testing::TestWithParam<PlayedShortCase> {};
 
 TEST_P(NotesPlayedShort, AreWrittenAtTheirValueOnlyWhereTheSilenceIsNoRest) {
     const PlayedShortCase& c = GetParam();
-    EXPECT_EQ(WrittenValueOfNotePlayedShort(c.tiedBefore, c.written, c.heard, c.room, 240, c.dotted, c.beat, c.played),
+    EXPECT_EQ(WrittenValueOfNotePlayedShort(c.tiedBefore, c.written, c.heard, c.room, 240, c.dotted, c.beat, c.played,
+                                            c.amongStaccatos),
               c.value);
 }
 
