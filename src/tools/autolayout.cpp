@@ -1037,7 +1037,17 @@ void AutoLayout::FindGraceNotes() {
                                            HeardLength(*notes[k - 1]) > shortest)) &&
                                (k + 2 >= notes.size() || HeardStartOf(*notes[k + 2]) != HeardStartOf(main));
             const int gap = HeardStartOf(main) - HeardStartOf(grace);
-            if (!alone || gap <= 0 || gap > step || HeardLength(grace) > shortest || HeardLength(main) < m_crotchet / 4)
+            // The main note a semiquaver long at least, up to the next onset where it is let go
+            // early (a staccato quaver played at less than half): a quick note of a run is none.
+            int span = HeardLength(main);
+            for (std::size_t next = k + 2; next < notes.size(); ++next) {
+                if (const int start = HeardStartOf(*notes[next]); start > HeardStartOf(main)) {
+                    span = std::max(span, start - HeardStartOf(main));
+                    break;
+                }
+            }
+            if (!alone || gap <= 0 || gap > step || HeardLength(grace) > shortest || HeardLength(main) <= shortest ||
+                span < m_crotchet / 4)
                 continue;
             // The sounding pitch reads the bar's signs before the note: asked last, of the few
             // pairs that pass the rest.

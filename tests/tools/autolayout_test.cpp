@@ -1785,6 +1785,7 @@ struct PlayedGrace {
     bool afterAnother;  // a note as short comes just before it
     bool grace;
     const char* written;  // the notation of a grace note's bar
+    int mainLength = 240;  // ticks the E sounds, the next note a crotchet after it
 };
 
 class AutoLayoutGraces : public AutoLayoutTest, public ::testing::WithParamInterface<PlayedGrace> {};
@@ -1794,7 +1795,7 @@ TEST_P(AutoLayoutGraces, AreWrittenBeforeTheirMainNoteAndSoundAsPlayed) {
     Played({.tick = 0, .tone = 35, .duration = 240});
     if (c.afterAnother) Played({.tick = 480 - 2 * c.length, .tone = c.tone + 2, .duration = c.length - 2});
     const auto shortNote = Played({.tick = 480 - c.length, .tone = c.tone, .duration = c.length - 2});
-    Played({.tick = 480, .tone = 37, .duration = 240});
+    Played({.tick = 480, .tone = 37, .duration = c.mainLength});
     Played({.tick = 720, .tone = 35, .duration = 240});
     const auto before = Sounds();
     Run(AutoLayoutArgs{});
@@ -1820,7 +1821,15 @@ INSTANTIATE_TEST_SUITE_P(Played, AutoLayoutGraces,
                                                        "n0:35/240u r240:116 n480:37/240u n480:40/120u n720:35/240u"},
                                            PlayedGrace{"aLeapBeyondAnOctave", 45, 18, false, false, ""},
                                            PlayedGrace{"aSemiquaver", 36, 60, false, false, ""},
-                                           PlayedGrace{"aPairOf32nds", 36, 30, true, false, ""}),
+                                           PlayedGrace{"aPairOf32nds", 36, 30, true, false, ""},
+                                           // Before a staccato played shorter than a semiquaver:
+                                           // its value reaches the next onset. Before a note as
+                                           // quick as a 32nd, it is a note of a run.
+                                           PlayedGrace{"beforeAStaccato", 36, 27, false, true,
+                                                       "n0:35/240u r240:116 n480:36/120u n480:37/120u r600:117 "
+                                                       "n720:35/240u",
+                                                       50},
+                                           PlayedGrace{"beforeAQuickNote", 36, 27, false, false, "", 28}),
                          [](const auto& info) { return std::string(info.param.what); });
 
 // A grace note that opens the song, its main note played just after the first beat, is written
