@@ -19,6 +19,8 @@
 #include <unordered_set>
 #include <vector>
 
+#include "song/iglyphobject.h"
+
 class DurationNameTable;
 class GlobalList;
 class MusicObjectImpl;
@@ -237,11 +239,18 @@ private:
     // note, the lower, over the run's length with a trill sign; the run's other notes are
     // hidden and sound as played, out of the layout (with an automatic grid only).
     void WriteTrills(const SmartQuantiseRequest& request);
+    // A trill, or a mordent or short trill played as its few quick notes and the held main
+    // note: the note written under the sign, and the notes played.
     struct Trill {
         Note* written;
         std::vector<Note*> run;
+        int glyph = kTrillGlyph;
     };
     [[nodiscard]] std::vector<Trill> FindTrills(Walk notes) const;
+    // A mordent or short trill whose quick notes are the walk's notes at `chain`, with the held
+    // main note after them; none where they are no such ornament.
+    [[nodiscard]] std::optional<Trill> ShortOrnamentAt(Walk notes, const std::vector<std::size_t>& chain,
+                                                       const std::vector<bool>& taken) const;
     bool WriteTrill(const Trill& trill, const SmartQuantiseRequest& request);
     // A note played just before a longer one a step away, shorter than a 32nd, is its grace
     // note: it leaves the layout before the quantising, and after it stands at its main note's

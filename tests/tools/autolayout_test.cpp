@@ -1734,6 +1734,10 @@ struct PlayedRun {
     int other;   // the other note's tone, beside C (35)
     bool trill;
     const char* written;  // the visible notes and trill signs after the layout; empty: not asked
+    // The main note held straight after the run to the next beat, where the crotchet at 720 is
+    // not played: the run is a mordent's or a short trill's, written under that sign.
+    bool heldAfter = false;
+    int glyph = kTrillGlyph;
 };
 
 class AutoLayoutRuns : public AutoLayoutTest, public ::testing::WithParamInterface<PlayedRun> {};
@@ -1742,7 +1746,10 @@ TEST_P(AutoLayoutRuns, AreWrittenAsTrillsOnlyWhenTheyAreTrillsAndSoundAsPlayed) 
     const PlayedRun& c = GetParam();
     for (int k = 0; k < c.count; ++k)
         Played({.tick = 240 + k * c.step, .tone = k % 2 == 0 ? c.other : 35, .duration = c.step - 4});
-    Played({.tick = 720, .tone = 35, .duration = 240});
+    if (c.heldAfter)
+        Played({.tick = 240 + c.count * c.step, .tone = c.count % 2 == 0 ? c.other : 35, .duration = 240 - c.count * c.step});
+    else
+        Played({.tick = 720, .tone = 35, .duration = 240});
     const auto before = Sounds();
     Run(AutoLayoutArgs{});
     EXPECT_EQ(Sounds(), before);
@@ -1752,7 +1759,7 @@ TEST_P(AutoLayoutRuns, AreWrittenAsTrillsOnlyWhenTheyAreTrillsAndSoundAsPlayed) 
         if (const auto* note = dynamic_cast<const Note*>(entry.get()); note && note->IsVisible())
             written += "n" + std::to_string(note->GetTick()) + ":" + std::to_string(note->GetTone()) + "/" +
                        std::to_string(note->GetDuration()) + " ";
-        if (const auto* sign = dynamic_cast<const Ornament*>(entry.get()); sign && sign->GetGlyph() == kTrillGlyph) {
+        if (const auto* sign = dynamic_cast<const Ornament*>(entry.get()); sign && sign->GetGlyph() == c.glyph) {
             written += "tr" + std::to_string(sign->GetTick()) + " ";
             ++trills;
         }
@@ -1771,7 +1778,13 @@ INSTANTIATE_TEST_SUITE_P(
         PlayedRun{"semitoneTrillIn64ths", 15, 32, 34, true, "n240:34/480 tr240 n720:35/240 "},
         PlayedRun{"semiquavers", 60, 8, 36, false, ""},
         PlayedRun{"threeChanges", 30, 4, 36, false, ""},
-        PlayedRun{"aThirdApart", 30, 16, 37, false, ""}),
+        PlayedRun{"aThirdApart", 30, 16, 37, false, ""},
+        // The note above, the main note, the note above, then the main note held: a short
+        // trill. The main note, the one below, then the main note held: a mordent. In 32nds,
+        // a written figure.
+        PlayedRun{"shortTrill", 18, 3, 36, true, "n240:35/240 tr240 ", true, 135},
+        PlayedRun{"mordent", 18, 2, 36, true, "n240:36/240 tr240 ", true, 139},
+        PlayedRun{"figureOf32nds", 30, 2, 36, false, "", true, 139}),
     [](const auto& info) { return std::string(info.param.what); });
 
 // A very short note played just before a longer one a step away is its grace note: written at
