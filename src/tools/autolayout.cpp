@@ -802,7 +802,7 @@ constexpr int kTrillOverStem = 8;
 constexpr int kOverBeam = 5;
 // The signs of a mordent (with its stroke) and of a short trill, whose quick notes follow each
 // other within a tenth of a crotchet: faster than written 32nds, as played.
-constexpr int kOrnamentStepsPerCrotchet = 10;
+constexpr int kOrnamentStepsPerCrotchet = 9;
 constexpr int kMordentGlyph = 139;
 constexpr int kShortTrillGlyph = 135;
 
@@ -877,7 +877,7 @@ std::optional<AutoLayout::Trill> AutoLayout::ShortOrnamentAt(Walk notes, const s
     // The main note, the one below and the main note held (a mordent), or the note above, the
     // main note, the note above and the main note held (a short trill); each quick note a 32nd
     // triplet or shorter, faster than a written figure of 32nds.
-    const int quick = m_crotchet / kOrnamentStepsPerCrotchet;
+    const int quick = (m_crotchet + kOrnamentStepsPerCrotchet - 1) / kOrnamentStepsPerCrotchet;
     const std::size_t count = chain.size();
     if (count != 2 && count != 3) return std::nullopt;
     const Note& first = *notes[chain[0]];

@@ -1784,6 +1784,7 @@ INSTANTIATE_TEST_SUITE_P(
         // a written figure.
         PlayedRun{"shortTrill", 18, 3, 36, true, "n240:35/240 tr240 ", true, 135},
         PlayedRun{"mordent", 18, 2, 36, true, "n240:36/240 tr240 ", true, 139},
+        PlayedRun{"mordentAtAWaltzsPace", 26, 2, 36, true, "n240:36/240 tr240 ", true, 139},
         PlayedRun{"figureOf32nds", 30, 2, 36, false, "", true, 139}),
     [](const auto& info) { return std::string(info.param.what); });
 
