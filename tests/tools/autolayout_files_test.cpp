@@ -336,6 +336,19 @@ TEST(AutoLayoutFile, TripletsWithALoneNoteAreWrittenAsTypeset) {
               "r2240:114 n2560:43/480 n2880:44/960 n3520:43/480 r3840:116 r4080:117 n4200:44/120 n4320:43/480 "
               "r4800:116 r5040:116 n5200:44/240 r5360:116 n5520:42/240 r5760:114 n6080:44/480 r6400:114 "
               "n6720:42/720 r7440:117 r7520:117 n7600:44/120~ n7680:44/480 n8160:47/480 r8480:114 ");
+    // Played, the note tied out of the tuplet sounds up to where its piece goes on: the two play
+    // as one note.
+    ImportedFile played("lone-triplets-played.mid");
+    played.LayOut();
+    int tied = 0;
+    for (const auto& [key, entry] : *played.Song()->GetNoteList()) {
+        const auto* note = dynamic_cast<const Note*>(entry.get());
+        const Note* next = note && note->GetTripletLeft() ? TiedPieceAfter(*note) : nullptr;
+        if (!next) continue;
+        ++tied;
+        EXPECT_EQ(HeardEndOf(*note), HeardStartOf(*next)) << note->GetTick();
+    }
+    EXPECT_EQ(tied, 1);
 }
 
 // Played swung: a note on the beat, then the third beat's off-beat struck at two thirds of the
