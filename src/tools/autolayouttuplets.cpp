@@ -102,7 +102,15 @@ bool AutoLayout::PlaysOffBeatsSwung(ISong& song) {
     int thirds = 0;
     int halves = 0;
     int twoThirds = 0;
+    // The beats still to count are no more than the notes still to read: once those could not
+    // tip the balance, the answer stands (in straight music, after its first few quavers).
+    std::size_t unread = 0;
+    ForEachWalk(song, [&unread](Walk notes) { unread += notes.size(); });
+    const auto decided = [&] {
+        return 4 * static_cast<std::size_t>(thirds + halves) > static_cast<std::size_t>(twoThirds) + unread;
+    };
     ForEachWalk(song, [&](Walk notes) {
+        if (decided()) return;
         int beat = std::numeric_limits<int>::min();
         std::array<bool, 3> struck{};
         const auto count = [&] {
@@ -112,10 +120,14 @@ bool AutoLayout::PlaysOffBeatsSwung(ISong& song) {
             struck = {};
         };
         for (const Note* note : notes) {
+            --unread;
             const int onset = note->GetTick() + note->GetPlayStartOffset();
             const int start = CrotchetStartOf(onset);
             if (start == std::numeric_limits<int>::min()) continue;
-            if (start != beat) count();
+            if (start != beat) {
+                count();
+                if (decided()) return;
+            }
             beat = start;
             const int into = onset - start;
             for (const auto& [at, place] : {std::pair{c / 3, 0}, std::pair{c / 2, 1}, std::pair{2 * c / 3, 2}}) {
