@@ -2,7 +2,7 @@
 \header { title = "Triplets with a lone note" tagline = ##f }
 % Triplets that hold one note among rests (one tied over into the next bar), or a rest or a
 % held note in the middle, beside straight rhythms at nearby places. The played copy:
-% scripts/played-midi lone-triplets.mid lone-triplets-played.mid --held 0.8 0.9 --seed 3
+% scripts/played-midi lone-triplets.mid lone-triplets-played.mid --held 0.8 0.9 --seed 1
 upper = \relative c'' {
   \clef treble \key c \major \time 4/4 \tempo 4 = 80
   \tuplet 3/2 { r4 r4 e4 } c2 | c2 \tuplet 3/2 { r4 r4 d4 } |
