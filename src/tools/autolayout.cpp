@@ -400,6 +400,7 @@ int AutoLayout::Run() {
         song->VisualQuantiseSelection(request, m_crotchet);
         GatherWorkingSet(false);
         WriteGraceNotes();
+        TieOverFromTuplets();
     }
     if (options.AutoSplit) {
         Announce("Splitting overlapping notes...");
@@ -763,6 +764,10 @@ void AutoLayout::AbsorbTiedNote(Note& first, MusicObjectImpl& tie, Note& next) {
 // Notes written on the grid
 
 bool AutoLayout::IsWrittenTie(const Note& first, const Note& next) const {
+    // Out of a tuplet's end or into its start, the tie joins two rhythms that no one value
+    // writes.
+    if (first.GetTripletLeft() || first.GetTripletRight() || next.GetTripletLeft() || next.GetTripletRight())
+        return true;
     if (!m_options || !m_meter) return false;
     const bool dotted = m_options->DotsOrTiesIndex == 0;
     if (!IsWrittenOnTheGrid(first, dotted) || !IsWrittenOnTheGrid(next, dotted)) return false;
@@ -1154,6 +1159,28 @@ void AutoLayout::WriteGraceNotes() {
     m_graces.clear();
 }
 
+void AutoLayout::TieOverFromTuplets() {
+    const auto song = LockSong(zt::ThisLine());
+    if (!song) return;
+    for (const auto& [note, piece] : m_tiedOver) {
+        // The quantising wrote the piece anew where it moved it: the tie goes on to what took
+        // its place.
+        if (piece->IsInSongList() || note->GetTieRight() || !note->IsInSongList()) continue;
+        const Note* written = WrittenNoteOf(*song, *piece, piece->GetTick(), m_crotchet);
+        if (!written || written->GetTick() != piece->GetTick()) continue;
+        auto to = std::const_pointer_cast<Note>(std::static_pointer_cast<const Note>(written->GetSelf()));
+        auto tie = CreateTie(ModelServices{note->GetContext(), m_song, note->GetNotifier(), note->GetUndoManager()},
+                             note->GetTrack(), note->GetStave(), note, to, 0, kToolTieExtension, kToolTieExtension,
+                             kToolTieCurvature);
+        if (!tie) continue;
+        tie->AddToSongList(0);
+        tie->SetFlagBits();
+        note->SetTieRight(tie);
+        to->SetTieLeft(tie);
+    }
+    m_tiedOver.clear();
+}
+
 // Tuplets
 
 namespace {
@@ -1171,6 +1198,7 @@ void AutoLayout::WriteTuplets(const SmartQuantiseRequest& request) {
     if (!song || !m_meter) return;
     std::vector<const ISelectable*> untouched;
     std::vector<BeatNotes> beats;
+    m_offBeatsSwung = request.automatic && PlaysOffBeatsSwung(*song);
     ForEachWalk(*song, [&](Walk notes) {
         int tupletEnd = -1;
         // Where the voice falls silent: after the notes before the beat, as heard.
@@ -1216,6 +1244,14 @@ void AutoLayout::WriteTuplets(const SmartQuantiseRequest& request) {
                 i += wrote - 1;
                 continue;
             }
+            // Three crotchets that open with two rests have their note in their second beat.
+            if (opening >= 0 && (i == 0 || beats[i - 1].start < opening)) {
+                if (const std::size_t wrote = WriteTripletOverBeats(following, opening, 2, request, untouched);
+                    wrote > 0) {
+                    i += wrote - 1;
+                    continue;
+                }
+            }
             if (WriteTripletsInBeat(beat.notes, beat.start, beat.silentFrom, request)) {
                 untouched.insert(untouched.end(), beat.notes.begin(), beat.notes.end());
                 continue;
@@ -1253,6 +1289,7 @@ void AutoLayout::WriteTuplets(const SmartQuantiseRequest& request) {
     }
     selection->Discard();
     for (const auto& entry : staying) selection->Append(entry);
+    for (const auto& [note, piece] : m_tiedOver) selection->Append(piece);
     m_walks.reset();
     m_working.reset();
 }
@@ -1308,9 +1345,41 @@ bool AutoLayout::WriteTripletsInBeat(const NoteGroup& beat, int beatStart, int s
     const auto [first, last] = std::minmax_element(placed.begin(), placed.end(),
                                                    [](const TupletPlace& a, const TupletPlace& b) { return a.at < b.at; });
     if (last->at >= units) return false;
-    if (first->at == 0 ? last->at == first->at : !OpensWithRests(placed, beatStart, silentFrom, unit, units))
+    // Opening with rests, the triplet's last place may hold an anticipation of the next beat,
+    // tied over to it, where the piece plays its off-beats straight: swung, that is the
+    // off-beat quaver held on.
+    std::vector<Note*> heldOver;
+    const int beatEnd = beatStart + units * unit;
+    if (first->at > 0 && units == 3 && !m_offBeatsSwung) {
+        for (const TupletPlace& place : placed) {
+            const Note& note = *place.note;
+            if (place.at == units - 1 &&
+                note.GetTick() + note.GetPlayStartOffset() + note.GetDuration() + note.GetDurationOffset() >
+                    beatEnd + unit / 2)
+                heldOver.push_back(place.note);
+        }
+        // Each is cut at the beat as written and as heard.
+        for (const Note* note : heldOver) {
+            if (note->GetTick() + note->GetDuration() <= beatEnd || HeardEndOf(*note) <= beatEnd) return false;
+        }
+    }
+    if (first->at == 0 ? last->at == first->at
+                       : !OpensWithRests(placed, beatStart, silentFrom, unit, units, heldOver.size()))
         return false;
+    for (Note* note : heldOver) {
+        if (auto piece = note->SplitAt(beatEnd, m_allowDoubleDots)) {
+            // The piece after the beat is written on the straight grid with the run's notes.
+            piece->MarkSelected();
+            piece->SetMarkWord(1);
+            m_tiedOver.emplace_back(std::static_pointer_cast<Note>(note->GetSelf()), std::move(piece));
+        }
+    }
     WriteTupletPlaces(placed, {beatStart, unit, units, value}, request);
+    // Heard up to the beat, where its piece goes on sounding: the two play as one note.
+    for (const auto& [note, piece] : m_tiedOver) {
+        if (note->GetTick() >= beatStart && note->GetTick() < beatEnd)
+            note->SetDurationOffset(beatEnd - HeardStartOf(*note) - note->GetDuration());
+    }
     const RestChoice rest = RestForSize(value, c);
     LinkTupletWithRests(placed, beatStart, unit, units, rest.glyph, rest.displayPitch);
     return true;
@@ -1423,11 +1492,11 @@ std::size_t AutoLayout::WriteTripletOverBeats(std::span<const BeatNotes> beats, 
     }
     std::size_t count = 0;
     while (count < beats.size() && beats[count].start < end) ++count;
-    // Two beats hold notes: the triplet's places stand in different beats but for the first two
-    // of three crotchets. Those two alone are a quicker triplet's unless each sounds for half a
-    // beat at least, as no quicker triplet's note with a rest after it does: then the third
-    // place is a rest, or the second note is held through it.
-    if (count < 2 && crotchets != 2) return 0;
+    // Two beats hold notes, or one after a silent beat: the triplet's places stand in different
+    // beats but for the first two of three crotchets. Those two alone are a quicker triplet's
+    // unless each sounds for half a beat at least, as no quicker triplet's note with a rest
+    // after it does: then the third place is a rest, or the second note is held through it.
+    if (count < 2 && crotchets != 2 && first.start == start) return 0;
     // Nothing played before the beats may still sound in them.
     const int unit = crotchets * c / 3;
     const int value = crotchets * c / 2;
@@ -1470,10 +1539,19 @@ std::size_t AutoLayout::WriteTripletOverBeats(std::span<const BeatNotes> beats, 
             placed.push_back({note, at, 0});
         }
     }
-    // Two places sound: a lone note is read straight. Over four crotchets the middle place is
-    // one of them: the third place is where swing plays the third beat's off-beat, and a note
-    // on the beat, silence and that off-beat held on are read straight.
-    if (std::ranges::count(taken, true) < 2 || (crotchets == 4 && !taken[1]) || triplet >= straight) return 0;
+    // Two places sound, or one after rests: a lone note struck on the beat is read straight,
+    // and so is one at the third place of three minims (the second beat of three crotchets
+    // from the bar's half), or of three crotchets that start off the bar and its half (a
+    // crotchet rest and a quicker triplet's rest and crotchet read better). The last place of
+    // three minims, and the second of three crotchets, stand where swing plays an off-beat: in
+    // a swung piece a note there is a straight off-beat held on, and three minims sound their
+    // middle place.
+    const auto sounding = std::ranges::count(taken, true);
+    const int fromBar = start - m_meter->BarToTime(m_meter->TimeToBar(start));
+    const bool lone =
+        sounding == 1 && !taken[0] && held.empty() && (taken[1] || (crotchets == 2 && fromBar % (2 * c) == 0));
+    if ((sounding < 2 && !lone) || triplet >= straight) return 0;
+    if (m_offBeatsSwung && ((crotchets == 4 && !taken[1]) || (lone && taken[1] && crotchets == 2))) return 0;
     if (std::ranges::find(taken, false) != taken.end() && !m_restCreator) return 0;
     // A place left empty is a rest where the note before it was let go by the place's start;
     // a note heard over half the place or more is written through it. One let go in between

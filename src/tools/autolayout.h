@@ -172,6 +172,9 @@ private:
     // Writes the beat's notes as a tuplet when they fit one better than the straight grid. The
     // voice is silent from silentFrom on: a tuplet may open with rests only there.
     bool WriteTripletsInBeat(const NoteGroup& beat, int beatStart, int silentFrom, const SmartQuantiseRequest& request);
+    // A tuplet's note tied over into the next beat is tied on to the piece the quantising wrote
+    // after the beat.
+    void TieOverFromTuplets();
     // Writes a beat of strokes shorter than a demisemiquaver, struck at twelfths of the beat that
     // the straight grid would gather two to a place, as two sextuplets of demisemiquavers: a
     // roll or tremolo in sextuplets, each stroke at its own place. A longer note struck at the
@@ -213,10 +216,13 @@ private:
     void WriteTupletPlaces(std::vector<TupletPlace>& placed, const TupletGrid& grid, const SmartQuantiseRequest& request);
     // Whether the beat's notes make a tuplet that opens with rests: the voice is silent there
     // (a note held into the beat would need a tie into the tuplet), the notes stand close to
-    // their places (not swung off-beats) and none of them is held past the beat (an
-    // anticipation tied over, as swing plays an off-beat).
+    // their places (not swung off-beats) and none of them is held past the beat but the
+    // `heldOver` that are tied over into the next beat.
     [[nodiscard]] bool OpensWithRests(const std::vector<TupletPlace>& placed, int beatStart, int silentFrom, int unit,
-                                      int units) const;
+                                      int units, std::size_t heldOver) const;
+    // Whether the song plays its off-beat quavers swung, at two thirds of the beat throughout:
+    // then a note struck there is a straight off-beat, not a triplet's place.
+    [[nodiscard]] bool PlaysOffBeatsSwung(ISong& song);
     // The tuplets of the song as the run starts (autolayouttuplets.cpp).
     void FindTupletSpans();
     // Rests at the tuplet's empty places (units of the given length from the beat's start) and
@@ -268,7 +274,8 @@ private:
     };
     std::vector<Grace> m_graces;
     // Whether a tie joins two notes written on the grid as a musician writes a held note: over
-    // a bar line, or where no one value writes the two. Such a tie stays.
+    // a bar line, or where no one value writes the two, or out of or into a tuplet. Such a tie
+    // stays.
     [[nodiscard]] bool IsWrittenTie(const Note& first, const Note& next) const;
     // Where a note of a walk is held while others of it start and end (a bass minim under
     // semiquavers, a melody note over repeated chords), the two are independent lines: the
@@ -455,6 +462,10 @@ private:
     std::unordered_map<const Note*, int> m_voiceStems;
     // The bars of the walk being filled with rests, when it is a further voice of its stave.
     const std::unordered_set<int>* m_voiceBars = nullptr;
+    // Whether the song's off-beats are swung (PlaysOffBeatsSwung), as the tuplets are written.
+    bool m_offBeatsSwung = false;
+    // The tuplets' notes tied over into the next beat, each with its piece after the beat.
+    std::vector<std::pair<std::shared_ptr<Note>, std::shared_ptr<Note>>> m_tiedOver;
     // The song's tuplets, those the run writes included.
     TupletSpans m_tupletSpans;
     // The pitch of each note laid out, by its stave, step and the tick it is heard to start;

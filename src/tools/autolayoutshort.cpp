@@ -140,7 +140,12 @@ std::vector<AutoLayout::PlayedShort> AutoLayout::FindNotesPlayedShort(Walk notes
     const bool played = 4 * moved >= static_cast<std::ptrdiff_t>(notes.size());
     for (std::size_t i = 0; i < notes.size(); ++i) {
         Note* head = notes[i];
-        if (head->GetTieLeft() || !head->IsVisible() || !HasPlainValue(*head)) continue;
+        // A piece tied on from a tuplet's note (an anticipation tied over the beat) heads a
+        // chain of plain values of its own.
+        const auto* tie = dynamic_cast<const IConnector*>(head->GetTieLeft().get());
+        const auto* before = tie ? dynamic_cast<const Note*>(tie->GetFromNote().get()) : nullptr;
+        if ((head->GetTieLeft() && !(before && !HasPlainValue(*before))) || !head->IsVisible() || !HasPlainValue(*head))
+            continue;
         // The chain's pieces from the bar where it ends: only they can be written as one value.
         std::vector<Note*> chain{head};
         for (Note* piece = TiedPieceAfter(*head); piece && piece->GetTick() > chain.back()->GetTick() && chain.size() < 64;

@@ -3,9 +3,12 @@
 // stand at their places and the bracket spans the group as an engraver writes it.
 
 #include <algorithm>
+#include <array>
 #include <cstdlib>
 #include <iterator>
+#include <limits>
 #include <memory>
+#include <utility>
 #include <vector>
 
 #include "core/isong.h"
@@ -66,18 +69,74 @@ int AutoLayout::LastTickOfTupletHolding(const TupletSpans& spans, const MusicObj
 }
 
 bool AutoLayout::OpensWithRests(const std::vector<TupletPlace>& placed, int beatStart, int silentFrom, int unit,
-                                int units) const {
+                                int units, std::size_t heldOver) const {
     if (!m_restCreator || silentFrom > beatStart + unit / 2) return false;
     const int beatEnd = beatStart + units * unit;
     // No note on the beat confirms the tuplet: its notes must stand close to their places, or
     // an off-beat swung at three fifths of the beat would read as a triplet's last note.
     const int closeness = m_crotchet / 24;
-    return std::ranges::none_of(placed, [beatStart, beatEnd, unit, closeness](const TupletPlace& place) {
+    const auto past = std::ranges::count_if(placed, [beatEnd, unit](const TupletPlace& place) {
         const Note& note = *place.note;
-        const int onset = note.GetTick() + note.GetPlayStartOffset();
-        const int heardEnd = onset + note.GetDuration() + note.GetDurationOffset();
-        return std::abs(onset - (beatStart + place.at * unit)) > closeness || heardEnd > beatEnd + unit / 2;
+        return note.GetTick() + note.GetPlayStartOffset() + note.GetDuration() + note.GetDurationOffset() >
+               beatEnd + unit / 2;
     });
+    return static_cast<std::size_t>(past) == heldOver &&
+           std::ranges::none_of(placed, [beatStart, unit, closeness](const TupletPlace& place) {
+               const Note& note = *place.note;
+               return std::abs(note.GetTick() + note.GetPlayStartOffset() - (beatStart + place.at * unit)) > closeness;
+           });
+}
+
+bool AutoLayout::PlaysOffBeatsSwung(ISong& song) {
+    // Each beat of a voice counts once, by where its notes after the beat's first place are
+    // struck: at a third (a triplet's middle place, where swing puts nothing), at the half (a
+    // straight off-beat), or at two thirds with neither of those (a swung off-beat, or a
+    // triplet's last place after a rest). Swing plays every off-beat at two thirds: a piece is
+    // swung where such beats outnumber the others more than four to one. One triplet fill in a
+    // swung piece leaves it swung; straight quavers, or triplets that sound their middle place,
+    // beside a few triplets that open with rests make it straight. A piece with nothing else
+    // to tell is read as swung: its notes keep the straight writing.
+    if (m_crotchet % 12 != 0) return false;
+    const int c = m_crotchet;
+    const int closeness = c / 24;
+    int thirds = 0;
+    int halves = 0;
+    int twoThirds = 0;
+    // The beats still to count are no more than the notes still to read: once those could not
+    // tip the balance, the answer stands (in straight music, after its first few quavers).
+    std::size_t unread = 0;
+    ForEachWalk(song, [&unread](Walk notes) { unread += notes.size(); });
+    const auto decided = [&] {
+        return 4 * static_cast<std::size_t>(thirds + halves) > static_cast<std::size_t>(twoThirds) + unread;
+    };
+    ForEachWalk(song, [&](Walk notes) {
+        if (decided()) return;
+        int beat = std::numeric_limits<int>::min();
+        std::array<bool, 3> struck{};
+        const auto count = [&] {
+            thirds += struck[0];
+            halves += struck[1];
+            twoThirds += struck[2] && !struck[0] && !struck[1];
+            struck = {};
+        };
+        for (const Note* note : notes) {
+            --unread;
+            const int onset = note->GetTick() + note->GetPlayStartOffset();
+            const int start = CrotchetStartOf(onset);
+            if (start == std::numeric_limits<int>::min()) continue;
+            if (start != beat) {
+                count();
+                if (decided()) return;
+            }
+            beat = start;
+            const int into = onset - start;
+            for (const auto& [at, place] : {std::pair{c / 3, 0}, std::pair{c / 2, 1}, std::pair{2 * c / 3, 2}}) {
+                if (std::abs(into - at) <= closeness) struck[static_cast<std::size_t>(place)] = true;
+            }
+        }
+        count();
+    });
+    return twoThirds > 4 * (thirds + halves);
 }
 
 void AutoLayout::FindTupletSpans() {

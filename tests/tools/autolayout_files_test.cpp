@@ -184,7 +184,8 @@ TEST(AutoLayoutFile, PlayedMusicIsWrittenAsItWasTypeset) {
                                           std::pair{"minim-triplet-rests.mid", "minim-triplet-rests-played.mid"},
                                           std::pair{"held-inner-voice.mid", "held-inner-voice-played.mid"},
                                           std::pair{"dotted-minims.mid", "dotted-minims-played.mid"},
-                                          std::pair{"crotchet-triplet-rests.mid", "crotchet-triplet-rests-played.mid"}}) {
+                                          std::pair{"crotchet-triplet-rests.mid", "crotchet-triplet-rests-played.mid"},
+                                          std::pair{"lone-triplets.mid", "lone-triplets-played.mid"}}) {
         ImportedFile exact(typeset);
         exact.LayOut();
         ImportedFile person(played);
@@ -316,6 +317,38 @@ TEST(AutoLayoutFile, MinimTripletsWithRestsAreWrittenAsTuplets) {
               "4800:44/960 5760:42/480 6080:43/960 6720:44/960 8000:44/480 8320:43/480 8640:42/960 9600:46/480 "
               "10080:47/480 10400:46/480 10720:45/480 11360:44/480 11680:43/480 12000:42/480 12480:42/480 "
               "13280:43/480 13600:44/480 13920:42/1440 ");
+}
+
+// Typeset with triplets that hold a lone note among rests (one tied over into the next bar), or
+// a rest or a held note in their middle place, beside straight rhythms at nearby places: each
+// written as typeset.
+TEST(AutoLayoutFile, TripletsWithALoneNoteAreWrittenAsTypeset) {
+    ImportedFile piece("lone-triplets.mid");
+    piece.LayOut();
+    // Bar by bar r r E, C | C, r r D | C r D | E D | r, r E, D | r, r E r, C | r E r |
+    // C, r r E~ | in 3/2 E, A r F | E D, C: each tuplet from its first place, rest or note, to
+    // its last; bar 5's dotted crotchet rest and quaver stay straight. A crotchet rest is
+    // glyph 116, a minim rest 114, a quaver rest 117.
+    EXPECT_EQ(piece.Tuplets(),
+              "0-320/3 1440-1760/3 1920-2560/3 2880-3520/3 5040-5360/3 5760-6400/3 7440-7600/3 8160-8800/3 9120-9760/3 ");
+    EXPECT_EQ(piece.Written("up:", 0, 8640),
+              "r0:116 r160:116 n320:44/240 n480:42/480 n960:42/480 r1440:116 r1600:116 n1760:43/240 n1920:42/480 "
+              "r2240:114 n2560:43/480 n2880:44/960 n3520:43/480 r3840:116 r4080:117 n4200:44/120 n4320:43/480 "
+              "r4800:116 r5040:116 n5200:44/240 r5360:116 n5520:42/240 r5760:114 n6080:44/480 r6400:114 "
+              "n6720:42/720 r7440:117 r7520:117 n7600:44/120~ n7680:44/480 n8160:47/480 r8480:114 ");
+    // Played, the note tied out of the tuplet sounds up to where its piece goes on: the two play
+    // as one note.
+    ImportedFile played("lone-triplets-played.mid");
+    played.LayOut();
+    int tied = 0;
+    for (const auto& [key, entry] : *played.Song()->GetNoteList()) {
+        const auto* note = dynamic_cast<const Note*>(entry.get());
+        const Note* next = note && note->GetTripletLeft() ? TiedPieceAfter(*note) : nullptr;
+        if (!next) continue;
+        ++tied;
+        EXPECT_EQ(HeardEndOf(*note), HeardStartOf(*next)) << note->GetTick();
+    }
+    EXPECT_EQ(tied, 1);
 }
 
 // Played swung: a note on the beat, then the third beat's off-beat struck at two thirds of the

@@ -2638,14 +2638,30 @@ const TripletWithRests kTripletsWithRests[] = {
     {"SixEightStaysStraight", 6, 8, {{.tick = 243, .tone = 37, .duration = 110}, {.tick = 360, .duration = 350}},
      "r0:116 n240:37/120u n360:35/360u", ""},
     // The voice still sounds in the first places: no rest may stand there.
-    // An off-beat held over the next beat, as swing plays an anticipation, needs a tie out of
-    // the tuplet: it stays straight.
+    // An off-beat held over the next beat, as swing plays an anticipation: alone, or among
+    // off-beats swung at two thirds, it stays straight; among straight quavers it is the
+    // middle place of three crotchets, held through the third.
     {"HeldPastTheBeatStaysStraight", 2, 4, {{.tick = 162, .tone = 37, .duration = 300}}, nullptr, ""},
+    {"HeldPastTheBeatAmongSwungOffBeatsStaysStraight", 2, 4,
+     {{.tick = 0, .duration = 230}, {.tick = 402, .tone = 37, .duration = 230}, {.tick = 1122, .tone = 37, .duration = 300}},
+     nullptr, ""},
+    {"HeldPastTheBeatAmongStraightQuavers", 2, 4,
+     {{.tick = 0, .duration = 110},
+      {.tick = 120, .duration = 110},
+      {.tick = 240, .duration = 230},
+      {.tick = 642, .tone = 37, .duration = 300}},
+     "n0:35/120u= n120:35/120u= n240:35/240u r480:116 n640:37/480u", "r480-n640/3 "},
     // An off-beat swung at three fifths of the beat is no triplet's last note.
     {"SwungOffBeatStaysStraight", 2, 4, {{.tick = 144, .tone = 37, .duration = 80}, {.tick = 240, .duration = 230}},
      nullptr, ""},
     {"HeldIntoTheBeatStaysStraight", 3, 4, {{.tick = 0, .duration = 400}, {.tick = 402, .tone = 37, .duration = 75}},
      nullptr, ""},
+    // Opening with two rests, its note tied over into the next beat among straight quavers;
+    // alone, a swung off-beat held on.
+    {"AnticipationTiedOutOfTheTriplet", 3, 4,
+     {{.tick = 0, .duration = 110}, {.tick = 120, .duration = 110}, {.tick = 402, .tone = 37, .duration = 198}},
+     "n0:35/120u= n120:35/120u= r240:117 r320:117 n400:37/120u~ n480:37/120u r600:117", "r240-n400/3 "},
+    {"LoneAnticipationStaysStraight", 3, 4, {{.tick = 402, .tone = 37, .duration = 198}}, nullptr, ""},
     // Three crotchets in the time of two (a place 160) over two beats: opening with a rest over
     // a note held under them, which is written whole in a voice of its own, or in silence.
     {"CrotchetTripletOverAHeldNote", 3, 4,
