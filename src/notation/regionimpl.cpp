@@ -396,6 +396,17 @@ void RegionImpl::DrawOctaveRegion(owl::TDC& dc, int x, int y, const zt::IDisplay
     for (const int bar : bars) {
         if (std::abs(bar - drawn.x1) <= 2 * s) drawn.x1 = std::min(drawn.x1, bar - 2 * s);
     }
+    // The mark, three spacings wide, of a line that starts on the last note before a bar line
+    // in a close bar would stand on that bar line: it stands half a spacing before it instead,
+    // over the end of the bar.
+    if (drawn.HoldsStart()) {
+        for (const int bar : bars) {
+            if (bar > drawn.x0 && bar < drawn.x0 + 3 * s + s / 2) {
+                drawn.x0 = bar - 3 * s - s / 2;
+                break;
+            }
+        }
+    }
     DrawMarkLine(dc, drawn,
                  {OctaveMark(settings), y + s, lineY, hookY, 5 * settings.OctaveRegionLineThickness, true,
                   std::move(bars)});

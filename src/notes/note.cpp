@@ -847,9 +847,22 @@ void Note::AddStemAndTail(Layout& l) {
 std::optional<owl::TPoint> Note::ArticulationCentre(const Layout& l) const {
     if (m_articulation == kNone) return std::nullopt;
     const int u = l.u;
+    // A chord's sign stands once, past its farthest head on the head side: drawn by every head
+    // at its own place, the dots of a staccato chord would lie on the heads below them. The
+    // farthest head with a sign draws it; a sign of the inner heads only, at that head's place.
+    int y = l.y;
+    if (const int x = GetX(); StruckWithAny([&](const Note& other) {
+            if (!other.IsVisible() || other.HasTail() != l.up || other.GetX() != x) return false;
+            const int otherY = other.GetY();
+            if (l.up ? otherY <= l.y : otherY >= l.y) return false;
+            if (other.GetArticulation() != kNone) return true;
+            y = l.up ? std::max(y, otherY) : std::min(y, otherY);
+            return false;
+        }))
+        return std::nullopt;
     // Measured down from a line, so that a head in a space over the stave counts as in a space.
-    const int r = ((l.y - l.top) % u + u) % u;
-    int ay = r < u / 4 ? (l.up ? l.y + u / 2 : l.y - u / 2) : l.y;
+    const int r = ((y - l.top) % u + u) % u;
+    int ay = r < u / 4 ? (l.up ? y + u / 2 : y - u / 2) : y;
     int ax = l.xh;
     switch (m_articulation) {
     case kStaccato:

@@ -804,6 +804,12 @@ constexpr int kTrillStepsPerCrotchet = 6;
 constexpr int kTrillAboveStave = 42;
 constexpr int kTrillOverHead = 3;
 constexpr int kTrillOverStem = 8;
+constexpr int kOverBeam = 5;
+// The signs of a mordent (with its stroke) and of a short trill, whose quick notes follow each
+// other within a tenth of a crotchet: faster than written 32nds, as played.
+constexpr int kOrnamentStepsPerCrotchet = 9;
+constexpr int kMordentGlyph = 139;
+constexpr int kShortTrillGlyph = 135;
 
 int HeardLength(const Note& note) {
     return note.GetDuration() + note.GetDurationOffset();
@@ -849,7 +855,14 @@ std::vector<AutoLayout::Trill> AutoLayout::FindTrills(Walk notes) const {
             chain.push_back(*next);
             last = *next;
         }
-        if (chain.size() < kTrillChanges + 1) continue;
+        if (chain.size() < kTrillChanges + 1) {
+            if (auto ornament = ShortOrnamentAt(notes, chain, taken)) {
+                for (const Note* note : ornament->run)
+                    taken[static_cast<std::size_t>(std::find(notes.begin(), notes.end(), note) - notes.begin())] = true;
+                trills.push_back(std::move(*ornament));
+            }
+            continue;
+        }
         Trill trill{nullptr, {}};
         for (const std::size_t k : chain) {
             taken[k] = true;
@@ -862,6 +875,40 @@ std::vector<AutoLayout::Trill> AutoLayout::FindTrills(Walk notes) const {
         trills.push_back(std::move(trill));
     }
     return trills;
+}
+
+std::optional<AutoLayout::Trill> AutoLayout::ShortOrnamentAt(Walk notes, const std::vector<std::size_t>& chain,
+                                                              const std::vector<bool>& taken) const {
+    // The main note, the one below and the main note held (a mordent), or the note above, the
+    // main note, the note above and the main note held (a short trill); each quick note a 32nd
+    // triplet or shorter, faster than a written figure of 32nds.
+    const int quick = (m_crotchet + kOrnamentStepsPerCrotchet - 1) / kOrnamentStepsPerCrotchet;
+    const std::size_t count = chain.size();
+    if (count != 2 && count != 3) return std::nullopt;
+    const Note& first = *notes[chain[0]];
+    if (first.GetPitch() <= notes[chain[1]]->GetPitch()) return std::nullopt;
+    for (std::size_t k = 0; k < count; ++k) {
+        const std::size_t at = chain[k];
+        const int start = HeardStartOf(*notes[at]);
+        const bool alone = (at == 0 || HeardStartOf(*notes[at - 1]) != start) &&
+                           (at + 1 >= notes.size() || HeardStartOf(*notes[at + 1]) != start);
+        if (!alone || HeardLength(*notes[at]) > quick) return std::nullopt;
+        if (k > 0 && start - HeardStartOf(*notes[chain[k - 1]]) > quick) return std::nullopt;
+    }
+    const std::size_t last = chain.back();
+    if (last + 1 >= notes.size()) return std::nullopt;
+    const std::size_t at = last + 1;
+    Note& held = *notes[at];
+    const int main = notes[chain[count - 2]]->GetPitch();
+    const int gap = HeardStartOf(held) - HeardStartOf(*notes[last]);
+    if (taken[at] || !MayTrill(held) || held.GetPitch() != main || gap <= 0 || gap > quick ||
+        HeardLength(held) <= quick ||
+        (at + 1 < notes.size() && HeardStartOf(*notes[at + 1]) == HeardStartOf(held)))
+        return std::nullopt;
+    Trill ornament{&held, {}, count == 2 ? kMordentGlyph : kShortTrillGlyph};
+    for (const std::size_t k : chain) ornament.run.push_back(notes[k]);
+    ornament.run.push_back(&held);
+    return ornament;
 }
 
 void AutoLayout::WriteTrills(const SmartQuantiseRequest& request) {
@@ -911,10 +958,12 @@ bool AutoLayout::WriteTrill(const Trill& trill, const SmartQuantiseRequest& requ
     }
     if (m_restCreator) {
         const auto stave = written.GetStave();
-        // Over the stave, and over the note where it stands higher: clear of an upward stem.
+        // Over the stave, and over the note where it stands higher: clear of an upward stem, and
+        // of the beam a note shorter than a crotchet may rise to from it.
         const int step = 35 + written.GetTone() - (stave ? MiddleLine(*stave, tick) : 35);
-        const int above = std::max(kTrillAboveStave, step + (step > 35 ? kTrillOverHead : kTrillOverStem));
-        m_restCreator(written.GetTrack(), stave, tick, static_cast<std::int16_t>(above), kTrillGlyph);
+        const int overStem = kTrillOverStem + (length < m_crotchet ? kOverBeam : 0);
+        const int above = std::max(kTrillAboveStave, step + (step > 35 ? kTrillOverHead : overStem));
+        m_restCreator(written.GetTrack(), stave, tick, static_cast<std::int16_t>(above), trill.glyph);
     }
     return true;
 }
@@ -1042,7 +1091,17 @@ void AutoLayout::FindGraceNotes() {
                                            HeardLength(*notes[k - 1]) > shortest)) &&
                                (k + 2 >= notes.size() || HeardStartOf(*notes[k + 2]) != HeardStartOf(main));
             const int gap = HeardStartOf(main) - HeardStartOf(grace);
-            if (!alone || gap <= 0 || gap > step || HeardLength(grace) > shortest || HeardLength(main) < m_crotchet / 4)
+            // The main note a semiquaver long at least, up to the next onset where it is let go
+            // early (a staccato quaver played at less than half): a quick note of a run is none.
+            int span = HeardLength(main);
+            for (std::size_t next = k + 2; next < notes.size(); ++next) {
+                if (const int start = HeardStartOf(*notes[next]); start > HeardStartOf(main)) {
+                    span = std::max(span, start - HeardStartOf(main));
+                    break;
+                }
+            }
+            if (!alone || gap <= 0 || gap > step || HeardLength(grace) > shortest || HeardLength(main) <= shortest ||
+                span < m_crotchet / 4)
                 continue;
             // The sounding pitch reads the bar's signs before the note: asked last, of the few
             // pairs that pass the rest.

@@ -19,6 +19,8 @@
 #include <unordered_set>
 #include <vector>
 
+#include "song/iglyphobject.h"
+
 class DurationNameTable;
 class GlobalList;
 class MusicObjectImpl;
@@ -243,11 +245,18 @@ private:
     // note, the lower, over the run's length with a trill sign; the run's other notes are
     // hidden and sound as played, out of the layout (with an automatic grid only).
     void WriteTrills(const SmartQuantiseRequest& request);
+    // A trill, or a mordent or short trill played as its few quick notes and the held main
+    // note: the note written under the sign, and the notes played.
     struct Trill {
         Note* written;
         std::vector<Note*> run;
+        int glyph = kTrillGlyph;
     };
     [[nodiscard]] std::vector<Trill> FindTrills(Walk notes) const;
+    // A mordent or short trill whose quick notes are the walk's notes at `chain`, with the held
+    // main note after them; none where they are no such ornament.
+    [[nodiscard]] std::optional<Trill> ShortOrnamentAt(Walk notes, const std::vector<std::size_t>& chain,
+                                                       const std::vector<bool>& taken) const;
     bool WriteTrill(const Trill& trill, const SmartQuantiseRequest& request);
     // A note played just before a longer one a step away, shorter than a 32nd, is its grace
     // note: it leaves the layout before the quantising, and after it stands at its main note's
@@ -371,12 +380,15 @@ private:
         int written;
         bool staccato;
     };
-    [[nodiscard]] std::vector<PlayedShort> FindNotesPlayedShort(Walk notes, const GlobalList& globals) const;
+    [[nodiscard]] std::vector<PlayedShort> FindNotesPlayedShort(Walk notes, const GlobalList& globals,
+                                                                bool amongStaccatos = false) const;
     // How the beat of the walk's note `at` is read, from the onsets of the walk within it.
     [[nodiscard]] BeatReading ReadBeat(Walk notes, std::size_t at, const GlobalList& globals) const;
-    // A line of three single notes or more, evenly spaced a crotchet apart or less, each let go
-    // at about half the spacing, is a line of staccatos: each note is written at the spacing
-    // with a staccato dot, not as half of it with a rest of a semiquaver or less after it.
+    // A line of three notes or chords or more, evenly spaced a crotchet apart or less, each let
+    // go at about half the spacing, is a line of staccatos: each is written at the spacing with
+    // a staccato dot, not as half of it with a rest of a semiquaver or less after it. Let go at
+    // about a quarter of the spacing, each is written at half of it, the rest of that half after
+    // it (staccato quavers a crotchet apart). Grace notes between them take no time of the line.
     [[nodiscard]] std::vector<PlayedShort> FindStaccatoRuns(Walk notes, const GlobalList& globals) const;
     bool WriteNotesPlayedShort();
     // Takes the note tied on from first out of the song, with the tie; first takes its tie on.
@@ -497,9 +509,12 @@ private:
 // count. A note held over a bar line is written so in the bar where it ends, tied on from the
 // `tiedBefore` ticks written before that bar. In a `played` line (onsets moved by the
 // quantising) a sound ending on its written value does so by chance, and a note let go at
-// about three quarters, a quaver's silence or less, is its value.
+// about three quarters, a quaver's silence or less, is its value. In a line of staccatos
+// (`amongStaccatos`), a note heard to its written end at half the value up to its beat's next
+// point or less is a staccato note too.
 [[nodiscard]] int WrittenValueOfNotePlayedShort(int tiedBefore, int written, int heard, int room, int crotchet,
-                                                bool dotted, BeatReading beat = {}, bool played = false);
+                                                bool dotted, BeatReading beat = {}, bool played = false,
+                                                bool amongStaccatos = false);
 
 // The rest maker of the Auto Layout command: an ornament of the rest glyph on the context's
 // song, listed and marked so that the run keeps it in its working set.

@@ -44,18 +44,21 @@ int ValueBelow(int length, int crotchet, bool dotted) {
 }  // namespace
 
 int WrittenValueOfNotePlayedShort(int tiedBefore, int written, int heard, int room, int crotchet, bool dotted,
-                                  BeatReading beat, bool played) {
+                                  BeatReading beat, bool played, bool amongStaccatos) {
     const int smallest = crotchet / 16;
     if (smallest <= 0 || written <= 0 || heard <= 0) return 0;
     // Up to the next point of the beat's reading, within the beat: a rest shorter than the
     // points' spacing is no rest of this beat, and one from that point on is. A sound that ends
     // within an eighth of the spacing past a point ends there, as legato playing holds on; a
     // note heard to its written end exactly is written music, its rest a written one, unless
-    // the line is played: there a sound ends on a written value by chance.
-    if (const int division = beat.division; division > 0 && tiedBefore == 0 && (heard != written || played)) {
+    // the line is played: there a sound ends on a written value by chance. Among a line's
+    // staccatos, one heard to its end at half the value or less is one more (a staccato chord
+    // before a rest, played at half its quaver as the chords around it are).
+    if (const int division = beat.division; division > 0 && tiedBefore == 0) {
         const int value = std::max(division, (heard - division / 8 + division - 1) / division * division);
-        if (value > written && value <= room && value <= beat.toBeatEnd && 3 * heard >= value &&
-            IsOneNoteValue(value, crotchet, dotted))
+        const bool exact = heard == written && !played;
+        if ((!exact || (amongStaccatos && 2 * heard <= value)) && value > written && value <= room &&
+            value <= beat.toBeatEnd && 3 * heard >= value && IsOneNoteValue(value, crotchet, dotted))
             return value;
     }
     // The smallest value past the written length decides: a longer one leaves more silence. Tied
@@ -126,7 +129,8 @@ BeatReading AutoLayout::ReadBeat(Walk notes, std::size_t at, const GlobalList& g
     return {division, beatEnd - tick};
 }
 
-std::vector<AutoLayout::PlayedShort> AutoLayout::FindNotesPlayedShort(Walk notes, const GlobalList& globals) const {
+std::vector<AutoLayout::PlayedShort> AutoLayout::FindNotesPlayedShort(Walk notes, const GlobalList& globals,
+                                                                      bool amongStaccatos) const {
     std::vector<PlayedShort> found;
     const bool dotted = m_options && m_options->DotsOrTiesIndex == 0;
     // A line whose onsets the quantising moved, a quarter of them or more, is played, not
@@ -167,7 +171,7 @@ std::vector<AutoLayout::PlayedShort> AutoLayout::FindNotesPlayedShort(Walk notes
         const int heard = HeardEndOf(*chain.back()) - start;
         const BeatReading beat = from == head ? ReadBeat(notes, i, globals) : BeatReading{};
         int value = WrittenValueOfNotePlayedShort(start - head->GetTick(), writtenEnd - start, heard, room,
-                                                  m_crotchet, dotted, beat, played);
+                                                  m_crotchet, dotted, beat, played, amongStaccatos);
         // A syncopated note let go a little before the next onset or the bar line (a chord from
         // the last semiquaver of a beat held over the next) is written up to it in values tied
         // at the beat, which no one value writes.
@@ -185,49 +189,58 @@ std::vector<AutoLayout::PlayedShort> AutoLayout::FindNotesPlayedShort(Walk notes
 
 std::vector<AutoLayout::PlayedShort> AutoLayout::FindStaccatoRuns(Walk notes, const GlobalList& globals) const {
     std::vector<PlayedShort> found;
-    // The walk's onsets in order, each with its notes, and whether it is one note of a plain
-    // value: a chord's dot would stand between its heads, and a drum's stroke has no length to
-    // write.
+    // The walk's onsets in order, each with its notes, and whether they are all of a plain
+    // value: a drum's stroke has no length to write. A grace note takes no time of the line.
     struct Onset {
         int tick;
         std::vector<Note*> notes;
-        bool single = true;
+        bool plain = true;
     };
     std::vector<Onset> onsets;
     for (Note* note : notes) {
+        if (note->IsGraceNote() != 0) continue;
         if (onsets.empty() || onsets.back().tick != note->GetTick()) onsets.push_back({note->GetTick(), {}});
         onsets.back().notes.push_back(note);
-        onsets.back().single = onsets.back().notes.size() == 1 && HasPlainValue(*note) && note->IsVisible() &&
-                               note->GetHeadKind() == Note::kNormalHead && !note->GetTieLeft() && !note->GetTieRight();
+        onsets.back().plain = onsets.back().plain && HasPlainValue(*note) && note->IsVisible() &&
+                              note->GetHeadKind() == Note::kNormalHead && !note->GetTieLeft() && !note->GetTieRight();
     }
-    // Every note of the onset let go at about half of the spacing (a quarter to two thirds of
+    // Every note of the onset let go at about half of the value (a quarter to two thirds of
     // it), so that the rest after it would be a semiquaver or shorter.
-    const auto detached = [&](const Onset& onset, int spacing) {
-        if (!onset.single) return false;
+    const auto detached = [&](const Onset& onset, int value) {
+        if (!onset.plain) return false;
         return std::all_of(onset.notes.begin(), onset.notes.end(), [&](const Note* note) {
             const int heard = HeardEndOf(*note) - note->GetTick();
-            return note->GetDuration() < spacing && 4 * heard >= spacing && 3 * heard <= 2 * spacing &&
-                   4 * (spacing - heard) <= m_crotchet;
+            return note->GetDuration() < value && 4 * heard >= value && 3 * heard <= 2 * value &&
+                   4 * (value - heard) <= m_crotchet;
         });
     };
     for (std::size_t first = 0; first + 1 < onsets.size();) {
         const int spacing = onsets[first + 1].tick - onsets[first].tick;
+        // Written at the spacing, or at half of it with a rest of that half after each (a
+        // march's staccato quavers a crotchet apart).
+        int value = 0;
+        for (const int candidate : {spacing, spacing / 2}) {
+            if (spacing <= m_crotchet && candidate > 0 && IsOneNoteValue(candidate, m_crotchet, false) &&
+                detached(onsets[first], candidate)) {
+                value = candidate;
+                break;
+            }
+        }
         std::size_t end = first;
-        const bool value = spacing <= m_crotchet && IsOneNoteValue(spacing, m_crotchet, false);
         // The run: onsets a spacing apart, the last with room for its value before the next
         // onset and the bar line.
-        while (value && end < onsets.size() && detached(onsets[end], spacing)) {
+        while (value > 0 && end < onsets.size() && detached(onsets[end], value)) {
             const int tick = onsets[end].tick;
             const int next = end + 1 < onsets.size() ? onsets[end + 1].tick : tick + spacing;
             const int barEnd = globals.BarToTime(globals.TimeToBar(tick, m_crotchet) + 1, m_crotchet);
-            if (next < tick + spacing || tick + spacing > barEnd) break;
+            if (next < tick + spacing || tick + value > barEnd) break;
             ++end;
             if (next != tick + spacing) break;
         }
-        // Three notes at least make a line of staccatos; fewer may be a written rhythm.
+        // Three onsets at least make a line of staccatos; fewer may be a written rhythm.
         if (end - first >= 3) {
             for (std::size_t k = first; k < end; ++k)
-                for (Note* note : onsets[k].notes) found.push_back({note, spacing, true});
+                for (Note* note : onsets[k].notes) found.push_back({note, value, true});
         }
         first = std::max(end, first + 1);
     }
@@ -240,8 +253,10 @@ bool AutoLayout::WriteNotesPlayedShort() {
     if (!globals) return false;
     std::vector<PlayedShort> found;
     ForEachEditableWalk(*song, [&](Walk notes) {
-        for (const auto& more : {FindNotesPlayedShort(notes, *globals), FindStaccatoRuns(notes, *globals)})
-            found.insert(found.end(), more.begin(), more.end());
+        const auto runs = FindStaccatoRuns(notes, *globals);
+        const auto more = FindNotesPlayedShort(notes, *globals, !runs.empty());
+        found.insert(found.end(), more.begin(), more.end());
+        found.insert(found.end(), runs.begin(), runs.end());
     });
     bool absorbed = false;
     for (const auto& [note, written, staccato] : found) {

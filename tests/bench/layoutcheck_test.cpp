@@ -712,13 +712,16 @@ constexpr Ceiling kCeilings[] = {
     // A drum head draws no accidental, and no tie ends in one.
     // Timpani rolls of strokes let go at half their spacing are staccato semiquavers, not
     // demisemiquavers and rests: fewer pages.
-    {"orchestral.mid", true, 315, 15, {0, 0, 0, 0, 0, 0, 0, 0, 0, 0}},
+    // The strings' double stops let go at half their spacing are staccato quavers, not
+    // semiquavers and rests, their octave marks standing before a close bar line: 179 pages.
+    {"orchestral.mid", true, 179, 15, {0, 0, 0, 0, 0, 0, 0, 0, 0, 0}},
     // The left hand's quavers climbing into the right hand's range stay on its stave: the
     // chords held over them are a voice of their own there too, not chains of ties.
     {"piano.mid", true, 22, 2, {0, 0, 0, 0, 0, 0, 0, 0, 0, 0}},
     // Its sixteen staves stand one system to a page: each page but the last spreads them over
     // its height, where it left a third of it blank.
-    {"type0.mid", true, 38, 16, {0, 0, 0, 0, 0, 0, 0, 0, 0, 0}},
+    // Its string chords let go at half their spacing are staccato quavers: 22 pages.
+    {"type0.mid", true, 22, 16, {0, 0, 0, 0, 0, 0, 0, 0, 0, 0}},
     // A piano piece written by hand with an octave line over high notes, endings and a pedal
     // mark: the hairpin over two bars crosses their bar line, as it should. Its phrase slurs and
     // its tie arch over the heads and stems under them.

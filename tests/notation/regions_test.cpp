@@ -448,6 +448,46 @@ TEST_F(RegionsTest, PedalAndOctaveMarksDrawTheirCharacterLineAndHook) {
     EXPECT_FALSE(DrawPart(*low)->SameAs(*lowPicture)) << "8va in place of 8ve";
 }
 
+// A line of one bar whose closing bar line stands at x 1960 (tick 960 at 1000 + tick).
+class ClosedBarPage : public TestPageView {
+public:
+    class Line : public TwoLinePage::Line {
+    public:
+        using TwoLinePage::Line::Line;
+        int TickToX(int tick, int mode) const override {
+            if (mode == kBarMark) return tick == GetEndTick() ? 1960 : -1;
+            return tick < GetEndTick() ? 1000 + tick : -1;
+        }
+    };
+    std::shared_ptr<IPageLine> FindLine(int tick) const override {
+        return tick >= 0 && tick < 960 ? std::make_shared<Line>(0, 0) : nullptr;
+    }
+};
+
+// An octave line that starts on the last note before a bar line, closer to it than its mark is
+// wide (a leap up at the end of a close bar): the mark stands before the bar line, not on it.
+// One with room before the bar line keeps its place over its first note.
+TEST_F(RegionsTest, AnOctaveMarkStandsBeforeTheBarLineAfterItsFirstNote) {
+    ClosedBarPage page;
+    world.context.SetPageView(&page);
+    auto high = Make<HighOctaveRegion>(900, 959, 40);
+    const auto draw = [&](int x0) {
+        auto canvas = std::make_unique<NotationCanvas>(4200, 1200, 100, 10);
+        canvas->Draw(*high, {.kind = RegionImpl::kWholeKind,
+                             .position = {x0, 500},
+                             .rect = {x0 - 100, 300, 3100, 700},
+                             .object = {}});
+        return canvas;
+    };
+    const auto close = draw(1900);
+    EXPECT_FALSE(close->InkIn({1940, 300, 1980, 700})) << "nothing on the bar line";
+    EXPECT_TRUE(close->InkIn({1610, 400, 1910, 700})) << "the mark before it";
+    const auto roomy = draw(1500);
+    EXPECT_TRUE(roomy->InkIn({1500, 500, 1700, 700})) << "the mark at its note";
+    EXPECT_FALSE(roomy->InkIn({1200, 300, 1490, 700}));
+    world.context.SetPageView(&world.page);
+}
+
 TEST_F(RegionsTest, HairpinsOpenByTheirGapOnEveryPart) {
     auto crescendo = Make<CrescendoRegion>(0, 0, 0);
     for (const int kind : {RegionImpl::kWholeKind, RegionImpl::kStartKind, RegionImpl::kEndKind}) {

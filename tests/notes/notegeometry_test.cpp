@@ -213,8 +213,12 @@ TEST_F(NoteGeometryTest, AStaccatoOfASpaceNoteStaysInTheNextSpaceAboveTheStaveTo
         {44, Note::kStemDown, 700},
         {47, Note::kStemUp, 800},  // A on its ledger line: half a space further, as on the middle line
     };
+    int tick = 0;
     for (const auto& c : cases) {
-        auto note = world.Listed({.tone = c.tone, .stemDirection = c.direction, .articulation = Note::kStaccato});
+        // Each at a time of its own: notes struck together would be a chord, with one dot.
+        tick += 300;
+        auto note = world.Listed(
+            {.tick = tick, .tone = c.tone, .stemDirection = c.direction, .articulation = Note::kStaccato});
         const auto pieces = Pieces(note);
         ASSERT_EQ(pieces.back().kind, Kind::NoteAccent) << c.tone;
         EXPECT_EQ(pieces.back().anchor.y, c.dotY + 50) << "tone " << c.tone << " stem " << c.direction;
@@ -531,6 +535,45 @@ TEST_F(ChordTest, DotsOfABeamOfOneChordClearItsTail) {
     const auto dots = PiecesOf(first, Kind::NoteDot);
     ASSERT_EQ(dots.size(), 1u);
     EXPECT_EQ(dots[0].rect.left, 1480 + 65);
+}
+
+// A staccato chord shows one dot, past its farthest head on the head side: a dot at each head
+// would lie on the head below it (a march's staccato chords).
+TEST_F(ChordTest, AChordsArticulationStandsOnceBeyondItsFarthestHead) {
+    struct Case {
+        const char* name;
+        std::vector<int> tones;
+        std::vector<bool> marked;
+        int stem;
+        std::vector<int> accentYs;  // the anchor's y of each note's sign; 0: none
+        bool lowestDown = false;    // the lowest head another voice's, stem down
+    } cases[] = {
+        // Spaces at 1100, 1000, 900: the dot a space past the far head.
+        {"all marked, stem up", {38, 40, 42}, {true, true, true}, Note::kStemUp, {1250, 0, 0}},
+        {"all marked, stem down", {38, 40, 42}, {true, true, true}, Note::kStemDown, {0, 0, 850}},
+        {"the top head only, stem up", {38, 40, 42}, {false, false, true}, Note::kStemUp, {0, 0, 1250}},
+        // Another voice's head below keeps the stem-up chord's dot where it was.
+        {"another voice below", {38, 42}, {false, true}, Note::kStemUp, {0, 1050}, true},
+    };
+    int tick = 0;
+    for (const auto& c : cases) {
+        tick += 300;
+        std::vector<std::shared_ptr<Note>> notes;
+        for (std::size_t i = 0; i < c.tones.size(); ++i) {
+            const bool other = c.lowestDown && i == 0;
+            notes.push_back(world.Listed({.tick = tick,
+                                          .tone = c.tones[i],
+                                          .stemDirection = other ? Note::kStemDown : c.stem,
+                                          .articulation = c.marked[i] ? Note::kStaccato : Note::kNone}));
+        }
+        for (std::size_t i = 0; i < notes.size(); ++i) {
+            const auto accents = PiecesOf(notes[i], Kind::NoteAccent);
+            ASSERT_EQ(accents.size(), c.accentYs[i] != 0 ? 1u : 0u) << c.name << " " << i;
+            if (!accents.empty()) {
+                EXPECT_EQ(accents[0].anchor.y, c.accentYs[i]) << c.name << " " << i;
+            }
+        }
+    }
 }
 
 // A chord of which only one note is beamed to the next chord: the note left out stands on the

@@ -480,5 +480,29 @@ TEST(AutoLayoutFile, SevenEightIsBeamedTwoTwoThree) {
     }
 }
 
+
+// A march as an engraving program plays it, each staccato let go at half its value: its lines
+// of staccato chords, a staccato chord or note alone before a rest, and its left hand's
+// staccato octaves a crotchet apart are staccato quavers with their rests, as typeset, not
+// semiquavers and rests.
+TEST(AutoLayoutFile, StaccatoChordsAndOctavesAreWrittenAsTypeset) {
+    ImportedFile piece("staccato-march.mid");
+    piece.LayOut();
+    // Bar by bar: chords, a grace note and single notes; a line of chords; a crotchet chord and a
+    // chord before a rest; a chord and a note each before a rest.
+    // Bar by bar: chords, a grace note and single notes; a line of chords; a crotchet chord and a
+    // chord before a rest; a grace note and a line; a chord and a note each before a rest.
+    EXPECT_EQ(piece.Written("rh:", 0, 2400),
+              "n0:43/120. n0:45/120. n120:43/120. n120:45/120. n240:44/120 n240:45/120. n360:43/120. "
+              "n480:44/120. n480:46/120. n600:44/120. n600:46/120. n720:44/120. n720:47/120. n840:44/120. "
+              "n840:49/120. "
+              "n960:43/240 n960:48/240 n1200:43/120. n1200:45/120. r1320:117 "
+              "n1440:41/120 n1440:42/120. n1560:43/120. n1680:44/120. n1800:40/120. n1800:42/120. "
+              "n1920:36/120. n1920:38/120. n1920:41/120. r2040:117 n2160:38/120. r2280:117 ");
+    EXPECT_EQ(piece.Written("lh:", 0, 960),
+              "n0:20/120. n0:27/120. r120:117 n240:24/120. n240:31/120. r360:117 "
+              "n480:23/120. n480:30/120. r600:117 n720:21/120. n720:28/120. r840:117 ");
+}
+
 }  // namespace
 }  // namespace zt::test

@@ -1572,6 +1572,7 @@ struct PlayedShortCase {
     int value;  // the value it is written at; 0: as it stands
     BeatReading beat{};  // the spacing of the points its beat is read in, and the ticks to the beat's end
     bool played = false;  // its line's onsets were moved by the quantising
+    bool amongStaccatos = false;  // its line holds a line of staccatos
 };
 
 constexpr PlayedShortCase kPlayedShortCases[] = {
@@ -1615,13 +1616,20 @@ constexpr PlayedShortCase kPlayedShortCases[] = {
     {"played dotted minim at three quarters, no dots written", 0, 600, 536, 720, false, 0, {}, true},
     {"played minim held a little past its value before a crotchet rest", 0, 480, 500, 720, true, 0, {}, true},
     {"dotted minim at three quarters, not played", 0, 600, 536, 720, true, 0, {}},
+    // Heard to its written end at half the point's value: a semiquaver and its rest as typeset,
+    // but a staccato quaver before a rest among a line's staccatos; a dotted quaver heard to its
+    // end stays there too.
+    {"semiquaver heard to its end before a rest", 0, 60, 60, 240, true, 0, {120, 240}},
+    {"semiquaver heard to its end among staccatos", 0, 60, 60, 240, true, 120, {120, 240}, false, true},
+    {"dotted quaver heard to its end among staccatos", 0, 180, 180, 240, true, 0, {120, 240}, false, true},
 };
 
 class NotesPlayedShort : public ::testing::TestWithParam<PlayedShortCase> {};
 
 TEST_P(NotesPlayedShort, AreWrittenAtTheirValueOnlyWhereTheSilenceIsNoRest) {
     const PlayedShortCase& c = GetParam();
-    EXPECT_EQ(WrittenValueOfNotePlayedShort(c.tiedBefore, c.written, c.heard, c.room, 240, c.dotted, c.beat, c.played),
+    EXPECT_EQ(WrittenValueOfNotePlayedShort(c.tiedBefore, c.written, c.heard, c.room, 240, c.dotted, c.beat, c.played,
+                                            c.amongStaccatos),
               c.value);
 }
 
@@ -1656,15 +1664,19 @@ TEST_F(AutoLayoutTest, NotesPlayedShortAreWrittenAtTheirValueAndSoundAsPlayed) {
     ExpectSelectionListed();
 }
 
-// A line of single notes let go at about half their spacing is a line of staccatos when the rest
-// after each would be a semiquaver or shorter: written at the spacing with a staccato dot, heard
-// as played. Fewer than three, chords, and notes with a quaver rest after them stay.
+// A line of notes or chords let go at about half their spacing is a line of staccatos when the
+// rest after each would be a semiquaver or shorter: written at the spacing with a staccato dot,
+// heard as played. Let go at a quarter of a spacing of a crotchet, each is a staccato quaver and
+// a quaver rest. A grace note between them takes no time of the line. Fewer than three, and
+// notes with a quaver rest after half their spacing, stay.
 struct DetachedLine {
     const char* what;
     int spacing;
     int count;
     int chordTones;  // notes struck together at each onset
     const char* written;
+    int heard = 0;       // ticks each note sounds; 0: half the spacing
+    int graceAt = -1;    // the onset a grace note a step under it leads to; -1: none
 };
 
 constexpr DetachedLine kDetachedLines[] = {
@@ -1673,17 +1685,24 @@ constexpr DetachedLine kDetachedLines[] = {
     {"two semiquavers", 60, 2, 1, "n0:35/30 r30:119 n60:36/30 r90:119 r120:117 r240:116 r480:114"},
     {"crotchets", 240, 4, 1, "n0:35/120 r120:117 n240:36/120 r360:117 n480:37/120 r600:117 n720:38/120 r840:117"},
     {"chords of semiquavers", 60, 4, 2,
-     "n0:35/30 n0:37/30 r30:119 n60:36/30 n60:38/30 r90:119 n120:37/30 n120:39/30 r150:119 n180:38/30 n180:40/30 "
-     "r210:119 r240:116 r480:114"},
+     "n0:35/60. n0:37/60. n60:36/60. n60:38/60. n120:37/60. n120:39/60. n180:38/60. n180:40/60. r240:116 r480:114"},
+    {"octaves a crotchet apart at a quarter", 240, 4, 2,
+     "n0:35/120. n0:37/120. r120:117 n240:36/120. n240:38/120. r360:117 n480:37/120. n480:39/120. r600:117 "
+     "n720:38/120. n720:40/120. r840:117",
+     60},
+    {"quavers with a grace note", 120, 4, 1, "n0:35/120. n120:36/120. n240:36/120 n240:37/120. n360:38/120. r480:114", 0,
+     2},
 };
 
 class AutoLayoutDetachedLines : public AutoLayoutTest, public ::testing::WithParamInterface<DetachedLine> {};
 
 TEST_P(AutoLayoutDetachedLines, AreStaccatosOnlyWhereTheRestWouldBeTooShortToCount) {
     const DetachedLine& c = GetParam();
-    for (int k = 0; k < c.count; ++k)
+    for (int k = 0; k < c.count; ++k) {
+        if (k == c.graceAt) Played({.tick = k * c.spacing - 27, .tone = 34 + k, .duration = 25});
         for (int t = 0; t < c.chordTones; ++t)
-            Played({.tick = k * c.spacing, .tone = 35 + k + 2 * t, .duration = c.spacing / 2});
+            Played({.tick = k * c.spacing, .tone = 35 + k + 2 * t, .duration = c.heard > 0 ? c.heard : c.spacing / 2});
+    }
     const auto heard = Sounds();
     Run(AutoLayoutArgs{});
     EXPECT_EQ(Sounds(), heard);
@@ -1715,6 +1734,10 @@ struct PlayedRun {
     int other;   // the other note's tone, beside C (35)
     bool trill;
     const char* written;  // the visible notes and trill signs after the layout; empty: not asked
+    // The main note held straight after the run to the next beat, where the crotchet at 720 is
+    // not played: the run is a mordent's or a short trill's, written under that sign.
+    bool heldAfter = false;
+    int glyph = kTrillGlyph;
 };
 
 class AutoLayoutRuns : public AutoLayoutTest, public ::testing::WithParamInterface<PlayedRun> {};
@@ -1723,7 +1746,10 @@ TEST_P(AutoLayoutRuns, AreWrittenAsTrillsOnlyWhenTheyAreTrillsAndSoundAsPlayed) 
     const PlayedRun& c = GetParam();
     for (int k = 0; k < c.count; ++k)
         Played({.tick = 240 + k * c.step, .tone = k % 2 == 0 ? c.other : 35, .duration = c.step - 4});
-    Played({.tick = 720, .tone = 35, .duration = 240});
+    if (c.heldAfter)
+        Played({.tick = 240 + c.count * c.step, .tone = c.count % 2 == 0 ? c.other : 35, .duration = 240 - c.count * c.step});
+    else
+        Played({.tick = 720, .tone = 35, .duration = 240});
     const auto before = Sounds();
     Run(AutoLayoutArgs{});
     EXPECT_EQ(Sounds(), before);
@@ -1733,7 +1759,7 @@ TEST_P(AutoLayoutRuns, AreWrittenAsTrillsOnlyWhenTheyAreTrillsAndSoundAsPlayed) 
         if (const auto* note = dynamic_cast<const Note*>(entry.get()); note && note->IsVisible())
             written += "n" + std::to_string(note->GetTick()) + ":" + std::to_string(note->GetTone()) + "/" +
                        std::to_string(note->GetDuration()) + " ";
-        if (const auto* sign = dynamic_cast<const Ornament*>(entry.get()); sign && sign->GetGlyph() == kTrillGlyph) {
+        if (const auto* sign = dynamic_cast<const Ornament*>(entry.get()); sign && sign->GetGlyph() == c.glyph) {
             written += "tr" + std::to_string(sign->GetTick()) + " ";
             ++trills;
         }
@@ -1752,7 +1778,14 @@ INSTANTIATE_TEST_SUITE_P(
         PlayedRun{"semitoneTrillIn64ths", 15, 32, 34, true, "n240:34/480 tr240 n720:35/240 "},
         PlayedRun{"semiquavers", 60, 8, 36, false, ""},
         PlayedRun{"threeChanges", 30, 4, 36, false, ""},
-        PlayedRun{"aThirdApart", 30, 16, 37, false, ""}),
+        PlayedRun{"aThirdApart", 30, 16, 37, false, ""},
+        // The note above, the main note, the note above, then the main note held: a short
+        // trill. The main note, the one below, then the main note held: a mordent. In 32nds,
+        // a written figure.
+        PlayedRun{"shortTrill", 18, 3, 36, true, "n240:35/240 tr240 ", true, 135},
+        PlayedRun{"mordent", 18, 2, 36, true, "n240:36/240 tr240 ", true, 139},
+        PlayedRun{"mordentAtAWaltzsPace", 26, 2, 36, true, "n240:36/240 tr240 ", true, 139},
+        PlayedRun{"figureOf32nds", 30, 2, 36, false, "", true, 139}),
     [](const auto& info) { return std::string(info.param.what); });
 
 // A very short note played just before a longer one a step away is its grace note: written at
@@ -1766,6 +1799,7 @@ struct PlayedGrace {
     bool afterAnother;  // a note as short comes just before it
     bool grace;
     const char* written;  // the notation of a grace note's bar
+    int mainLength = 240;  // ticks the E sounds, the next note a crotchet after it
 };
 
 class AutoLayoutGraces : public AutoLayoutTest, public ::testing::WithParamInterface<PlayedGrace> {};
@@ -1775,7 +1809,7 @@ TEST_P(AutoLayoutGraces, AreWrittenBeforeTheirMainNoteAndSoundAsPlayed) {
     Played({.tick = 0, .tone = 35, .duration = 240});
     if (c.afterAnother) Played({.tick = 480 - 2 * c.length, .tone = c.tone + 2, .duration = c.length - 2});
     const auto shortNote = Played({.tick = 480 - c.length, .tone = c.tone, .duration = c.length - 2});
-    Played({.tick = 480, .tone = 37, .duration = 240});
+    Played({.tick = 480, .tone = 37, .duration = c.mainLength});
     Played({.tick = 720, .tone = 35, .duration = 240});
     const auto before = Sounds();
     Run(AutoLayoutArgs{});
@@ -1801,7 +1835,15 @@ INSTANTIATE_TEST_SUITE_P(Played, AutoLayoutGraces,
                                                        "n0:35/240u r240:116 n480:37/240u n480:40/120u n720:35/240u"},
                                            PlayedGrace{"aLeapBeyondAnOctave", 45, 18, false, false, ""},
                                            PlayedGrace{"aSemiquaver", 36, 60, false, false, ""},
-                                           PlayedGrace{"aPairOf32nds", 36, 30, true, false, ""}),
+                                           PlayedGrace{"aPairOf32nds", 36, 30, true, false, ""},
+                                           // Before a staccato played shorter than a semiquaver:
+                                           // its value reaches the next onset. Before a note as
+                                           // quick as a 32nd, it is a note of a run.
+                                           PlayedGrace{"beforeAStaccato", 36, 27, false, true,
+                                                       "n0:35/240u r240:116 n480:36/120u n480:37/120u r600:117 "
+                                                       "n720:35/240u",
+                                                       50},
+                                           PlayedGrace{"beforeAQuickNote", 36, 27, false, false, "", 28}),
                          [](const auto& info) { return std::string(info.param.what); });
 
 // A grace note that opens the song, its main note played just after the first beat, is written
