@@ -9,6 +9,7 @@
 #include <cstring>
 
 #include <filesystem>
+#include <iterator>
 #include <fstream>
 #include <regex>
 #include <sstream>
@@ -430,6 +431,34 @@ TEST_F(PrintFixture, APolygonWithPenAndBrushIsWrittenAsOnePathFilledAndStroked) 
     EXPECT_EQ(Occurrences(drawing, std::regex("\\nf\\*?\\n")), 0) << "no fill apart from its outline";
     // Each polygon's corners are written once.
     EXPECT_EQ(Occurrences(drawing, std::regex(" m\\n")), 4 * kBeams) << "a stem, a line and two lines each";
+}
+
+// A curve's outline runs straight for many of its corners in device units: on a PDF page the
+// corners on the straight way between their neighbours are left out, the same outline in fewer
+// corners. A corner where the way turns back stays, as the outline is stroked as well.
+TEST_F(PrintFixture, APolygonsCornersOnTheStraightWayBetweenItsNeighboursAreLeftOut) {
+    struct CurvePrintout : PagePrintout {
+        void PrintPage(int, owl::TRect&, unsigned) override {
+            owl::TDC& dc = *GetPrintDC();
+            const owl::TPen thin(RGB(0, 0, 0), 0);
+            const owl::TBrush black(RGB(0, 0, 0));
+            dc.SelectObject(static_cast<HPEN>(thin));
+            dc.SelectObject(static_cast<HBRUSH>(black));
+            const owl::TPoint outline[] = {{1000, 5000}, {1100, 5000}, {1200, 5000}, {1300, 5000}, {1400, 5100},
+                                           {1500, 5200}, {1500, 5300}, {1300, 5300}, {1400, 5300}, {1000, 5300}};
+            dc.Polygon(outline, static_cast<int>(std::size(outline)));
+        }
+    } curve;
+    curve.lastPage = 1;
+    printer.GetSetup().OutputFile = pdf.string();
+    ASSERT_TRUE(printer.Print(nullptr, curve, false));
+    const std::string drawing = PageDrawing(ReadFile(pdf));
+    std::string corners;
+    const std::regex corner("(-?[0-9]+) (-?[0-9]+) [ml]\n");
+    for (auto it = std::sregex_iterator(drawing.begin(), drawing.end(), corner); it != std::sregex_iterator(); ++it)
+        corners += (*it)[1].str() + "," + (*it)[2].str() + " ";
+    // From the first corner round to it again; the way back at 1300 and on at 1400 stays.
+    EXPECT_EQ(corners, "1000,5000 1300,5000 1500,5200 1500,5300 1300,5300 1400,5300 1000,5300 1000,5000 ");
 }
 
 // A beam's stems drawn in one call are one stroked path on a PDF page, not a path, a stroke and
