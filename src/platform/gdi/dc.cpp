@@ -427,6 +427,18 @@ int Margin(const DcState& s) {
     return DevicePenWidth(s) / 2 + 1;
 }
 
+// Whether the context writes a PDF file (a printer's, or a file printed to).
+bool WritesPdf(const HDC__& dc);
+
+// The pen as a PDF page takes it: where the page draws in its own units (no transform of the
+// calls'), a wide pen is cosmetic as the thin one is. Its width, written as it is, is the same
+// on the page; but the writer starts a new graphics state, with the brush and pen again,
+// wherever a cosmetic pen and another follow each other, as a beam's outline and its stems do.
+QPen PagePen(QPen pen, const HDC__& dc, const QPainter& painter) {
+    if (pen.widthF() > 0 && WritesPdf(dc) && painter.worldTransform().isIdentity()) pen.setCosmetic(true);
+    return pen;
+}
+
 // Strokes a path of device points with the pen, under the raster operation.
 void StrokeWith(HDC__& dc, const std::function<void(QPainter*)>& draw, const QRect& bounds) {
     const auto& s = dc.state;
@@ -446,7 +458,7 @@ void StrokeWith(HDC__& dc, const std::function<void(QPainter*)>& draw, const QRe
         painter.SetPen(background);
         draw(painter.operator->());
     }
-    painter.SetPen(MakePen(s, colour));
+    painter.SetPen(PagePen(MakePen(s, colour), dc, *painter));
     draw(painter.operator->());
     Notify(dc, bounds.adjusted(-Margin(s), -Margin(s), Margin(s), Margin(s)));
 }
@@ -476,7 +488,7 @@ bool FillAndStrokeAtOnce(HDC__& dc, const std::function<void(QPainter*)>& draw, 
         return false;
     Painter painter(dc, QPainter::CompositionMode_SourceOver);
     if (!painter) return false;
-    painter.SetPen(MakePen(s, penColour));
+    painter.SetPen(PagePen(MakePen(s, penColour), dc, *painter));
     painter.SetBrush(brushColour);
     draw(painter.operator->());
     Notify(dc, bounds.adjusted(-Margin(s), -Margin(s), Margin(s), Margin(s)));
