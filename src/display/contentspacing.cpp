@@ -4,7 +4,6 @@
 #include <cmath>
 #include <cstdlib>
 #include <limits>
-#include <map>
 #include <tuple>
 
 #include "core/icontext.h"
@@ -228,6 +227,36 @@ void ContentSpacing::StartBar(int start, int end, double beatWidth) {
     FinishBar(beatWidth);
 }
 
+ContentSpacing::Chord& ContentSpacing::Chords::At(const ChordKey& key) {
+    // A bar's objects come in the order of their ticks: a new key most often goes last.
+    auto at = m_keys.end();
+    if (!m_keys.empty() && !(m_keys.back().first < key)) {
+        at = std::lower_bound(m_keys.begin(), m_keys.end(), key,
+                              [](const auto& filed, const ChordKey& wanted) { return filed.first < wanted; });
+        if (at != m_keys.end() && at->first == key) return m_pool[at->second];
+    }
+    if (m_used == m_pool.size()) {
+        m_pool.emplace_back();
+    } else {
+        // A chord of an earlier bar, made new with its lists' room.
+        Chord& reused = m_pool[m_used];
+        Chord fresh;
+        fresh.shifted.swap(reused.shifted);
+        fresh.tiesLeaving.swap(reused.tiesLeaving);
+        fresh.tiesComing.swap(reused.tiesComing);
+        fresh.steps.swap(reused.steps);
+        fresh.downSteps.swap(reused.downSteps);
+        fresh.shifted.clear();
+        fresh.tiesLeaving.clear();
+        fresh.tiesComing.clear();
+        fresh.steps.clear();
+        fresh.downSteps.clear();
+        reused = std::move(fresh);
+    }
+    m_keys.insert(at, {key, m_used});
+    return m_pool[m_used++];
+}
+
 // The starts of notes and rests on the shown staves; per start and stave the accidentals and
 // the steps of the chord, so that a second among them is seen.
 void ContentSpacing::Gather(int start, int end) {
@@ -235,38 +264,7 @@ void ContentSpacing::Gather(int start, int end) {
     const auto* staves = m_song->GetStaveList();
     if (!notes || !staves) return;
     const auto restated = RestatedSigns(*m_song, start, end);
-    struct Chord {
-        int accidentals = 0;
-        int reach = 0;
-        bool rest = false;
-        bool flagUp = false;
-        bool flagToHead = false;
-        bool dots = false;
-        // The most dots of a note of the chord, and how far right its upper voice stands.
-        int mostDots = 0;
-        int shift = 0;
-        // The steps of the heads set right beside the other voice's, with their stems' reach.
-        std::vector<std::pair<int, int>> shifted;
-        bool stemUp = false;
-        bool stemDown = false;
-        bool tailUp = false;
-        // The tied heads, their steps and whether the tie curves over them, leaving or coming.
-        std::vector<std::pair<int, bool>> tiesLeaving;
-        std::vector<std::pair<int, bool>> tiesComing;
-        int stemSteps = 0;
-        int headSpread = 0;
-        std::vector<int> steps;
-        std::vector<int> downSteps;
-        // How far left of the heads the grace notes before them reach, and their steps.
-        int graceRoom = 0;
-        int graceLow = 0;
-        int graceHigh = -1;
-        // Where the chord's longest note or rest ends.
-        int end = -1;
-    };
-    // Keyed by the stave's number, not its address: the order starts are added in widens the
-    // stretches differently, and an address orders staves differently in every process.
-    std::map<std::tuple<int, int, const Stave*>, Chord> chords;
+    m_chords.Clear();
     const auto last = zt::MakeSortKey(static_cast<std::int64_t>(end) + kKeySpreadTicks, 0);
     for (auto it = notes->FromTick(start); it != notes->end() && it->first < last; ++it) {
         const auto& entry = it->second;
@@ -285,7 +283,7 @@ void ContentSpacing::Gather(int start, int end) {
         if (tick < start || tick >= end) continue;
         const auto stave = object->GetStave();
         if (!stave || !staves->IsShown(*stave)) continue;
-        Chord& chord = chords[{tick, stave->GetNumber(), stave.get()}];
+        Chord& chord = m_chords.At({tick, stave->GetNumber(), stave.get()});
         // The kind names the class: no cast across the hierarchy for each of the bar's notes.
         const auto* note = type == zt::NoteObjectType && entry->GetKind() == Note::kKind
                                ? static_cast<const Note*>(object)
@@ -336,7 +334,8 @@ void ContentSpacing::Gather(int start, int end) {
         std::sort(steps.begin(), steps.end());
         return std::adjacent_find(steps.begin(), steps.end(), [](int a, int b) { return b - a == 1; }) != steps.end();
     };
-    for (auto& [where, chord] : chords) {
+    for (const auto& [where, index] : m_chords.Keys()) {
+        Chord& chord = m_chords.Get(index);
         // Grace notes alone stand in the room of a start that is not there.
         if (!chord.rest && chord.steps.empty()) continue;
         const bool second = holdsSecond(chord.steps);

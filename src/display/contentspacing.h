@@ -12,12 +12,16 @@
 // gives it.
 
 #include <algorithm>
+#include <cstddef>
 #include <cstdint>
+#include <tuple>
+#include <utility>
 #include <vector>
 
 class ISong;
 class Lyric;
 class Note;
+class Stave;
 
 namespace zt {
 class IContext;
@@ -153,6 +157,62 @@ private:
         int left = 0;
         int right = 0;
     };
+    // What a bar holds at one start on one stave, gathered note by note.
+    struct Chord {
+        int accidentals = 0;
+        int reach = 0;
+        bool rest = false;
+        bool flagUp = false;
+        bool flagToHead = false;
+        bool dots = false;
+        // The most dots of a note of the chord, and how far right its upper voice stands.
+        int mostDots = 0;
+        int shift = 0;
+        // The steps of the heads set right beside the other voice's, with their stems' reach.
+        std::vector<std::pair<int, int>> shifted;
+        bool stemUp = false;
+        bool stemDown = false;
+        bool tailUp = false;
+        // The tied heads, their steps and whether the tie curves over them, leaving or coming.
+        std::vector<std::pair<int, bool>> tiesLeaving;
+        std::vector<std::pair<int, bool>> tiesComing;
+        int stemSteps = 0;
+        int headSpread = 0;
+        std::vector<int> steps;
+        std::vector<int> downSteps;
+        // How far left of the heads the grace notes before them reach, and their steps.
+        int graceRoom = 0;
+        int graceLow = 0;
+        int graceHigh = -1;
+        // Where the chord's longest note or rest ends.
+        int end = -1;
+    };
+    // Where a start's chord is: its tick, its stave's number and the stave. Ordered by the
+    // stave's number, not its address: the order starts are added in widens the stretches
+    // differently, and an address orders staves differently in every process.
+    using ChordKey = std::tuple<int, int, const Stave*>;
+    // The chords of the bar gathered, in the order of their keys. Kept from bar to bar with
+    // their lists' room, so that gathering a bar does not allocate for each start; a copy of
+    // the spacing starts with none.
+    class Chords {
+    public:
+        Chords() = default;
+        Chords(const Chords&) {}
+        Chords& operator=(const Chords&) { return *this; }
+        void Clear() {
+            m_keys.clear();
+            m_used = 0;
+        }
+        // The chord at the key, a new one when none is there yet.
+        Chord& At(const ChordKey& key);
+        Chord& Get(std::size_t index) { return m_pool[index]; }
+        [[nodiscard]] const std::vector<std::pair<ChordKey, std::size_t>>& Keys() const { return m_keys; }
+
+    private:
+        std::vector<std::pair<ChordKey, std::size_t>> m_keys;
+        std::vector<Chord> m_pool;
+        std::size_t m_used = 0;
+    };
     void Gather(int start, int end);
     void GatherSyllable(const Lyric& lyric);
     // Widens a start's grace room, and its grace notes' steps (low above high: none yet), by a
@@ -202,4 +262,5 @@ private:
     std::vector<Start> m_starts;
     std::vector<Syllable> m_syllables;
     std::vector<Point> m_points;
+    Chords m_chords;
 };

@@ -152,6 +152,19 @@ void AddNoteObstacles(const MusicObjectImpl& note, const TickSpan& rest, const o
     // A note of the rest's bar that neither sounds with it nor brings a beam is spared finding
     // its place on the page.
     if (!sounds && !newBeam) return;
+    std::vector<std::shared_ptr<zt::ITieable>> members;
+    bool beamMeets = false;
+    if (newBeam) {
+        auto* lines = const_cast<MusicObjectImpl*>(beam)->AsBeamInterface();
+        if (lines) members = lines->GetLiveNotes();
+        beamMeets = members.size() >= 2 && rest.Meets({members.front()->GetTick(), members.back()->GetTick() + 1});
+        // Nor is one whose beam does not span the rest's time: neither adds anything, wherever
+        // the page puts them, and the rest's place stays steady for them.
+        if (!sounds && !beamMeets) {
+            beamsSeen.push_back(beam);
+            return;
+        }
+    }
     if (!OnLine(note.GetTick(), line)) steady = false;
     const int x = note.GetX();
     const int y = note.GetY();
@@ -172,13 +185,10 @@ void AddNoteObstacles(const MusicObjectImpl& note, const TickSpan& rest, const o
     }
     if (!newBeam) return;
     beamsSeen.push_back(beam);
-    auto* lines = const_cast<MusicObjectImpl*>(beam)->AsBeamInterface();
-    const auto members = lines ? lines->GetLiveNotes() : std::vector<std::shared_ptr<zt::ITieable>>{};
     for (const auto& member : members) {
         if (member->GetStave().get() != stave || !OnLine(member->GetTick(), line)) steady = false;
     }
-    if (members.size() < 2) return;
-    if (!rest.Meets({members.front()->GetTick(), members.back()->GetTick() + 1})) return;
+    if (!beamMeets) return;
     AddBeam(members, up, side, h, space, doubleDots, ink, rest.first, out);
 }
 

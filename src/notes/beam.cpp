@@ -486,8 +486,8 @@ std::vector<int> Beam::TicksWithLeftOutNotes(const Notes& notes) const {
     for (const auto& note : notes) chords.push_back(note->GetTick());
     const auto stave = notes.front()->GetStave();
     const bool up = m_stemDirection == 1;
-    // One walk over the beam's ticks, the cheap tests first: most beams take whole chords.
-    list->ForEachNearTicks(chords.front(), chords.back(), [&](const NoteList::Entry& entry) {
+    // The cheap tests first: most beams take whole chords.
+    const auto leftOut = [&](const NoteList::Entry& entry) {
         if (!entry || entry->GetKind() != zt::kNoteKind) return;
         const auto* object = static_cast<const MusicObjectImpl*>(entry.get());
         const int tick = object->GetTick();
@@ -495,7 +495,22 @@ std::vector<int> Beam::TicksWithLeftOutNotes(const Notes& notes) const {
         if (object->GetStave() != stave) return;
         const auto* note = dynamic_cast<const Note*>(object);
         if (note && note->HasTail() == up) ticks.push_back(tick);
-    });
+    };
+    if (stave) {
+        // The stave's own chords at the beam's ticks, where a walk over the beam's time passes
+        // every other stave's objects too.
+        std::optional<int> chordTick;
+        for (const int tick : chords) {
+            if (tick == chordTick) continue;
+            chordTick = tick;
+            list->ForEachNoteAt(tick, *stave, [&](const NoteList::Entry& entry) {
+                leftOut(entry);
+                return true;
+            });
+        }
+    } else {
+        list->ForEachNearTicks(chords.front(), chords.back(), leftOut);
+    }
     std::sort(ticks.begin(), ticks.end());
     ticks.erase(std::unique(ticks.begin(), ticks.end()), ticks.end());
     return ticks;

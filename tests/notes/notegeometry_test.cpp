@@ -27,6 +27,7 @@ public:
         if (!Holds(tick)) return {};
         return {tick, 3000 - 50 * tone, true};
     }
+    PageTickRange GetPageTickRange() const override { return {lineStart, lineEnd}; }
 
 private:
     struct Line : IPageLine {
@@ -611,6 +612,13 @@ TEST_F(ChordTest, ANoteLeftOutOfItsChordsBeamStandsOnTheBeamsStem) {
         const int beamY = beamed->GetStemEndY(false);
         EXPECT_EQ(leftOut->GetStemEndY(false), beamY) << c.name << ": its stem ends at the beam";
         EXPECT_GT(std::min(leftOut->GetY(), beamed->GetY()), beamY) << c.name << ": the beam stands over the heads";
+        // The beam's rectangle holds the stem it carries down to the note left out.
+        const auto beam = std::dynamic_pointer_cast<MusicObjectImpl>(beamed->GetBeam());
+        ASSERT_TRUE(beam) << c.name;
+        const auto shown = beam->CreateDisplayObjects();
+        ASSERT_FALSE(shown.empty()) << c.name;
+        const int lowest = std::max({beamed->GetY(), next->GetY(), leftOut->GetY()});
+        EXPECT_EQ(shown.front()->GetRect().bottom, lowest + world.context.GetWidth()) << c.name;
     }
 }
 

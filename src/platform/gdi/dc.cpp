@@ -427,6 +427,18 @@ int Margin(const DcState& s) {
     return DevicePenWidth(s) / 2 + 1;
 }
 
+// Whether the context writes a PDF file (a printer's, or a file printed to).
+bool WritesPdf(const HDC__& dc);
+
+// The pen as a PDF page takes it: where the page draws in its own units (no transform of the
+// calls'), a wide pen is cosmetic as the thin one is. Its width, written as it is, is the same
+// on the page; but the writer starts a new graphics state, with the brush and pen again,
+// wherever a cosmetic pen and another follow each other, as a beam's outline and its stems do.
+QPen PagePen(QPen pen, const HDC__& dc, const QPainter& painter) {
+    if (pen.widthF() > 0 && WritesPdf(dc) && painter.worldTransform().isIdentity()) pen.setCosmetic(true);
+    return pen;
+}
+
 // Strokes a path of device points with the pen, under the raster operation.
 void StrokeWith(HDC__& dc, const std::function<void(QPainter*)>& draw, const QRect& bounds) {
     const auto& s = dc.state;
@@ -446,7 +458,7 @@ void StrokeWith(HDC__& dc, const std::function<void(QPainter*)>& draw, const QRe
         painter.SetPen(background);
         draw(painter.operator->());
     }
-    painter.SetPen(MakePen(s, colour));
+    painter.SetPen(PagePen(MakePen(s, colour), dc, *painter));
     draw(painter.operator->());
     Notify(dc, bounds.adjusted(-Margin(s), -Margin(s), Margin(s), Margin(s)));
 }
@@ -476,7 +488,7 @@ bool FillAndStrokeAtOnce(HDC__& dc, const std::function<void(QPainter*)>& draw, 
         return false;
     Painter painter(dc, QPainter::CompositionMode_SourceOver);
     if (!painter) return false;
-    painter.SetPen(MakePen(s, penColour));
+    painter.SetPen(PagePen(MakePen(s, penColour), dc, *painter));
     painter.SetBrush(brushColour);
     draw(painter.operator->());
     Notify(dc, bounds.adjusted(-Margin(s), -Margin(s), Margin(s), Margin(s)));
@@ -501,8 +513,31 @@ QRect BoundsOf(const QPolygon& polygon) {
 
 QPolygon ToDevicePolygon(const DcState& s, const TPoint* points, int count) {
     QPolygon polygon;
+    polygon.reserve(count);
     for (int i = 0; i < count; ++i) polygon << ToDevice(s, points[i].x, points[i].y);
     return polygon;
+}
+
+// The polygon without the corners that lie on the straight way between their neighbours (a
+// curve's outline in device units runs straight for many of its points): the same outline and
+// area in fewer corners, each of which a PDF page writes out. The first and last corners stay.
+QPolygon WithoutStraightCorners(const QPolygon& polygon) {
+    if (polygon.size() < 3) return polygon;
+    QPolygon kept;
+    kept.reserve(polygon.size());
+    kept << polygon.first();
+    for (qsizetype i = 1; i + 1 < polygon.size(); ++i) {
+        const QPoint in = polygon[i] - kept.last();
+        const QPoint out = polygon[i + 1] - polygon[i];
+        const qint64 cross = qint64(in.x()) * out.y() - qint64(in.y()) * out.x();
+        const qint64 onward = qint64(in.x()) * out.x() + qint64(in.y()) * out.y();
+        // Straight on, in the same direction: the corner adds nothing. A point where the way
+        // turns back (or stops) stays, as the outline is stroked too.
+        if (cross == 0 && onward > 0) continue;
+        kept << polygon[i];
+    }
+    kept << polygon.last();
+    return kept;
 }
 
 // ---------------------------------------------------------------- text
@@ -1381,8 +1416,9 @@ bool TDC::Polygon(const TPoint* points, int count) {
     if (!m_handle || !points || count < 2) return false;
     const auto& s = m_handle->state;
     const QPolygon polygon = ToDevicePolygon(s, points, count);
-    if (FillAndStrokeAtOnce(*m_handle, [&](QPainter* p) { p->drawPolygon(polygon, Qt::OddEvenFill); },
-                            BoundsOf(polygon))) {
+    if (FillAndStrokeAtOnce(
+            *m_handle, [&](QPainter* p) { p->drawPolygon(WithoutStraightCorners(polygon), Qt::OddEvenFill); },
+            BoundsOf(polygon))) {
         RecordShape(*m_handle, TInkMark::Shape::Outline, polygon);
         return true;
     }

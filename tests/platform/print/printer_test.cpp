@@ -9,6 +9,7 @@
 #include <cstring>
 
 #include <filesystem>
+#include <iterator>
 #include <fstream>
 #include <regex>
 #include <sstream>
@@ -430,6 +431,68 @@ TEST_F(PrintFixture, APolygonWithPenAndBrushIsWrittenAsOnePathFilledAndStroked) 
     EXPECT_EQ(Occurrences(drawing, std::regex("\\nf\\*?\\n")), 0) << "no fill apart from its outline";
     // Each polygon's corners are written once.
     EXPECT_EQ(Occurrences(drawing, std::regex(" m\\n")), 4 * kBeams) << "a stem, a line and two lines each";
+}
+
+// A beam's outline (a thin pen) and its stems (a wide one) follow each other beam by beam: on a
+// PDF page the pen changes between them, and only the pen; the writer saves and restores no
+// graphics state there (Q and q), which it does where a cosmetic pen and another meet.
+TEST_F(PrintFixture, AThinAndAWidePenTakeTurnsWithoutANewGraphicsState) {
+    constexpr int kBeams = 8;
+    struct BeamsPrintout : PagePrintout {
+        void PrintPage(int, owl::TRect&, unsigned) override {
+            owl::TDC& dc = *GetPrintDC();
+            const owl::TPen thin(RGB(0, 0, 0), 0);
+            const owl::TPen stem(RGB(0, 0, 0), 5);
+            const owl::TBrush black(RGB(0, 0, 0));
+            dc.SelectObject(static_cast<HBRUSH>(black));
+            for (int i = 0; i < kBeams; ++i) {
+                const int x = 1500 + 400 * i;
+                dc.SelectObject(static_cast<HPEN>(thin));
+                const owl::TPoint bar[4] = {{x, 4600}, {x + 300, 4550}, {x + 300, 4600}, {x, 4650}};
+                dc.Polygon(bar, 4);
+                dc.SelectObject(static_cast<HPEN>(stem));
+                dc.MoveTo(x, 5000);
+                dc.LineTo(x, 4625);
+            }
+        }
+    } beams;
+    beams.lastPage = 1;
+    printer.GetSetup().OutputFile = pdf.string();
+    ASSERT_TRUE(printer.Print(nullptr, beams, false));
+    const std::string drawing = PageDrawing(ReadFile(pdf));
+    EXPECT_EQ(Occurrences(drawing, std::regex("\n5 w ")), kBeams) << "the wide pen for each beam's stem";
+    EXPECT_EQ(Occurrences(drawing, std::regex("\n0 w ")), kBeams) << "the thin pen for each beam's outline";
+    // From the first beam on: the writer's own states before the page's drawing aside.
+    const std::string beamsOn = drawing.substr(std::min(drawing.find(" m\n"), drawing.size()));
+    EXPECT_EQ(Occurrences(beamsOn, std::regex("\nQ\n")), 0) << "no graphics state restored between them";
+}
+
+// A curve's outline runs straight for many of its corners in device units: on a PDF page the
+// corners on the straight way between their neighbours are left out, the same outline in fewer
+// corners. A corner where the way turns back stays, as the outline is stroked as well.
+TEST_F(PrintFixture, APolygonsCornersOnTheStraightWayBetweenItsNeighboursAreLeftOut) {
+    struct CurvePrintout : PagePrintout {
+        void PrintPage(int, owl::TRect&, unsigned) override {
+            owl::TDC& dc = *GetPrintDC();
+            const owl::TPen thin(RGB(0, 0, 0), 0);
+            const owl::TBrush black(RGB(0, 0, 0));
+            dc.SelectObject(static_cast<HPEN>(thin));
+            dc.SelectObject(static_cast<HBRUSH>(black));
+            const owl::TPoint outline[] = {{1000, 5000}, {1100, 5000}, {1200, 5000}, {1300, 5000}, {1400, 5100},
+                                           {1500, 5200}, {1500, 5300}, {1300, 5300}, {1400, 5300}, {1000, 5300}};
+            dc.Polygon(outline, static_cast<int>(std::size(outline)));
+        }
+    } curve;
+    curve.lastPage = 1;
+    printer.GetSetup().OutputFile = pdf.string();
+    ASSERT_TRUE(printer.Print(nullptr, curve, false));
+    const std::string drawing = PageDrawing(ReadFile(pdf));
+    std::string corners;
+    const std::regex corner("(-?[0-9]+) (-?[0-9]+) [ml]\n");
+    for (auto it = std::sregex_iterator(drawing.begin(), drawing.end(), corner); it != std::sregex_iterator(); ++it)
+        corners += (*it)[1].str() + "," + (*it)[2].str() + " ";
+    // From the first corner round to it again; the way back at 1300 and on at 1400 stays.
+    EXPECT_EQ(corners, "1000,5000 1300,5000 1500,5200 1500,5300 1300,5300 1400,5300 1000,5300 1000,5000 ");
 }
 
 // A beam's stems drawn in one call are one stroked path on a PDF page, not a path, a stroke and
