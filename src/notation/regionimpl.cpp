@@ -191,7 +191,8 @@ std::vector<RegionImpl::Part> RegionImpl::Parts() const {
     if (!view) return {};
     const auto startLine = view->FindLine(m_tick);
     const auto endLine = view->FindLine(m_endTick);
-    if (!startLine && !endLine) return {};
+    // An octave line from a page before to a page after still reads on every line between.
+    if (!startLine && !endLine && !SpansMiddleLines()) return {};
     const auto stave = GetStave();
     const int s = Spacing();
     int xS = 0, yS = 0, xE = 0, yE = 0, xL = 0;
@@ -225,8 +226,11 @@ std::vector<RegionImpl::Part> RegionImpl::Parts() const {
     }
     if (SpansMiddleLines()) {
         for (const auto& line : MiddleLines(*view, startLine, endLine)) {
+            // A page of another block of staves shows the line without this stave.
+            const int pitchY = line->DisplayPitchToY(stave, m_tone, -1);
+            if (pitchY < 0) continue;
             const int left = line->TickToX(line->GetStartTick(), zt::kInterpolatedMark) + s / 4;
-            const int y = ClearOfMusicY(*line, left, right, line->DisplayPitchToY(stave, m_tone, -1));
+            const int y = ClearOfMusicY(*line, left, right, pitchY);
             parts.push_back({{{left, y}, {left - s, y - 2 * s, right + s, y + 2 * s}, kMiddleKind, -1}, line});
         }
     }
@@ -292,6 +296,13 @@ std::vector<std::shared_ptr<zt::IPageLine>> RegionImpl::MiddleLines(const zt::IP
             lines.push_back(line);
         }
         std::reverse(lines.begin(), lines.end());
+    } else {
+        // Neither end on the page: every line of the page lies between them.
+        for (auto line = view.FindLine(view.GetPageTickRange().start); between(line);
+             line = view.FindLine(line->GetEndTick())) {
+            if (!lines.empty() && line->GetStartTick() <= lines.back()->GetStartTick()) break;
+            lines.push_back(line);
+        }
     }
     return lines;
 }

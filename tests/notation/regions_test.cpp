@@ -335,6 +335,9 @@ TEST_F(RegionsTest, AnOctaveLineIsDrawnOnEveryLineItCrosses) {
     // Only its end on the page: the line before the end still shows it.
     EXPECT_THAT(kinds(Make<LowOctaveRegion>(-100, 2100, 7)->Parts()),
                 ElementsAre(RegionImpl::kMiddleKind, RegionImpl::kMiddleKind, RegionImpl::kEndKind));
+    // Neither end on the page: every line of it.
+    EXPECT_THAT(kinds(Make<HighOctaveRegion>(-100, 4000, 7)->Parts()),
+                ElementsAre(RegionImpl::kMiddleKind, RegionImpl::kMiddleKind, RegionImpl::kMiddleKind));
     EXPECT_THAT(kinds(Make<PedalRegion>(480, 2100, 7)->Parts()),
                 ElementsAre(RegionImpl::kStartKind, RegionImpl::kEndKind));
     world.context.SetPageView(&world.page);
