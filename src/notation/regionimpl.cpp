@@ -235,7 +235,8 @@ std::vector<RegionImpl::Part> RegionImpl::Parts() const {
         }
     }
     if (endLine) {
-        yE = ClearOfMusicY(*endLine, xL, xE, yE);
+        // An octave line's end part opens with its sign, which may reach past a near end.
+        yE = ClearOfMusicY(*endLine, xL, SpansMiddleLines() ? std::max(xE, xL + 3 * s) : xE, yE);
         parts.push_back({{{xE, yE}, {xL - s, yE - 2 * s, xE + s, yE + 2 * s}, kEndKind, -1}, endLine});
     }
     return parts;
@@ -404,6 +405,10 @@ void RegionImpl::DrawOctaveRegion(owl::TDC& dc, int x, int y, const zt::IDisplay
     // ends with a bar) stands two spacings before it, clear of the bar's number too.
     auto bars = BarLinesOfPart(stroke->kind, y);
     Stroke drawn = *stroke;
+    // The sign stands again at the start of every later line the octave line reaches, so that
+    // a reader who turns to that line knows how its notes sound: drawn as a start there.
+    if (drawn.kind == kMiddleKind) drawn.kind = kStartKind;
+    if (drawn.kind == kEndKind) drawn.kind = kWholeKind;
     for (const int bar : bars) {
         if (std::abs(bar - drawn.x1) <= 2 * s) drawn.x1 = std::min(drawn.x1, bar - 2 * s);
     }

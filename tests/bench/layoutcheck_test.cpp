@@ -780,6 +780,9 @@ constexpr Ceiling kCeilings[] = {
     // Both hands in one channel: a key struck by both at once is a minim and a quaver of one
     // line, their heads side by side, not drawn on each other.
     {"data/climbing-left-hand-onechannel.mid", false, 1, 2, {}},
+    // After Auto Layout an octave line over the right hand's high run ends just after a line's
+    // start: the sign that opens its part there stands clear of the notes past its end.
+    {"data/climbing-left-hand-onechannel.mid", true, 1, 2, {}},
 };
 
 // The orchestral score shaped like a notation program's export (tremolos and rolls written out,

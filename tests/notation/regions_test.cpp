@@ -447,6 +447,11 @@ TEST_F(RegionsTest, PedalAndOctaveMarksDrawTheirCharacterLineAndHook) {
     auto highPicture = DrawPart(*high);
     EXPECT_TRUE(highPicture->InkIn({1320, 390, 1420, 410}));
     EXPECT_TRUE(highPicture->InkIn({2990, 410, 3010, 540}));
+    // On the later lines it reaches the octave line shows its sign again; a pedal mark does not.
+    for (const int kind : {RegionImpl::kMiddleKind, RegionImpl::kEndKind}) {
+        EXPECT_TRUE(DrawPart(*low, kind)->SameAs(*lowPicture)) << kind;
+        EXPECT_TRUE(DrawPart(*high, kind)->SameAs(*highPicture)) << kind;
+    }
     world.context.GetDisplaySettings()->OctaveRegionUse8va = 1;
     EXPECT_FALSE(DrawPart(*low)->SameAs(*lowPicture)) << "8va in place of 8ve";
 }
