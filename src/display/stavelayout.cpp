@@ -529,8 +529,19 @@ zt::DisplayObjectList GetPageDisplayObjects(zt::IContext& context, const TextMea
     // into the page's first line from the page before draw theirs here.
     const auto* lines = context.GetPageLayout();
     if (lines && !lines->GetLines().empty()) {
-        const auto held = GetHeldPartsFromBefore(context, *lines->GetLines().front(), range.startTick);
+        const auto& first = *lines->GetLines().front();
+        const auto held = GetHeldPartsFromBefore(context, first, range.startTick);
         result.insert(result.end(), held.begin(), held.end());
+        // So do the octave lines that began on a page before: their notes read an octave away.
+        if (const auto song = context.GetSong()) {
+            notation::ForEachRegionCarriedInto(*song, first, [&](MusicObjectImpl& region) {
+                // A page of another block of staves leaves it to the pages of its stave.
+                const auto stave = region.GetStave();
+                if (!stave || !first.ContainsStave(*stave)) return;
+                const auto parts = region.CreateDisplayObjects();
+                result.insert(result.end(), parts.begin(), parts.end());
+            });
+        }
     }
     return result;
 }

@@ -191,7 +191,8 @@ std::vector<RegionImpl::Part> RegionImpl::Parts() const {
     if (!view) return {};
     const auto startLine = view->FindLine(m_tick);
     const auto endLine = view->FindLine(m_endTick);
-    if (!startLine && !endLine) return {};
+    // An octave line from a page before to a page after still reads on every line between.
+    if (!startLine && !endLine && !SpansMiddleLines()) return {};
     const auto stave = GetStave();
     const int s = Spacing();
     int xS = 0, yS = 0, xE = 0, yE = 0, xL = 0;
@@ -225,13 +226,17 @@ std::vector<RegionImpl::Part> RegionImpl::Parts() const {
     }
     if (SpansMiddleLines()) {
         for (const auto& line : MiddleLines(*view, startLine, endLine)) {
+            // A page of another block of staves shows the line without this stave.
+            const int pitchY = line->DisplayPitchToY(stave, m_tone, -1);
+            if (pitchY < 0) continue;
             const int left = line->TickToX(line->GetStartTick(), zt::kInterpolatedMark) + s / 4;
-            const int y = ClearOfMusicY(*line, left, right, line->DisplayPitchToY(stave, m_tone, -1));
+            const int y = ClearOfMusicY(*line, left, right, pitchY);
             parts.push_back({{{left, y}, {left - s, y - 2 * s, right + s, y + 2 * s}, kMiddleKind, -1}, line});
         }
     }
     if (endLine) {
-        yE = ClearOfMusicY(*endLine, xL, xE, yE);
+        // An octave line's end part opens with its sign, which may reach past a near end.
+        yE = ClearOfMusicY(*endLine, xL, SpansMiddleLines() ? std::max(xE, xL + 3 * s) : xE, yE);
         parts.push_back({{{xE, yE}, {xL - s, yE - 2 * s, xE + s, yE + 2 * s}, kEndKind, -1}, endLine});
     }
     return parts;
@@ -292,6 +297,13 @@ std::vector<std::shared_ptr<zt::IPageLine>> RegionImpl::MiddleLines(const zt::IP
             lines.push_back(line);
         }
         std::reverse(lines.begin(), lines.end());
+    } else {
+        // Neither end on the page: every line of the page lies between them.
+        for (auto line = view.FindLine(view.GetPageTickRange().start); between(line);
+             line = view.FindLine(line->GetEndTick())) {
+            if (!lines.empty() && line->GetStartTick() <= lines.back()->GetStartTick()) break;
+            lines.push_back(line);
+        }
     }
     return lines;
 }
@@ -393,6 +405,10 @@ void RegionImpl::DrawOctaveRegion(owl::TDC& dc, int x, int y, const zt::IDisplay
     // ends with a bar) stands two spacings before it, clear of the bar's number too.
     auto bars = BarLinesOfPart(stroke->kind, y);
     Stroke drawn = *stroke;
+    // The sign stands again at the start of every later line the octave line reaches, so that
+    // a reader who turns to that line knows how its notes sound: drawn as a start there.
+    if (drawn.kind == kMiddleKind) drawn.kind = kStartKind;
+    if (drawn.kind == kEndKind) drawn.kind = kWholeKind;
     for (const int bar : bars) {
         if (std::abs(bar - drawn.x1) <= 2 * s) drawn.x1 = std::min(drawn.x1, bar - 2 * s);
     }

@@ -114,8 +114,8 @@ public:
     // its stave, just beyond them, on the mark's side. The stored height stays.
     // The xs of the bar lines on the line of the part of this kind whose anchor is at y.
     [[nodiscard]] std::vector<int> BarLinesOfPart(int kind, int y) const;
-    // The page's lines between the region's start line and its end line (either may be off
-    // the page), in order.
+    // The page's lines between the region's start line and its end line (either or both may
+    // be off the page), in order.
     [[nodiscard]] std::vector<std::shared_ptr<zt::IPageLine>> MiddleLines(
         const zt::IPageView& view, const std::shared_ptr<zt::IPageLine>& startLine,
         const std::shared_ptr<zt::IPageLine>& endLine) const;

@@ -420,10 +420,15 @@ namespace {
 // here, clear of the music as its part is drawn.
 void AddContinuingRegionInk(const RegionImpl& region, const zt::IPageLine& line, int s, std::vector<InkBox>& ink) {
     const auto stave = region.GetStave();
-    if (!stave || !line.GetStaveOffset(*stave)) return;
+    const int anchor = line.DisplayPitchToY(stave, region.GetTone(), -1);
+    if (!stave || anchor < 0) return;
+    // While a line is measured its staves have no place yet: the line that holds the octave
+    // line's end makes room for its end part, which stands clear of its own stave only, and a
+    // line it merely crosses keeps the room its own music asks.
+    if (!line.GetStaveOffset(*stave) && region.GetEnd() >= line.GetEndTick()) return;
     const int left = line.TickToX(line.GetStartTick(), zt::kInterpolatedMark);
     const int right = line.TickToX(std::min(region.GetEnd(), line.GetEndTick()), zt::kInterpolatedMark);
-    const int y = region.ClearOfMusicY(line, left, std::max(left, right), line.DisplayPitchToY(stave, region.GetTone(), -1));
+    const int y = region.ClearOfMusicY(line, left, std::max(left, right), anchor);
     if (y < 0) return;
     ink.push_back({left, y - 2 * s, std::max(left, right), y + 3 * s / 2});
 }
@@ -510,6 +515,15 @@ std::vector<InkBox> StaveInk(const ISong& song, const zt::IPageLine& line, const
                              int spacing) {
     std::vector<InkBox> ink;
     ForEachOnStave(song, line, stave, [&](MusicObjectImpl& object) { AddObjectInk(object, line, spacing, ink); });
+    // An octave line over the stave carried on from the page before runs along the page's first
+    // line too: the bar numbers there rise over it into the room over the page's music.
+    ForEachContinuingRegion(song, line, [&](MusicObjectImpl& object) {
+        const auto* region = dynamic_cast<const RegionImpl*>(&object);
+        const auto reach = region ? region->MarkReach() : std::nullopt;
+        const auto* view = object.Services().context ? object.Services().context->GetPageView() : nullptr;
+        const bool opensPage = view && line.GetStartTick() == view->GetPageTickRange().start;
+        if (object.IsOnStave(stave) && reach && !reach->below && opensPage) AddObjectInk(object, line, spacing, ink);
+    });
     return ink;
 }
 

@@ -20,6 +20,8 @@
 #include "core/logsource.h"
 #include "core/resourceids.h"
 #include "core/resourcestrings.h"
+#include "core/tones.h"
+#include "notes/chordlayout.h"
 #include "notes/extraslist.h"
 #include "notes/note.h"
 #include "notes/pageplacement.h"
@@ -579,7 +581,8 @@ std::optional<std::pair<int, int>> Beam::EndsFor(const Notes& notes, bool up) co
             }
         }
     }
-    const int lift = RestClearingLift(notes, up, left, right);
+    int lift = RestClearingLift(notes, up, left, right);
+    lift += SignClearingLift(notes, up, left + lift, right + lift);
     return std::pair{ClampedEnd(left + lift), ClampedEnd(right + lift)};
 }
 
@@ -708,6 +711,47 @@ int Beam::RestClearingLift(const Notes& notes, bool up, int left, int right) con
     // a rest still too close then moves the rest of the way itself, less far.
     const int room = std::max(Extension(notes, false) - Extension(notes, true), 0);
     return -sign * std::min(wholeSteps(toward), room);
+}
+
+int Beam::SignClearingLift(const Notes& notes, bool up, int left, int right) const {
+    const int first = notes.empty() ? 0 : notes.front()->GetTick();
+    const int span = notes.empty() ? 0 : notes.back()->GetTick() - first;
+    if (span <= 0) return 0;
+    const bool doubleDots = DisplaySettingsOf(m_services->context).AllowDoubleDottedNotes != 0;
+    const bool doubleSharpSign = PreferencesOf(m_services->context).doubleSharpSymbol;
+    // Heights in hundredths of a step, up positive; hundredths of a spacing count twice.
+    const auto lineAt = [&](int tick) {
+        return left * 100 + static_cast<int>(static_cast<long long>(right - left) * 100 * (tick - first) / span);
+    };
+    // A sixth of a spacing of paper between a sign and the line nearest it.
+    constexpr int kGap = 35;
+    const int sign = up ? 1 : -1;
+    int away = 0;
+    int before = first;
+    int beforeCount = 0;
+    int tick = first;
+    int count = 0;
+    for (const auto& entry : notes) {
+        if (entry->GetTick() != tick) {
+            before = tick;
+            beforeCount = count;
+            tick = entry->GetTick();
+            count = 0;
+        }
+        count = std::max(count, entry->GetBeamCount(doubleDots ? 1 : 0));
+        const auto* note = dynamic_cast<const Note*>(entry.get());
+        if (!note || tick == first || !note->DrawsAccidental()) continue;
+        const int kind = note->ShownSharpOrFlat();
+        if (!IsWrittenAccidental(kind)) continue;
+        // The sign stands before its head, under the lines that join the note before to this
+        // one: the line is taken at its worse end there.
+        const auto ink = notes::AccidentalInk(kind, doubleSharpSign);
+        const int depth = 2 * zt::BeamDepth(std::min(std::max(count, 1), std::max(beforeCount, 1)));
+        const int inner = std::min(sign * lineAt(before), sign * lineAt(tick)) - depth;
+        const int reach = sign * note->GetTone() * 100 + 2 * (up ? ink.above : ink.below);
+        away = std::max(away, reach + kGap - inner);
+    }
+    return sign * ((away + 99) / 100);
 }
 
 int Beam::StepToY(const std::shared_ptr<Stave>& stave, int tick, int step) const {

@@ -201,6 +201,9 @@ private:
     // moving towards the heads by whole spacings at most as far as the stave's lines, and the
     // stems grow for the rest of the way. Positive up.
     int RestClearingLift(const Notes& notes, bool up, int left, int right) const;
+    // How many steps the line with these ends moves away from the heads so that its lines
+    // pass clear of the signs before the heads under it. Positive up.
+    int SignClearingLift(const Notes& notes, bool up, int left, int right) const;
     // Moves the ends the tick names one step away from the notes; false when none moved.
     bool RaiseEndsAt(int tick);
 

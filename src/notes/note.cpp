@@ -356,10 +356,12 @@ std::vector<std::shared_ptr<Note>> Note::NotesOnStem() const {
 namespace {
 
 // The head centres of a chord's notes. A stem direction in which some head is flipped by hand
-// (or by Auto Layout) keeps the flags as they are; otherwise its seconds are set apart here.
+// (or by Auto Layout) keeps the flags as they are; otherwise its seconds are set apart here,
+// by a black head's width `h` and, for the wider heads of semibreves and breves, by as much as
+// they reach past a black head on either side (`spreads`, one per note).
 // The up-stem heads stand `upShift` further right.
-std::vector<int> ChordHeadXs(const std::vector<std::shared_ptr<Note>>& chord, const std::vector<int>& chordYs, int x, int u,
-                             int h, int upShift) {
+std::vector<int> ChordHeadXs(const std::vector<std::shared_ptr<Note>>& chord, const std::vector<int>& chordYs,
+                             const std::vector<int>& spreads, int x, int u, int h, int upShift) {
     std::vector<int> xs(chord.size(), x);
     for (std::size_t i = 0; i < chord.size(); ++i) {
         if (chord[i]->HasTail()) xs[i] += upShift;
@@ -374,10 +376,12 @@ std::vector<int> ChordHeadXs(const std::vector<std::shared_ptr<Note>>& chord, co
             ys.push_back(chordYs[i]);
             flagged = flagged || chord[i]->IsHeadFlipped();
         }
+        int spread = 0;
+        for (const std::size_t i : members) spread = std::max(spread, spreads[i]);
         const auto far = notes::FarSideHeads(ys, up, u);
         for (std::size_t k = 0; k < members.size(); ++k) {
             const bool across = flagged ? chord[members[k]]->IsHeadFlipped() : far[k];
-            if (across) xs[members[k]] += up ? h : -h;
+            if (across) xs[members[k]] += up ? h + 2 * spread : -h - 2 * spread;
         }
     }
     return xs;
@@ -481,7 +485,12 @@ void Note::PlaceInChord(Layout& l) const {
         chord.begin());
     // Two voices whose heads would meet stand side by side, the up-stem one on the right.
     const int upShift = VoiceShift(chord, l.h);
-    auto xs = ChordHeadXs(chord, ys, l.x, l.u, l.h, upShift);
+    std::vector<int> spreads;
+    for (const auto& note : chord) {
+        const int value = note->GetNoteValue(note->DrawnDurationOn(*l.line), AllowDoubleDots()).value;
+        spreads.push_back(note->m_headKind == kNormalHead ? notes::WholeHeadSpread(value, l.u) : 0);
+    }
+    auto xs = ChordHeadXs(chord, ys, spreads, l.x, l.u, l.h, upShift);
     // A note beside a longer one of its key on its stem stands right of it, its stem with it.
     int beside = 0;
     int ownBeside = 0;

@@ -15,11 +15,14 @@
 #include "core/pagemarks.h"
 #include "core/tones.h"
 #include "display/displayclasses.h"
+#include "display/displaylist.h"
+#include "display/pagewindow.h"
 #include "display/printout.h"
 #include "display/rulerlist.h"
 #include "layoutcheck.h"
 #include "notation/notationclasses.h"
 #include "notation/crescendoregion.h"
+#include "notation/highoctaveregion.h"
 #include "notation/ornament.h"
 #include "notes/beam.h"
 #include "notes/connectorclasses.h"
@@ -433,6 +436,55 @@ TEST_F(LayoutCheckSongs, APageTooShortForItsNextSystemIsFilledByItsOwn) {
     }
 }
 
+// An octave line is drawn on every page it crosses, those that hold neither of its ends too:
+// left off them, their notes would read an octave below their sound. Here each page holds one
+// system of a few staves, and the line on the top stave runs from the first bar to the last
+// bar's start.
+TEST_F(LayoutCheckSongs, AnOctaveLineShowsOnEveryPageItCrosses) {
+    constexpr int kBars = 40;
+    songs::SongWorld world;
+    auto& context = *world.context;
+    songs::SongBuilder song(context);
+    auto track = song.AddTrack("Flutes", 0, 0, "Flute");
+    song.AddTimeSignature(0, 4, 4);
+    auto top = song.AddStave("S0", 0);
+    const auto* pageSize = context.GetPageSize();
+    const auto margins = pageSize->GetMargins();
+    const int available = pageSize->GetPaperSize().cy - margins.top - margins.bottom;
+    const int height = context.GetWidth() * (top->GetSpaceAbove() + top->GetSpaceBelow() + 4);
+    const int staves = available * 3 / 5 / height;
+    ASSERT_GE(staves, 3);
+    for (int i = 0; i < staves; ++i) {
+        const auto stave = i == 0 ? top : song.AddStave("S" + std::to_string(i), 0);
+        for (int beat = 0; beat < 4 * kBars; ++beat) song.AddNote(track, stave, beat * 240, songs::Tone(6, 4), 240);
+    }
+    const ModelServices services{&context, song.GetSong(), context.GetNotifier(), context.GetUndoManager()};
+    CreateHighOctaveRegion(services, track, top, 0, (kBars - 1) * 960, songs::Tone(0, 6))->AddToSongList(0);
+    const auto path = home / "octave-pages.ztw";
+    ASSERT_TRUE(songs::SaveSong(context, path));
+
+    OpenFrame();
+    ASSERT_TRUE(frame->OpenSongFile(path, MidiFilterKind::Default));
+    owl::TDialogTester::Pump();
+    const int pages = Printout("test", &Context()).LastPage();
+    ASSERT_GE(pages, 4);
+    Context().SetDrawTarget(kPrinterTarget);
+    for (int page = 1; page <= pages; ++page) {
+        (void)layoutcheck::PageSymbols(Context(), page);
+        // The parts of the line the page shows, by kind: its start, the lines it crosses, its end.
+        std::vector<int> parts;
+        Context().GetPageWindow()->GetDisplayList()->ForEach([&parts](const IDisplayable& entry) {
+            const auto object = entry.GetMusicObject();
+            if (object && object->GetKind() == kHighOctaveRegionKind) parts.push_back(entry.GetKind());
+        });
+        const auto holds = [&parts](int kind) { return std::find(parts.begin(), parts.end(), kind) != parts.end(); };
+        EXPECT_EQ(holds(RegionImpl::kStartKind), page == 1) << "page " << page << " of " << pages;
+        EXPECT_EQ(holds(RegionImpl::kEndKind), page == pages) << "page " << page << " of " << pages;
+        if (page > 1 && page < pages) EXPECT_TRUE(holds(RegionImpl::kMiddleKind)) << "page " << page;
+    }
+    Context().SetDrawTarget(kScreenTarget);
+}
+
 // A beam that joins only the notes of one chord is drawn as that chord's stem and flag: its
 // flag hangs beside the chord's heads as a quaver's own flag does, and counts against them no
 // more than that one.
@@ -731,6 +783,9 @@ constexpr Ceiling kCeilings[] = {
     // Both hands in one channel: a key struck by both at once is a minim and a quaver of one
     // line, their heads side by side, not drawn on each other.
     {"data/climbing-left-hand-onechannel.mid", false, 1, 2, {}},
+    // After Auto Layout an octave line over the right hand's high run ends just after a line's
+    // start: the sign that opens its part there stands clear of the notes past its end.
+    {"data/climbing-left-hand-onechannel.mid", true, 1, 2, {}},
 };
 
 // The orchestral score shaped like a notation program's export (tremolos and rolls written out,

@@ -335,6 +335,9 @@ TEST_F(RegionsTest, AnOctaveLineIsDrawnOnEveryLineItCrosses) {
     // Only its end on the page: the line before the end still shows it.
     EXPECT_THAT(kinds(Make<LowOctaveRegion>(-100, 2100, 7)->Parts()),
                 ElementsAre(RegionImpl::kMiddleKind, RegionImpl::kMiddleKind, RegionImpl::kEndKind));
+    // Neither end on the page: every line of it.
+    EXPECT_THAT(kinds(Make<HighOctaveRegion>(-100, 4000, 7)->Parts()),
+                ElementsAre(RegionImpl::kMiddleKind, RegionImpl::kMiddleKind, RegionImpl::kMiddleKind));
     EXPECT_THAT(kinds(Make<PedalRegion>(480, 2100, 7)->Parts()),
                 ElementsAre(RegionImpl::kStartKind, RegionImpl::kEndKind));
     world.context.SetPageView(&world.page);
@@ -444,6 +447,11 @@ TEST_F(RegionsTest, PedalAndOctaveMarksDrawTheirCharacterLineAndHook) {
     auto highPicture = DrawPart(*high);
     EXPECT_TRUE(highPicture->InkIn({1320, 390, 1420, 410}));
     EXPECT_TRUE(highPicture->InkIn({2990, 410, 3010, 540}));
+    // On the later lines it reaches the octave line shows its sign again; a pedal mark does not.
+    for (const int kind : {RegionImpl::kMiddleKind, RegionImpl::kEndKind}) {
+        EXPECT_TRUE(DrawPart(*low, kind)->SameAs(*lowPicture)) << kind;
+        EXPECT_TRUE(DrawPart(*high, kind)->SameAs(*highPicture)) << kind;
+    }
     world.context.GetDisplaySettings()->OctaveRegionUse8va = 1;
     EXPECT_FALSE(DrawPart(*low)->SameAs(*lowPicture)) << "8va in place of 8ve";
 }

@@ -12,6 +12,7 @@
 #include "core/ipagesize.h"
 #include "notes/beam.h"
 #include "notes/channelpressure.h"
+#include "notes/chordlayout.h"
 #include "notes/event.h"
 #include "notes/notedrawing.h"
 #include "notes/tie.h"
@@ -444,6 +445,30 @@ TEST_F(BeamDrawing, AGraceBeamDrawsAtHalfSizeAndPutsTheSpacingBack) {
 }
 
 // ---------------------------------------------------------------- ties and tuplets
+
+// A run of 64ths climbing steeply, stems up, its line's slope capped: the line stands near the
+// last heads, and a sign before one of them (a natural) reaches up into the four lines unless
+// the line moves up clear of it.
+TEST_F(BeamDrawing, TheLinesOverASignBeforeAHeadKeepClearOfIt) {
+    constexpr int kSixtyFourth = 15;
+    for (const int sign : {1, static_cast<int>(kNaturalKind)}) {
+        const int start = sign == 1 ? 1000 : 2000;
+        std::vector<std::shared_ptr<Note>> run;
+        for (int i = 0; i < 8; ++i) {
+            run.push_back(world.Listed(
+                {.tick = start + i * kSixtyFourth, .tone = 30 + 2 * i, .sharpOrFlat = i == 7 ? sign : 1, .duration = kSixtyFourth}));
+        }
+        const auto beam = BeamOf(run);
+        // Heights in hundredths of a step; the lines reach BeamDepth hundredths of a spacing in.
+        const int innerLine = beam->GetRightEnd() * 100 - 2 * zt::BeamDepth(4);
+        const int signTop = run.back()->GetTone() * 100 + 2 * notes::AccidentalInk(kNaturalKind, false).above;
+        if (sign == kNaturalKind) {
+            EXPECT_GT(innerLine, signTop) << "the natural stands under the lines";
+        } else {
+            EXPECT_LT(innerLine, signTop) << "without it the line stands lower";
+        }
+    }
+}
 
 class ConnectorDrawing : public NoteDrawing {
 protected:

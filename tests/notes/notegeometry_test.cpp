@@ -305,6 +305,7 @@ TEST_F(ChordTest, TheHeadsOfASecondStandOnBothSidesOfTheStem) {
         std::vector<int> tones;
         int stem;
         std::vector<int> headXs;
+        int duration = kCrotchet;
     } cases[] = {
         // Stem up: the lower head left of the stem, the upper one right of it.
         {"second, stem up", {41, 42}, Note::kStemUp, {480, 610}},
@@ -315,12 +316,17 @@ TEST_F(ChordTest, TheHeadsOfASecondStandOnBothSidesOfTheStem) {
         {"four seconds, stem down", {39, 40, 41, 42}, Note::kStemDown, {350, 480, 350, 480}},
         {"a third and a second", {38, 40, 41}, Note::kStemUp, {480, 480, 610}},
         {"a triad has no second", {37, 39, 41}, Note::kStemUp, {480, 480, 480}},
+        // A semibreve's head is a quarter space wider each side: the head across stands that
+        // much further over, clear of its neighbour.
+        {"semibreves, stem up", {41, 42}, Note::kStemUp, {480, 660}, kSemiBreve},
+        {"semibreves, stem down", {38, 40, 41}, Note::kStemDown, {480, 300, 480}, kSemiBreve},
     };
     int tick = 0;
     for (const auto& c : cases) {
         tick += 400;  // each case a chord of its own; the numbers above are for tick 480
         std::vector<std::shared_ptr<Note>> notes;
-        for (int tone : c.tones) notes.push_back(world.Listed({.tick = tick, .tone = tone, .stemDirection = c.stem}));
+        for (int tone : c.tones)
+            notes.push_back(world.Listed({.tick = tick, .tone = tone, .duration = c.duration, .stemDirection = c.stem}));
         for (std::size_t i = 0; i < notes.size(); ++i) {
             EXPECT_EQ(HeadX(notes[i]), c.headXs[i] - 480 + tick) << c.name << " " << i;
         }
