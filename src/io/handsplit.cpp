@@ -75,12 +75,14 @@ int WideOnsets(std::span<const HandNote> notes, const std::vector<std::size_t>& 
 
 // Where a hand played last: the top of the lower hand's notes, the foot of the upper's, and
 // when the shortest of them ended and how long it lasted; for a lower hand that struck a bass
-// far under the line it was playing, where that line stood.
+// far under the line it was playing, where that line stood; and the lowest note it struck
+// within the last crotchet, where its hand lies.
 struct Hand {
     int inner;
     int lastEnd = -1;
     int lastLength = -1;
     std::optional<int> line = std::nullopt;
+    std::optional<int> recentLow = std::nullopt;
 
     // How far the hand moves to a note: to the line it left for its bass, if nearer.
     [[nodiscard]] int MoveTo(int pitch) const {
@@ -105,6 +107,10 @@ struct Struck {
 // how many of those were the lower hand's: the lines go on (the voices of a hymn moving
 // together), each on its stave, and a stave holds its two lines however far apart they stand,
 // where a hand moved to new notes must reach them.
+// A lower hand's line of single notes that goes on in its rhythm, within reach of the lowest
+// note the hand struck in the last crotchet and under the upper hand, climbs above its stave
+// as one hand's line (an arpeggio rising to C5 under a held melody): it is not charged for
+// leaving the stave's comfort.
 double SplitCost(const Struck& group, std::size_t split, const Hand& lower, const Hand& upper, int start, int together,
                  std::optional<std::size_t> carried) {
     const auto& pitches = group.pitches;
@@ -121,7 +127,9 @@ double SplitCost(const Struck& group, std::size_t split, const Hand& lower, cons
     const double reachCost = carried == split ? 0.0 : 4.0;
     if (split > 0) {
         const int top = pitches[split - 1];
-        cost += lower.MoveTo(top) + 2.0 * std::max(0, top - kBassComfortTop) +
+        const bool climbingLine = split == 1 && goesOn(lower, 0) && top < upper.inner && lower.recentLow &&
+                                  top - *lower.recentLow <= kHandReach;
+        cost += lower.MoveTo(top) + (climbingLine ? 0.0 : 2.0 * std::max(0, top - kBassComfortTop)) +
                 reachCost * std::max(0, top - pitches.front() - kHandReach);
     } else if (playsOn(lower)) {
         cost += kLeftOutCost;
@@ -204,11 +212,16 @@ std::vector<bool> SplitBetweenHands(std::span<const HandNote> notes, int crotche
         bool lower;
     };
     std::vector<Given> given;
+    // The lower hand's onsets and notes struck within the last crotchet.
+    std::vector<std::pair<int, int>> lowerStruck;
     for (std::size_t i = 0; i < order.size();) {
         group.clear();
         const int first = notes[order[i]].tick;
         for (; i < order.size() && notes[order[i]].tick - first < together; ++i) group.push_back(order[i]);
         std::erase_if(given, [&](const Given& note) { return note.end <= first - together; });
+        std::erase_if(lowerStruck, [&](const std::pair<int, int>& note) { return note.first <= first - crotchet; });
+        lowerHand.recentLow = std::nullopt;
+        for (const auto& note : lowerStruck) lowerHand.recentLow = std::min(lowerHand.recentLow.value_or(note.second), note.second);
         std::size_t endingLower = 0;
         std::size_t endingUpper = 0;
         for (const Given& note : given) {
@@ -243,7 +256,10 @@ std::vector<bool> SplitBetweenHands(std::span<const HandNote> notes, int crotche
             struck.pitches[1] - struck.pitches[0] > kOctave &&
             std::none_of(given.begin(), given.end(), [&](const Given& note) { return note.lower && note.end - first >= together; }))
             best = 1;
-        for (std::size_t k = 0; k < best; ++k) lower[group[k]] = true;
+        for (std::size_t k = 0; k < best; ++k) {
+            lower[group[k]] = true;
+            lowerStruck.emplace_back(first, struck.pitches[k]);
+        }
         for (std::size_t k = 0; k < group.size(); ++k) given.push_back({struck.ends[k], struck.pitches[k], k < best});
         // A hand's rhythm goes on from its shortest note.
         const auto handAfter = [&](int inner, std::size_t from, std::size_t to) {

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -201,6 +202,49 @@ TEST(HandSplitTest, EachHandKeepsItsLineAndItsChords) {
         AddLine(c.notes, 4 * kCrotchet, kCrotchet, {73, 71});
         AddChord(c.notes, 6 * kCrotchet, 2 * kCrotchet, {69});
         c.lower = {33, 59, 54, 55, 50, 49, 45};
+        cases.push_back(c);
+    }
+    {
+        // A left hand's arpeggio in triplet quavers, from A flat 2 in the first bar, climbs to C5
+        // in the next two, an octave above its C4, under the right hand's dotted line from C6:
+        // the whole arpeggio stays on the lower stave.
+        Case c{"a left hand's arpeggio climbing to C5 under the melody", {}, {}};
+        constexpr int kTripletQuaver = kCrotchet / 3;
+        constexpr int kDottedQuaver = 3 * kSemiquaver;
+        const std::initializer_list<int> arpeggios[] = {{44, 51, 56, 60, 56, 51}, {60, 65, 68, 72, 68, 65}, {60, 64, 67, 70, 67, 64}};
+        int start = 0;
+        for (const auto& arpeggio : arpeggios) {
+            for (int half = 0; half < 2; ++half) {
+                AddLine(c.notes, start + half * 2 * kCrotchet, kTripletQuaver, arpeggio);
+                c.lower.insert(c.lower.end(), arpeggio);
+            }
+            start += 4 * kCrotchet;
+        }
+        AddChord(c.notes, 0, 4 * kCrotchet, {68, 75});
+        int tick = 4 * kCrotchet;
+        for (const auto& [length, pitch] : std::initializer_list<std::pair<int, int>>{
+                 {kDottedQuaver, 84}, {kSemiquaver, 82}, {kDottedQuaver, 80}, {kSemiquaver, 79}, {kCrotchet, 77}, {kCrotchet, 75},
+                 {kDottedQuaver, 82}, {kSemiquaver, 80}, {kDottedQuaver, 79}, {kSemiquaver, 77}, {2 * kCrotchet, 76}}) {
+            c.notes.push_back({tick, tick + length, pitch});
+            tick += length;
+        }
+        cases.push_back(c);
+    }
+    {
+        // A waltz's melody falls from A4, a minim played short, to G4, struck with the left
+        // hand's chord of E3, G3 and B flat 3 in its crotchets: the G4 is the melody's, though
+        // the hand could reach it and it goes on in the hand's rhythm.
+        Case c{"a melody note struck with the left hand's chord", {}, {}};
+        AddLine(c.notes, 0, 3 * kCrotchet, {72});
+        AddLine(c.notes, 3 * kCrotchet, 2 * kCrotchet - kSemiquaver, {69});
+        AddLine(c.notes, 5 * kCrotchet, kCrotchet, {67});
+        for (int bar = 0; bar < 2; ++bar) {
+            const int start = bar * 3 * kCrotchet;
+            AddChord(c.notes, start, kCrotchet, {48});
+            AddChord(c.notes, start + kCrotchet, kCrotchet, {53, 57, 60});
+            AddChord(c.notes, start + 2 * kCrotchet, kCrotchet, {52, 55, 58});
+            c.lower.insert(c.lower.end(), {48, 53, 57, 60, 52, 55, 58});
+        }
         cases.push_back(c);
     }
     for (const auto& c : cases) {
