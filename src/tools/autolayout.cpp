@@ -885,8 +885,6 @@ std::optional<AutoLayout::Trill> AutoLayout::ShortOrnamentAt(Walk notes, const s
     const int quick = (m_crotchet + kOrnamentStepsPerCrotchet - 1) / kOrnamentStepsPerCrotchet;
     const std::size_t count = chain.size();
     if (count != 2 && count != 3) return std::nullopt;
-    const Note& first = *notes[chain[0]];
-    if (first.GetPitch() <= notes[chain[1]]->GetPitch()) return std::nullopt;
     for (std::size_t k = 0; k < count; ++k) {
         const std::size_t at = chain[k];
         const int start = HeardStartOf(*notes[at]);
@@ -895,15 +893,16 @@ std::optional<AutoLayout::Trill> AutoLayout::ShortOrnamentAt(Walk notes, const s
         if (!alone || HeardLength(*notes[at]) > quick) return std::nullopt;
         if (k > 0 && start - HeardStartOf(*notes[chain[k - 1]]) > quick) return std::nullopt;
     }
+    // The sounding pitch reads the bar's signs before the note: asked once the lengths pass.
+    if (notes[chain[0]]->GetPitch() <= notes[chain[1]]->GetPitch()) return std::nullopt;
     const std::size_t last = chain.back();
     if (last + 1 >= notes.size()) return std::nullopt;
     const std::size_t at = last + 1;
     Note& held = *notes[at];
-    const int main = notes[chain[count - 2]]->GetPitch();
     const int gap = HeardStartOf(held) - HeardStartOf(*notes[last]);
-    if (taken[at] || !MayTrill(held) || held.GetPitch() != main || gap <= 0 || gap > quick ||
-        HeardLength(held) <= quick ||
-        (at + 1 < notes.size() && HeardStartOf(*notes[at + 1]) == HeardStartOf(held)))
+    if (taken[at] || !MayTrill(held) || gap <= 0 || gap > quick || HeardLength(held) <= quick ||
+        (at + 1 < notes.size() && HeardStartOf(*notes[at + 1]) == HeardStartOf(held)) ||
+        held.GetPitch() != notes[chain[count - 2]]->GetPitch())
         return std::nullopt;
     Trill ornament{&held, {}, count == 2 ? kMordentGlyph : kShortTrillGlyph};
     for (const std::size_t k : chain) ornament.run.push_back(notes[k]);

@@ -442,26 +442,20 @@ TEST_F(LayoutCheckSongs, APageTooShortForItsNextSystemIsFilledByItsOwn) {
 // bar's start.
 TEST_F(LayoutCheckSongs, AnOctaveLineShowsOnEveryPageItCrosses) {
     constexpr int kBars = 40;
-    songs::SongWorld world;
-    auto& context = *world.context;
-    songs::SongBuilder song(context);
-    auto track = song.AddTrack("Flutes", 0, 0, "Flute");
-    song.AddTimeSignature(0, 4, 4);
-    auto top = song.AddStave("S0", 0);
-    const auto* pageSize = context.GetPageSize();
-    const auto margins = pageSize->GetMargins();
-    const int available = pageSize->GetPaperSize().cy - margins.top - margins.bottom;
-    const int height = context.GetWidth() * (top->GetSpaceAbove() + top->GetSpaceBelow() + 4);
-    const int staves = available * 3 / 5 / height;
-    ASSERT_GE(staves, 3);
-    for (int i = 0; i < staves; ++i) {
-        const auto stave = i == 0 ? top : song.AddStave("S" + std::to_string(i), 0);
-        for (int beat = 0; beat < 4 * kBars; ++beat) song.AddNote(track, stave, beat * 240, songs::Tone(6, 4), 240);
-    }
-    const ModelServices services{&context, song.GetSong(), context.GetNotifier(), context.GetUndoManager()};
-    CreateHighOctaveRegion(services, track, top, 0, (kBars - 1) * 960, songs::Tone(0, 6))->AddToSongList(0);
-    const auto path = home / "octave-pages.ztw";
-    ASSERT_TRUE(songs::SaveSong(context, path));
+    const auto path = StackedSong(
+        "octave-pages.ztw",
+        [](int available, int height) {
+            const int count = available * 3 / 5 / height;
+            EXPECT_GE(count, 3);
+            return count;
+        },
+        [](songs::SongBuilder& song, const auto& track, const auto& stave) {
+            for (int beat = 0; beat < 4 * kBars; ++beat) song.AddNote(track, stave, beat * 240, songs::Tone(6, 4), 240);
+            if (stave->GetName() != "S0") return;
+            const ModelServices services{stave->GetContext(), song.GetSong(), stave->GetNotifier(),
+                                         stave->GetUndoManager()};
+            CreateHighOctaveRegion(services, track, stave, 0, (kBars - 1) * 960, songs::Tone(0, 6))->AddToSongList(0);
+        });
 
     OpenFrame();
     ASSERT_TRUE(frame->OpenSongFile(path, MidiFilterKind::Default));
@@ -480,7 +474,9 @@ TEST_F(LayoutCheckSongs, AnOctaveLineShowsOnEveryPageItCrosses) {
         const auto holds = [&parts](int kind) { return std::find(parts.begin(), parts.end(), kind) != parts.end(); };
         EXPECT_EQ(holds(RegionImpl::kStartKind), page == 1) << "page " << page << " of " << pages;
         EXPECT_EQ(holds(RegionImpl::kEndKind), page == pages) << "page " << page << " of " << pages;
-        if (page > 1 && page < pages) EXPECT_TRUE(holds(RegionImpl::kMiddleKind)) << "page " << page;
+        if (page > 1 && page < pages) {
+            EXPECT_TRUE(holds(RegionImpl::kMiddleKind)) << "page " << page;
+        }
     }
     Context().SetDrawTarget(kScreenTarget);
 }

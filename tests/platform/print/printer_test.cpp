@@ -288,6 +288,15 @@ std::string PageDrawing(const std::string& pdf) {
     return drawing;
 }
 
+// Prints the job's first page to the fixture's PDF file and gives its drawing; empty when the
+// print fails.
+std::string PrintedDrawing(PrintFixture& fixture, PagePrintout& job) {
+    job.lastPage = 1;
+    fixture.printer.GetSetup().OutputFile = fixture.pdf.string();
+    if (!fixture.printer.Print(nullptr, job, false)) return {};
+    return PageDrawing(ReadFile(fixture.pdf));
+}
+
 // Page units of 1/50 mm on 1200 dots to the inch, as the score prints.
 void UseScoreUnits(owl::TDC& dc) {
     dc.SetMapMode(MM_ANISOTROPIC);
@@ -338,10 +347,8 @@ TEST_F(PrintFixture, MusicGlyphsAreWrittenOnThePageWithoutATransformOfTheirOwn) 
         }
         double scale = 1200.0 / 1270;
     } heads;
-    heads.lastPage = 1;
-    printer.GetSetup().OutputFile = pdf.string();
-    ASSERT_TRUE(printer.Print(nullptr, heads, false));
-    const std::string drawing = PageDrawing(ReadFile(pdf));
+    const std::string drawing = PrintedDrawing(*this, heads);
+    ASSERT_FALSE(drawing.empty());
     EXPECT_EQ(Occurrences(drawing, std::regex(" Tj")), kHeads) << "every head is text";
     EXPECT_LE(Occurrences(drawing, std::regex(" cm\\n")), 2) << "the sheet's transform, not one per head";
     // The first head where its point falls on the device, within a rounding of the writer's.
@@ -422,10 +429,8 @@ TEST_F(PrintFixture, APolygonWithPenAndBrushIsWrittenAsOnePathFilledAndStroked) 
             }
         }
     } beams;
-    beams.lastPage = 1;
-    printer.GetSetup().OutputFile = pdf.string();
-    ASSERT_TRUE(printer.Print(nullptr, beams, false));
-    const std::string drawing = PageDrawing(ReadFile(pdf));
+    const std::string drawing = PrintedDrawing(*this, beams);
+    ASSERT_FALSE(drawing.empty());
     EXPECT_EQ(Occurrences(drawing, std::regex("\\nB\\*?\\n")), 2 * kBeams) << "each beam filled and stroked at once";
     EXPECT_EQ(Occurrences(drawing, std::regex("\\nB\\n")), kBeams) << "the lines of one call filled by winding";
     EXPECT_EQ(Occurrences(drawing, std::regex("\\nf\\*?\\n")), 0) << "no fill apart from its outline";
@@ -456,10 +461,8 @@ TEST_F(PrintFixture, AThinAndAWidePenTakeTurnsWithoutANewGraphicsState) {
             }
         }
     } beams;
-    beams.lastPage = 1;
-    printer.GetSetup().OutputFile = pdf.string();
-    ASSERT_TRUE(printer.Print(nullptr, beams, false));
-    const std::string drawing = PageDrawing(ReadFile(pdf));
+    const std::string drawing = PrintedDrawing(*this, beams);
+    ASSERT_FALSE(drawing.empty());
     EXPECT_EQ(Occurrences(drawing, std::regex("\n5 w ")), kBeams) << "the wide pen for each beam's stem";
     EXPECT_EQ(Occurrences(drawing, std::regex("\n0 w ")), kBeams) << "the thin pen for each beam's outline";
     // From the first beam on: the writer's own states before the page's drawing aside.
@@ -483,10 +486,8 @@ TEST_F(PrintFixture, APolygonsCornersOnTheStraightWayBetweenItsNeighboursAreLeft
             dc.Polygon(outline, static_cast<int>(std::size(outline)));
         }
     } curve;
-    curve.lastPage = 1;
-    printer.GetSetup().OutputFile = pdf.string();
-    ASSERT_TRUE(printer.Print(nullptr, curve, false));
-    const std::string drawing = PageDrawing(ReadFile(pdf));
+    const std::string drawing = PrintedDrawing(*this, curve);
+    ASSERT_FALSE(drawing.empty());
     std::string corners;
     const std::regex corner("(-?[0-9]+) (-?[0-9]+) [ml]\n");
     for (auto it = std::sregex_iterator(drawing.begin(), drawing.end(), corner); it != std::sregex_iterator(); ++it)
@@ -514,10 +515,8 @@ TEST_F(PrintFixture, LinesDrawnInOneCallAreWrittenAsOnePath) {
             dc.PolyPolyline(ends.data(), counts.data(), kStems);
         }
     } stems;
-    stems.lastPage = 1;
-    printer.GetSetup().OutputFile = pdf.string();
-    ASSERT_TRUE(printer.Print(nullptr, stems, false));
-    const std::string drawing = PageDrawing(ReadFile(pdf));
+    const std::string drawing = PrintedDrawing(*this, stems);
+    ASSERT_FALSE(drawing.empty());
     EXPECT_EQ(Occurrences(drawing, std::regex(" m\n")), kStems) << "every stem";
     EXPECT_EQ(Occurrences(drawing, std::regex(" l\n")), kStems) << "every stem";
     EXPECT_EQ(Occurrences(drawing, std::regex("\nS\n")), 1) << "stroked together";
