@@ -441,6 +441,12 @@ TEST_F(RegionsTest, PedalAndOctaveMarksDrawTheirCharacterLineAndHook) {
     auto endPicture = DrawPart(*pedal, RegionImpl::kEndKind);
     EXPECT_FALSE(endPicture->InkIn({1000, 400, 1290, 580})) << "no character on an end part";
     EXPECT_TRUE(endPicture->InkIn({1010, 590, 1290, 610})) << "its line starts at x0";
+    EXPECT_TRUE(endPicture->InkIn({2990, 460, 3010, 590})) << "the end part lets the pedal up";
+    // A part broken off at the end of a line holds the pedal down into the next line.
+    const auto startPicture = DrawPart(*pedal, RegionImpl::kStartKind);
+    EXPECT_TRUE(startPicture->InkIn({1400, 590, 2900, 610}));
+    EXPECT_FALSE(startPicture->InkIn({2990, 460, 3010, 585})) << "no hook at the line's end";
+    EXPECT_FALSE(DrawPart(*up, RegionImpl::kStartKind)->InkIn({2990, 415, 3010, 540}));
 
     auto low = Make<LowOctaveRegion>(0, 0, 0);
     auto lowPicture = DrawPart(*low);
