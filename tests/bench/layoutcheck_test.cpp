@@ -782,6 +782,11 @@ constexpr Ceiling kCeilings[] = {
     // After Auto Layout an octave line over the right hand's high run ends just after a line's
     // start: the sign that opens its part there stands clear of the notes past its end.
     {"data/climbing-left-hand-onechannel.mid", true, 1, 2, {}},
+    // An orchestral excerpt typeset with LilyPond, a bar to a line. A bar squeezed to its
+    // line's room exactly, but for a rounding error, stands whole on it: 29 pages after Auto
+    // Layout, where such a bar went on on the next line.
+    {"data/orchestral-excerpt.mid", false, 35, 14, {}},
+    {"data/orchestral-excerpt.mid", true, 29, 14, {}},
 };
 
 // The orchestral score shaped like a notation program's export (tremolos and rolls written out,

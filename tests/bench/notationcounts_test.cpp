@@ -488,6 +488,10 @@ constexpr CountCeiling kCountCeilings[] = {
     // tuplet over its bar, no note cut to the straight grid and tied on.
     {"data/minim-triplets-played.mid", false, {7, 0, 0, 0, 0, 0, 0}},
     {"data/minim-triplets-played.mid", true, {0, 0, 0, 0, 0, 0, 0}},
+    // An orchestral excerpt typeset with LilyPond (its MIDI output), strings' tremolos, rolls
+    // and the harp's sweeps written out as notes.
+    {"data/orchestral-excerpt.mid", false, {68, 2, 0, 0, 0, 0, 0}},
+    {"data/orchestral-excerpt.mid", true, {0, 0, 0, 0, 0, 0, 0}},
 };
 
 TEST_F(NotationCountSongs, ExampleRealisticAndRealSongsAreWrittenNoWorseThanTheyWere) {
