@@ -824,7 +824,9 @@ constexpr Ceiling kExportCeilings[] = {
     // Those that start on the sixth or seventh ledger line take it for fewer heads (a head
     // weighs its ledger lines beyond the third): some hundred more pairs of clefs, 254.
     // The viola in the alto clef needs no treble passages: 253.
-    {"orchestral-export.mid", true, 253, 24, {0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0}},
+    // Bars squeezed to their line's room exactly, but for a rounding error, stand whole on it,
+    // and a sweep falling into a bass-clef passage takes the passage's clef early: 251.
+    {"orchestral-export.mid", true, 251, 24, {0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0}},
 };
 
 void ExpectWithin(const Ceiling& ceiling, const FileReport& report) {
