@@ -794,6 +794,7 @@ void RulerBuilder::ConstructRulers(int page, int startTick) {
         line->SetTop(margins.top + static_cast<int>(placed.size()) * room.StoredHeight());
         line->SetBottom(line->GetTop() + room.StoredHeight());
         auto needs = room.Measure(*song, *line);
+        if (!placed.empty()) room.RoomBetween(placed.back().needs, needs, available);
         const int height = lineHeight(needs);
         const auto titles = room.TitleRoomWith(needs, available);
         // The first line is always built, even when it does not fit.
@@ -813,6 +814,7 @@ void RulerBuilder::ConstructRulers(int page, int startTick) {
         holdUpTo(songEnd);
         auto& last = placed.back();
         auto needs = room.Measure(*song, *last.line);
+        if (placed.size() > 1) room.RoomBetween(placed[placed.size() - 2].needs, needs, available);
         const int height = lineHeight(needs);
         const auto titles = room.TitleRoomWith(needs, available);
         const int grown = used - last.height - last.titles.Total() + height + titles.Total();
