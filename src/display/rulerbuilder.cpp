@@ -40,6 +40,10 @@ constexpr double kAirKeptOnFullLine = 0.3;
 // The share the bars of a page's last line keep when they squeeze to take the song's last bar,
 // which would otherwise stand alone on a page of its own.
 constexpr double kAirKeptForSongsLastBar = 0.1;
+// How far a bar squeezed to its line's room may come out wider than the room and still fit it
+// (page units): squeezing to the room exactly sums its stretches with a rounding error, which
+// must not part the bar over two lines.
+constexpr double kSqueezeSlack = 0.5;
 // A line that ends inside a bar too wide for it prefers a place where no note is held across
 // while it leaves no more than this share of the line to justification.
 constexpr double kMostLeftOfASplitLine = 0.25;
@@ -429,12 +433,12 @@ bool LineWalk::StartsTooWideBar() const {
     ContentSpacing squeezed = m_content;
     const int room = m_lineRoom - m_content.Lead();
     squeezed.FitWidth(room);
-    return squeezed.Width() > room;
+    return squeezed.Width() > room + kSqueezeSlack;
 }
 
 bool LineWalk::TooWideForLine(int t, int room) {
     m_content.FitWidth(room);
-    if (!m_content.HasContent() || m_content.Width() <= room) return false;
+    if (!m_content.HasContent() || m_content.Width() <= room + kSqueezeSlack) return false;
     m_content.StartBar(t, m_nextBarTick, m_beatWidth);
     return true;
 }

@@ -830,6 +830,11 @@ constexpr Ceiling kCeilings[] = {
     // After Auto Layout an octave line over the right hand's high run ends just after a line's
     // start: the sign that opens its part there stands clear of the notes past its end.
     {"data/climbing-left-hand-onechannel.mid", true, 1, 2, {}},
+    // An orchestral excerpt typeset with LilyPond, a bar to a line. A bar squeezed to its
+    // line's room exactly, but for a rounding error, stands whole on it: 29 pages after Auto
+    // Layout, where such a bar went on on the next line.
+    {"data/orchestral-excerpt.mid", false, 35, 14, {}},
+    {"data/orchestral-excerpt.mid", true, 29, 14, {}},
 };
 
 // The orchestral score shaped like a notation program's export (tremolos and rolls written out,
@@ -871,7 +876,9 @@ constexpr Ceiling kExportCeilings[] = {
     // the piccolo's and harp's beams and the tuba's 8vb into the timpani's tuplet marks (486
     // pairs) until the gap between two staves made room for a crossing octave line as for its
     // own ends.
-    {"orchestral-export.mid", true, 253, 24, {0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0}},
+    // Bars squeezed to their line's room exactly, but for a rounding error, stand whole on it,
+    // and a sweep falling into a bass-clef passage takes the passage's clef early: 251.
+    {"orchestral-export.mid", true, 251, 24, {0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0}},
 };
 
 void ExpectWithin(const Ceiling& ceiling, const FileReport& report) {
