@@ -2730,6 +2730,30 @@ const TripletWithRests kTripletsWithRests[] = {
     // as a timpani roll into its last stroke is exported (played at 80 %).
     {"SextupletRollIntoTheHalfOfTheBeat", 2, 4, Strokes(0, 120, 20, 16, {{.tick = 120, .duration = 192}}), nullptr,
      "n0-n100/6 "},
+    // Three semiquavers in the time of two through half a beat, the other half a quaver (a
+    // mazurka's figure on its first beat): a triplet of that half, the quaver straight. Struck at
+    // a demisemiquaver's dotted rhythm, the half stays straight.
+    {"SemiquaverTripletThroughTheFirstHalf", 2, 4,
+     {{.tick = 0, .tone = 37, .duration = 38},
+      {.tick = 42, .tone = 38, .duration = 36},
+      {.tick = 79, .tone = 37, .duration = 40},
+      {.tick = 121, .duration = 110},
+      {.tick = 240, .duration = 230}},
+     nullptr, "n0-n80/3 "},
+    {"SemiquaverTripletThroughTheSecondHalf", 2, 4,
+     {{.tick = 0, .duration = 110},
+      {.tick = 118, .tone = 37, .duration = 38},
+      {.tick = 160, .tone = 38, .duration = 38},
+      {.tick = 201, .tone = 37, .duration = 36},
+      {.tick = 240, .duration = 230}},
+     nullptr, "n120-n200/3 "},
+    {"DemisemiquaversStayStraight", 2, 4,
+     {{.tick = 0, .tone = 37, .duration = 28},
+      {.tick = 30, .tone = 38, .duration = 28},
+      {.tick = 60, .tone = 37, .duration = 58},
+      {.tick = 120, .duration = 110},
+      {.tick = 240, .duration = 230}},
+     nullptr, ""},
 };
 
 class AutoLayoutTripletsWithRests : public AutoLayoutTriplets, public ::testing::WithParamInterface<TripletWithRests> {
