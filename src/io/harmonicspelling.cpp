@@ -709,15 +709,37 @@ void ChordSpeller::SpellByResolution(std::size_t first, std::size_t end, int tic
             target[static_cast<std::size_t>((low + semitones) % kSemitones)] = lowest + fifths;
         found = true;
     }
+    // The leading tone of the key's minor (E with four flats), and whether the music goes to
+    // that minor's tonic straight after the chord: its tonic struck, the key a semitone under
+    // the leading tone not (F, not E flat, within as long again as the chord sounds).
+    const int leadingTone = zt::FloorMod(7 * (keyOfMusic + 8), kSemitones);
+    const auto goesToTheMinor = [&] {
+        const int part = m_notes[m_order[first]].part;
+        int sounds = tick;
+        for (std::size_t k = first; k < end; ++k) sounds = std::max(sounds, m_notes[m_order[k]].end);
+        const int until = sounds + (sounds - tick);
+        unsigned struck = 0;
+        for (std::size_t k = end; k < m_order.size(); ++k) {
+            const SpeltNote& note = m_notes[m_order[k]];
+            if (note.part != part || note.tick > until) break;
+            struck |= bit(note.pitch);
+        }
+        return (struck & bit(leadingTone + 1)) != 0 && (struck & bit(leadingTone - 1)) == 0;
+    };
     if (!found && std::popcount(keys) >= 3) {
         for (int third = 0; third < 3; ++third) {
             const unsigned diminished = bit(third) | bit(third + 3) | bit(third + 6) | bit(third + 9);
             if ((keys & ~diminished) != 0) continue;
             // The root, the key that rises soonest; failing that, a minor third above the key
             // that falls soonest, its seventh (C flat to B flat over D, F, A flat going to B flat
-            // 7, its A flat falling only after). Two keys as soon leave it open.
+            // 7, its A flat falling only after). Two keys as soon leave it open. The leading tone
+            // of the key's minor going to its tonic is the root whatever its line does: the
+            // minor's second degree rises a semitone too (E, G, B flat, D flat going to F minor,
+            // its G to A flat), and the leading tone may leap or go on in another line.
             int root = -1;
+            if ((keys & bit(leadingTone)) != 0 && goesToTheMinor()) root = leadingTone;
             for (const int way : {1, -1}) {
+                if (root >= 0) break;
                 int soonest = INT_MAX;
                 bool tied = false;
                 for (int pc = third; pc < kSemitones; pc += 3) {

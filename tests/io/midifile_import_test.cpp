@@ -1195,6 +1195,17 @@ TEST(MidiImportTest, BlackKeysAreSpeltByTheirChordAndTheirLine) {
          {{0, 16, 51}, {0, 16, 58}, {0, 4, 63}, {4, 4, 65}, {8, 4, 66}, {12, 4, 67}}, false, {{66, kSharpKind}}},
         {"F, E, C under a held A flat and E flat in A flat major: E, not F flat", -4,
          {{0, 12, 68}, {0, 12, 75}, {0, 4, 53}, {4, 4, 52}, {8, 4, 48}}, false, {{52, kNaturalKind}}},
+        // The key's minor has its leading tone: a diminished seventh on it (its G rising to A flat
+        // as well as its D flat falling to C), or the diminished triad over a C7 chord's bass.
+        {"the leading note's diminished seventh in F minor: E, not F flat", -4,
+         {{0, 4, 46}, {4, 4, 55}, {4, 4, 58}, {4, 4, 61}, {4, 4, 64}, {8, 8, 41}, {8, 8, 56}, {8, 8, 60}, {8, 8, 72}},
+         false, {{64, kNaturalKind}}},
+        {"E, G, B flat after the bass C of C7 in F minor: E, not F flat", -4,
+         {{0, 4, 48}, {4, 4, 55}, {4, 4, 58}, {4, 4, 64}, {4, 4, 76}, {8, 8, 41}, {8, 8, 56}, {8, 8, 60}, {8, 8, 72}},
+         false, {{64, kNaturalKind}, {76, kNaturalKind}}},
+        {"D sharp, F sharp, A after the bass B of B7 in E minor: D sharp, not E flat", 1,
+         {{0, 2, 35}, {2, 2, 54}, {2, 2, 57}, {2, 2, 63}, {4, 2, 40}, {6, 2, 55}, {6, 2, 59}, {4, 4, 76}}, false,
+         {{63, kSharpKind}}},
         // A passing note on its way down keeps the sign its key has in the bar, unless a note of
         // its stave sounding with it has its line's name: a B flat held over it.
         {"A, A sharp, B, C, B, A sharp, A in C major: A sharp both ways", 0,

@@ -221,14 +221,17 @@ TEST(AutoLayoutFile, TripletsOfAFileAreWrittenAsTuplets) {
     for (const auto& [stave, rhythm] : piece.Rhythm()) EXPECT_EQ(rhythm.find('~'), std::string::npos) << stave;
 }
 
-// A mazurka's three semiquavers in the time of two through the first half of its first beat,
-// then a quaver: typeset and played, a triplet of the half, the quaver straight after it.
-TEST(AutoLayoutFile, HalfBeatTripletsOfAMazurkaAreWrittenAsTuplets) {
+// A mazurka in F minor, typeset and played: three semiquavers in the time of two through the
+// first half of its first beat, then a quaver, are a triplet of the half with the quaver
+// straight after it; the leading tone of its diminished seventh (whose G rises to A flat) is E,
+// not F flat.
+TEST(AutoLayoutFile, AMazurkasFiguresAreWrittenAsTypeset) {
     for (const char* name : {"mazurka-figures.mid", "mazurka-figures-played.mid"}) {
         ImportedFile piece(name);
         piece.LayOut();
         EXPECT_EQ(piece.Tuplets(), "0-80/3 2160-2240/3 ") << name;
         EXPECT_EQ(piece.Written("rh:", 2160, 2400), "n2160:42/60 n2200:43/60 n2240:42/60 n2280:40/120 ") << name;
+        EXPECT_EQ(piece.Written("rh:", 1920, 2160), "n1920:37/240 ") << name;
     }
 }
 
