@@ -861,6 +861,18 @@ const RespeltAtTheBeat kRespeltAtTheBeat[] = {
      {{.tick = 0, .duration = 240}, {.tick = 240, .tone = 36, .duration = 120}, {.tick = 360, .tone = 37, .duration = 480},
       {.tick = 840, .duration = 120}},
      "0:35/240 240:36/120 360:37/120~ 480:37/360 840:35/120 "},
+    // A voice's long notes from the start of 12/8 hold whole dotted beats in one value: a dotted
+    // minim tied to a crotchet or to a dotted crotchet, not dotted crotchets tied in a chain.
+    {"EightQuaversAtTheStartOfTwelveEight",
+     12,
+     8,
+     {{.tick = 0, .duration = 960}, {.tick = 960, .tone = 36, .duration = 120}, {.tick = 1080, .tone = 37, .duration = 360}},
+     "0:35/720~ 720:35/240 960:36/120 1080:37/360 "},
+    {"NineQuaversAtTheStartOfTwelveEight",
+     12,
+     8,
+     {{.tick = 0, .duration = 1080}, {.tick = 1080, .tone = 36, .duration = 360}},
+     "0:35/720~ 720:35/360 1080:36/360 "},
 };
 
 class AutoLayoutRespelt : public AutoLayoutRhythm, public ::testing::WithParamInterface<RespeltAtTheBeat> {};
