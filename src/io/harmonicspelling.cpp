@@ -631,6 +631,15 @@ int ChordSpeller::StepsASemitone(int pc, int way, std::size_t first, std::size_t
         if (zt::FloorMod(note.pitch, 12) != pc) return kNever;
         const auto place = m_lines.Find(note.line, note.tick);
         for (std::size_t k = place.at + 1; k < place.end && k <= place.at + 2; ++k) {
+            // The thing after the next follows it straight, or while the key is held: past a
+            // note and a rest the line has gone on to its next phrase (a voice's C sharp, B,
+            // then D after a rest).
+            if (k == place.at + 2) {
+                int ends = m_lines.ticks[k - 1];
+                for (const LineNote& between : m_lines.Chord(k - 1)) ends = std::max(ends, m_notes[between.index].end);
+                const int tolerance = (ends - m_lines.ticks[k - 1]) / 2;
+                if (m_lines.ticks[k] > ends + tolerance && m_lines.ticks[k] > note.end) break;
+            }
             const auto next = m_lines.Chord(k);
             auto has = [&](int key) {
                 return std::any_of(next.begin(), next.end(), [key](const LineNote& n) { return n.pitch == key; });

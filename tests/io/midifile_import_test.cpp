@@ -1330,7 +1330,10 @@ TEST(MidiImportTest, ChromaticChordsResolvedLateAreSpeltByTheirResolution) {
 // bars 17-19); an Italian sixth G, B, E sharp going to G, A sharp, C sharp, F sharp in D major
 // (Marc Sabatella's "Reunion", CC BY 3.0, bars 14-15); a rag's A sharp passing from A up to B
 // in the right hand over the left hand's B flat, and the same A sharp again on the way down
-// from C, where it needs no new sign (bar 11 of a rag typeset here).
+// from C, where it needs no new sign (bar 11 of a rag typeset here); a Lied's right hand
+// repeating C sharp, E, A sharp for half a bar in B minor, each A sharp alike, though the voice's
+// C sharp over them goes on, past a B and a rest, to D in its next phrase (bars 4-6 of a Lied
+// typeset here).
 TEST(MidiImportTest, RealBarsAreSpeltAsTheirEngravingsSpellThem) {
     struct Case {
         const char* file;
@@ -1352,6 +1355,8 @@ TEST(MidiImportTest, RealBarsAreSpeltAsTheirEngravingsSpellThem) {
         {"cakewalk-rag-bar-11.mid", 2, 82, "A#"},
         {"cakewalk-rag-bar-11.mid", 2, 58, "Bb"},
         {"cakewalk-rag-bar-11.mid", 6, 82, "A#"},
+        {"lied-bars-4-6.mid", 32, 70, "A#"},
+        {"lied-bars-4-6.mid", 34, 70, "A#"},
     };
     std::map<std::string, std::map<std::pair<int, int>, std::string>> files;
     for (const auto& c : cases) {
