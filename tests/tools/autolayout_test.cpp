@@ -1622,6 +1622,9 @@ constexpr PlayedShortCase kPlayedShortCases[] = {
     {"played minim at three quarters", 0, 360, 356, 480, true, 480, {120, 240}, true},
     {"played minim at two thirds", 0, 360, 320, 480, true, 0, {120, 240}, true},
     {"played dotted minim held to its end before a crotchet rest", 0, 720, 720, 960, true, 0, {}, true},
+    // Held to the end of its dotted beat of 12/8, a dotted crotchet before a dotted crotchet rest
+    // is no minim let go early: that would run over the beat.
+    {"played dotted crotchet held to its beat's end in twelve-eight", 0, 360, 358, 720, true, 0, {120, 360}, true},
     // Let go at three quarters of a dotted minim (a waltz's minim tied to a quaver as
     // quantised), it is that value; held only a little past the minim, it is a minim and a rest.
     {"played dotted minim at three quarters", 0, 600, 536, 720, true, 720, {}, true},
