@@ -78,8 +78,9 @@ struct SmartQuantiseRequest {
 
 // Where a note of that length at that place in its bar is tied so that each piece shows its
 // beats: at the beat it crosses from off it, and in compound time at each further beat until
-// the rest holds whole dotted beats, a piece from a beat holding as many as one value writes. Empty where it needs no tie, or where a piece would be no
-// one value (plain, or dotted where dots are written).
+// the rest holds whole dotted beats, a piece from a beat holding as many as one value writes.
+// Empty where it needs no tie, or where a piece would be no one value (plain, or dotted where
+// dots are written).
 [[nodiscard]] inline std::vector<int> TiesAtTheBeats(int position, int length, int barLength, int beat, int crotchet,
                                                      bool dotted) {
     std::vector<int> cuts;

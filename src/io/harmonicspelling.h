@@ -58,9 +58,10 @@ struct SpeltNote {
 // (D, F, A flat, C flat going to E flat), or under the one that falls soonest (C flat going to
 // B flat over a D leaping away); one that holds the leading tone of the signature's minor stacks
 // over it where that minor's tonic is struck next and the key under the leading tone is not (E,
-// G, B flat, D flat going to F minor, though its G rises to A flat). A black key off the scale that its line plays alone between the semitones on
-// either side of it, on its way up or down, is a chromatic passing note: a sharp on the way up and
-// a flat on the way down, whatever sounds with it; stopping before its chord does, it says nothing
+// G, B flat, D flat going to F minor, though its G rises to A flat). A black key off the scale
+// that its line plays alone between the semitones on either side of it, on its way up or down,
+// is a chromatic passing note: a sharp on the way up and a flat on the way down, whatever
+// sounds with it; stopping before its chord does, it says nothing
 // of the chord. But where its key was written earlier in its bar on its stave under the other
 // name, it keeps that name, which a reader takes without a new sign (a rag's A sharp on the way
 // down B, A sharp, A after A, A sharp, B), unless a note of its stave sounding with it gives its
