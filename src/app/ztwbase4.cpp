@@ -432,6 +432,8 @@ bool CZTBaseWnd::SaveSong() {
         return false;
     }
     MarkSongSaved();
+    // The file saved last heads the recent files, ahead of a MIDI copy written before it.
+    AddToRecentFiles(path.string());
     return true;
 }
 

@@ -135,6 +135,9 @@ void CZTBaseWnd::CmTranspose() {
     if (IsPlaying() || !song) return;
     zt::dlg::TransposeArgs args;
     args.transposeKeySignatures = song->IsObjectTypeSelected(kKeySignatureType);
+    if (const auto earliest = song->GetSelectList()->GetLatestAndEarliest().second) {
+        args.currentKey = song->GetKeySigList()->GetKeyAt(earliest->GetTick(), earliest->GetStave()).key;
+    }
     AppSettings* settings = m_context->GetAppSettings();
     if (!args.transposeKeySignatures && settings && settings->warnBeforeTransposing) {
         bool dontShow = false;

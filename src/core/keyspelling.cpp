@@ -72,6 +72,12 @@ int KeySpelling::TonicSemitone(int key) {
     return IsKey(key) ? kTonicSemitone[key - kLowestKey] : -1;
 }
 
+int KeySpelling::SemitonesBetweenKeys(int from, int to) {
+    if (!IsKey(from) || !IsKey(to)) return 0;
+    const int up = ((TonicSemitone(to) - TonicSemitone(from)) % 12 + 12) % 12;
+    return up > 6 ? up - 12 : up;
+}
+
 int KeySpelling::TonicStep(int key) {
     return IsKey(key) ? kTonicStep[key - kLowestKey] : -1;
 }

@@ -77,6 +77,9 @@ public:
     // a third for 3 and 4, the augmented fourth for 6 (three whole tones), seven steps to the
     // octave; negative downwards.
     static int StepsOfInterval(int semitones);
+    // The semitones that take the tonic of one key to the tonic of another by the shorter way:
+    // -5..6 (up a tritone rather than down); 0 for a number outside -7..7.
+    static int SemitonesBetweenKeys(int from, int to);
 
     // Table rows; raise std::out_of_range outside -12..24 and -7..14.
     static KeyRow KeyTableEntry(int semitone);

@@ -617,6 +617,9 @@ TEST_F(MainWindow, SaveAsAMidiFileKeepsTheSongsOwnFileAndItsChangedMark) {
     saved.read(head.data(), 7);
     EXPECT_EQ(head, "zentavo");
     EXPECT_FALSE(Context().GetUndoManager()->IsInGroup());
+    // Reopened from the top of the recent files, the song comes back, not its MIDI copy.
+    EXPECT_EQ(Config().GetString("Files.Recent.File_1", ""), song.string());
+    EXPECT_EQ(Config().GetString("Files.Recent.File_2", ""), (home / "tune.mid").string());
 }
 
 // The caption's " - edited - " and the question on closing read one changed state: a Save As

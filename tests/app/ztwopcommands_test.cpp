@@ -3,6 +3,7 @@
 // through the command table as the menu runs them.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <memory>
@@ -334,6 +335,32 @@ TEST_F(OperationCommands, TransposeDiatonicStaysInTheKeyAndMovesKeySignaturesByS
         signature->RemoveFromSongList(0);
         for (const auto& note : notes) note->RemoveFromSongList(0);
     }
+}
+
+TEST_F(OperationCommands, TransposeIntoAChosenKeyMovesTheMusicAndItsKeySignatureThere) {
+    Ctx().GetAppSettings()->warnBeforeTransposing = false;
+    // G major: F sharp, G, A, B under a selected key signature.
+    std::vector<std::shared_ptr<Note>> notes;
+    for (int tone : {38, 39, 40, 41}) notes.push_back(SelectedNote(240 * static_cast<int>(notes.size()), tone));
+    auto signature = CreateKeySig(zt::ModelServices{&Ctx(), Song(), Ctx().GetNotifier(), Ctx().GetUndoManager()},
+                                  stave, 0, KeyRecord{1, 0, 0});
+    signature->AddToSongList(0);
+    Song()->GetSelectList()->Add(signature, true);
+    int shown = 0;
+    auto person = AnswerDialogs(shown,
+                                {[&](owl::TDialog&, owl::TDialogTester& t) {
+                                    const auto keys = t.Items(dlg::TransposeDlg::kKeySignatureId);
+                                    const auto at = std::find(keys.begin(), keys.end(), "E flat Major/C Minor");
+                                    ASSERT_NE(at, keys.end());
+                                    t.Select(dlg::TransposeDlg::kKeySignatureId, static_cast<int>(at - keys.begin()));
+                                    t.Press(IDOK);
+                                }},
+                                dlg::TransposeDlg::kResourceId);
+    Run(cmd::kTranspose);
+    EXPECT_EQ(signature->GetKeyRecord().key, -3);
+    std::vector<int> pitches;
+    for (const auto& note : notes) pitches.push_back(note->GetPitch());
+    EXPECT_EQ(pitches, (std::vector<int>{62, 63, 65, 67})) << "down a major third: D, E flat, F, G";
 }
 
 TEST_F(OperationCommands, TransposeWithAKeySignatureSelectedNeverWarns) {

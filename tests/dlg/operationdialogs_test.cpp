@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <functional>
 #include <string>
@@ -13,6 +14,7 @@
 #include "dlg/replicatedlg.h"
 #include "dlg/shiftdlg.h"
 #include "dlg/transposedlg.h"
+#include "notation/keysig.h"
 #include "platform/kit/dialog.h"
 #include "platform/kit/dialogdriver.h"
 #include "platform/kit/dialogtester.h"
@@ -125,6 +127,43 @@ TEST(TransposeDlgTest, OpensDiatonicAndSharpAndChromaticClearsTheDiatonicFlag) {
     EXPECT_EQ(args.octaves, 1);
     EXPECT_EQ(args.semitones, -12);
     EXPECT_EQ(args.semitones + 12 * args.octaves, 0);
+}
+
+TEST(TransposeDlgTest, ChoosingAKeyFillsTheIntervalFromTheKeyInForceAndItsAccidentals) {
+    struct Case {
+        int currentKey;
+        const char* chosen;
+        int semitones;
+        bool flats;
+        const char* accidentals;
+    } const cases[] = {
+        {-4, "B flat Major/G Minor", 2, true, "2"},  // F minor up a tone to G minor
+        {0, "B Major/G# Minor", -1, false, "5"},     // the shorter way: down a semitone
+        {0, "F# Major/D# Minor", 6, false, "6"},     // a tritone goes up
+        {0, "G flat Major/E flat Minor", 6, true, "6"},
+        {2, "D Major/B Minor", 0, false, "2"},       // the key in force: no move
+        {3, "C flat Major/A flat Minor", 2, true, "7"},
+    };
+    for (const Case& c : cases) {
+        dlg::TransposeArgs args;
+        args.currentKey = c.currentKey;
+        dlg::TransposeDlg dialog(nullptr, args);
+        RunDialog(dialog, [&](owl::TDialogTester& t) {
+            const auto keys = t.Items(dlg::TransposeDlg::kKeySignatureId);
+            EXPECT_EQ(keys.at(static_cast<std::size_t>(t.SelIndex(dlg::TransposeDlg::kKeySignatureId))),
+                      KeyIndexToName(c.currentKey + kCMajorIndex));
+            t.Type(dlg::TransposeDlg::kOctavesId, "1");
+            const auto at = std::find(keys.begin(), keys.end(), std::string(c.chosen));
+            ASSERT_NE(at, keys.end()) << c.chosen;
+            t.Select(dlg::TransposeDlg::kKeySignatureId, static_cast<int>(at - keys.begin()));
+            EXPECT_EQ(t.Text(dlg::TransposeDlg::kAccidentalCountId), c.accidentals) << c.chosen;
+            t.Press(IDOK);
+        });
+        EXPECT_EQ(args.octaves, 0) << c.chosen;
+        EXPECT_EQ(args.semitones, c.semitones) << c.chosen;
+        EXPECT_EQ(args.accidentals, c.flats ? 1 : 0) << c.chosen;
+        EXPECT_EQ(args.keySignature, c.chosen);
+    }
 }
 
 TEST(TransposeDlgTest, AnIntervalOutOfRangeKeepsTheDialogOpen) {
