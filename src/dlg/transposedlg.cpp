@@ -35,7 +35,8 @@ void TransferDiatonic(const owl::TTransferInfo& info, int& diatonic) {
 }  // namespace
 
 TransposeDlg::TransposeDlg(owl::TWindow* parent, TransposeArgs& args)
-    : TTransferDialog(parent, kResourceId, args), m_currentKey(args.currentKey >= -7 && args.currentKey <= 7 ? args.currentKey : 0) {
+    : TTransferDialog(parent, kResourceId, args),
+      m_currentKey(args.currentKey >= -7 && args.currentKey <= 7 ? args.currentKey : 0) {
     SetNotifyHandler(kKeySignatureId, [this](int code) {
         if (code == CBN_SELCHANGE) KeyChosen();
     });
