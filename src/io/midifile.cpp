@@ -16,6 +16,7 @@
 #include <set>
 #include <sstream>
 #include <string_view>
+#include <tuple>
 #include <unordered_map>
 
 #include "core/addstaveargs.h"
@@ -55,6 +56,7 @@
 #include "notes/sysex.h"
 #include "platform/kit/windefs.h"
 #include "song/globallist.h"
+#include "song/ibeam.h"
 #include "song/itimesig.h"
 #include "song/keysiglist.h"
 #include "song/musicobjectimpl.h"
@@ -1610,6 +1612,15 @@ bool PlayedShortOf(int played, int gap, int crotchet) {
            gap - played <= crotchet / 2;
 }
 
+// The span one beam joins, after the bar's beat and length: the beat, but a dotted crotchet
+// where the bar is counted in threes of quavers or smaller values, and a crotchet in other bars
+// of them.
+int BeamGroupLength(int beat, int bar, int crotchet) {
+    if (beat <= 0 || beat >= crotchet) return beat;
+    if (bar % (3 * beat) == 0) return 3 * beat;
+    return bar % crotchet == 0 ? crotchet : beat;
+}
+
 }  // namespace
 
 // Exported scores play each note for a part of its written length (80 % is common): written
@@ -1659,7 +1670,109 @@ void MidiFile::SpellAndDecideSigns() {
         for (NoteList::Waiting& waiting : run)
             if (waiting.object) waiting.key = waiting.object->GetSortKey();
     AttachWaiting();
+    std::vector<MadeNote> filed = m_madeNotes;
     DecideDrawnSigns(m_merging);
+    BeamShortRuns(std::move(filed));
+}
+
+// An engraver beams the short values of a beat: flagged one by one, each stroke of a roll of
+// 64ths needs room for its head, its flags and a gap, and a bar of one took a page. A part
+// written on the grid (an export's) is beamed where its notes follow each other without a gap or
+// an overlap: a run of chords of one value shorter than a crotchet, within one beat group, none
+// sounding under another note of its track on the stave, that strikes one key again and again or
+// moves in values shorter than a quaver.
+void MidiFile::BeamShortRuns(std::vector<MadeNote> notes) {
+    if (notes.empty() || !m_song || !m_song->GetGlobalList()) return;
+    for (MadeNote& made : notes) made.stave = made.note->GetStave().get();
+    std::vector<const MadeNote*> order;
+    order.reserve(notes.size());
+    for (const MadeNote& made : notes) order.push_back(&made);
+    std::stable_sort(order.begin(), order.end(), [](const MadeNote* a, const MadeNote* b) {
+        return std::tie(a->track, a->tick) < std::tie(b->track, b->tick);
+    });
+    for (auto first = order.begin(); first != order.end();) {
+        const auto last = std::find_if(first, order.end(), [&](const MadeNote* made) { return made->track != (*first)->track; });
+        const std::span<const MadeNote* const> part(first, last);
+        if (Quantized(part, m_crotchet)) {
+            // A track's notes lie on one stave, or on two where its hands were split.
+            std::vector<const MadeNote*> byStave(first, last);
+            std::stable_sort(byStave.begin(), byStave.end(),
+                             [](const MadeNote* a, const MadeNote* b) { return a->stave < b->stave; });
+            for (auto line = byStave.begin(); line != byStave.end();) {
+                const auto lineEnd = std::find_if(line, byStave.end(), [&](const MadeNote* made) { return made->stave != (*line)->stave; });
+                BeamShortRuns(std::span<const MadeNote* const>(line, lineEnd));
+                line = lineEnd;
+            }
+        }
+        first = last;
+    }
+}
+
+// `line`: the notes of one track on one stave, in time order.
+void MidiFile::BeamShortRuns(std::span<const MadeNote* const> line) {
+    const GlobalList& globals = *m_song->GetGlobalList();
+    // The run of chords being gathered: its notes, how many chords, where it ends, the end of
+    // its beam group, the keys and value of its last chord.
+    std::vector<Note*> run;
+    int chords = 0;
+    int runEnd = INT_MIN;
+    int groupEnd = INT_MIN;
+    std::vector<int> lastKeys;
+    int lastValue = 0;
+    std::vector<int> keys;
+    // The end of the latest sounding note of the line so far.
+    int soundingUntil = INT_MIN;
+    // A trill played out (two keys in turn, one note at a time) is left to Auto Layout, which
+    // writes it as a trill: it takes a beamed note for a written one.
+    const auto trill = [&run, &chords] {
+        if (static_cast<int>(run.size()) != chords || chords < 4) return false;
+        for (std::size_t i = 2; i < run.size(); ++i)
+            if (run[i]->GetPitch() != run[i - 2]->GetPitch()) return false;
+        return run[0]->GetPitch() != run[1]->GetPitch();
+    };
+    const auto beam = [&] {
+        if (chords > 1 && !trill()) {
+            for (std::size_t i = 1; i < run.size(); ++i) run[i]->BeamTo(run[i - 1]->GetSelf(), false);
+            if (auto* joined = dynamic_cast<IBeam*>(run.front()->GetBeam().get())) joined->ComputeGeometry();
+        }
+        run.clear();
+        chords = 0;
+    };
+    for (auto first = line.begin(); first != line.end();) {
+        const int tick = (*first)->tick;
+        const auto end = std::find_if(first, line.end(), [tick](const MadeNote* made) { return made->tick != tick; });
+        const int value = (*first)->note->GetDuration();
+        const bool beamable = value > 0 && value < m_crotchet && soundingUntil <= tick &&
+                              std::all_of(first, end, [value](const MadeNote* made) {
+                                  return made->note->GetDuration() == value && made->note->IsGraceNote() == 0;
+                              });
+        keys.clear();
+        for (auto made = first; made != end; ++made) keys.push_back((*made)->pitch);
+        std::sort(keys.begin(), keys.end());
+        // Strokes of the run's keys (a tremolo, a roll), or values shorter than a quaver: a
+        // run of quavers keeps its flags, lower than a beam over them.
+        const bool joins = beamable && tick == runEnd && tick < groupEnd &&
+                           (keys == lastKeys || (value < m_crotchet / 2 && lastValue < m_crotchet / 2));
+        if (!joins) beam();
+        if (beamable) {
+            if (run.empty()) {
+                const int barStart = globals.BarStartAt(tick, m_crotchet);
+                const int bar = globals.GetBarLengthAt(tick, m_crotchet);
+                const int group = BeamGroupLength(globals.GetBeatLengthAt(tick, m_crotchet), bar, m_crotchet);
+                groupEnd = group > 0 ? std::min(barStart + bar, barStart + ((tick - barStart) / group + 1) * group)
+                                     : tick + 1;
+            }
+            for (auto made = first; made != end; ++made) run.push_back((*made)->note);
+            ++chords;
+            runEnd = tick + value;
+            lastValue = value;
+            lastKeys = keys;
+        }
+        for (auto made = first; made != end; ++made)
+            soundingUntil = std::max(soundingUntil, tick + (*made)->note->GetDuration());
+        first = end;
+    }
+    beam();
 }
 
 int MidiFile::SoundingEnd(const MadeNote& made) const {

@@ -792,7 +792,9 @@ constexpr Ceiling kExportCeilings[] = {
     // heads onto each other: pages for the room they need, and the collisions gone.
     // The harp's arpeggios of held notes, breves and semibreves a few ticks apart, stand as far
     // apart as their open heads are wide.
-    {"orchestral-export.mid", false, 331, 24, {0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0}},
+    // Its rolls, tremolos and the harp's sweeps are beamed by beat, where each stroke's flags
+    // took room of its own: 249 pages.
+    {"orchestral-export.mid", false, 249, 24, {0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0}},
     // Clef passages and ledger lines kept clear of the next heads take room in this song's
     // crowded tremolo bars: 207 pages where it had 197, for a fifth of the collisions.
     // Ledger lines between the crowded heads of a roll give way to them.
