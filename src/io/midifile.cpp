@@ -1604,11 +1604,12 @@ bool Quantized(std::span<const MadeNote* const> notes, int crotchet) {
 }
 
 // Whether a note played for `played` ticks of the `gap` to its part's next note is that gap
-// written and played short: played for three quarters of it or more, and short of it by no more
-// than half a crotchet (a crotchet, minim or tremolo stroke played at 80 %, not a note before a
-// rest).
+// written and played short: played for more than two thirds of it, and short of it by no more
+// than half a crotchet (a crotchet, minim or tremolo stroke played at 80 %, a quaver let go a
+// 64th early and then played at 80 %, not a note before a rest). Two thirds is a value before a
+// rest of half its length (a crotchet and a quaver rest), which is written so.
 bool PlayedShortOf(int played, int gap, int crotchet) {
-    return played < gap && 4 * static_cast<long long>(played) >= 3 * static_cast<long long>(gap) &&
+    return played < gap && 3 * static_cast<long long>(played) > 2 * static_cast<long long>(gap) &&
            gap - played <= crotchet / 2;
 }
 

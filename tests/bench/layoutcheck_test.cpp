@@ -794,7 +794,9 @@ constexpr Ceiling kExportCeilings[] = {
     // apart as their open heads are wide.
     // Its rolls, tremolos and the harp's sweeps are beamed by beat, where each stroke's flags
     // took room of its own: 249 pages.
-    {"orchestral-export.mid", false, 249, 24, {0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0}},
+    // Quavers and crotchets let go a little early and then played at 80 % are written whole,
+    // without the dots and flags of the shorter values: 245.
+    {"orchestral-export.mid", false, 245, 24, {0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0}},
     // Clef passages and ledger lines kept clear of the next heads take room in this song's
     // crowded tremolo bars: 207 pages where it had 197, for a fifth of the collisions.
     // Ledger lines between the crowded heads of a roll give way to them.

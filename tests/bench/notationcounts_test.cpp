@@ -426,7 +426,9 @@ constexpr CountCeiling kCountCeilings[] = {
     // Passages counted by heads: the harp's sweeps starting in dyads far below the stave.
     // Heads weighed by their ledger lines beyond the third.
     // The viola reads the alto clef.
-    {"orchestral-export.mid", false, {2378, 420, 0, 0, 0, 0, 178}},
+    // Quavers and crotchets let go a little early and then played at 80 % are written to the
+    // next note, where they left their bars short.
+    {"orchestral-export.mid", false, {1352, 420, 0, 0, 0, 0, 178}},
     // A harp's sweeps from its lowest strings take the bass clef for their low notes, right
     // after a bass-clef passage too.
     // A harp's top note struck again and again while it rings is the arpeggio's quavers, not
