@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <array>
+#include <bit>
 #include <cctype>
 #include <climits>
 #include <cmath>
@@ -1645,6 +1646,7 @@ void MidiFile::WriteHeldValues() {
 
 // `part`: one track's notes in time order.
 void MidiFile::WriteHeldValues(std::span<const MadeNote* const> part) {
+    WriteStaccatoRuns(part);
     for (std::size_t i = 0, next = 0; i < part.size(); ++i) {
         Note* note = part[i]->note;
         next = std::max(next, i + 1);
@@ -1656,6 +1658,68 @@ void MidiFile::WriteHeldValues(std::span<const MadeNote* const> part) {
         if (!PlayedShortOf(played, gap, m_crotchet) || !OnWrittenGrid(part[next]->tick, m_crotchet)) continue;
         note->SetDuration(gap);
         note->SetDurationOffset(played - gap);
+    }
+}
+
+// A line of notes let go at about half their spacing is a line of staccatos: written as
+// played, a string's staccato quavers came out as flagged semiquavers, each leaving a gap. Three
+// onsets or more at one even spacing of a crotchet or a plain part of it, every note played for
+// a quarter to two thirds of the spacing and short of it by no more than a quarter crotchet, are
+// written at the spacing with a staccato dot, the last with room for its value in its bar; the
+// duration offset keeps the sound as the file had it. A drum's stroke has no length to write.
+void MidiFile::WriteStaccatoRuns(std::span<const MadeNote* const> part) {
+    const GlobalList* globals = m_song ? m_song->GetGlobalList() : nullptr;
+    if (!globals) return;
+    struct Onset {
+        int tick;
+        std::span<const MadeNote* const> notes;
+    };
+    std::vector<Onset> onsets;
+    for (std::size_t i = 0; i < part.size();) {
+        std::size_t end = i;
+        while (end < part.size() && part[end]->tick == part[i]->tick) ++end;
+        onsets.push_back({part[i]->tick, part.subspan(i, end - i)});
+        i = end;
+    }
+    const auto detached = [this](const Onset& onset, int value) {
+        return std::all_of(onset.notes.begin(), onset.notes.end(), [&](const MadeNote* made) {
+            const Note& note = *made->note;
+            const int heard = note.GetDuration();
+            return note.GetHeadKind() != Note::kDrumHead && note.GetDurationOffset() == 0 &&
+                   note.GetPlayStartOffset() == 0 && heard < value &&
+                   4 * heard >= value && 3 * heard <= 2 * value && 4 * (value - heard) <= m_crotchet;
+        });
+    };
+    const auto plainPart = [this](int spacing) {
+        return spacing > 0 && spacing <= m_crotchet && m_crotchet % spacing == 0 &&
+               std::has_single_bit(static_cast<unsigned>(m_crotchet / spacing));
+    };
+    for (std::size_t first = 0; first + 1 < onsets.size();) {
+        const int spacing = onsets[first + 1].tick - onsets[first].tick;
+        std::size_t end = first;
+        if (plainPart(spacing)) {
+            while (end < onsets.size() && detached(onsets[end], spacing)) {
+                const int tick = onsets[end].tick;
+                const int next = end + 1 < onsets.size() ? onsets[end + 1].tick : tick + spacing;
+                const int barEnd = globals->BarToTime(globals->TimeToBar(tick, m_crotchet) + 1, m_crotchet);
+                if (next < tick + spacing || tick + spacing > barEnd) break;
+                ++end;
+                if (next != tick + spacing) break;
+            }
+        }
+        // Three onsets at least make a line of staccatos; fewer may be a written rhythm.
+        if (end - first >= 3) {
+            for (std::size_t k = first; k < end; ++k) {
+                for (const MadeNote* made : onsets[k].notes) {
+                    Note& note = *made->note;
+                    const int heard = note.GetDuration();
+                    note.SetDuration(spacing);
+                    note.SetDurationOffset(heard - spacing);
+                    if (note.GetArticulation() == Note::kNone) note.SetArticulation(Note::kStaccato);
+                }
+            }
+        }
+        first = std::max(end, first + 1);
     }
 }
 

@@ -211,6 +211,7 @@ private:
     void SpellAndDecideSigns();
     void WriteHeldValues();
     void WriteHeldValues(std::span<const MadeNote* const> part);
+    void WriteStaccatoRuns(std::span<const MadeNote* const> part);
     // Runs of short notes of an export's part (rolls, tremolos, semiquavers and shorter) are
     // beamed by beat, once the notes are filed.
     void BeamShortRuns(std::vector<MadeNote> notes);

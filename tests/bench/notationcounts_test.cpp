@@ -404,9 +404,11 @@ constexpr CountCeiling kCountCeilings[] = {
     // Passages are counted by heads: a chord by those of its heads far off the stave. Heads
     // weigh their ledger lines beyond the third, so that the import's short runs far off the
     // stave (a piccolo's top notes, a harp's low start) count too.
-    {"orchestral.mid", false, {3561, 585, 0, 0, 0, 0, 945}},
+    // Lines of notes let go at half their spacing are staccatos at the spacing, where they left
+    // their bars short.
+    {"orchestral.mid", false, {2263, 585, 0, 0, 0, 0, 945}},
     {"piano.mid", false, {480, 49, 0, 0, 0, 0, 0}},
-    {"type0.mid", false, {754, 68, 0, 0, 0, 0, 118}},
+    {"type0.mid", false, {428, 68, 0, 0, 0, 0, 118}},
     // Runs far over a treble stave or under a bass stave are written under octave lines.
     // A drum head's sign is never drawn, so never needless.
     // Drum strokes are written up to the next stroke, never tied; a semibreve rest beside the

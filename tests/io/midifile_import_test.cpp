@@ -198,7 +198,8 @@ TEST(MidiImportTest, AnExportsShortRunsAreBeamedByBeat) {
         {"semiquavers of moving keys", Spaced(0, 8, 120, 96, {60, 62, 64, 65}), "AAAABBBB"},
         {"a tremolo of quavers on one key", Spaced(0, 4, 240, 192, {67}), "AABB"},
         {"quavers of moving keys keep their flags", Spaced(0, 4, 240, 192, {60, 62}), "----"},
-        {"staccato semiquavers keep their flags", Spaced(0, 4, 120, 60, {60}), "----"},
+        {"staccato semiquavers", Spaced(0, 4, 120, 60, {60}), "AAAA"},
+        {"staccato quavers of moving keys keep their flags", Spaced(0, 4, 240, 120, {60, 62}), "----"},
         {"a run played off the grid", Spaced(7, 8, 113, 90, {60}), "--------"},
         {"a trill played out, left for Auto Layout", Spaced(0, 8, 60, 60, {72, 74}), "--------"},
     };
@@ -219,6 +220,63 @@ TEST(MidiImportTest, AnExportsShortRunsAreBeamedByBeat) {
             beams += beam ? letters.try_emplace(beam.get(), static_cast<char>('A' + letters.size())).first->second : '-';
         }
         EXPECT_EQ(beams, c.beams);
+    }
+}
+
+// A line of notes let go at about half their spacing, three onsets or more, is written at the
+// spacing with staccato dots, sounding as played; fewer onsets, or uneven ones, keep their values.
+// Each note in time order: its written length at 480 ticks a crotchet, "." for a staccato.
+TEST(MidiImportTest, ALineOfDetachedNotesIsWrittenAsStaccatos) {
+    const struct {
+        const char* what;
+        std::vector<std::array<int, 3>> notes;
+        const char* written;
+    } cases[] = {
+        {"quavers let go at half", Spaced(0, 4, 240, 120, {60, 62}), "240. 240. 240. 240."},
+        {"semiquavers let go at a third", Spaced(0, 3, 120, 40, {67}), "120. 120. 120."},
+        {"crotchets let go at half, a quaver rest each", Spaced(0, 3, 480, 240, {67}), "240 240 240"},
+        {"two detached notes, a written rhythm", Spaced(0, 2, 240, 120, {60}), "120 120"},
+        {"uneven onsets", {{0, 120, 60}, {240, 120, 62}, {600, 120, 64}, {840, 120, 65}}, "120 120 120 120"},
+        {"let go at 80 %, held values", Spaced(0, 4, 240, 192, {60, 62}), "240 240 240 192"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        ImportWorld world;
+        SmfTrackBytes conductor;
+        conductor.Tempo(0, 500000).End();
+        ASSERT_TRUE(world.Load(SmfFileBytes(1, 480, {conductor, Played(c.notes)})).success);
+        auto notes = world.Notes<Note>();
+        std::sort(notes.begin(), notes.end(), [](const auto& a, const auto& b) { return a->GetTick() < b->GetTick(); });
+        const int crotchet = world.context.GetCrotchetDuration();
+        std::string written;
+        for (const auto& note : notes) {
+            if (!written.empty()) written += " ";
+            written += std::to_string(note->GetDuration() * 480 / crotchet);
+            if (note->GetArticulation() == Note::kStaccato) written += ".";
+            EXPECT_EQ((note->GetDuration() + note->GetDurationOffset()) * 480 / crotchet,
+                      (*std::find_if(c.notes.begin(), c.notes.end(), [&](const auto& n) {
+                          return n[0] * crotchet / 480 == note->GetTick();
+                      }))[1])
+                << "sounds as played";
+        }
+        EXPECT_EQ(written, c.written);
+    }
+}
+
+// A drum's stroke has no length to write: hi-hat quavers let go at half keep their values and
+// take no staccato dot.
+TEST(MidiImportTest, DrumStrokesAreNoStaccatos) {
+    ImportWorld world;
+    SmfTrackBytes conductor;
+    conductor.Tempo(0, 500000).End();
+    SmfTrackBytes kit;
+    for (int i = 0; i < 4; ++i) kit.NoteOn(i == 0 ? 0 : 120, 9, 42, 90).NoteOff(120, 9, 42);
+    ASSERT_TRUE(world.Load(SmfFileBytes(1, 480, {conductor, kit.End()})).success);
+    const auto notes = world.Notes<Note>();
+    ASSERT_EQ(notes.size(), 4u);
+    for (const auto& note : notes) {
+        EXPECT_EQ(note->GetArticulation(), Note::kNone) << note->GetTick();
+        EXPECT_EQ(note->GetDurationOffset(), 0) << note->GetTick();
     }
 }
 
