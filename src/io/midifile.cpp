@@ -50,6 +50,7 @@
 #include "notation/sharedfont.h"
 #include "notation/tempo.h"
 #include "notation/timesig.h"
+#include "notes/beam.h"
 #include "notes/channelpressure.h"
 #include "notes/event.h"
 #include "notes/note.h"
@@ -57,7 +58,6 @@
 #include "notes/sysex.h"
 #include "platform/kit/windefs.h"
 #include "song/globallist.h"
-#include "song/ibeam.h"
 #include "song/itimesig.h"
 #include "song/keysiglist.h"
 #include "song/musicobjectimpl.h"
@@ -1737,7 +1737,7 @@ void MidiFile::SpellAndDecideSigns() {
     AttachWaiting();
     std::vector<MadeNote> filed = m_madeNotes;
     DecideDrawnSigns(m_merging);
-    BeamShortRuns(std::move(filed));
+    BeamShortRuns(filed);
 }
 
 // An engraver beams the short values of a beat: flagged one by one, each stroke of a roll of
@@ -1746,9 +1746,8 @@ void MidiFile::SpellAndDecideSigns() {
 // an overlap: a run of chords of one value shorter than a crotchet, within one beat group, none
 // sounding under another note of its track on the stave, that strikes one key again and again or
 // moves in values shorter than a quaver.
-void MidiFile::BeamShortRuns(std::vector<MadeNote> notes) {
+void MidiFile::BeamShortRuns(const std::vector<MadeNote>& notes) {
     if (notes.empty() || !m_song || !m_song->GetGlobalList()) return;
-    for (MadeNote& made : notes) made.stave = made.note->GetStave().get();
     std::vector<const MadeNote*> order;
     order.reserve(notes.size());
     for (const MadeNote& made : notes) order.push_back(&made);
@@ -1787,6 +1786,10 @@ void MidiFile::BeamShortRuns(std::span<const MadeNote* const> line) {
     std::vector<int> keys;
     // The end of the latest sounding note of the line so far.
     int soundingUntil = INT_MIN;
+    // The bar of the last run's start, and its beam group.
+    int barStart = 0;
+    int barLength = 0;
+    int group = 0;
     // A trill played out (two keys in turn, one note at a time) is left to Auto Layout, which
     // writes it as a trill: it takes a beamed note for a written one.
     const auto trill = [&run, &chords] {
@@ -1795,10 +1798,22 @@ void MidiFile::BeamShortRuns(std::span<const MadeNote* const> line) {
             if (run[i]->GetPitch() != run[i - 2]->GetPitch()) return false;
         return run[0]->GetPitch() != run[1]->GetPitch();
     };
+    // Made whole, as a load makes a beam: joined a note at a time, each join put the beam's
+    // notes in order again.
     const auto beam = [&] {
         if (chords > 1 && !trill()) {
-            for (std::size_t i = 1; i < run.size(); ++i) run[i]->BeamTo(run[i - 1]->GetSelf(), false);
-            if (auto* joined = dynamic_cast<IBeam*>(run.front()->GetBeam().get())) joined->ComputeGeometry();
+            const Note& first = *run.front();
+            const auto joined =
+                CreateBeam(zt::ModelServices{m_context, m_songRef, m_context->GetNotifier(), m_context->GetUndoManager()},
+                           first.GetTrack(), first.GetStave(), first.GetTone() + 8, run.back()->GetTone() + 8,
+                           first.GetTailFlag());
+            joined->AddToSongList(0);
+            for (Note* note : run) {
+                note->SetBeam(joined);
+                joined->AppendNote(note->GetSelf());
+            }
+            joined->FinishAppending();
+            joined->ComputeGeometry();
         }
         run.clear();
         chords = 0;
@@ -1821,10 +1836,13 @@ void MidiFile::BeamShortRuns(std::span<const MadeNote* const> line) {
         if (!joins) beam();
         if (beamable) {
             if (run.empty()) {
-                const int barStart = globals.BarStartAt(tick, m_crotchet);
-                const int bar = globals.GetBarLengthAt(tick, m_crotchet);
-                const int group = BeamGroupLength(globals.GetBeatLengthAt(tick, m_crotchet), bar, m_crotchet);
-                groupEnd = group > 0 ? std::min(barStart + bar, barStart + ((tick - barStart) / group + 1) * group)
+                // Asked once a bar: the line's notes come in time order.
+                if (tick < barStart || tick >= barStart + barLength) {
+                    barStart = globals.BarStartAt(tick, m_crotchet);
+                    barLength = globals.GetBarLengthAt(tick, m_crotchet);
+                    group = BeamGroupLength(globals.GetBeatLengthAt(tick, m_crotchet), barLength, m_crotchet);
+                }
+                groupEnd = group > 0 ? std::min(barStart + barLength, barStart + ((tick - barStart) / group + 1) * group)
                                      : tick + 1;
             }
             for (auto made = first; made != end; ++made) run.push_back((*made)->note);

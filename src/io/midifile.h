@@ -214,7 +214,7 @@ private:
     void WriteStaccatoRuns(std::span<const MadeNote* const> part);
     // Runs of short notes of an export's part (rolls, tremolos, semiquavers and shorter) are
     // beamed by beat, once the notes are filed.
-    void BeamShortRuns(std::vector<MadeNote> notes);
+    void BeamShortRuns(const std::vector<MadeNote>& notes);
     void BeamShortRuns(std::span<const MadeNote* const> line);
     // A new song ends with the bar that holds its last note's end: the page stops there, with
     // no empty bars after the music.
