@@ -19,6 +19,7 @@
 #include "dlg/autolayoutdlg.h"
 #include "notes/beam.h"
 #include "notes/tie.h"
+#include "notation/regionimpl.h"
 #include "display/displaylist.h"
 #include "display/pagetable.h"
 #include "display/pagewindow.h"
@@ -95,6 +96,7 @@ std::optional<SymbolKind> KindOfMark(int displayKind, const owl::TInkMark& mark)
     case Kind::RegionEnd:
     case Kind::RegionTo:
     case Kind::RegionThru:
+    case RegionImpl::kMiddleKind:  // an octave line on a line it crosses, its sign repeated
         return SymbolKind::Region;
     case Kind::GuitarTab:
     case Kind::GuitarTabName:

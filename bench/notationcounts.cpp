@@ -198,21 +198,34 @@ std::vector<Place> FindPassagesBeyondThreeLedgerLines(const ISong& song) {
     const int crotchet = song.GetCrotchetDuration();
     // By voice, what the heads of each tick beyond three ledger lines weigh: a chord is as many
     // heads to read off the lines as it holds there, each weighed by how far out it stands
-    // (FarHeadWeight), so three dyads far below the stave weigh more than three single notes.
-    std::map<Voice, std::map<int, int>> beyond;
+    // (FarHeadWeight), so three dyads far below the stave weigh more than three single notes;
+    // and a sweep's far heads weigh more the quicker it goes (WeighSweeps), as Auto Layout
+    // weighs them.
+    std::map<Voice, std::map<int, FarOnset>> beyond;
     for (const auto& [key, entry] : *song.GetNoteList()) {
         const Note* note = AsNote(entry);
         const auto stave = note ? note->GetStave() : nullptr;
         if (!stave || IsGrace(*note)) continue;
         const int middle = 2 * stave->GetClefOffsetAt(note->GetTick()) + 35;
-        beyond[{stave.get(), note->GetTrack().get()}][note->GetTick()] += FarHeadWeight(note->GetTone() - middle);
+        auto [at, first] = beyond[{stave.get(), note->GetTrack().get()}].try_emplace(note->GetTick());
+        FarOnset& onset = at->second;
+        const int tone = note->GetTone();
+        onset.tick = note->GetTick();
+        onset.highest = first ? tone : std::max(onset.highest, tone);
+        onset.lowest = first ? tone : std::min(onset.lowest, tone);
+        onset.weight += FarHeadWeight(tone - middle);
     }
     std::vector<Place> places;
     for (const auto& [voice, chords] : beyond) {
+        std::vector<FarOnset> onsets;
+        onsets.reserve(chords.size());
+        for (const auto& [tick, onset] : chords) onsets.push_back(onset);
+        WeighSweeps(onsets, crotchet);
         int weight = 0;
         int first = 0;
-        for (const auto& [tick, far] : chords) {
-            if (far > 0 && weight == 0) first = tick;
+        for (const FarOnset& onset : onsets) {
+            const int far = onset.weight;
+            if (far > 0 && weight == 0) first = onset.tick;
             const int before = weight;
             weight = far > 0 ? weight + far : 0;
             if (before < kFarWeightOfAPassage && weight >= kFarWeightOfAPassage)

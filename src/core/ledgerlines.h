@@ -4,6 +4,8 @@
 // ledger lines all weigh a run of far heads by these, so that what the count calls a passage is
 // what the layout writes under another clef or an octave line.
 
+#include <span>
+
 namespace zt {
 
 // Steps from the middle line to the stave's outer lines.
@@ -29,5 +31,26 @@ inline constexpr int kFarWeightOfAPassage = 4;
     const int lines = LedgerLinesAt(stepsFromMiddle);
     return lines > 3 ? lines - 3 : 0;
 }
+
+// One onset of a line (a note or a chord) as the passage rules weigh it: its highest and lowest
+// heads' steps.
+struct FarOnset {
+    int tick = 0;
+    int highest = 0;
+    int lowest = 0;
+    // What its heads beyond three ledger lines weigh (FarHeadWeight of each).
+    int weight = 0;
+};
+
+// A sweep: four or more onsets in a row, each higher than the one before (or each lower), over an
+// octave or more, each within a quaver of the one before. A reader takes such a run at a glance
+// as far as the ledger lines let: the quicker it goes, the less time each far head has. So the
+// far heads of a sweep weigh their ledger lines beyond the third times the sweep's notes per
+// crotchet at its slowest step (four at most, so that a head on the fourth line alone weighs a
+// passage from semiquavers on): a run of quavers climbing onto the fifth ledger line is a
+// passage, as is a sweep of 32nds to the fourth, while an arpeggio of quavers that touches the
+// fourth once keeps its ledger lines. The onsets come in time order, one per tick; those of a
+// sweep get their weight raised.
+void WeighSweeps(std::span<FarOnset> onsets, int crotchet);
 
 }  // namespace zt

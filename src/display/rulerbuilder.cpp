@@ -40,6 +40,10 @@ constexpr double kAirKeptOnFullLine = 0.3;
 // The share the bars of a page's last line keep when they squeeze to take the song's last bar,
 // which would otherwise stand alone on a page of its own.
 constexpr double kAirKeptForSongsLastBar = 0.1;
+// How far a bar squeezed to its line's room may come out wider than the room and still fit it
+// (page units): squeezing to the room exactly sums its stretches with a rounding error, which
+// must not part the bar over two lines.
+constexpr double kSqueezeSlack = 0.5;
 // A line that ends inside a bar too wide for it prefers a place where no note is held across
 // while it leaves no more than this share of the line to justification.
 constexpr double kMostLeftOfASplitLine = 0.25;
@@ -429,12 +433,12 @@ bool LineWalk::StartsTooWideBar() const {
     ContentSpacing squeezed = m_content;
     const int room = m_lineRoom - m_content.Lead();
     squeezed.FitWidth(room);
-    return squeezed.Width() > room;
+    return squeezed.Width() > room + kSqueezeSlack;
 }
 
 bool LineWalk::TooWideForLine(int t, int room) {
     m_content.FitWidth(room);
-    if (!m_content.HasContent() || m_content.Width() <= room) return false;
+    if (!m_content.HasContent() || m_content.Width() <= room + kSqueezeSlack) return false;
     m_content.StartBar(t, m_nextBarTick, m_beatWidth);
     return true;
 }
@@ -790,6 +794,7 @@ void RulerBuilder::ConstructRulers(int page, int startTick) {
         line->SetTop(margins.top + static_cast<int>(placed.size()) * room.StoredHeight());
         line->SetBottom(line->GetTop() + room.StoredHeight());
         auto needs = room.Measure(*song, *line);
+        if (!placed.empty()) room.RoomBetween(placed.back().needs, needs, available);
         const int height = lineHeight(needs);
         const auto titles = room.TitleRoomWith(needs, available);
         // The first line is always built, even when it does not fit.
@@ -809,6 +814,7 @@ void RulerBuilder::ConstructRulers(int page, int startTick) {
         holdUpTo(songEnd);
         auto& last = placed.back();
         auto needs = room.Measure(*song, *last.line);
+        if (placed.size() > 1) room.RoomBetween(placed[placed.size() - 2].needs, needs, available);
         const int height = lineHeight(needs);
         const auto titles = room.TitleRoomWith(needs, available);
         const int grown = used - last.height - last.titles.Total() + height + titles.Total();

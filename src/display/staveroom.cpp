@@ -49,8 +49,15 @@ StaveRoom::Needs StaveRoom::Measure(const ISong& song, const Ruler& line) const 
     for (std::size_t i = 0; i < m_staves.size(); ++i) {
         const auto found = reach.find(m_staves[i].get());
         if (found == reach.end()) continue;
-        needs.above[i] = std::max(needs.above[i], found->second.above);
-        needs.below[i] = std::max(needs.below[i], found->second.below);
+        const auto& stave = found->second;
+        needs.above[i] = std::max(needs.above[i], stave.above);
+        needs.below[i] = std::max(needs.below[i], stave.below);
+        // An octave line crossing the line between two of its staves takes room in their gap;
+        // over the first or under the last it stands in the gap between two lines.
+        if (i > 0) needs.above[i] = std::max(needs.above[i], stave.crossingAbove);
+        else needs.crossingAbove = stave.crossingAbove;
+        if (i + 1 < m_staves.size()) needs.below[i] = std::max(needs.below[i], stave.crossingBelow);
+        else needs.crossingBelow = stave.crossingBelow;
     }
     needs.above.front() = std::max(needs.above.front(), BarNumberReach(song, line));
     if (line.GetStartTick() == 0 && (m_titles == kTitlesAbove || m_titles == kTitlesBelow))
@@ -160,6 +167,22 @@ std::vector<int> StaveRoom::Grown(const Needs& needs, Gap gap, Floor floor, bool
     const int last = needs.below[n - 1];
     extras[n] = last > 0 ? std::max(0, last + clear - m_s * m_staves[n - 1]->GetSpaceBelow()) : 0;
     return extras;
+}
+
+void StaveRoom::RoomBetween(const Needs& before, Needs& after, int most) const {
+    if (m_staves.empty() || before.below.empty() || after.above.empty()) return;
+    const int inkUnder = std::max(0, before.below.back());
+    const int inkOver = std::max(0, after.above.front());
+    if (before.crossingBelow <= inkUnder && after.crossingAbove <= inkOver) return;
+    const int under = m_s * m_staves.back()->GetSpaceBelow() + Extras(before, most, false).back();
+    const int over = m_s * m_staves.front()->GetSpaceAbove() + Extras(after, most, false).front();
+    // Each octave line against the other line's ink and octave line; the lines' own ink keeps
+    // to its line's room as before.
+    const int clear = kClearSpacings * m_s;
+    const int reach = std::max({before.crossingBelow + std::max(inkOver, after.crossingAbove),
+                                after.crossingAbove + std::max(inkUnder, before.crossingBelow)});
+    const int lacking = reach + clear - (under + over);
+    if (lacking > 0) after.above.front() = over + lacking;
 }
 
 StaveRoom::TitleRoom StaveRoom::TitleRoomWith(const Needs& needs, int most) const {

@@ -45,6 +45,11 @@ public:
         // How far each stave's title reaches from it, over it or under it; none on a line
         // without titles.
         std::vector<int> titles;
+        // How far the octave lines crossing the line reach over its first stave and under its
+        // last: the room they take lies between this line and the one before or after it on
+        // the page (see RoomBetween); between two staves of the line it is in above and below.
+        int crossingAbove = 0;
+        int crossingBelow = 0;
     };
     [[nodiscard]] Needs Measure(const ISong& song, const Ruler& line) const;
     // The height of a line without titles with these needs, no more than the most the page
@@ -65,6 +70,11 @@ public:
     // The paper under the line's last stave, within the line's height, that its ink leaves
     // blank: the stored space below the stave and any room grown there, less the ink's reach.
     [[nodiscard]] int ClearUnder(const Needs& needs, int most) const;
+    // Raises what the line under `before` on a page needs over its first stave, so that an
+    // octave line crossing either of them keeps a spacing of clear paper from the other's ink.
+    // The room comes first from the paper the two lines leave blank between their ink: only a
+    // line whose octave line would reach the other's music grows.
+    void RoomBetween(const Needs& before, Needs& after, int most) const;
     // The gaps between the staves, among which Offsets shares `fill`.
     [[nodiscard]] int GapCount() const { return m_staves.size() > 1 ? static_cast<int>(m_staves.size()) - 1 : 0; }
 

@@ -7,8 +7,9 @@ void PedalRegion::Draw(owl::TDC& dc, int x, int y, const zt::IDisplayItem& item)
     if (!stroke) return;
     const int s = stroke->s;
     const int lineY = y + s;
-    DrawMarkLine(dc, *stroke,
-                 {kPedalMark, lineY, lineY, lineY - (3 * s) / 2, 5 * Settings().PedalRegionLineThickness, false});
+    // The hook lets the pedal up: a part broken off at the end of a line runs on without it.
+    const int hookY = stroke->HoldsEnd() ? lineY - (3 * s) / 2 : lineY;
+    DrawMarkLine(dc, *stroke, {kPedalMark, lineY, lineY, hookY, 5 * Settings().PedalRegionLineThickness, false});
     FinishDraw(dc, x, y);
 }
 

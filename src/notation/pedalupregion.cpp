@@ -8,8 +8,9 @@ void PedalUpRegion::Draw(owl::TDC& dc, int x, int y, const zt::IDisplayItem& ite
     const int s = stroke->s;
     const int h = (3 * s) / 2;
     const int lineY = y - s;
-    DrawMarkLine(dc, *stroke,
-                 {kPedalMark, lineY + h, lineY, lineY + h, 5 * Settings().PedalRegionLineThickness, false});
+    // The hook lets the pedal up: a part broken off at the end of a line runs on without it.
+    const int hookY = stroke->HoldsEnd() ? lineY + h : lineY;
+    DrawMarkLine(dc, *stroke, {kPedalMark, lineY + h, lineY, hookY, 5 * Settings().PedalRegionLineThickness, false});
     FinishDraw(dc, x, y);
 }
 

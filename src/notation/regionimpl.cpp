@@ -219,18 +219,33 @@ std::vector<RegionImpl::Part> RegionImpl::Parts() const {
     }
     // A part whose end is not on this page is left out.
     std::vector<Part> parts;
-    const int right = PrintableRight();
+    // A part that runs on past its line reaches the page's edge, or the closing bar line of a
+    // line that ends short of it (the song's last).
+    const auto rightOf = [this](const zt::IPageLine& line) {
+        const int closing = line.TickToX(line.GetEndTick(), zt::kBarMark);
+        return closing > 0 ? std::min(closing, PrintableRight()) : PrintableRight();
+    };
     if (startLine) {
+        const int right = rightOf(*startLine);
         yS = ClearOfMusicY(*startLine, xS, right, yS);
         parts.push_back({{{xS, yS}, {xS - s, yS - 2 * s, right + s, yS + 2 * s}, kStartKind, -1}, startLine});
     }
     if (SpansMiddleLines()) {
+        // An octave line that runs past the song's end ends with the song's last line.
+        const auto song = endLine ? nullptr : m_services->song.lock();
+        const int layoutEnd = song ? song->GetLayoutEndTime() : -1;
+        const int songEnd = layoutEnd != -1 ? layoutEnd : song ? song->GetSongEndTime() : -1;
         for (const auto& line : MiddleLines(*view, startLine, endLine)) {
             // A page of another block of staves shows the line without this stave.
             const int pitchY = line->DisplayPitchToY(stave, m_tone, -1);
             if (pitchY < 0) continue;
+            const int right = rightOf(*line);
             const int left = line->TickToX(line->GetStartTick(), zt::kInterpolatedMark) + s / 4;
             const int y = ClearOfMusicY(*line, left, right, pitchY);
+            if (songEnd > 0 && line->GetEndTick() >= songEnd) {
+                parts.push_back({{{right, y}, {left - s, y - 2 * s, right + s, y + 2 * s}, kEndKind, -1}, line});
+                continue;
+            }
             parts.push_back({{{left, y}, {left - s, y - 2 * s, right + s, y + 2 * s}, kMiddleKind, -1}, line});
         }
     }
@@ -250,7 +265,8 @@ std::vector<int> RegionImpl::BarLinesOfPart(int kind, int y) const {
     const auto startLine = view->FindLine(m_tick);
     const auto endLine = view->FindLine(m_endTick);
     std::shared_ptr<zt::IPageLine> line = kind == kEndKind ? endLine : startLine;
-    if (kind == kMiddleKind) {
+    // A part on a line between the ends, or at the end of the song where the line runs on.
+    if (kind == kMiddleKind || !line) {
         // The line whose stave stands nearest the part.
         int nearest = std::numeric_limits<int>::max();
         for (const auto& each : MiddleLines(*view, startLine, endLine)) {
@@ -373,7 +389,7 @@ void RegionImpl::DrawMarkLine(owl::TDC& dc, const Stroke& stroke, const MarkLine
         dc.MoveTo(xl, shape.lineY);
         dc.LineTo(stroke.x1, shape.lineY);
     }
-    dc.LineTo(stroke.x1, shape.hookY);
+    if (shape.hookY != shape.lineY) dc.LineTo(stroke.x1, shape.hookY);
 }
 
 void RegionImpl::DrawHairpin(owl::TDC& dc, const Stroke& stroke, int width, const std::array<owl::TPoint, 3>& points) {
@@ -399,7 +415,9 @@ void RegionImpl::DrawOctaveRegion(owl::TDC& dc, int x, int y, const zt::IDisplay
     const int s = stroke->s;
     const auto& settings = Settings();
     const int lineY = above ? y - s : y + s;
-    const int hookY = above ? lineY + (3 * s) / 2 : lineY - (3 * s) / 2;
+    // The hook closes the octave line where it ends: a part broken off at the end of a line
+    // runs on to the next line without one, as engravers break it.
+    const int hookY = !stroke->HoldsEnd() ? lineY : above ? lineY + (3 * s) / 2 : lineY - (3 * s) / 2;
     // Bar lines joining this stave to the next cross the gap the line stands in: its dashes
     // leave them clear, and a hook that would stand on one (at a line's end, or where the line
     // ends with a bar) stands two spacings before it, clear of the bar's number too.

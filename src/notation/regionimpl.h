@@ -152,7 +152,7 @@ protected:
         int character;
         int markY;
         int lineY;
-        int hookY;
+        int hookY;  // the line's own y: no hook
         int width;
         bool dashed;
         // Where a dashed line leaves out its dashes: the bar lines it would cross.

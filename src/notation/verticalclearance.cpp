@@ -416,21 +416,42 @@ int PageTextBaseline(const Text& text, int spacing) {
 
 namespace {
 
-// An octave line carried on from an earlier line: its line from the line's start to its end
-// here, clear of the music as its part is drawn.
-void AddContinuingRegionInk(const RegionImpl& region, const zt::IPageLine& line, int s, std::vector<InkBox>& ink) {
+// An octave line carried on from an earlier line: its part from the line's start to its end
+// here, with the anchor clear of the music of its stave as the part is drawn.
+struct CarriedPart {
+    int left = 0;
+    int right = 0;
+    int y = 0;
+};
+
+std::optional<CarriedPart> CarriedPartOn(const RegionImpl& region, const zt::IPageLine& line) {
     const auto stave = region.GetStave();
     const int anchor = line.DisplayPitchToY(stave, region.GetTone(), -1);
-    if (!stave || anchor < 0) return;
-    // While a line is measured its staves have no place yet: the line that holds the octave
-    // line's end makes room for its end part, which stands clear of its own stave only, and a
-    // line it merely crosses keeps the room its own music asks.
-    if (!line.GetStaveOffset(*stave) && region.GetEnd() >= line.GetEndTick()) return;
+    if (!stave || anchor < 0) return std::nullopt;
     const int left = line.TickToX(line.GetStartTick(), zt::kInterpolatedMark);
     const int right = line.TickToX(std::min(region.GetEnd(), line.GetEndTick()), zt::kInterpolatedMark);
     const int y = region.ClearOfMusicY(line, left, std::max(left, right), anchor);
-    if (y < 0) return;
-    ink.push_back({left, y - 2 * s, std::max(left, right), y + 3 * s / 2});
+    if (y < 0) return std::nullopt;
+    return CarriedPart{left, std::max(left, right), y};
+}
+
+// The part's ink as a line's own signs are measured. While a line is measured its staves have
+// no place yet, and a line the octave line crosses keeps apart the room it takes (see
+// LineReach); the line that holds its end makes room for its end part as for its other signs.
+void AddContinuingRegionInk(const RegionImpl& region, const zt::IPageLine& line, int s, std::vector<InkBox>& ink) {
+    const auto stave = region.GetStave();
+    if (!stave || (!line.GetStaveOffset(*stave) && region.GetEnd() >= line.GetEndTick())) return;
+    if (const auto part = CarriedPartOn(region, line))
+        ink.push_back({part->left, part->y - 2 * s, part->right, part->y + 3 * s / 2});
+}
+
+// The ink of an octave line's part on a line it crosses, as far as its sign and line reach
+// from the anchor.
+std::optional<InkBox> CrossingPartInk(const RegionImpl& region, const zt::IPageLine& line, int s) {
+    const auto reach = region.MarkReach();
+    const auto part = reach ? CarriedPartOn(region, line) : std::nullopt;
+    if (!part) return std::nullopt;
+    return InkBox{part->left, part->y - reach->ascent * s / 8, part->right, part->y + reach->descent * s / 8};
 }
 
 // The ink of one object of the line as the line's room measures it: notes with their stems
@@ -501,7 +522,22 @@ std::map<const Stave*, StaveReach> LineReach(const ISong& song, const zt::IPageL
     };
     const auto measure = [&](MusicObjectImpl& object) { measureWith(object, AddObjectInk); };
     ForEachOnLine(song, line, measure);
-    ForEachContinuingRegion(song, line, measure);
+    // An octave line that crosses the whole line stands clear of its own stave's music; its
+    // reach is kept apart, as the room it needs lies on one side only.
+    ForEachContinuingRegion(song, line, [&](MusicObjectImpl& object) {
+        const auto* region = dynamic_cast<const RegionImpl*>(&object);
+        const auto stave = object.GetStave();
+        if (!region || !stave || region->GetEnd() < line.GetEndTick()) {
+            measure(object);
+            return;
+        }
+        const auto box = CrossingPartInk(*region, line, s);
+        if (!box) return;
+        const int middle = StaveMiddleY(line, *stave, s);
+        auto& staveReach = reach[stave.get()];
+        staveReach.crossingAbove = std::max(staveReach.crossingAbove, middle - 2 * s - box->top);
+        staveReach.crossingBelow = std::max(staveReach.crossingBelow, box->bottom - middle - 2 * s);
+    });
     ForEachHeldInto(song, line, [&](MusicObjectImpl& note) { measureWith(note, AddHeldPartInk); });
     return reach;
 }

@@ -99,6 +99,11 @@ struct SignExtent {
 struct StaveReach {
     int above = 0;
     int below = 0;
+    // The reach of the octave lines that cross the line, neither starting nor ending on it,
+    // over the stave and under it: the room they need is the neighbour's to give, a stave's
+    // or a line's (see StaveRoom).
+    int crossingAbove = 0;
+    int crossingBelow = 0;
 };
 
 // The reach of every stave of the line that holds ink there, keyed by the stave, as the line

@@ -118,6 +118,37 @@ bool StruckAgainInARun(const Note& note, const ISong& song) {
     return struck(note.GetTick() + note.GetDuration(), 0) || struck(note.GetTick() - note.GetDuration(), note.GetDuration());
 }
 
+// Whether the note stands as a staccato written at its value: the dot on it, heard from its
+// written start for a quarter to two thirds of a value that is written on the grid within its
+// bar.
+bool IsWrittenStaccato(const Note& note, int crotchet, bool dotted, const GlobalList& globals) {
+    const int written = note.GetDuration();
+    const int heard = written + note.GetDurationOffset();
+    if (note.GetArticulation() != Note::kStaccato || note.GetPlayStartOffset() != 0 || note.IsGraceNote() != 0 ||
+        heard <= 0 || 4 * heard < written || 3 * heard > 2 * written ||
+        !IsWrittenOnGrid(note.GetTick(), written, crotchet, dotted))
+        return false;
+    return note.GetTick() + written <= globals.BarToTime(globals.TimeToBar(note.GetTick(), crotchet) + 1, crotchet);
+}
+
+// Whether the note and the other notes of its chord (its track's at its tick and stave) are
+// all staccatos of one value written as such: a layout run before wrote them so, from their
+// heard length. A chord is kept whole, or its notes would part into voices.
+bool IsChordOfWrittenStaccatos(const Note& note, const ISong& song, int crotchet, bool dotted) {
+    const GlobalList* globals = song.GetGlobalList();
+    const NoteList* list = song.GetNoteList();
+    const auto stave = note.GetStave();
+    if (!globals || !list || !stave || !IsWrittenStaccato(note, crotchet, dotted, *globals)) return false;
+    bool written = true;
+    list->ForEachNoteAt(note.GetTick(), *stave, [&](const NoteList::Entry& entry) {
+        const auto* other = dynamic_cast<const Note*>(entry.get());
+        if (!other || other == &note || other->GetTrack() != note.GetTrack()) return true;
+        written = other->GetDuration() == note.GetDuration() && IsWrittenStaccato(*other, crotchet, dotted, *globals);
+        return written;
+    });
+    return written;
+}
+
 }  // namespace
 
 std::shared_ptr<Note> Note::MakePiece(int tick, int duration, int playStartOffset, int durationOffset) const {
@@ -320,6 +351,10 @@ void Note::VisualQuantise(const SmartQuantiseRequest& request, int crotchet) {
     const bool strokeAsWritten = request.automatic && !asWritten && m_playStartOffset == 0 && heard > 0 &&
                                  heard < m_duration && m_duration < crotchet / 8 &&
                                  IsWrittenOnGrid(GetTick(), m_duration, crotchet, false) && StruckAgainInARun(*this, *song);
+    // A chord of staccatos written at their value stays as it is: written at its heard length
+    // here, it would be written back at its value by the layout's staccato writing, the
+    // chord's notes replaced twice and its beam taken apart and made again.
+    if (request.automatic && IsChordOfWrittenStaccatos(*this, *song, crotchet, prefersDots)) return;
     int start = asWritten || strokeAsWritten
                     ? sounding
                     : SnapToGrid(sounding, request.automatic ? std::min(grid, crotchet / 4) : grid);

@@ -2843,6 +2843,19 @@ void AutoLayout::ChangeClefsForShortPassages() {
         // its first far head. From a beat, so that the clef stands before a beamed group, not
         // among its heads.
         std::optional<int> leadStart;
+        // What each onset's heads beyond three ledger lines weigh under the clef in force, its
+        // sweep's pace counted as the count of passages counts it.
+        std::vector<FarOnset> weights;
+        weights.reserve(onsets.size());
+        for (const auto& [tick, tones] : onsets) {
+            const int own = ClefOfPassages(stave->GetClefOffsetAt(tick));
+            const int other = own == kTrebleClef ? kBassClef : kTrebleClef;
+            const bool fits = own >= 0 && FitsUnder(tones, other, 2 * Stave::ClefTypeOffset(other) + 35);
+            const auto [lowest, highest] = std::ranges::minmax(tones);
+            weights.push_back({tick, highest, lowest, fits ? FarWeight(tones, 2 * Stave::ClefTypeOffset(own) + 35) : 0});
+        }
+        WeighSweeps(weights, m_crotchet);
+        std::size_t index = 0;
         const auto onABeat = [&](int tick) {
             if (!m_meter) return false;
             const int barStart = m_meter->BarToTime(m_meter->TimeToBar(tick));
@@ -2857,6 +2870,17 @@ void AutoLayout::ChangeClefsForShortPassages() {
             // that brings the stave's own clef back where the run starts: the other clef then
             // holds on through the run.
             const ClefInfo given = keys.GetNextClef(start - 1, self);
+            // A clef of the run's own other kind standing where the run ends (a passage in it
+            // that the run leads into, as a sweep falls into the bass) comes forward to the run's
+            // start: the passage's clef then takes the run too, and nothing comes back between.
+            if (given.valid && next && given.tick == *next && keys.GetClefTypeAt(*next, self) == other) {
+                if (const auto ahead = keys.GetClefAt(*next, self)) {
+                    RemoveObject(*ahead);
+                    CreateClef(services, self, start, other)->AddToSongList(0);
+                    added = true;
+                }
+                return;
+            }
             if (given.valid && (!next || given.tick <= *next)) {
                 const auto back = given.tick == start ? keys.GetClefAt(start, self) : nullptr;
                 const ClefInfo after = keys.GetNextClef(start, self);
@@ -2878,7 +2902,9 @@ void AutoLayout::ChangeClefsForShortPassages() {
             const int otherMiddle = 2 * Stave::ClefTypeOffset(other) + 35;
             const bool known = own >= 0;
             const bool fits = known && FitsUnder(tones, other, otherMiddle);
-            const int beyond = fits ? FarWeight(tones, ownMiddle) : 0;
+            const int far = fits ? FarWeight(tones, ownMiddle) : 0;
+            const int beyond = far > 0 ? std::max(far, weights[index].weight) : 0;
+            ++index;
             const bool goesOn = fits && LedgerLines(tones, otherMiddle) <= LedgerLines(tones, ownMiddle);
             if (runStart && own == runOwn && (beyond > 0 || goesOn)) {
                 runBeyond += beyond;

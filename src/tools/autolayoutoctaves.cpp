@@ -227,6 +227,16 @@ void AutoLayout::WriteOctaveLines() {
             if (existing.ShiftAt(*stave, onset.tick) != 0) return std::nullopt;
             return SideOf(MiddleLine(*stave, onset.tick));
         };
+        // What each onset's heads beyond three ledger lines weigh on the side it could be written
+        // from, its sweep's pace counted as the count of passages counts it.
+        std::vector<FarOnset> weights(onsets.size());
+        for (std::size_t n = 0; n < onsets.size(); ++n) {
+            const Onset& onset = *onsets[n];
+            const auto side = sideAt(onset);
+            weights[n] = {onset.tick, onset.highest, onset.lowest,
+                          side && side->IsFar(onset) ? side->FarWeight(onset) : 0};
+        }
+        WeighSweeps(weights, crotchet);
         std::size_t i = 0;
         while (i < onsets.size()) {
             const auto side = sideAt(*onsets[i]);
@@ -253,8 +263,7 @@ void AutoLayout::WriteOctaveLines() {
             while (first < last && (!side->IsOnLedgerLines(*onsets[first]) || TiedFrom(*onsets[first]))) ++first;
             while (last > first && (!side->IsOnLedgerLines(*onsets[last]) || TiedOn(*onsets[last]))) --last;
             int far = 0;
-            for (std::size_t n = first; n <= last; ++n)
-                far += side->IsFar(*onsets[n]) ? side->FarWeight(*onsets[n]) : 0;
+            for (std::size_t n = first; n <= last; ++n) far += weights[n].weight;
             const int start = onsets[first]->tick;
             const int end = last + 1 < onsets.size() ? std::min(onsets[last]->end, onsets[last + 1]->tick)
                                                       : onsets[last]->end;

@@ -205,12 +205,14 @@ std::vector<AutoLayout::PlayedShort> AutoLayout::FindStaccatoRuns(Walk notes, co
                               note->GetHeadKind() == Note::kNormalHead && !note->GetTieLeft() && !note->GetTieRight();
     }
     // Every note of the onset let go at about half of the value (a quarter to two thirds of
-    // it), so that the rest after it would be a semiquaver or shorter.
+    // it), so that the rest after it would be a semiquaver or shorter. A staccato written at the
+    // value already (by a layout run before, which the quantising keeps) is one of the run.
     const auto detached = [&](const Onset& onset, int value) {
         if (!onset.plain) return false;
         return std::all_of(onset.notes.begin(), onset.notes.end(), [&](const Note* note) {
             const int heard = HeardEndOf(*note) - note->GetTick();
-            return note->GetDuration() < value && 4 * heard >= value && 3 * heard <= 2 * value &&
+            const bool written = note->GetDuration() == value && note->GetArticulation() == Note::kStaccato;
+            return (note->GetDuration() < value || written) && 4 * heard >= value && 3 * heard <= 2 * value &&
                    4 * (value - heard) <= m_crotchet;
         });
     };

@@ -23,6 +23,7 @@
 #include "notation/notationclasses.h"
 #include "notation/crescendoregion.h"
 #include "notation/highoctaveregion.h"
+#include "notation/lowoctaveregion.h"
 #include "notation/ornament.h"
 #include "notes/beam.h"
 #include "notes/connectorclasses.h"
@@ -481,6 +482,50 @@ TEST_F(LayoutCheckSongs, AnOctaveLineShowsOnEveryPageItCrosses) {
     Context().SetDrawTarget(kScreenTarget);
 }
 
+// An octave line is drawn on every line it crosses, straight along the line and clear of its
+// own stave's music; where it crosses a line between two staves, the gap between them makes
+// room for it and for the other stave's music. Here an 8vb runs under a right hand's quavers
+// at the foot of the treble stave from the first bar to the last, over lines of four bars,
+// while the left hand's minims climb to middle C, stems up; the staves keep the close stored
+// spaces of an imported piece.
+TEST_F(LayoutCheckSongs, AnOctaveLineKeepsClearOfTheOtherStaveOnEveryLineItCrosses) {
+    constexpr int kBars = 16;
+    songs::SongWorld world;
+    auto& context = *world.context;
+    songs::SongBuilder song(context);
+    auto right = song.AddStave("Right", 0);
+    auto left = song.AddStave("Left", 1, true);
+    for (const auto& stave : {right, left}) {
+        stave->SetSpaceAbove(2);
+        stave->SetSpaceBelow(1);
+    }
+    auto track = song.AddTrack("Piano", 0, 0, "Piano");
+    song.AddTimeSignature(0, 4, 4);
+    for (int half = 0; half < 2 * kBars; ++half) {
+        const int tick = half * 480;
+        std::vector<std::shared_ptr<Note>> quavers;
+        for (int i = 0; i < 4; ++i) {
+            quavers.push_back(song.AddNote(track, right, tick + i * 120, songs::Tone(2 + i % 2, 4), 120, false));
+        }
+        song.Beam(quavers);
+        song.AddNote(track, left, tick, songs::Tone(0, 4), 480, true);
+    }
+    const ModelServices services{&context, song.GetSong(), context.GetNotifier(), context.GetUndoManager()};
+    CreateLowOctaveRegion(services, track, right, 0, kBars * 960 - 1, songs::Tone(2, 4))->AddToSongList(0);
+    const auto path = home / "octave-between-hands.ztw";
+    ASSERT_TRUE(songs::SaveSong(context, path));
+
+    const auto symbols = PrintedFirstPage(path);
+    const auto crossing = std::count_if(symbols.begin(), symbols.end(), [](const Symbol& symbol) {
+        return symbol.kind == SymbolKind::Region && symbol.displayKind == RegionImpl::kMiddleKind;
+    });
+    EXPECT_GE(crossing, 2) << "the octave line crosses whole lines of page 1";
+    frame.reset();
+    const auto report = Check(path);
+    EXPECT_EQ(report.Count(SymbolKind::Region), 0);
+    EXPECT_EQ(report.total, 0);
+}
+
 // A beam that joins only the notes of one chord is drawn as that chord's stem and flag: its
 // flag hangs beside the chord's heads as a quaver's own flag does, and counts against them no
 // more than that one.
@@ -768,6 +813,9 @@ constexpr Ceiling kCeilings[] = {
     {"orchestral.mid", true, 179, 15, {0, 0, 0, 0, 0, 0, 0, 0, 0, 0}},
     // The left hand's quavers climbing into the right hand's range stay on its stave: the
     // chords held over them are a voice of their own there too, not chains of ties.
+    // Octave lines count on every line they cross: the 8va over the right hand's last runs ran
+    // into the left hand of the line above (17 pairs) until the gap between two lines made room
+    // for it there alone.
     {"piano.mid", true, 22, 2, {0, 0, 0, 0, 0, 0, 0, 0, 0, 0}},
     // Its sixteen staves stand one system to a page: each page but the last spreads them over
     // its height, where it left a third of it blank.
@@ -785,6 +833,11 @@ constexpr Ceiling kCeilings[] = {
     // After Auto Layout an octave line over the right hand's high run ends just after a line's
     // start: the sign that opens its part there stands clear of the notes past its end.
     {"data/climbing-left-hand-onechannel.mid", true, 1, 2, {}},
+    // An orchestral excerpt typeset with LilyPond, a bar to a line. A bar squeezed to its
+    // line's room exactly, but for a rounding error, stands whole on it: 29 pages after Auto
+    // Layout, where such a bar went on on the next line.
+    {"data/orchestral-excerpt.mid", false, 35, 14, {}},
+    {"data/orchestral-excerpt.mid", true, 29, 14, {}},
 };
 
 // The orchestral score shaped like a notation program's export (tremolos and rolls written out,
@@ -798,8 +851,8 @@ constexpr Ceiling kExportCeilings[] = {
     // Its rolls, tremolos and the harp's sweeps are beamed by beat, where each stroke's flags
     // took room of its own: 249 pages.
     // Quavers and crotchets let go a little early and then played at 80 % are written whole,
-    // without the dots and flags of the shorter values: 245.
-    {"orchestral-export.mid", false, 245, 24, {0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0}},
+    // without the dots and flags of the shorter values: 245. Measured again: 244.
+    {"orchestral-export.mid", false, 244, 24, {0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0}},
     // Clef passages and ledger lines kept clear of the next heads take room in this song's
     // crowded tremolo bars: 207 pages where it had 197, for a fifth of the collisions.
     // Ledger lines between the crowded heads of a roll give way to them.
@@ -826,7 +879,13 @@ constexpr Ceiling kExportCeilings[] = {
     // Those that start on the sixth or seventh ledger line take it for fewer heads (a head
     // weighs its ledger lines beyond the third): some hundred more pairs of clefs, 254.
     // The viola in the alto clef needs no treble passages: 253.
-    {"orchestral-export.mid", true, 253, 24, {0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0}},
+    // Octave lines count on every line they cross: the flute's and violins' 8va lines ran into
+    // the piccolo's and harp's beams and the tuba's 8vb into the timpani's tuplet marks (486
+    // pairs) until the gap between two staves made room for a crossing octave line as for its
+    // own ends.
+    // Bars squeezed to their line's room exactly, but for a rounding error, stand whole on it,
+    // and a sweep falling into a bass-clef passage takes the passage's clef early: 251.
+    {"orchestral-export.mid", true, 251, 24, {0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0}},
 };
 
 void ExpectWithin(const Ceiling& ceiling, const FileReport& report) {

@@ -190,6 +190,41 @@ TEST(NotationCounts, RunsOfHeadsWeighedByTheirLedgerLinesArePassages) {
     EXPECT_EQ(counts::PassagesBeyondThreeLedgerLines(song.Song()), 0);
 }
 
+// A sweep (four or more onsets each higher, or each lower, than the one before, over an octave
+// or more) gives its far heads less time to read the quicker it goes: they weigh their ledger
+// lines beyond the third times its notes per crotchet, up to four.
+TEST(NotationCounts, AQuickSweepsFarHeadsWeighMoreThanASlowOnes) {
+    struct Case {
+        const char* name;
+        int clef;
+        std::vector<int> tones;
+        int step;
+        int expected;
+    };
+    // Treble: E4 up the chord to G6, the fourth ledger line. Bass: from E2 up to D5, on the fifth
+    // over the bass stave, as a harp's arpeggio climbs.
+    const std::vector<int> toG6 = {Tone(2, 4), Tone(4, 4), Tone(0, 5), Tone(2, 5), Tone(5, 5), Tone(0, 6), Tone(2, 6), Tone(4, 6)};
+    const std::vector<int> toD5 = {Tone(2, 2), Tone(4, 2), Tone(0, 3), Tone(4, 3), Tone(0, 4), Tone(4, 4), Tone(6, 4), Tone(1, 5)};
+    const Case cases[] = {
+        {"32nds up to the fourth ledger line", 0, toG6, c / 8, 1},
+        {"semiquavers", 0, toG6, c / 4, 1},
+        {"quavers touch it once", 0, toG6, c / 2, 0},
+        {"crotchets", 0, toG6, c, 0},
+        {"32nds down from it", 0, {toG6.rbegin(), toG6.rend()}, c / 8, 1},
+        {"32nds turning back before it", 0, {Tone(0, 6), Tone(2, 6), Tone(0, 6), Tone(4, 6), Tone(2, 6)}, c / 8, 0},
+        {"32nds within an octave", 0, {Tone(5, 5), Tone(0, 6), Tone(2, 6), Tone(4, 6)}, c / 8, 0},
+        {"quavers onto the fifth over the bass stave", 1, toD5, c / 2, 1},
+        {"crotchets onto it", 1, toD5, c, 0},
+    };
+    for (const Case& test : cases) {
+        SCOPED_TRACE(test.name);
+        SmallSong song(test.clef);
+        for (std::size_t n = 0; n < test.tones.size(); ++n)
+            song.Add(static_cast<int>(n) * test.step, test.tones[n], test.step);
+        EXPECT_EQ(counts::PassagesBeyondThreeLedgerLines(song.Song()), test.expected);
+    }
+}
+
 TEST(NotationCounts, TiesWithinABarThatOneValueWritesAreNeedless) {
     struct Case {
         const char* name;
@@ -404,10 +439,12 @@ constexpr CountCeiling kCountCeilings[] = {
     // Passages are counted by heads: a chord by those of its heads far off the stave. Heads
     // weigh their ledger lines beyond the third, so that the import's short runs far off the
     // stave (a piccolo's top notes, a harp's low start) count too.
+    // A sweep's far heads weigh more the quicker it goes: the import's quick runs up to the
+    // fourth or fifth ledger line (a harp's arpeggios, a flute's runs) count too.
     // Lines of notes let go at half their spacing are staccatos at the spacing, where they left
     // their bars short.
-    {"orchestral.mid", false, {2263, 585, 0, 0, 0, 0, 945}},
-    {"piano.mid", false, {480, 49, 0, 0, 0, 0, 0}},
+    {"orchestral.mid", false, {2263, 617, 0, 0, 0, 0, 945}},
+    {"piano.mid", false, {480, 50, 0, 0, 0, 0, 0}},
     {"type0.mid", false, {428, 68, 0, 0, 0, 0, 118}},
     // Runs far over a treble stave or under a bass stave are written under octave lines.
     // A drum head's sign is never drawn, so never needless.
@@ -428,9 +465,10 @@ constexpr CountCeiling kCountCeilings[] = {
     // Passages counted by heads: the harp's sweeps starting in dyads far below the stave.
     // Heads weighed by their ledger lines beyond the third.
     // The viola reads the alto clef.
+    // Sweeps weighed by their pace.
     // Quavers and crotchets let go a little early and then played at 80 % are written to the
     // next note, where they left their bars short.
-    {"orchestral-export.mid", false, {1352, 420, 0, 0, 0, 0, 178}},
+    {"orchestral-export.mid", false, {1352, 426, 0, 0, 0, 0, 178}},
     // A harp's sweeps from its lowest strings take the bass clef for their low notes, right
     // after a bass-clef passage too.
     // A harp's top note struck again and again while it rings is the arpeggio's quavers, not
@@ -463,10 +501,14 @@ constexpr CountCeiling kCountCeilings[] = {
     {"data/schumann-album-leaf-played-onechannel.mid", true, {0, 0, 0, 0, 0, 0, 0}},
     // Notes that go on in one hand's rhythm stay on its stave.
     // Short runs on the fifth and sixth ledger lines over the upper stave weigh passages too.
-    {"data/climbing-left-hand-onechannel.mid", false, {10, 3, 0, 0, 0, 0, 2}},
-    {"data/climbing-left-hand-onechannel.mid", true, {0, 0, 0, 0, 0, 0, 0}},
+    // The right hand's quavers climbing to C8 are a sweep: under the octave line its last two
+    // notes still stand on the fourth and fifth ledger lines, where only a line of two octaves
+    // would take them off.
+    {"data/climbing-left-hand-onechannel.mid", false, {10, 4, 0, 0, 0, 0, 2}},
+    {"data/climbing-left-hand-onechannel.mid", true, {0, 1, 0, 0, 0, 0, 0}},
     // A held bass let go where the arpeggio over it strikes its key again.
-    {"data/heldbass.mid", false, {9, 0, 0, 0, 0, 0, 0}},
+    // Its arpeggio's quick sweeps far over the bass stave are passages.
+    {"data/heldbass.mid", false, {9, 2, 0, 0, 0, 0, 0}},
     {"data/heldbass.mid", true, {0, 0, 0, 0, 0, 0, 0}},
     // A piano piece of two tracks written out by a notation program (Reunion, Marc Sabatella,
     // CC BY 3.0): its last bar holds a bass under a sweep of four octaves, which the treble clef
@@ -476,7 +518,9 @@ constexpr CountCeiling kCountCeilings[] = {
     // A crotchet triplet opening with a rest over a held bass note: the triplet over two beats,
     // the held note whole in a voice of its own. A held note over a minim and moving chords is
     // three voices, and a chord held around a line moving inside it the lower voice.
-    {"data/reunion.mid", true, {0, 0, 0, 0, 0, 0, 0}},
+    // The last bar's sweep of 32nds goes to A7: under its octave line it still ends on the
+    // fourth ledger line, a passage that a line of one octave cannot take off.
+    {"data/reunion.mid", true, {0, 1, 0, 0, 0, 0, 0}},
     // A swung lead sheet of the same author written out by the same program: an off-beat
     // quaver struck late and held through the next bar is a quaver tied to a semibreve.
     {"data/unclaimed-gift.mid", false, {39, 0, 0, 0, 0, 0, 0}},
@@ -492,6 +536,11 @@ constexpr CountCeiling kCountCeilings[] = {
     // tuplet over its bar, no note cut to the straight grid and tied on.
     {"data/minim-triplets-played.mid", false, {7, 0, 0, 0, 0, 0, 0}},
     {"data/minim-triplets-played.mid", true, {0, 0, 0, 0, 0, 0, 0}},
+    // An orchestral excerpt typeset with LilyPond (its MIDI output): the harp's sweeps of 32nds
+    // and 64ths up to the fourth and fifth ledger lines over the treble stave, which LilyPond
+    // prints under an 8va line, go under one.
+    {"data/orchestral-excerpt.mid", false, {68, 4, 0, 0, 0, 0, 0}},
+    {"data/orchestral-excerpt.mid", true, {0, 0, 0, 0, 0, 0, 0}},
 };
 
 TEST_F(NotationCountSongs, ExampleRealisticAndRealSongsAreWrittenNoWorseThanTheyWere) {

@@ -15,6 +15,7 @@
 #include "core/undo.h"
 #include "notation/crescendoregion.h"
 #include "notation/decrescendoregion.h"
+#include "notation/endofsong.h"
 #include "notation/highoctaveregion.h"
 #include "notation/lowoctaveregion.h"
 #include "notation/multibarrestregion.h"
@@ -340,6 +341,11 @@ TEST_F(RegionsTest, AnOctaveLineIsDrawnOnEveryLineItCrosses) {
                 ElementsAre(RegionImpl::kMiddleKind, RegionImpl::kMiddleKind, RegionImpl::kMiddleKind));
     EXPECT_THAT(kinds(Make<PedalRegion>(480, 2100, 7)->Parts()),
                 ElementsAre(RegionImpl::kStartKind, RegionImpl::kEndKind));
+    // Running past the song's end, it ends with the song's last line, its hook there.
+    world.model.song->AddToList(CreateEndOfSong(world.Services(), 2880));
+    const auto pastTheEnd = Make<HighOctaveRegion>(480, 4000, 7)->Parts();
+    ASSERT_THAT(kinds(pastTheEnd), ElementsAre(RegionImpl::kStartKind, RegionImpl::kMiddleKind, RegionImpl::kEndKind));
+    EXPECT_EQ(pastTheEnd[2].line->GetStartTick(), 1920);
     world.context.SetPageView(&world.page);
 }
 
@@ -435,6 +441,12 @@ TEST_F(RegionsTest, PedalAndOctaveMarksDrawTheirCharacterLineAndHook) {
     auto endPicture = DrawPart(*pedal, RegionImpl::kEndKind);
     EXPECT_FALSE(endPicture->InkIn({1000, 400, 1290, 580})) << "no character on an end part";
     EXPECT_TRUE(endPicture->InkIn({1010, 590, 1290, 610})) << "its line starts at x0";
+    EXPECT_TRUE(endPicture->InkIn({2990, 460, 3010, 590})) << "the end part lets the pedal up";
+    // A part broken off at the end of a line holds the pedal down into the next line.
+    const auto startPicture = DrawPart(*pedal, RegionImpl::kStartKind);
+    EXPECT_TRUE(startPicture->InkIn({1400, 590, 2900, 610}));
+    EXPECT_FALSE(startPicture->InkIn({2990, 460, 3010, 585})) << "no hook at the line's end";
+    EXPECT_FALSE(DrawPart(*up, RegionImpl::kStartKind)->InkIn({2990, 415, 3010, 540}));
 
     auto low = Make<LowOctaveRegion>(0, 0, 0);
     auto lowPicture = DrawPart(*low);
@@ -448,9 +460,18 @@ TEST_F(RegionsTest, PedalAndOctaveMarksDrawTheirCharacterLineAndHook) {
     EXPECT_TRUE(highPicture->InkIn({1320, 390, 1420, 410}));
     EXPECT_TRUE(highPicture->InkIn({2990, 410, 3010, 540}));
     // On the later lines it reaches the octave line shows its sign again; a pedal mark does not.
-    for (const int kind : {RegionImpl::kMiddleKind, RegionImpl::kEndKind}) {
-        EXPECT_TRUE(DrawPart(*low, kind)->SameAs(*lowPicture)) << kind;
-        EXPECT_TRUE(DrawPart(*high, kind)->SameAs(*highPicture)) << kind;
+    // Only the part that holds its end closes with the hook: one broken off at the end of a line
+    // runs on without it.
+    EXPECT_TRUE(DrawPart(*low, RegionImpl::kEndKind)->SameAs(*lowPicture));
+    EXPECT_TRUE(DrawPart(*high, RegionImpl::kEndKind)->SameAs(*highPicture));
+    for (const int kind : {RegionImpl::kStartKind, RegionImpl::kMiddleKind}) {
+        const auto lowPart = DrawPart(*low, kind);
+        EXPECT_TRUE(lowPart->InkIn({1000, 400, 1290, 580})) << kind << ": the sign";
+        EXPECT_TRUE(lowPart->InkIn({1320, 590, 1420, 610})) << kind << ": the line";
+        EXPECT_FALSE(lowPart->InkIn({2990, 460, 3010, 585})) << kind << ": no hook";
+        const auto highPart = DrawPart(*high, kind);
+        EXPECT_TRUE(highPart->InkIn({1320, 390, 1420, 410})) << kind << ": the line";
+        EXPECT_FALSE(highPart->InkIn({2990, 415, 3010, 540})) << kind << ": no hook";
     }
     world.context.GetDisplaySettings()->OctaveRegionUse8va = 1;
     EXPECT_FALSE(DrawPart(*low)->SameAs(*lowPicture)) << "8va in place of 8ve";

@@ -57,9 +57,10 @@ struct ImportedFile {
         return io::ZT2File(&world.context, "Zentavo").SaveBytes(0, io::ZT2File::kSaveRevision, true, nullptr);
     }
     std::shared_ptr<ISong> Song() const { return world.context.GetSong(); }
-    // The engine at the options' defaults on the whole song, as the command runs it.
-    void LayOut() {
-        Song()->SelectAll();
+    // The engine at the options' defaults on the whole song, as the command runs it; again,
+    // on the passage a run before left selected.
+    void LayOut(bool selectAll = true) {
+        if (selectAll) Song()->SelectAll();
         Song()->StartNewOperation("Auto Layout");
         const dlg::AutoLayoutArgs args;
         CreateAutoLayout(Song(), Song()->GetCrotchetDuration(), *world.context.GetDurationNames(), &args, true,
@@ -502,6 +503,35 @@ TEST(AutoLayoutFile, StaccatoChordsAndOctavesAreWrittenAsTypeset) {
     EXPECT_EQ(piece.Written("lh:", 0, 960),
               "n0:20/120. n0:27/120. r120:117 n240:24/120. n240:31/120. r360:117 "
               "n480:23/120. n480:30/120. r600:117 n720:21/120. n720:28/120. r840:117 ");
+}
+
+// Laid out again, with the passage the first run left selected, the march stays as written, and
+// its chords of staccatos written at their value stay the same notes: they are not written at
+// their heard length and back again, each chord's notes replaced twice and its beam taken apart.
+// A chord with a note of no dot is quantised as before.
+TEST(AutoLayoutFile, StaccatosWrittenAtTheirValueStayAsTheyAreLaidOutAgain) {
+    ImportedFile piece("staccato-march.mid");
+    piece.LayOut();
+    const auto first = std::pair{piece.Written("rh:", 0, 2400), piece.Written("lh:", 0, 2400)};
+    const auto notesAt = [&](const std::string& stave, int tick) {
+        std::set<const Note*> notes;
+        for (const auto& [key, entry] : *piece.Song()->GetNoteList()) {
+            const auto* note = dynamic_cast<const Note*>(entry.get());
+            if (note && note->GetStave()->GetName() == stave && note->GetTick() == tick) notes.insert(note);
+        }
+        return notes;
+    };
+    const auto chord = notesAt("rh:", 0);
+    const auto octave = notesAt("lh:", 0);
+    const auto mixed = notesAt("rh:", 240);
+    ASSERT_EQ(chord.size(), 2U);
+    ASSERT_EQ(octave.size(), 2U);
+    ASSERT_EQ(mixed.size(), 2U);
+    piece.LayOut(false);
+    EXPECT_EQ(std::pair(piece.Written("rh:", 0, 2400), piece.Written("lh:", 0, 2400)), first);
+    EXPECT_EQ(notesAt("rh:", 0), chord);
+    EXPECT_EQ(notesAt("lh:", 0), octave);
+    EXPECT_NE(notesAt("rh:", 240), mixed);
 }
 
 }  // namespace

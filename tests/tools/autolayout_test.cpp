@@ -2335,9 +2335,9 @@ TEST_F(AutoLayoutTest, AFewNotesBeyondThreeLedgerLinesKeepTheStavesClef) {
 
 // A harp's sweep from its lowest strings up over a treble stave: no clef serves its whole bar,
 // so its low start takes the bass clef and the treble comes back where the sweep climbs to it.
-// A few notes on the fourth ledger line keep it, and a second run changes nothing. A chord is
-// as many notes to read off the lines as it has heads there, and a head weighs its ledger
-// lines beyond the third: a start on the fifth line or further needs fewer notes.
+// A second run changes nothing. A chord is as many notes to read off the lines as it has heads
+// there, and a head weighs its ledger lines beyond the third: a start on the fifth line or
+// further needs fewer notes.
 struct ShortClefCase {
     const char* name;
     std::vector<int> tones;  // semiquavers from the second bar
@@ -2401,6 +2401,39 @@ TEST_F(AutoLayoutShortClefs, ASweepFromABassStaveToFarAboveTheTrebleKeepsTheTreb
     EXPECT_EQ(lines, 1);
 }
 
+// A harp's arpeggio of quavers climbing from the foot of a bass stave onto its fifth ledger line
+// above: the treble clef from the beat where both clefs read it alike (middle C), the bass back
+// where the next bar returns.
+TEST_F(AutoLayoutShortClefs, AHarpsArpeggioOfQuaversFarOverABassStaveTakesTheTreble) {
+    world.stave->SetStaveType(1);
+    Played({.tick = 0, .tone = 23, .duration = 960});
+    const std::vector<int> arpeggio = {23, 25, 28, 32, 35, 39, 41, 43};
+    for (std::size_t n = 0; n < arpeggio.size(); ++n)
+        Played({.tick = 960 + 120 * static_cast<int>(n), .tone = arpeggio[n], .duration = 120});
+    Played({.tick = 1920, .tone = 23, .duration = 960});
+    AutoLayoutArgs args = NothingOn();
+    args.AutoOrient = true;
+    Run(args);
+    EXPECT_EQ(Clefs(), "1440:0 1920:1 ");
+}
+
+// A harp's quavers sweeping down from the treble stave to its fifth ledger line below, into a
+// bar-long passage in the bass clef: the passage's clef comes forward to the beat where both
+// clefs read the sweep alike (middle C), rather than leave its far notes to the treble.
+TEST_F(AutoLayoutShortClefs, ASweepFallingIntoABassPassageTakesItsClefEarly) {
+    const std::vector<int> sweep = {47, 44, 42, 39, 35, 32, 28, 26};
+    for (std::size_t n = 0; n < sweep.size(); ++n)
+        Played({.tick = 120 * static_cast<int>(n), .tone = sweep[n], .duration = 120});
+    for (int tick = 960; tick < 1920; tick += 240) Played({.tick = tick, .tone = 24 + tick / 240 % 2});
+    for (int tick = 1920; tick < 2880; tick += 240) Played({.tick = tick, .tone = 41});
+    AutoLayoutArgs args = NothingOn();
+    args.AutoOrient = true;
+    Run(args);
+    EXPECT_EQ(Clefs(), "480:1 1920:0 ");
+    Run(args);
+    EXPECT_EQ(Clefs(), "480:1 1920:0 ");
+}
+
 // A viola climbing over its alto stave into a passage far above it takes the treble clef where
 // its bar starts, as the line rises, not at the passage's first far note; the alto comes back
 // where the music returns.
@@ -2423,9 +2456,11 @@ INSTANTIATE_TEST_SUITE_P(
     Sweeps, AutoLayoutShortClefs,
     ::testing::Values(
         ShortClefCase{"FourLowNotesThenUp", {24, 26, 28, 29, 31, 33, 35, 37, 39, 41, 43, 45, 47, 49, 51, 53}, "960:1 1380:0 "},
+        // At a semiquaver's pace a sweep's far heads weigh four times their ledger lines beyond
+        // the third: three notes on the fourth line, or one on the fifth, take the bass clef.
         ShortClefCase{"ThreeNotesOnTheFourthLedgerLine",
                       {29, 28, 29, 37, 39, 41, 43, 45, 47, 49, 51, 53, 55, 53, 51, 49},
-                      ""},
+                      "960:1 1140:0 "},
         ShortClefCase{"ThreeLowNotesFromTheFifthLedgerLine",
                       {26, 28, 29, 37, 39, 41, 43, 45, 47, 49, 51, 53, 55, 53, 51, 49},
                       "960:1 1140:0 "},
@@ -2437,10 +2472,9 @@ INSTANTIATE_TEST_SUITE_P(
         // beyond three ledger lines, but so far out that the bass clef reads them better.
         ShortClefCase{"ALowNoteThenADyad", {24, 31, 37, 39, 41, 43, 45, 47, 49, 51, 53, 55, 53, 51, 49, 47},
                       "960:1 1080:0 ", {1, 2}},
-        // One note on the fifth ledger line keeps it.
         ShortClefCase{"OneNoteOnTheFifthLedgerLine",
                       {27, 33, 35, 37, 39, 41, 43, 45, 47, 49, 51, 53, 55, 53, 51, 49},
-                      ""},
+                      "960:1 1140:0 "},
         ShortClefCase{"LowToTheEnd", {45, 47, 49, 51, 53, 55, 53, 51, 49, 47, 45, 43, 29, 28, 26, 24}, "1680:1 "}),
     [](const auto& info) { return std::string(info.param.name); });
 
@@ -2590,10 +2624,12 @@ TEST_F(AutoLayoutTriplets, APlayedArpeggioInTripletsIsWrittenAsTriplets) {
     Played({.tick = 484, .tone = 37, .duration = 230});
     const std::string heard = Heard();
     Run(AutoLayoutArgs{});
-    // Quavers in the time of two, one tuplet a beat, none cut, tied or made a chord; two notes
-    // on four ledger lines keep them, under the treble's upward stems.
+    // Quavers in the time of two, one tuplet a beat, none cut, tied or made a chord. The second
+    // beat sweeps from the fourth ledger line under the treble stave up over an octave at three
+    // notes a crotchet: the bass clef writes the arpeggio, its stems down from middle C.
     EXPECT_EQ(Notation(),
-              "n0:28/120u= n80:32/120u= n160:35/120u= n240:28/120u= n320:32/120u= n400:35/120u= n480:37/240u r720:116");
+              "n0:28/120d= n80:32/120d= n160:35/120d= n240:28/120d= n320:32/120d= n400:35/120d= n480:37/240u r720:116");
+    EXPECT_EQ(Clefs(), "0:1 480:0 ");
     EXPECT_EQ(Tuplets(), "0-160/3 240-400/3 ");
     EXPECT_EQ(Heard(), heard);
 }
@@ -2939,6 +2975,19 @@ const OctaveLineCase kOctaveLineCases[] = {
      "8va 240-480 ",
      {41, 52, 41}},
     {"OneNoteOnTheSixthLedgerLineKeepsThem", 0, {{0, 41}, {240, 57}, {480, 41}}, "", {41, 57, 41}},
+    // A harp's sweep of 32nds up the chord from E4 to G6: its one head on the fourth ledger line
+    // has no time to be read off the lines, so the sweep's notes on ledger lines go under the
+    // line. The same arpeggio in quavers keeps them.
+    {"AQuickSweepToTheFourthLedgerLineGoesUnderAnOctaveLine",
+     0,
+     {{0, 37}, {30, 39}, {60, 42}, {90, 44}, {120, 47}, {150, 49}, {180, 51}, {210, 53}, {480, 42}},
+     "8va 120-450 ",
+     {37, 39, 42, 44, 40, 42, 44, 46, 42}},
+    {"AnArpeggioOfQuaversToTheFourthLedgerLineKeepsThem",
+     0,
+     {{0, 37}, {120, 39}, {240, 42}, {360, 44}, {480, 47}, {600, 49}, {720, 51}, {840, 53}, {1200, 42}},
+     "",
+     {37, 39, 42, 44, 47, 49, 51, 53, 42}},
     // Two dyads are four heads to read off the ledger lines.
     {"TwoDyadsOverATrebleStaveGoUnderAnOctaveLine",
      0,
