@@ -78,16 +78,25 @@ struct SmartQuantiseRequest {
 
 // Where a note of that length at that place in its bar is tied so that each piece shows its
 // beats: at the beat it crosses from off it, and in compound time at each further beat until
-// the rest holds whole dotted beats. Empty where it needs no tie, or where a piece would be no
+// the rest holds whole dotted beats, a piece from a beat holding as many as one value writes. Empty where it needs no tie, or where a piece would be no
 // one value (plain, or dotted where dots are written).
 [[nodiscard]] inline std::vector<int> TiesAtTheBeats(int position, int length, int barLength, int beat, int crotchet,
                                                      bool dotted) {
     std::vector<int> cuts;
     const int counted = CountedBeat(barLength, beat, crotchet);
     const int end = position + length;
+    const bool compound = IsCompound(barLength, beat, crotchet);
     for (int at = position; counted > 0;) {
-        const int next = (at / counted + 1) * counted;
-        if (next >= end || (at % counted == 0 && (!IsCompound(barLength, beat, crotchet) || end % counted == 0))) break;
+        int next = (at / counted + 1) * counted;
+        if (next >= end || (at % counted == 0 && (!compound || end % counted == 0))) break;
+        // From a dotted beat, as many whole beats as one value holds: a dotted minim tied to a
+        // crotchet in 12/8, not two dotted crotchets.
+        for (int beats = (end - at) / counted; compound && at % counted == 0 && beats > 1; --beats) {
+            if (IsOneNoteValue(beats * counted, crotchet, dotted)) {
+                next = at + beats * counted;
+                break;
+            }
+        }
         cuts.push_back(next);
         at = next;
     }

@@ -35,6 +35,8 @@ constexpr int kUpperHandStart = 64;
 // it goes on in the other's (a left hand's broken chord in quavers climbing into the right
 // hand's range under its semiquavers).
 constexpr double kLeftOutCost = 5;
+// More for leaving out the upper hand where the group's top note is a step from its last.
+constexpr double kSteppedOnCost = 3;
 constexpr double kTornChordCost = 3;
 constexpr double kOtherHandsRhythmCost = 4;
 // A line moved to the other hand where every line goes on from one onset to the next.
@@ -139,7 +141,8 @@ double SplitCost(const Struck& group, std::size_t split, const Hand& lower, cons
         cost += upper.MoveTo(bottom) + 2.0 * std::max(0, kTrebleComfortBottom - bottom) +
                 reachCost * std::max(0, pitches.back() - bottom - kHandReach);
     } else if (playsOn(upper)) {
-        cost += kLeftOutCost;
+        // More where the group's top note is the upper hand's next step.
+        cost += kLeftOutCost + (std::abs(pitches.back() - upper.inner) <= 2 ? kSteppedOnCost : 0.0);
     }
     if (split > 0 && split < pitches.size() && std::abs(group.ends[split - 1] - group.ends[split]) < together)
         cost += kTornChordCost;
@@ -210,6 +213,7 @@ std::vector<bool> SplitBetweenHands(std::span<const HandNote> notes, int crotche
         int end;
         int pitch;
         bool lower;
+        int tick;
     };
     std::vector<Given> given;
     // The lower hand's onsets and notes struck within the last crotchet.
@@ -260,7 +264,7 @@ std::vector<bool> SplitBetweenHands(std::span<const HandNote> notes, int crotche
             lower[group[k]] = true;
             lowerStruck.emplace_back(first, struck.pitches[k]);
         }
-        for (std::size_t k = 0; k < group.size(); ++k) given.push_back({struck.ends[k], struck.pitches[k], k < best});
+        for (std::size_t k = 0; k < group.size(); ++k) given.push_back({struck.ends[k], struck.pitches[k], k < best, first});
         // A hand's rhythm goes on from its shortest note.
         const auto handAfter = [&](int inner, std::size_t from, std::size_t to) {
             const auto first = std::min_element(struck.ends.begin() + static_cast<std::ptrdiff_t>(from),
@@ -268,11 +272,22 @@ std::vector<bool> SplitBetweenHands(std::span<const HandNote> notes, int crotche
             return Hand{inner, *first, struck.lengths[static_cast<std::size_t>(first - struck.ends.begin())]};
         };
         const int lowerLine = lowerHand.inner;
+        const bool lowerStarts = lowerHand.lastEnd < 0;
         if (best > 0) lowerHand = handAfter(struck.pitches[best - 1], 0, best);
-        // A bass struck more than an octave under the lower hand's line as that line's note ends
-        // (a held bass at the bar line under a broken chord that goes on) leaves the line where
-        // the hand goes on playing.
-        if (best > 0 && endingLower > 0 && lowerLine - lowerHand.inner > kOctave) lowerHand.line = lowerLine;
+        // A bass struck an octave or more under the lower hand's line as that line's note ends
+        // (a held bass at the bar line under a broken chord that goes on), or as the hand's
+        // first note (a bass under the chords it strikes next), leaves the line where the hand
+        // goes on playing.
+        if (best > 0 && (endingLower > 0 || lowerStarts) && lowerLine - lowerHand.inner >= kOctave)
+            lowerHand.line = lowerLine;
+        // A chord struck more than an octave over the lower hand's bass held from before (a
+        // mazurka's or a waltz's bass under its chords) leaves the hand at home at both: its
+        // next bass is no leap from the chord.
+        for (const Given& note : given) {
+            if (best > 1 && note.lower && note.tick < first && note.end - first >= together &&
+                lowerHand.inner - note.pitch > kOctave)
+                lowerHand.line = std::min(lowerHand.line.value_or(note.pitch), note.pitch);
+        }
         if (best < group.size()) upperHand = handAfter(struck.pitches[best], best, group.size());
         // A bass struck alone under a tenor held on leaves the tenor the lower hand's inner line.
         if (best == group.size()) {

@@ -631,6 +631,15 @@ int ChordSpeller::StepsASemitone(int pc, int way, std::size_t first, std::size_t
         if (zt::FloorMod(note.pitch, 12) != pc) return kNever;
         const auto place = m_lines.Find(note.line, note.tick);
         for (std::size_t k = place.at + 1; k < place.end && k <= place.at + 2; ++k) {
+            // The thing after the next follows it straight, or while the key is held: past a
+            // note and a rest the line has gone on to its next phrase (a voice's C sharp, B,
+            // then D after a rest).
+            if (k == place.at + 2) {
+                int ends = m_lines.ticks[k - 1];
+                for (const LineNote& between : m_lines.Chord(k - 1)) ends = std::max(ends, m_notes[between.index].end);
+                const int tolerance = (ends - m_lines.ticks[k - 1]) / 2;
+                if (m_lines.ticks[k] > ends + tolerance && m_lines.ticks[k] > note.end) break;
+            }
             const auto next = m_lines.Chord(k);
             auto has = [&](int key) {
                 return std::any_of(next.begin(), next.end(), [key](const LineNote& n) { return n.pitch == key; });
@@ -709,15 +718,37 @@ void ChordSpeller::SpellByResolution(std::size_t first, std::size_t end, int tic
             target[static_cast<std::size_t>((low + semitones) % kSemitones)] = lowest + fifths;
         found = true;
     }
+    // The leading tone of the key's minor (E with four flats), and whether the music goes to
+    // that minor's tonic straight after the chord: its tonic struck, the key a semitone under
+    // the leading tone not (F, not E flat, within as long again as the chord sounds).
+    const int leadingTone = zt::FloorMod(7 * (keyOfMusic + 8), kSemitones);
+    const auto goesToTheMinor = [&] {
+        const int part = m_notes[m_order[first]].part;
+        int sounds = tick;
+        for (std::size_t k = first; k < end; ++k) sounds = std::max(sounds, m_notes[m_order[k]].end);
+        const int until = sounds + (sounds - tick);
+        unsigned struck = 0;
+        for (std::size_t k = end; k < m_order.size(); ++k) {
+            const SpeltNote& note = m_notes[m_order[k]];
+            if (note.part != part || note.tick > until) break;
+            struck |= bit(note.pitch);
+        }
+        return (struck & bit(leadingTone + 1)) != 0 && (struck & bit(leadingTone - 1)) == 0;
+    };
     if (!found && std::popcount(keys) >= 3) {
         for (int third = 0; third < 3; ++third) {
             const unsigned diminished = bit(third) | bit(third + 3) | bit(third + 6) | bit(third + 9);
             if ((keys & ~diminished) != 0) continue;
             // The root, the key that rises soonest; failing that, a minor third above the key
             // that falls soonest, its seventh (C flat to B flat over D, F, A flat going to B flat
-            // 7, its A flat falling only after). Two keys as soon leave it open.
+            // 7, its A flat falling only after). Two keys as soon leave it open. The leading tone
+            // of the key's minor going to its tonic is the root whatever its line does: the
+            // minor's second degree rises a semitone too (E, G, B flat, D flat going to F minor,
+            // its G to A flat), and the leading tone may leap or go on in another line.
             int root = -1;
+            if ((keys & bit(leadingTone)) != 0 && goesToTheMinor()) root = leadingTone;
             for (const int way : {1, -1}) {
+                if (root >= 0) break;
                 int soonest = INT_MAX;
                 bool tied = false;
                 for (int pc = third; pc < kSemitones; pc += 3) {

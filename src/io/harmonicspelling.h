@@ -56,7 +56,9 @@ struct SpeltNote {
 // G flat of A flat 7, its F sharp going to G straight or through an appoggiatura A), and a
 // diminished seventh stacked in minor thirds over the key of it that rises a semitone soonest
 // (D, F, A flat, C flat going to E flat), or under the one that falls soonest (C flat going to
-// B flat over a D leaping away). A black key off the scale that its line plays alone between the semitones on
+// B flat over a D leaping away); one that holds the leading tone of the signature's minor stacks
+// over it where that minor's tonic is struck next and the key under the leading tone is not (E,
+// G, B flat, D flat going to F minor, though its G rises to A flat). A black key off the scale that its line plays alone between the semitones on
 // either side of it, on its way up or down, is a chromatic passing note: a sharp on the way up and
 // a flat on the way down, whatever sounds with it; stopping before its chord does, it says nothing
 // of the chord. But where its key was written earlier in its bar on its stave under the other

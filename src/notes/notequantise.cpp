@@ -403,6 +403,11 @@ void Note::VisualQuantise(const SmartQuantiseRequest& request, int crotchet) {
                    IsOneNoteValue(remaining, crotchet, prefersDots)) {
             // Tied on from before the beat, the rest of the note from a beat on is one value.
             piece = remaining;
+        } else if (prefersDots && dottedBeat > 0 && position % dottedBeat == 0 && dottedSpan % dottedBeat == 0 &&
+                   dottedSpan <= remaining && dottedSpan <= toBarLine) {
+            // In compound time a note from a dotted beat is written in whole dotted beats: a
+            // dotted minim tied to a dotted crotchet in 12/8, not a semibreve over the third beat.
+            piece = dottedSpan;
         } else if (request.dotsOrTies == 0 && plain <= dotted && dottedSpan <= barLength - position &&
             (dottedSpan == remaining || dottedSpan == barLength - position)) {
             piece = dottedSpan;

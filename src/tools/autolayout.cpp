@@ -1256,6 +1256,10 @@ void AutoLayout::WriteTuplets(const SmartQuantiseRequest& request) {
                 untouched.insert(untouched.end(), beat.notes.begin(), beat.notes.end());
                 continue;
             }
+            if (NoteGroup half = beat.notes; WriteHalfBeatTriplet(half, beat.start, request)) {
+                untouched.insert(untouched.end(), half.begin(), half.end());
+                continue;
+            }
             // A roll's last stroke of the beat falls a twelfth before the next beat, among the
             // notes that anticipate it.
             NoteGroup strokes = beat.notes;
@@ -1383,6 +1387,64 @@ bool AutoLayout::WriteTripletsInBeat(const NoteGroup& beat, int beatStart, int s
     const RestChoice rest = RestForSize(value, c);
     LinkTupletWithRests(placed, beatStart, unit, units, rest.glyph, rest.displayPitch);
     return true;
+}
+
+bool AutoLayout::WriteHalfBeatTriplet(NoteGroup& beat, int beatStart, const SmartQuantiseRequest& request) {
+    const int c = m_crotchet;
+    if (c % 12 != 0 || beat.size() < 3) return false;
+    const int slack = VisualQuantiseSlack(request.staccato, c);
+    const int closeness = c / 24;
+    const int unit = c / 6;
+    const auto position = [&](const Note* note) { return note->GetTick() + note->GetPlayStartOffset() - beatStart; };
+    for (const int half : {0, 1}) {
+        const int from = half * c / 2;
+        const auto inHalf = [&](const Note* note) {
+            return position(note) >= from - closeness && position(note) < from + c / 2 - closeness;
+        };
+        NoteGroup triplet;
+        NoteGroup others;
+        for (Note* note : beat) (inHalf(note) ? triplet : others).push_back(note);
+        if (triplet.size() < 2 || others.empty()) continue;
+        // The triplet's notes: short, each close to its place, the first place struck, heard
+        // no further than the half; they stand off the straight grid, twice as far from it as
+        // from the triplet's places (a demisemiquaver's grid lies near any place).
+        int straight = 0;
+        int cost = 0;
+        bool opens = false;
+        bool fits = true;
+        for (const Note* note : triplet) {
+            const int into = position(note) - from;
+            const int heard = note->GetDuration() + note->GetDurationOffset();
+            const int grid = WrittenGrid(heard + slack, c);
+            fits = fits && heard < c / 3 && DistanceToGrid(into, unit) <= closeness && into < 3 * unit - closeness &&
+                   HeardEndOf(*note) <= beatStart + from + c / 2 + closeness;
+            opens = opens || std::abs(into) <= closeness;
+            straight += DistanceToGrid(into, std::min(grid, c / 4));
+            cost += DistanceToGrid(into, unit);
+        }
+        if (!fits || !opens || 2 * cost >= straight) continue;
+        // The other half plain: its notes on the semiquavers, a note struck where it starts
+        // after the triplet, and nothing of it heard into the triplet before it.
+        const bool plain = std::ranges::all_of(others, [&](const Note* note) {
+            return DistanceToGrid(position(note), c / 4) <= closeness &&
+                   (half == 0 || HeardEndOf(*note) <= beatStart + c / 2 + closeness);
+        });
+        const bool joined = half == 1 || std::ranges::any_of(others, [&](const Note* note) {
+                                return std::abs(position(note) - c / 2) <= closeness;
+                            });
+        if (!plain || !joined) continue;
+        std::vector<TupletPlace> placed;
+        for (Note* note : triplet) {
+            if (const auto track = note->GetTrack(); track && !track->IsEditable()) return false;
+            placed.push_back({note, std::clamp((position(note) - from + unit / 2) / unit, 0, 2), 0});
+        }
+        WriteTupletPlaces(placed, {beatStart + from, unit, 3, c / 4}, request);
+        const RestChoice rest = RestForSize(c / 4, c);
+        LinkTupletWithRests(placed, beatStart + from, unit, 3, rest.glyph, rest.displayPitch);
+        beat = std::move(triplet);
+        return true;
+    }
+    return false;
 }
 
 bool AutoLayout::WriteDemisemiquaverSextuplets(NoteGroup& beat, int beatStart, const SmartQuantiseRequest& request) {

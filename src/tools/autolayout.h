@@ -180,6 +180,10 @@ private:
     // roll or tremolo in sextuplets, each stroke at its own place. A longer note struck at the
     // half of a beat whose first half holds the roll is taken out of `beat`, left straight.
     bool WriteDemisemiquaverSextuplets(NoteGroup& beat, int beatStart, const SmartQuantiseRequest& request);
+    // Writes three semiquavers in the time of two, struck at sixths of the beat through one half
+    // of it, as a triplet of that half (a mazurka's turn figure before a quaver), the other
+    // half's notes left to the straight grid and taken out of `beat`.
+    bool WriteHalfBeatTriplet(NoteGroup& beat, int beatStart, const SmartQuantiseRequest& request);
     // The notes of one crotchet beat of a walk, as the tuplets are looked for: where the beat
     // starts and where the voice fell silent before it.
     struct BeatNotes {

@@ -61,6 +61,11 @@ int WrittenValueOfNotePlayedShort(int tiedBefore, int written, int heard, int ro
             value <= beat.toBeatEnd && 3 * heard >= value && IsOneNoteValue(value, crotchet, dotted))
             return value;
     }
+    // Written to its beat's end and heard to within a 64th of it (a dotted crotchet of 12/8 held
+    // for its value, then a dotted beat's rest), the note was held, not let go early: a longer
+    // value would run over the beat.
+    if (beat.division > 0 && tiedBefore == 0 && written == beat.toBeatEnd && 16 * (written - heard) <= crotchet)
+        return 0;
     // The smallest value past the written length decides: a longer one leaves more silence. Tied
     // on over a bar line, the whole note must be one value too (a minim from the fourth beat is
     // two crotchets, never a crotchet and a dotted quaver).

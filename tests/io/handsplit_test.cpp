@@ -247,6 +247,35 @@ TEST(HandSplitTest, EachHandKeepsItsLineAndItsChords) {
         }
         cases.push_back(c);
     }
+    {
+        // A mazurka's left hand from its first beat: a low bass held for the bar under its
+        // chords of A flat 3 and C4, then a bass and chords of G3, B flat 3 and E4 under the
+        // right hand's line, which steps up from E4 to G4 as they strike.
+        Case c{"a mazurka's bass and chords from the first beat", {}, {}};
+        AddChord(c.notes, 0, 3 * kCrotchet, {41});
+        AddChord(c.notes, kCrotchet, kCrotchet, {56, 60});
+        AddChord(c.notes, 2 * kCrotchet, kCrotchet, {56, 60});
+        AddLine(c.notes, 0, kCrotchet / 6, {72, 73, 72});
+        AddLine(c.notes, kQuaver, kQuaver, {68});
+        AddLine(c.notes, kCrotchet, 3 * kSemiquaver, {72});
+        AddLine(c.notes, kCrotchet + 3 * kSemiquaver, kSemiquaver, {70});
+        AddLine(c.notes, 2 * kCrotchet, kQuaver, {68, 65});
+        AddChord(c.notes, 3 * kCrotchet, kCrotchet, {48});
+        AddChord(c.notes, 4 * kCrotchet, kCrotchet, {55, 58, 64});
+        AddChord(c.notes, 5 * kCrotchet, kCrotchet, {55, 58, 64});
+        AddLine(c.notes, 3 * kCrotchet, 3 * kSemiquaver, {64});
+        AddLine(c.notes, 3 * kCrotchet + 3 * kSemiquaver, kSemiquaver, {65});
+        AddLine(c.notes, 4 * kCrotchet, kCrotchet, {67, 72});
+        // The third bar's melody steps down from G4 to F4 as the chords strike again.
+        AddChord(c.notes, 6 * kCrotchet, 3 * kCrotchet, {41});
+        AddChord(c.notes, 7 * kCrotchet, kCrotchet, {56, 60});
+        AddChord(c.notes, 8 * kCrotchet, kCrotchet, {56, 60});
+        AddLine(c.notes, 6 * kCrotchet, 3 * kSemiquaver, {68});
+        AddLine(c.notes, 6 * kCrotchet + 3 * kSemiquaver, kSemiquaver, {67});
+        AddLine(c.notes, 7 * kCrotchet, kCrotchet, {65, 72});
+        c.lower = {41, 56, 60, 56, 60, 48, 55, 58, 64, 55, 58, 64, 41, 56, 60, 56, 60};
+        cases.push_back(c);
+    }
     for (const auto& c : cases) {
         auto expected = c.lower;
         auto got = LowerPitches(c.notes);

@@ -1335,6 +1335,17 @@ TEST(MidiImportTest, BlackKeysAreSpeltByTheirChordAndTheirLine) {
          {{0, 16, 51}, {0, 16, 58}, {0, 4, 63}, {4, 4, 65}, {8, 4, 66}, {12, 4, 67}}, false, {{66, kSharpKind}}},
         {"F, E, C under a held A flat and E flat in A flat major: E, not F flat", -4,
          {{0, 12, 68}, {0, 12, 75}, {0, 4, 53}, {4, 4, 52}, {8, 4, 48}}, false, {{52, kNaturalKind}}},
+        // The key's minor has its leading tone: a diminished seventh on it (its G rising to A flat
+        // as well as its D flat falling to C), or the diminished triad over a C7 chord's bass.
+        {"the leading note's diminished seventh in F minor: E, not F flat", -4,
+         {{0, 4, 46}, {4, 4, 55}, {4, 4, 58}, {4, 4, 61}, {4, 4, 64}, {8, 8, 41}, {8, 8, 56}, {8, 8, 60}, {8, 8, 72}},
+         false, {{64, kNaturalKind}}},
+        {"E, G, B flat after the bass C of C7 in F minor: E, not F flat", -4,
+         {{0, 4, 48}, {4, 4, 55}, {4, 4, 58}, {4, 4, 64}, {4, 4, 76}, {8, 8, 41}, {8, 8, 56}, {8, 8, 60}, {8, 8, 72}},
+         false, {{64, kNaturalKind}, {76, kNaturalKind}}},
+        {"D sharp, F sharp, A after the bass B of B7 in E minor: D sharp, not E flat", 1,
+         {{0, 2, 35}, {2, 2, 54}, {2, 2, 57}, {2, 2, 63}, {4, 2, 40}, {6, 2, 55}, {6, 2, 59}, {4, 4, 76}}, false,
+         {{63, kSharpKind}}},
         // A passing note on its way down keeps the sign its key has in the bar, unless a note of
         // its stave sounding with it has its line's name: a B flat held over it.
         {"A, A sharp, B, C, B, A sharp, A in C major: A sharp both ways", 0,
@@ -1459,7 +1470,10 @@ TEST(MidiImportTest, ChromaticChordsResolvedLateAreSpeltByTheirResolution) {
 // bars 17-19); an Italian sixth G, B, E sharp going to G, A sharp, C sharp, F sharp in D major
 // (Marc Sabatella's "Reunion", CC BY 3.0, bars 14-15); a rag's A sharp passing from A up to B
 // in the right hand over the left hand's B flat, and the same A sharp again on the way down
-// from C, where it needs no new sign (bar 11 of a rag typeset here).
+// from C, where it needs no new sign (bar 11 of a rag typeset here); a Lied's right hand
+// repeating C sharp, E, A sharp for half a bar in B minor, each A sharp alike, though the voice's
+// C sharp over them goes on, past a B and a rest, to D in its next phrase (bars 4-6 of a Lied
+// typeset here).
 TEST(MidiImportTest, RealBarsAreSpeltAsTheirEngravingsSpellThem) {
     struct Case {
         const char* file;
@@ -1481,6 +1495,8 @@ TEST(MidiImportTest, RealBarsAreSpeltAsTheirEngravingsSpellThem) {
         {"cakewalk-rag-bar-11.mid", 2, 82, "A#"},
         {"cakewalk-rag-bar-11.mid", 2, 58, "Bb"},
         {"cakewalk-rag-bar-11.mid", 6, 82, "A#"},
+        {"lied-bars-4-6.mid", 32, 70, "A#"},
+        {"lied-bars-4-6.mid", 34, 70, "A#"},
     };
     std::map<std::string, std::map<std::pair<int, int>, std::string>> files;
     for (const auto& c : cases) {

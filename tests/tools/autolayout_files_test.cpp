@@ -222,6 +222,36 @@ TEST(AutoLayoutFile, TripletsOfAFileAreWrittenAsTuplets) {
     for (const auto& [stave, rhythm] : piece.Rhythm()) EXPECT_EQ(rhythm.find('~'), std::string::npos) << stave;
 }
 
+// A mazurka in F minor, typeset and played: three semiquavers in the time of two through the
+// first half of its first beat, then a quaver, are a triplet of the half with the quaver
+// straight after it; the leading tone of its diminished seventh (whose G rises to A flat) is E,
+// not F flat.
+TEST(AutoLayoutFile, AMazurkasFiguresAreWrittenAsTypeset) {
+    for (const char* name : {"mazurka-figures.mid", "mazurka-figures-played.mid"}) {
+        ImportedFile piece(name);
+        piece.LayOut();
+        EXPECT_EQ(piece.Tuplets(), "0-80/3 2160-2240/3 ") << name;
+        EXPECT_EQ(piece.Written("rh:", 2160, 2400), "n2160:42/60 n2200:43/60 n2240:42/60 n2280:40/120 ") << name;
+        EXPECT_EQ(piece.Written("rh:", 1920, 2160), "n1920:37/240 ") << name;
+    }
+}
+
+// A song's voice in 12/8, typeset and played: a note of nine or eight quavers from the bar's
+// start is a dotted minim tied to a dotted crotchet or a crotchet, not a chain of dotted
+// crotchets; the syncopated crotchet stays tied over its beat, the last note over the bar line.
+TEST(AutoLayoutFile, LongNotesOfTwelveEightHoldWholeDottedBeats) {
+    for (const char* name : {"twelve-eight-song.mid", "twelve-eight-song-played.mid"}) {
+        ImportedFile piece(name);
+        piece.LayOut();
+        EXPECT_EQ(piece.Written("voice:", 0, 1440), "n0:41/720~ n720:41/360 n1080:42/240 n1320:43/120 ") << name;
+        EXPECT_EQ(piece.Written("voice:", 1440, 2880),
+                  "n1440:40/360 n1800:41/120 n1920:42/240~ n2160:42/240 n2400:41/120 r2520:121 ")
+            << name;
+        EXPECT_EQ(piece.Written("voice:", 2880, 4320), "n2880:42/720~ n3600:42/240 n3840:41/120 n3960:40/360~ ")
+            << name;
+    }
+}
+
 // Typeset with triplets that open with one or two rests or hold one inside: written as the
 // typesetter wrote them, rests in their tuplets, and so saved and read back.
 TEST(AutoLayoutFile, TripletsWithRestsAreWrittenAsTypesetAndKeptInTheFile) {

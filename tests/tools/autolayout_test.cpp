@@ -892,6 +892,18 @@ const RespeltAtTheBeat kRespeltAtTheBeat[] = {
      {{.tick = 0, .duration = 240}, {.tick = 240, .tone = 36, .duration = 120}, {.tick = 360, .tone = 37, .duration = 480},
       {.tick = 840, .duration = 120}},
      "0:35/240 240:36/120 360:37/120~ 480:37/360 840:35/120 "},
+    // A voice's long notes from the start of 12/8 hold whole dotted beats in one value: a dotted
+    // minim tied to a crotchet or to a dotted crotchet, not dotted crotchets tied in a chain.
+    {"EightQuaversAtTheStartOfTwelveEight",
+     12,
+     8,
+     {{.tick = 0, .duration = 960}, {.tick = 960, .tone = 36, .duration = 120}, {.tick = 1080, .tone = 37, .duration = 360}},
+     "0:35/720~ 720:35/240 960:36/120 1080:37/360 "},
+    {"NineQuaversAtTheStartOfTwelveEight",
+     12,
+     8,
+     {{.tick = 0, .duration = 1080}, {.tick = 1080, .tone = 36, .duration = 360}},
+     "0:35/720~ 720:35/360 1080:36/360 "},
 };
 
 class AutoLayoutRespelt : public AutoLayoutRhythm, public ::testing::WithParamInterface<RespeltAtTheBeat> {};
@@ -1641,6 +1653,9 @@ constexpr PlayedShortCase kPlayedShortCases[] = {
     {"played minim at three quarters", 0, 360, 356, 480, true, 480, {120, 240}, true},
     {"played minim at two thirds", 0, 360, 320, 480, true, 0, {120, 240}, true},
     {"played dotted minim held to its end before a crotchet rest", 0, 720, 720, 960, true, 0, {}, true},
+    // Held to the end of its dotted beat of 12/8, a dotted crotchet before a dotted crotchet rest
+    // is no minim let go early: that would run over the beat.
+    {"played dotted crotchet held to its beat's end in twelve-eight", 0, 360, 358, 720, true, 0, {120, 360}, true},
     // Let go at three quarters of a dotted minim (a waltz's minim tied to a quaver as
     // quantised), it is that value; held only a little past the minim, it is a minim and a rest.
     {"played dotted minim at three quarters", 0, 600, 536, 720, true, 720, {}, true},
@@ -2797,6 +2812,30 @@ const TripletWithRests kTripletsWithRests[] = {
     // as a timpani roll into its last stroke is exported (played at 80 %).
     {"SextupletRollIntoTheHalfOfTheBeat", 2, 4, Strokes(0, 120, 20, 16, {{.tick = 120, .duration = 192}}), nullptr,
      "n0-n100/6 "},
+    // Three semiquavers in the time of two through half a beat, the other half a quaver (a
+    // mazurka's figure on its first beat): a triplet of that half, the quaver straight. Struck at
+    // a demisemiquaver's dotted rhythm, the half stays straight.
+    {"SemiquaverTripletThroughTheFirstHalf", 2, 4,
+     {{.tick = 0, .tone = 37, .duration = 38},
+      {.tick = 42, .tone = 38, .duration = 36},
+      {.tick = 79, .tone = 37, .duration = 40},
+      {.tick = 121, .duration = 110},
+      {.tick = 240, .duration = 230}},
+     nullptr, "n0-n80/3 "},
+    {"SemiquaverTripletThroughTheSecondHalf", 2, 4,
+     {{.tick = 0, .duration = 110},
+      {.tick = 118, .tone = 37, .duration = 38},
+      {.tick = 160, .tone = 38, .duration = 38},
+      {.tick = 201, .tone = 37, .duration = 36},
+      {.tick = 240, .duration = 230}},
+     nullptr, "n120-n200/3 "},
+    {"DemisemiquaversStayStraight", 2, 4,
+     {{.tick = 0, .tone = 37, .duration = 28},
+      {.tick = 30, .tone = 38, .duration = 28},
+      {.tick = 60, .tone = 37, .duration = 58},
+      {.tick = 120, .duration = 110},
+      {.tick = 240, .duration = 230}},
+     nullptr, ""},
 };
 
 class AutoLayoutTripletsWithRests : public AutoLayoutTriplets, public ::testing::WithParamInterface<TripletWithRests> {
