@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <array>
+#include <bit>
 #include <cctype>
 #include <climits>
 #include <cmath>
@@ -16,6 +17,7 @@
 #include <set>
 #include <sstream>
 #include <string_view>
+#include <tuple>
 #include <unordered_map>
 
 #include "core/addstaveargs.h"
@@ -48,6 +50,7 @@
 #include "notation/sharedfont.h"
 #include "notation/tempo.h"
 #include "notation/timesig.h"
+#include "notes/beam.h"
 #include "notes/channelpressure.h"
 #include "notes/event.h"
 #include "notes/note.h"
@@ -1602,12 +1605,22 @@ bool Quantized(std::span<const MadeNote* const> notes, int crotchet) {
 }
 
 // Whether a note played for `played` ticks of the `gap` to its part's next note is that gap
-// written and played short: played for three quarters of it or more, and short of it by no more
-// than half a crotchet (a crotchet, minim or tremolo stroke played at 80 %, not a note before a
-// rest).
+// written and played short: played for more than two thirds of it, and short of it by no more
+// than half a crotchet (a crotchet, minim or tremolo stroke played at 80 %, a quaver let go a
+// 64th early and then played at 80 %, not a note before a rest). Two thirds is a value before a
+// rest of half its length (a crotchet and a quaver rest), which is written so.
 bool PlayedShortOf(int played, int gap, int crotchet) {
-    return played < gap && 4 * static_cast<long long>(played) >= 3 * static_cast<long long>(gap) &&
+    return played < gap && 3 * static_cast<long long>(played) > 2 * static_cast<long long>(gap) &&
            gap - played <= crotchet / 2;
+}
+
+// The span one beam joins, after the bar's beat and length: the beat, but a dotted crotchet
+// where the bar is counted in threes of quavers or smaller values, and a crotchet in other bars
+// of them.
+int BeamGroupLength(int beat, int bar, int crotchet) {
+    if (beat <= 0 || beat >= crotchet) return beat;
+    if (bar % (3 * beat) == 0) return 3 * beat;
+    return bar % crotchet == 0 ? crotchet : beat;
 }
 
 }  // namespace
@@ -1633,6 +1646,7 @@ void MidiFile::WriteHeldValues() {
 
 // `part`: one track's notes in time order.
 void MidiFile::WriteHeldValues(std::span<const MadeNote* const> part) {
+    WriteStaccatoRuns(part);
     for (std::size_t i = 0, next = 0; i < part.size(); ++i) {
         Note* note = part[i]->note;
         next = std::max(next, i + 1);
@@ -1644,6 +1658,68 @@ void MidiFile::WriteHeldValues(std::span<const MadeNote* const> part) {
         if (!PlayedShortOf(played, gap, m_crotchet) || !OnWrittenGrid(part[next]->tick, m_crotchet)) continue;
         note->SetDuration(gap);
         note->SetDurationOffset(played - gap);
+    }
+}
+
+// A line of notes let go at about half their spacing is a line of staccatos: written as
+// played, a string's staccato quavers came out as flagged semiquavers, each leaving a gap. Three
+// onsets or more at one even spacing of a crotchet or a plain part of it, every note played for
+// a quarter to two thirds of the spacing and short of it by no more than a quarter crotchet, are
+// written at the spacing with a staccato dot, the last with room for its value in its bar; the
+// duration offset keeps the sound as the file had it. A drum's stroke has no length to write.
+void MidiFile::WriteStaccatoRuns(std::span<const MadeNote* const> part) {
+    const GlobalList* globals = m_song ? m_song->GetGlobalList() : nullptr;
+    if (!globals) return;
+    struct Onset {
+        int tick;
+        std::span<const MadeNote* const> notes;
+    };
+    std::vector<Onset> onsets;
+    for (std::size_t i = 0; i < part.size();) {
+        std::size_t end = i;
+        while (end < part.size() && part[end]->tick == part[i]->tick) ++end;
+        onsets.push_back({part[i]->tick, part.subspan(i, end - i)});
+        i = end;
+    }
+    const auto detached = [this](const Onset& onset, int value) {
+        return std::all_of(onset.notes.begin(), onset.notes.end(), [&](const MadeNote* made) {
+            const Note& note = *made->note;
+            const int heard = note.GetDuration();
+            return note.GetHeadKind() != Note::kDrumHead && note.GetDurationOffset() == 0 &&
+                   note.GetPlayStartOffset() == 0 && heard < value &&
+                   4 * heard >= value && 3 * heard <= 2 * value && 4 * (value - heard) <= m_crotchet;
+        });
+    };
+    const auto plainPart = [this](int spacing) {
+        return spacing > 0 && spacing <= m_crotchet && m_crotchet % spacing == 0 &&
+               std::has_single_bit(static_cast<unsigned>(m_crotchet / spacing));
+    };
+    for (std::size_t first = 0; first + 1 < onsets.size();) {
+        const int spacing = onsets[first + 1].tick - onsets[first].tick;
+        std::size_t end = first;
+        if (plainPart(spacing)) {
+            while (end < onsets.size() && detached(onsets[end], spacing)) {
+                const int tick = onsets[end].tick;
+                const int next = end + 1 < onsets.size() ? onsets[end + 1].tick : tick + spacing;
+                const int barEnd = globals->BarToTime(globals->TimeToBar(tick, m_crotchet) + 1, m_crotchet);
+                if (next < tick + spacing || tick + spacing > barEnd) break;
+                ++end;
+                if (next != tick + spacing) break;
+            }
+        }
+        // Three onsets at least make a line of staccatos; fewer may be a written rhythm.
+        if (end - first >= 3) {
+            for (std::size_t k = first; k < end; ++k) {
+                for (const MadeNote* made : onsets[k].notes) {
+                    Note& note = *made->note;
+                    const int heard = note.GetDuration();
+                    note.SetDuration(spacing);
+                    note.SetDurationOffset(heard - spacing);
+                    if (note.GetArticulation() == Note::kNone) note.SetArticulation(Note::kStaccato);
+                }
+            }
+        }
+        first = std::max(end, first + 1);
     }
 }
 
@@ -1659,7 +1735,127 @@ void MidiFile::SpellAndDecideSigns() {
         for (NoteList::Waiting& waiting : run)
             if (waiting.object) waiting.key = waiting.object->GetSortKey();
     AttachWaiting();
+    std::vector<MadeNote> filed = m_madeNotes;
     DecideDrawnSigns(m_merging);
+    BeamShortRuns(filed);
+}
+
+// An engraver beams the short values of a beat: flagged one by one, each stroke of a roll of
+// 64ths needs room for its head, its flags and a gap, and a bar of one took a page. A part
+// written on the grid (an export's) is beamed where its notes follow each other without a gap or
+// an overlap: a run of chords of one value shorter than a crotchet, within one beat group, none
+// sounding under another note of its track on the stave, that strikes one key again and again or
+// moves in values shorter than a quaver.
+void MidiFile::BeamShortRuns(const std::vector<MadeNote>& notes) {
+    if (notes.empty() || !m_song || !m_song->GetGlobalList()) return;
+    std::vector<const MadeNote*> order;
+    order.reserve(notes.size());
+    for (const MadeNote& made : notes) order.push_back(&made);
+    std::stable_sort(order.begin(), order.end(), [](const MadeNote* a, const MadeNote* b) {
+        return std::tie(a->track, a->tick) < std::tie(b->track, b->tick);
+    });
+    for (auto first = order.begin(); first != order.end();) {
+        const auto last = std::find_if(first, order.end(), [&](const MadeNote* made) { return made->track != (*first)->track; });
+        const std::span<const MadeNote* const> part(first, last);
+        if (Quantized(part, m_crotchet)) {
+            // A track's notes lie on one stave, or on two where its hands were split.
+            std::vector<const MadeNote*> byStave(first, last);
+            std::stable_sort(byStave.begin(), byStave.end(),
+                             [](const MadeNote* a, const MadeNote* b) { return a->stave < b->stave; });
+            for (auto line = byStave.begin(); line != byStave.end();) {
+                const auto lineEnd = std::find_if(line, byStave.end(), [&](const MadeNote* made) { return made->stave != (*line)->stave; });
+                BeamShortRuns(std::span<const MadeNote* const>(line, lineEnd));
+                line = lineEnd;
+            }
+        }
+        first = last;
+    }
+}
+
+// `line`: the notes of one track on one stave, in time order.
+void MidiFile::BeamShortRuns(std::span<const MadeNote* const> line) {
+    const GlobalList& globals = *m_song->GetGlobalList();
+    // The run of chords being gathered: its notes, how many chords, where it ends, the end of
+    // its beam group, the keys and value of its last chord.
+    std::vector<Note*> run;
+    int chords = 0;
+    int runEnd = INT_MIN;
+    int groupEnd = INT_MIN;
+    std::vector<int> lastKeys;
+    int lastValue = 0;
+    std::vector<int> keys;
+    // The end of the latest sounding note of the line so far.
+    int soundingUntil = INT_MIN;
+    // The bar of the last run's start, and its beam group.
+    int barStart = 0;
+    int barLength = 0;
+    int group = 0;
+    // A trill played out (two keys in turn, one note at a time) is left to Auto Layout, which
+    // writes it as a trill: it takes a beamed note for a written one.
+    const auto trill = [&run, &chords] {
+        if (static_cast<int>(run.size()) != chords || chords < 4) return false;
+        for (std::size_t i = 2; i < run.size(); ++i)
+            if (run[i]->GetPitch() != run[i - 2]->GetPitch()) return false;
+        return run[0]->GetPitch() != run[1]->GetPitch();
+    };
+    // Made whole, as a load makes a beam: joined a note at a time, each join put the beam's
+    // notes in order again.
+    const auto beam = [&] {
+        if (chords > 1 && !trill()) {
+            const Note& first = *run.front();
+            const auto joined =
+                CreateBeam(zt::ModelServices{m_context, m_songRef, m_context->GetNotifier(), m_context->GetUndoManager()},
+                           first.GetTrack(), first.GetStave(), first.GetTone() + 8, run.back()->GetTone() + 8,
+                           first.GetTailFlag());
+            joined->AddToSongList(0);
+            for (Note* note : run) {
+                note->SetBeam(joined);
+                joined->AppendNote(note->GetSelf());
+            }
+            joined->FinishAppending();
+            joined->ComputeGeometry();
+        }
+        run.clear();
+        chords = 0;
+    };
+    for (auto first = line.begin(); first != line.end();) {
+        const int tick = (*first)->tick;
+        const auto end = std::find_if(first, line.end(), [tick](const MadeNote* made) { return made->tick != tick; });
+        const int value = (*first)->note->GetDuration();
+        const bool beamable = value > 0 && value < m_crotchet && soundingUntil <= tick &&
+                              std::all_of(first, end, [value](const MadeNote* made) {
+                                  return made->note->GetDuration() == value && made->note->IsGraceNote() == 0;
+                              });
+        keys.clear();
+        for (auto made = first; made != end; ++made) keys.push_back((*made)->pitch);
+        std::sort(keys.begin(), keys.end());
+        // Strokes of the run's keys (a tremolo, a roll), or values shorter than a quaver: a
+        // run of quavers keeps its flags, lower than a beam over them.
+        const bool joins = beamable && tick == runEnd && tick < groupEnd &&
+                           (keys == lastKeys || (value < m_crotchet / 2 && lastValue < m_crotchet / 2));
+        if (!joins) beam();
+        if (beamable) {
+            if (run.empty()) {
+                // Asked once a bar: the line's notes come in time order.
+                if (tick < barStart || tick >= barStart + barLength) {
+                    barStart = globals.BarStartAt(tick, m_crotchet);
+                    barLength = globals.GetBarLengthAt(tick, m_crotchet);
+                    group = BeamGroupLength(globals.GetBeatLengthAt(tick, m_crotchet), barLength, m_crotchet);
+                }
+                groupEnd = group > 0 ? std::min(barStart + barLength, barStart + ((tick - barStart) / group + 1) * group)
+                                     : tick + 1;
+            }
+            for (auto made = first; made != end; ++made) run.push_back((*made)->note);
+            ++chords;
+            runEnd = tick + value;
+            lastValue = value;
+            lastKeys = keys;
+        }
+        for (auto made = first; made != end; ++made)
+            soundingUntil = std::max(soundingUntil, tick + (*made)->note->GetDuration());
+        first = end;
+    }
+    beam();
 }
 
 int MidiFile::SoundingEnd(const MadeNote& made) const {

@@ -211,6 +211,11 @@ private:
     void SpellAndDecideSigns();
     void WriteHeldValues();
     void WriteHeldValues(std::span<const MadeNote* const> part);
+    void WriteStaccatoRuns(std::span<const MadeNote* const> part);
+    // Runs of short notes of an export's part (rolls, tremolos, semiquavers and shorter) are
+    // beamed by beat, once the notes are filed.
+    void BeamShortRuns(const std::vector<MadeNote>& notes);
+    void BeamShortRuns(std::span<const MadeNote* const> line);
     // A new song ends with the bar that holds its last note's end: the page stops there, with
     // no empty bars after the music.
     void MarkSongEnd();

@@ -372,6 +372,7 @@ int AutoLayout::Run() {
     ClearMarks();
     MarkSelection();
     RememberPitches();
+    if (options.AutoBeam) ReleaseBeams();
     if (options.ConcatenateNotes) {
         Announce("Concatenating tied notes...");
         // The merging only takes objects out, of the song and the selection at once: the
@@ -3173,6 +3174,30 @@ void AutoLayout::SetAccidentals() {
 }
 
 // Beams
+
+void AutoLayout::ReleaseBeams() {
+    const auto song = LockSong(zt::ThisLine());
+    const NoteList* extras = song ? song->GetExtrasList() : nullptr;
+    if (!extras) return;
+    const auto selected = [](const auto& note) { return note->IsSelected(); };
+    const auto played = [](const auto& note) {
+        const auto* object = dynamic_cast<const MusicObjectImpl*>(note.get());
+        return object && (object->GetDurationOffset() != 0 || object->GetPlayStartOffset() != 0);
+    };
+    std::vector<Beam*> released;
+    for (const auto& [key, entry] : *extras) {
+        auto* beam = entry->GetKind() == Beam::kKind ? dynamic_cast<Beam*>(entry.get()) : nullptr;
+        if (!beam) continue;
+        const auto notes = beam->GetLiveNotes();
+        if (!notes.empty() && std::all_of(notes.begin(), notes.end(), selected) &&
+            std::any_of(notes.begin(), notes.end(), played))
+            released.push_back(beam);
+    }
+    for (Beam* beam : released) {
+        beam->DetachAttachments();
+        RemoveObject(*beam);
+    }
+}
 
 void AutoLayout::BeamNotes() {
     const auto song = LockSong(zt::ThisLine());

@@ -368,6 +368,10 @@ private:
     // joins did to the signs before it in its bar (autolayoutpitches.cpp).
     using PitchPlace = std::tuple<const Stave*, int, int>;
     void RememberPitches();
+    // A beam over played notes (an import's, over notes that sound shorter or later than
+    // written) whose notes are all laid out leaves before any step reads them: the passage is
+    // beamed anew by beat, and a note of the old beam would pass for a written one.
+    void ReleaseBeams();
     void KeepPitches();
     void KeepPitch(Note& note, const Stave* stave, int sounding, const ISong& song);
     // A note of one value that hides a beat it crosses (a quaver from the last semiquaver of a

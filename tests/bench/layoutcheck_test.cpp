@@ -790,14 +790,17 @@ constexpr Ceiling kCeilings[] = {
     {"little-waltz.ztw", false, 1, 2, {}},
     {"evening-song.ztw", true, 1, 2, {}},
     {"little-waltz.ztw", true, 1, 2, {}},
-    {"orchestral.mid", false, 201, 15, {}},
+    // The strings' lines of chords let go at half their spacing are beamed staccato quavers,
+    // where they stood as flagged semiquavers: 177 pages.
+    {"orchestral.mid", false, 177, 15, {}},
     // The piano song's two hands stand on a treble and a bass stave; a hand's lines that go on
     // together keep their stave: 54 pages.
     {"piano.mid", false, 54, 2, {}},
     // Its staves are named after their instruments, which takes a wider first line than the
     // slots' numbers did.
     // Its sixteen staves stand one system to a page: a page left a third blank spreads them.
-    {"type0.mid", false, 24, 16, {}},
+    // Its strings' staccato chords are beamed quavers: 21 pages.
+    {"type0.mid", false, 21, 16, {}},
     // Ledger lines clear of the next heads take room, and the piano song's two staves more than
     // its one did. Chords tied past a stem stand apart for the tie; chords held under a melody
     // are a voice of their own, so the piano song's ties no longer cross its stems. Its hands'
@@ -845,7 +848,11 @@ constexpr Ceiling kExportCeilings[] = {
     // heads onto each other: pages for the room they need, and the collisions gone.
     // The harp's arpeggios of held notes, breves and semibreves a few ticks apart, stand as far
     // apart as their open heads are wide.
-    {"orchestral-export.mid", false, 331, 24, {0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0}},
+    // Its rolls, tremolos and the harp's sweeps are beamed by beat, where each stroke's flags
+    // took room of its own: 249 pages.
+    // Quavers and crotchets let go a little early and then played at 80 % are written whole,
+    // without the dots and flags of the shorter values: 245. Measured again: 244.
+    {"orchestral-export.mid", false, 244, 24, {0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0}},
     // Clef passages and ledger lines kept clear of the next heads take room in this song's
     // crowded tremolo bars: 207 pages where it had 197, for a fifth of the collisions.
     // Ledger lines between the crowded heads of a roll give way to them.

@@ -441,9 +441,11 @@ constexpr CountCeiling kCountCeilings[] = {
     // stave (a piccolo's top notes, a harp's low start) count too.
     // A sweep's far heads weigh more the quicker it goes: the import's quick runs up to the
     // fourth or fifth ledger line (a harp's arpeggios, a flute's runs) count too.
-    {"orchestral.mid", false, {3561, 617, 0, 0, 0, 0, 945}},
+    // Lines of notes let go at half their spacing are staccatos at the spacing, where they left
+    // their bars short.
+    {"orchestral.mid", false, {2263, 617, 0, 0, 0, 0, 945}},
     {"piano.mid", false, {480, 50, 0, 0, 0, 0, 0}},
-    {"type0.mid", false, {754, 68, 0, 0, 0, 0, 118}},
+    {"type0.mid", false, {428, 68, 0, 0, 0, 0, 118}},
     // Runs far over a treble stave or under a bass stave are written under octave lines.
     // A drum head's sign is never drawn, so never needless.
     // Drum strokes are written up to the next stroke, never tied; a semibreve rest beside the
@@ -464,7 +466,9 @@ constexpr CountCeiling kCountCeilings[] = {
     // Heads weighed by their ledger lines beyond the third.
     // The viola reads the alto clef.
     // Sweeps weighed by their pace.
-    {"orchestral-export.mid", false, {2378, 426, 0, 0, 0, 0, 178}},
+    // Quavers and crotchets let go a little early and then played at 80 % are written to the
+    // next note, where they left their bars short.
+    {"orchestral-export.mid", false, {1352, 426, 0, 0, 0, 0, 178}},
     // A harp's sweeps from its lowest strings take the bass clef for their low notes, right
     // after a bass-clef passage too.
     // A harp's top note struck again and again while it rings is the arpeggio's quavers, not

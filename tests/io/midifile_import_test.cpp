@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <array>
 #include <cstdlib>
 #include <fstream>
@@ -119,6 +120,10 @@ TEST(MidiImportTest, NotesPlayedShortAreWrittenToTheNextNote) {
         {"32nd of a tremolo at 80 %", 48, 60, 60},
         {"64th of a roll at 80 %", 24, 30, 30},
         {"32nd sextuplet of a roll at 80 %", 32, 40, 40},
+        {"quaver let go a 64th early, at 80 %", 168, 240, 240},
+        {"crotchet let go a 32nd early, at 80 %", 336, 480, 480},
+        {"crotchet before a quaver rest", 480, 720, 480},
+        {"quaver before a semiquaver rest", 240, 360, 240},
         {"crotchet played to a note off the grid", 376, 470, 376},
         {"staccato crotchet", 240, 480, 240},
         {"crotchet before a crotchet rest", 384, 960, 384},
@@ -150,6 +155,141 @@ TEST(MidiImportTest, NotesPlayedShortAreWrittenToTheNextNote) {
         EXPECT_EQ(first->GetDuration() + first->GetDurationOffset(), c.played * crotchet / 480)
             << "sounds as the file played it";
     }
+}
+
+// One track's notes as a file plays them: (tick, ticks played, key) at 480 ticks a crotchet.
+SmfTrackBytes Played(const std::vector<std::array<int, 3>>& notes) {
+    std::vector<std::tuple<int, int, int>> events;  // tick, 0 off / 1 on, key
+    for (const auto& [tick, played, key] : notes) {
+        events.emplace_back(tick, 1, key);
+        events.emplace_back(tick + played, 0, key);
+    }
+    std::sort(events.begin(), events.end());
+    SmfTrackBytes track;
+    int now = 0;
+    for (const auto& [tick, on, key] : events) {
+        const auto delta = static_cast<std::uint32_t>(tick - now);
+        if (on) track.NoteOn(delta, 0, key, 100);
+        else track.NoteOff(delta, 0, key);
+        now = tick;
+    }
+    return track.End();
+}
+
+// `count` notes `step` apart from `start`, each played for `played` ticks, on the keys given in turn.
+std::vector<std::array<int, 3>> Spaced(int start, int count, int step, int played, std::vector<int> keys) {
+    std::vector<std::array<int, 3>> notes;
+    for (int i = 0; i < count; ++i)
+        notes.push_back({start + i * step, played, keys[static_cast<std::size_t>(i) % keys.size()]});
+    return notes;
+}
+
+// An export's rolls, tremolos and runs of short values are beamed beat by beat, as an engraver
+// writes them (flagged, a bar of a roll in 64ths took a page). Each note in time order shows its
+// beam by a letter, "-" for none.
+TEST(MidiImportTest, AnExportsShortRunsAreBeamedByBeat) {
+    const struct {
+        const char* what;
+        std::vector<std::array<int, 3>> notes;
+        const char* beams;
+    } cases[] = {
+        {"a roll of 32nds at 80 %", Spaced(0, 8, 60, 48, {60}), "AAAAAAAA"},
+        {"a roll of 64ths over two beats", Spaced(0, 32, 30, 24, {48}), "AAAAAAAAAAAAAAAABBBBBBBBBBBBBBBB"},
+        {"semiquavers of moving keys", Spaced(0, 8, 120, 96, {60, 62, 64, 65}), "AAAABBBB"},
+        {"a tremolo of quavers on one key", Spaced(0, 4, 240, 192, {67}), "AABB"},
+        {"quavers of moving keys keep their flags", Spaced(0, 4, 240, 192, {60, 62}), "----"},
+        {"staccato semiquavers", Spaced(0, 4, 120, 60, {60}), "AAAA"},
+        {"staccato quavers of moving keys keep their flags", Spaced(0, 4, 240, 120, {60, 62}), "----"},
+        {"a run played off the grid", Spaced(7, 8, 113, 90, {60}), "--------"},
+        {"a trill played out, left for Auto Layout", Spaced(0, 8, 60, 60, {72, 74}), "--------"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        ImportWorld world;
+        SmfTrackBytes conductor;
+        conductor.Tempo(0, 500000).End();
+        ASSERT_TRUE(world.Load(SmfFileBytes(1, 480, {conductor, Played(c.notes)})).success);
+        auto notes = world.Notes<Note>();
+        std::sort(notes.begin(), notes.end(), [](const auto& a, const auto& b) {
+            return std::pair(a->GetTick(), a->GetPitch()) < std::pair(b->GetTick(), b->GetPitch());
+        });
+        std::map<const void*, char> letters;
+        std::string beams;
+        for (const auto& note : notes) {
+            const auto beam = note->GetBeam();
+            beams += beam ? letters.try_emplace(beam.get(), static_cast<char>('A' + letters.size())).first->second : '-';
+        }
+        EXPECT_EQ(beams, c.beams);
+    }
+}
+
+// A line of notes let go at about half their spacing, three onsets or more, is written at the
+// spacing with staccato dots, sounding as played; fewer onsets, or uneven ones, keep their values.
+// Each note in time order: its written length at 480 ticks a crotchet, "." for a staccato.
+TEST(MidiImportTest, ALineOfDetachedNotesIsWrittenAsStaccatos) {
+    const struct {
+        const char* what;
+        std::vector<std::array<int, 3>> notes;
+        const char* written;
+    } cases[] = {
+        {"quavers let go at half", Spaced(0, 4, 240, 120, {60, 62}), "240. 240. 240. 240."},
+        {"semiquavers let go at a third", Spaced(0, 3, 120, 40, {67}), "120. 120. 120."},
+        {"crotchets let go at half, a quaver rest each", Spaced(0, 3, 480, 240, {67}), "240 240 240"},
+        {"two detached notes, a written rhythm", Spaced(0, 2, 240, 120, {60}), "120 120"},
+        {"uneven onsets", {{0, 120, 60}, {240, 120, 62}, {600, 120, 64}, {840, 120, 65}}, "120 120 120 120"},
+        {"let go at 80 %, held values", Spaced(0, 4, 240, 192, {60, 62}), "240 240 240 192"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        ImportWorld world;
+        SmfTrackBytes conductor;
+        conductor.Tempo(0, 500000).End();
+        ASSERT_TRUE(world.Load(SmfFileBytes(1, 480, {conductor, Played(c.notes)})).success);
+        auto notes = world.Notes<Note>();
+        std::sort(notes.begin(), notes.end(), [](const auto& a, const auto& b) { return a->GetTick() < b->GetTick(); });
+        const int crotchet = world.context.GetCrotchetDuration();
+        std::string written;
+        for (const auto& note : notes) {
+            if (!written.empty()) written += " ";
+            written += std::to_string(note->GetDuration() * 480 / crotchet);
+            if (note->GetArticulation() == Note::kStaccato) written += ".";
+            EXPECT_EQ((note->GetDuration() + note->GetDurationOffset()) * 480 / crotchet,
+                      (*std::find_if(c.notes.begin(), c.notes.end(), [&](const auto& n) {
+                          return n[0] * crotchet / 480 == note->GetTick();
+                      }))[1])
+                << "sounds as played";
+        }
+        EXPECT_EQ(written, c.written);
+    }
+}
+
+// A drum's stroke has no length to write: hi-hat quavers let go at half keep their values and
+// take no staccato dot.
+TEST(MidiImportTest, DrumStrokesAreNoStaccatos) {
+    ImportWorld world;
+    SmfTrackBytes conductor;
+    conductor.Tempo(0, 500000).End();
+    SmfTrackBytes kit;
+    for (int i = 0; i < 4; ++i) kit.NoteOn(i == 0 ? 0 : 120, 9, 42, 90).NoteOff(120, 9, 42);
+    ASSERT_TRUE(world.Load(SmfFileBytes(1, 480, {conductor, kit.End()})).success);
+    const auto notes = world.Notes<Note>();
+    ASSERT_EQ(notes.size(), 4u);
+    for (const auto& note : notes) {
+        EXPECT_EQ(note->GetArticulation(), Note::kNone) << note->GetTick();
+        EXPECT_EQ(note->GetDurationOffset(), 0) << note->GetTick();
+    }
+}
+
+// A roll under a note its track holds is a second voice, which the import does not write: the
+// strokes keep their flags rather than a beam through the held note's stem.
+TEST(MidiImportTest, ARollUnderAHeldNoteIsNotBeamed) {
+    ImportWorld world;
+    SmfTrackBytes conductor;
+    conductor.Tempo(0, 500000).End();
+    auto notes = Spaced(0, 8, 60, 48, {60});
+    notes.push_back({0, 900, 48});
+    ASSERT_TRUE(world.Load(SmfFileBytes(1, 480, {conductor, Played(notes)})).success);
+    for (const auto& note : world.Notes<Note>()) EXPECT_FALSE(note->GetBeam()) << note->GetTick();
 }
 
 // A drum channel's keys are sounds: their notes take drum heads and show no accidental (F sharp

@@ -312,6 +312,37 @@ TEST_F(AutoLayoutTest, BeamsFollowTheBeatAndTheirStemsTheMiddleLine) {
     EXPECT_EQ(texts.back(), "Setting beam orientations...");
 }
 
+// A beam over played notes (an import's, over quavers sounding at 80 %) is written anew by
+// beat: the one over two beats leaves before its notes are read. A beam that reaches a note
+// outside the passage stays, and so does one over written notes.
+TEST_F(AutoLayoutTest, ABeamOverPlayedNotesIsWrittenAnewByBeat) {
+    const auto beamed = [this](int from, bool played) {
+        std::vector<std::shared_ptr<Note>> quavers;
+        for (int tick = from; tick < from + 480; tick += 120) {
+            quavers.push_back(Played({.tick = tick, .tone = 33, .duration = 120}));
+            if (played) quavers.back()->SetDurationOffset(-24);
+            if (quavers.size() > 1) quavers.back()->BeamTo(quavers[quavers.size() - 2], false);
+        }
+        return quavers;
+    };
+    const auto played = beamed(0, true);
+    const auto written = beamed(960, false);
+    const auto outside = world.Listed({.tick = 480, .tone = 33, .duration = 120});
+    const auto inside = Played({.tick = 600, .tone = 33, .duration = 120});
+    inside->SetDurationOffset(-24);
+    inside->BeamTo(outside, false);
+    ASSERT_EQ(CountBeams(), 3);
+    AutoLayoutArgs args = NothingOn();
+    args.AutoBeam = true;
+    Run(args);
+    EXPECT_EQ(CountBeams(), 4);
+    EXPECT_EQ(played[0]->GetBeam(), played[1]->GetBeam());
+    EXPECT_NE(played[1]->GetBeam(), played[2]->GetBeam());
+    EXPECT_EQ(played[2]->GetBeam(), played[3]->GetBeam());
+    EXPECT_EQ(written[0]->GetBeam(), written[3]->GetBeam());
+    EXPECT_EQ(inside->GetBeam(), outside->GetBeam());
+}
+
 // A clef change among a beat's semiquavers (treble to bass at the third): the beam's ends are
 // steps of one clef, so the beat is beamed in two, each under its own clef.
 TEST_F(AutoLayoutTest, ABeamEndsAtAClefChange) {
