@@ -1,6 +1,7 @@
 #include "notes/notedrawing.h"
 
 #include <algorithm>
+#include <vector>
 
 #include "core/appsettings.h"
 #include "core/displaysettings.h"
@@ -130,17 +131,21 @@ void DrawLedgerLines(owl::TDC& dc, const zt::IDisplayItem& item, const zt::ICont
     const owl::TSelectGuard<HPEN> selected(dc, static_cast<HPEN>(pen));
     const auto at = item.GetPosition();
     const auto rect = item.GetRect();
+    // All in one call, as a stave's lines (see Stave::DrawLines).
+    std::vector<owl::TPoint> ends;
+    const auto add = [&](int y) {
+        ends.emplace_back(rect.left, y);
+        ends.emplace_back(rect.right, y);
+    };
     if (at.y == rect.top) {
-        for (int y = at.y + s; y <= rect.bottom; y += s) {
-            dc.MoveTo(rect.left, y);
-            dc.LineTo(rect.right, y);
-        }
-        return;
+        for (int y = at.y + s; y <= rect.bottom; y += s) add(y);
+    } else {
+        for (int y = at.y - s; y >= rect.top; y -= s) add(y);
     }
-    for (int y = at.y - s; y >= rect.top; y -= s) {
-        dc.MoveTo(rect.left, y);
-        dc.LineTo(rect.right, y);
-    }
+    if (ends.empty()) return;
+    const std::vector<int> counts(ends.size() / 2, 2);
+    dc.PolyPolyline(ends.data(), counts.data(), static_cast<int>(counts.size()));
+    dc.MoveTo(ends.back().x, ends.back().y);
 }
 
 }  // namespace

@@ -1,5 +1,6 @@
 #include "song/stave.h"
 
+#include <array>
 #include <cmath>
 #include <optional>
 #include <ostream>
@@ -358,10 +359,18 @@ void Stave::DrawLines(owl::TDC& dc, const zt::IDisplayItem& item) {
     {
         owl::TPen pen(owl::TColor::Black, thickness);
         owl::TSelectGuard<HPEN> penGuard(dc, static_cast<HPEN>(pen));
+        // The five lines in one call: a printed page writes them as one path with one pen,
+        // not five (each a path and a stroke of its own); elsewhere each is drawn as LineTo
+        // draws it.
+        std::array<owl::TPoint, 10> ends;
+        std::size_t end = 0;
         for (int y : {py, py - s, py + s, py - 2 * s, py + 2 * s}) {
-            dc.MoveTo(rect.left, y);
-            dc.LineTo(rect.right, y);
+            ends[end++] = owl::TPoint(rect.left, y);
+            ends[end++] = owl::TPoint(rect.right, y);
         }
+        const std::array<int, 5> counts{2, 2, 2, 2, 2};
+        dc.PolyPolyline(ends.data(), counts.data(), static_cast<int>(counts.size()));
+        dc.MoveTo(ends.back().x, ends.back().y);
     }
     BOOST_LOG_TRIVIAL(info) << zt::LogAt("stave.cpp", 549) << " drawing stave " << m_title << " id " << GetId() << " x1 " << rect.left
                             << " x2 " << rect.right << " y " << py;
