@@ -198,28 +198,31 @@ std::vector<Place> FindPassagesBeyondThreeLedgerLines(const ISong& song) {
     const int crotchet = song.GetCrotchetDuration();
     // By voice, what the heads of each tick beyond three ledger lines weigh: a chord is as many
     // heads to read off the lines as it holds there, each weighed by how far out it stands
-    // (FarHeadWeight), so three dyads far below the stave weigh more than three single notes;
-    // and a sweep's far heads weigh more the quicker it goes (WeighSweeps), as Auto Layout
-    // weighs them.
-    std::map<Voice, std::map<int, FarOnset>> beyond;
+    // (FarHeadWeight), so three dyads far below the stave weigh more than three single notes,
+    // octaves as their nearer heads (FarChordWeight); and a sweep's far heads weigh more the
+    // quicker it goes (WeighSweeps), as Auto Layout weighs them.
+    std::map<Voice, std::map<int, std::pair<FarOnset, std::vector<int>>>> beyond;
     for (const auto& [key, entry] : *song.GetNoteList()) {
         const Note* note = AsNote(entry);
         const auto stave = note ? note->GetStave() : nullptr;
         if (!stave || IsGrace(*note)) continue;
         const int middle = 2 * stave->GetClefOffsetAt(note->GetTick()) + 35;
         auto [at, first] = beyond[{stave.get(), note->GetTrack().get()}].try_emplace(note->GetTick());
-        FarOnset& onset = at->second;
+        FarOnset& onset = at->second.first;
         const int tone = note->GetTone();
         onset.tick = note->GetTick();
         onset.highest = first ? tone : std::max(onset.highest, tone);
         onset.lowest = first ? tone : std::min(onset.lowest, tone);
-        onset.weight += FarHeadWeight(tone - middle);
+        at->second.second.push_back(tone - middle);
     }
     std::vector<Place> places;
     for (const auto& [voice, chords] : beyond) {
         std::vector<FarOnset> onsets;
         onsets.reserve(chords.size());
-        for (const auto& [tick, onset] : chords) onsets.push_back(onset);
+        for (const auto& [tick, chord] : chords) {
+            onsets.push_back(chord.first);
+            onsets.back().weight = FarChordWeight(chord.second);
+        }
         WeighSweeps(onsets, crotchet);
         int weight = 0;
         int first = 0;

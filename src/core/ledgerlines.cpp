@@ -22,6 +22,15 @@ int Direction(const FarOnset& earlier, const FarOnset& later) {
 
 }  // namespace
 
+int FarChordWeight(std::span<const int> stepsFromMiddle) {
+    int weight = 0;
+    for (const int steps : stepsFromMiddle) {
+        const int nearer = steps > 0 ? steps - kStepsPerOctave : steps + kStepsPerOctave;
+        if (std::ranges::find(stepsFromMiddle, nearer) == stepsFromMiddle.end()) weight += FarHeadWeight(steps);
+    }
+    return weight;
+}
+
 void WeighSweeps(std::span<FarOnset> onsets, int crotchet) {
     if (crotchet <= 0 || onsets.size() < kOnsetsOfASweep) return;
     const int quaver = crotchet / 2;

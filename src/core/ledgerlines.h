@@ -32,6 +32,13 @@ inline constexpr int kFarWeightOfAPassage = 4;
     return lines > 3 ? lines - 3 : 0;
 }
 
+// What a chord's heads beyond three ledger lines weigh toward a passage, given each head's steps
+// from the middle line: FarHeadWeight of each, but a head that doubles another head of the chord
+// an octave nearer the stave adds nothing. A reader takes an octave by its shape from its nearer
+// head (a pianist's low octaves, its upper note on the stave, read on their ledger lines), so
+// octaves weigh what their nearer heads weigh.
+[[nodiscard]] int FarChordWeight(std::span<const int> stepsFromMiddle);
+
 // One onset of a line (a note or a chord) as the passage rules weigh it: its highest and lowest
 // heads' steps.
 struct FarOnset {

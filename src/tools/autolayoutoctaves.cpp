@@ -72,14 +72,17 @@ struct Side {
     bool GoesOn(const Onset& onset) const { return Out(Nearest(onset)) >= kStepsToOuterLine; }
     // What the onset's heads beyond three ledger lines on this side weigh. A line over notes
     // that weigh less than a passage (kFarWeightOfAPassage) costs more reading than the ledger
-    // lines it spares; a chord is as many notes as it has heads out there.
+    // lines it spares; a chord is as many notes as it has heads out there, octaves as their
+    // nearer heads (FarChordWeight).
     int FarWeight(const Onset& onset) const {
-        int weight = 0;
-        for (const Note* note : onset.notes) weight += FarHeadWeight(std::max(0, Out(note->GetTone())));
-        return weight;
+        std::vector<int> steps;
+        steps.reserve(onset.notes.size());
+        for (const Note* note : onset.notes) steps.push_back(std::max(0, Out(note->GetTone())));
+        return FarChordWeight(steps);
     }
     // Worth starting or ending the line on: on a ledger line as written.
     bool IsOnLedgerLines(const Onset& onset) const { return Out(Farthest(onset)) >= kFirstLedgerSteps; }
+    bool IsOnTwoLedgerLines(const Onset& onset) const { return Out(Farthest(onset)) >= kFirstLedgerSteps + 2; }
 };
 
 std::optional<Side> SideOf(int middle) {
@@ -258,12 +261,73 @@ void AutoLayout::WriteOctaveLines() {
             while (first > 0 && joins(*onsets[first - 1], *onsets[first])) --first;
             while (last + 1 < onsets.size() && joins(*onsets[last], *onsets[last + 1])) ++last;
             const std::size_t next = last + 1;
-            // The line starts and ends on notes that stand on ledger lines as written, and keeps
-            // every tie whole under it or outside it.
-            while (first < last && (!side->IsOnLedgerLines(*onsets[first]) || TiedFrom(*onsets[first]))) ++first;
-            while (last > first && (!side->IsOnLedgerLines(*onsets[last]) || TiedOn(*onsets[last]))) --last;
-            int far = 0;
-            for (std::size_t n = first; n <= last; ++n) far += weights[n].weight;
+            // The passages of the stretch: far onsets in a row that weigh a passage together, as
+            // the count of passages finds them. Far notes spread among notes on the stave, each
+            // weighing less than a passage, keep their ledger lines.
+            std::optional<std::size_t> from;
+            std::size_t to = i;
+            for (std::size_t n = first; n <= last;) {
+                if (weights[n].weight == 0) {
+                    ++n;
+                    continue;
+                }
+                std::size_t end = n;
+                int weight = weights[n].weight;
+                while (end < last && weights[end + 1].weight > 0) weight += weights[++end].weight;
+                if (weight >= kFarWeightOfAPassage) {
+                    if (!from) from = n;
+                    to = end;
+                }
+                n = end + 1;
+            }
+            if (!from) {
+                i = std::max(next, i + 1);
+                continue;
+            }
+            // The line takes the passages' far notes and what lies between them. Notes on ledger
+            // lines that run straight into the first, as a line climbs into the passage, come
+            // under it too; after the last, those that finish its beat or stand on two ledger
+            // lines or more, as the music stays up there. A note across a rest, or one near the
+            // stave that starts the next beat after the passage, keeps its place. A tie stays
+            // whole under the line or outside it.
+            const auto beatOf = [&](int tick) {
+                const int barStart = globals->BarToTime(globals->TimeToBar(tick, crotchet), crotchet);
+                return barStart + (tick - barStart) / crotchet * crotchet;
+            };
+            const auto leadsIn = [&](const Onset& near, const Onset& later) {
+                return side->IsOnLedgerLines(near) && near.end >= later.tick;
+            };
+            const auto leadsOut = [&](const Onset& earlier, const Onset& near, const Onset& far) {
+                return side->IsOnLedgerLines(near) && earlier.end >= near.tick &&
+                       (beatOf(near.tick) == beatOf(far.tick) || side->IsOnTwoLedgerLines(near));
+            };
+            const std::size_t joinedFirst = first;
+            const std::size_t joinedLast = last;
+            first = *from;
+            last = to;
+            // Right after another line, a lead-in would set this line's mark against that one's
+            // hook: the line then starts at its far notes.
+            const auto& before = written[stave];
+            const bool justAfterALine = !before.empty() && before.back().shift == side->SoundingShift() &&
+                                        onsets[joinedFirst]->tick - before.back().end < crotchet;
+            while (first > joinedFirst &&
+                   (TiedFrom(*onsets[first]) || (!justAfterALine && leadsIn(*onsets[first - 1], *onsets[first]))))
+                --first;
+            while (last < joinedLast &&
+                   (TiedOn(*onsets[last]) || leadsOut(*onsets[last], *onsets[last + 1], *onsets[to])))
+                ++last;
+            // A line starting where a key signature or clef changes would set its mark over the
+            // sign: it starts from the stretch's first note on ledger lines before the change.
+            const auto self = std::static_pointer_cast<Stave>(stave->GetSelf());
+            const int opening = onsets[first]->tick;
+            const KeySigInfo key = keys->GetNextKeySigInfo(opening - 1, self);
+            const ClefInfo clef = keys->GetNextClef(opening - 1, self);
+            if (first > joinedFirst && ((key.valid && key.tick == opening) || (clef.valid && clef.tick == opening))) {
+                std::size_t earlier = joinedFirst;
+                while (earlier < first && (!side->IsOnLedgerLines(*onsets[earlier]) || TiedFrom(*onsets[earlier])))
+                    ++earlier;
+                first = earlier;
+            }
             const int start = onsets[first]->tick;
             const int end = last + 1 < onsets.size() ? std::min(onsets[last]->end, onsets[last + 1]->tick)
                                                       : onsets[last]->end;
@@ -276,7 +340,7 @@ void AutoLayout::WriteOctaveLines() {
                                                                          return !track || track->IsEditable();
                                                                      });
                                               });
-            if (far >= kFarWeightOfAPassage && end > start && editable && !TiedFrom(*onsets[first]) &&
+            if (end > start && editable && !TiedFrom(*onsets[first]) &&
                 !TiedOn(*onsets[last]) && onlyLaidOut(start, end)) {
                 const ModelServices services{stave->GetContext(), m_song, stave->GetNotifier(),
                                              stave->GetUndoManager()};

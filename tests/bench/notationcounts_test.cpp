@@ -181,6 +181,15 @@ TEST(NotationCounts, RunsOfHeadsWeighedByTheirLedgerLinesArePassages) {
         song.Add(2 * c, Tone(2, 4), c);
         EXPECT_EQ(counts::PassagesBeyondThreeLedgerLines(song.Song()), 1);
     }
+    // Octaves count as their upper heads: D3 under D4 four times is no passage.
+    {
+        SmallSong song;
+        for (int n = 0; n < 4; ++n) {
+            song.Add(n * c, Tone(1, 3), c);
+            song.Add(n * c, Tone(1, 4), c);
+        }
+        EXPECT_EQ(counts::PassagesBeyondThreeLedgerLines(song.Song()), 0);
+    }
     // A chord counts only its heads beyond three ledger lines; one with none breaks the run.
     SmallSong song;
     for (int n = 0; n < 5; ++n) {

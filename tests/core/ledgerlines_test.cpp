@@ -45,4 +45,25 @@ TEST(LedgerLines, ASweepsFarHeadsWeighMoreTheQuickerItGoes) {
     }
 }
 
+// A chord weighs its heads beyond three ledger lines, but an octave only its nearer head.
+TEST(LedgerLines, AnOctaveWeighsItsNearerHead) {
+    struct Case {
+        const char* name;
+        std::vector<int> steps;
+        int expected;
+    };
+    const Case cases[] = {
+        {"one head on the fourth line", {-12}, 1},
+        {"its octave on the stave", {-12, -5}, 0},
+        {"over the stave too", {12, 5}, 0},
+        {"a sixth keeps both", {-12, -7}, 1},
+        {"a third on the fourth and fifth", {12, 14}, 3},
+        {"an octave both far out", {19, 12}, 1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(zt::FarChordWeight(c.steps), c.expected);
+    }
+}
+
 }  // namespace

@@ -3033,6 +3033,26 @@ const OctaveLineCase kOctaveLineCases[] = {
      {{0, 55}, {0, 53}, {240, 55}, {240, 53}, {480, 41}},
      "8va 0-480 ",
      {46, 48, 46, 48, 41}},
+    // The line takes the passage's far notes and what lies between them: the E2 before it,
+    // across a rest, and the E2 that starts the next beat after it stay on their ledger line.
+    {"NearNotesAcrossARestOrInTheNextBeatStayOffTheLine",
+     1,
+     {{0, 22}, {480, 16}, {720, 16}, {960, 16}, {1200, 16}, {1440, 22}, {1680, 29}},
+     "8vb 480-1440 ",
+     {22, 23, 23, 23, 23, 22, 29}},
+    // Far notes one at a time among notes on the stave never weigh a passage in a row: a slow
+    // bass that touches the fourth ledger line reads on its ledger lines.
+    {"FarNotesSpreadAmongNotesOnTheStaveKeepTheirLedgerLines",
+     1,
+     {{0, 16}, {240, 22}, {480, 16}, {720, 22}, {960, 16}, {1200, 22}, {1440, 16}, {1680, 29}},
+     "",
+     {16, 22, 16, 22, 16, 22, 16, 29}},
+    // An octave is read from its upper head on the stave: low octaves keep their ledger lines.
+    {"LowOctavesKeepTheirLedgerLines",
+     1,
+     {{0, 16}, {0, 23}, {240, 16}, {240, 23}, {480, 16}, {480, 23}, {720, 16}, {720, 23}, {960, 29}},
+     "",
+     {16, 23, 16, 23, 16, 23, 16, 23, 29}},
     // A clef change solves it: the bass clef, no line.
     {"ARunFarUnderATrebleStaveTakesTheBassClef",
      0,
