@@ -184,6 +184,19 @@ std::vector<std::array<int, 3>> Spaced(int start, int count, int step, int playe
     return notes;
 }
 
+// Loads one track played as given, at a crotchet of 120 a minute, and gives its notes in time
+// order, lowest first at one tick.
+std::vector<std::shared_ptr<Note>> LoadPlayed(ImportWorld& world, const std::vector<std::array<int, 3>>& played) {
+    SmfTrackBytes conductor;
+    conductor.Tempo(0, 500000).End();
+    if (!world.Load(SmfFileBytes(1, 480, {conductor, Played(played)})).success) return {};
+    auto notes = world.Notes<Note>();
+    std::sort(notes.begin(), notes.end(), [](const auto& a, const auto& b) {
+        return std::pair(a->GetTick(), a->GetPitch()) < std::pair(b->GetTick(), b->GetPitch());
+    });
+    return notes;
+}
+
 // An export's rolls, tremolos and runs of short values are beamed beat by beat, as an engraver
 // writes them (flagged, a bar of a roll in 64ths took a page). Each note in time order shows its
 // beam by a letter, "-" for none.
@@ -206,13 +219,8 @@ TEST(MidiImportTest, AnExportsShortRunsAreBeamedByBeat) {
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
         ImportWorld world;
-        SmfTrackBytes conductor;
-        conductor.Tempo(0, 500000).End();
-        ASSERT_TRUE(world.Load(SmfFileBytes(1, 480, {conductor, Played(c.notes)})).success);
-        auto notes = world.Notes<Note>();
-        std::sort(notes.begin(), notes.end(), [](const auto& a, const auto& b) {
-            return std::pair(a->GetTick(), a->GetPitch()) < std::pair(b->GetTick(), b->GetPitch());
-        });
+        const auto notes = LoadPlayed(world, c.notes);
+        ASSERT_FALSE(notes.empty());
         std::map<const void*, char> letters;
         std::string beams;
         for (const auto& note : notes) {
@@ -242,11 +250,8 @@ TEST(MidiImportTest, ALineOfDetachedNotesIsWrittenAsStaccatos) {
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
         ImportWorld world;
-        SmfTrackBytes conductor;
-        conductor.Tempo(0, 500000).End();
-        ASSERT_TRUE(world.Load(SmfFileBytes(1, 480, {conductor, Played(c.notes)})).success);
-        auto notes = world.Notes<Note>();
-        std::sort(notes.begin(), notes.end(), [](const auto& a, const auto& b) { return a->GetTick() < b->GetTick(); });
+        const auto notes = LoadPlayed(world, c.notes);
+        ASSERT_FALSE(notes.empty());
         const int crotchet = world.context.GetCrotchetDuration();
         std::string written;
         for (const auto& note : notes) {
