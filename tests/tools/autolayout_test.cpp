@@ -343,6 +343,22 @@ TEST_F(AutoLayoutTest, ABeamOverPlayedNotesIsWrittenAnewByBeat) {
     EXPECT_EQ(inside->GetBeam(), outside->GetBeam());
 }
 
+// A track that is not editable keeps its beams, played notes under them or not.
+TEST_F(AutoLayoutTest, ABeamOfATrackNotEditableStays) {
+    std::vector<std::shared_ptr<Note>> quavers;
+    for (int tick = 0; tick < 480; tick += 120) {
+        quavers.push_back(Played({.tick = tick, .tone = 33, .duration = 120}));
+        quavers.back()->SetDurationOffset(-24);
+        if (quavers.size() > 1) quavers.back()->BeamTo(quavers[quavers.size() - 2], false);
+    }
+    world.track->SetEditable(false);
+    AutoLayoutArgs args = NothingOn();
+    args.AutoBeam = true;
+    Run(args);
+    ASSERT_TRUE(quavers[0]->GetBeam());
+    EXPECT_EQ(quavers[0]->GetBeam(), quavers[3]->GetBeam());
+}
+
 // A clef change among a beat's semiquavers (treble to bass at the third): the beam's ends are
 // steps of one clef, so the beat is beamed in two, each under its own clef.
 TEST_F(AutoLayoutTest, ABeamEndsAtAClefChange) {
