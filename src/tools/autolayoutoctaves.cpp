@@ -8,6 +8,7 @@
 #include <span>
 #include <unordered_map>
 #include <unordered_set>
+#include <utility>
 #include <vector>
 
 #include "core/isong.h"
@@ -169,6 +170,41 @@ void WriteOctaveLine(const ISong& song, const ModelServices& services, Stave& st
 
 }  // namespace
 
+namespace {
+
+// The passages of a stretch of onsets, first to last: far onsets in a row that weigh a passage
+// together, as the count of passages finds them; the first such onset and the last. Far notes
+// spread among notes on the stave, each weighing less than a passage, keep their ledger lines.
+std::optional<std::pair<std::size_t, std::size_t>> PassagesWithin(std::span<const FarOnset> weights,
+                                                                  std::size_t first, std::size_t last) {
+    std::optional<std::pair<std::size_t, std::size_t>> passages;
+    for (std::size_t n = first; n <= last;) {
+        if (weights[n].weight == 0) {
+            ++n;
+            continue;
+        }
+        std::size_t end = n;
+        int weight = weights[n].weight;
+        while (end < last && weights[end + 1].weight > 0) weight += weights[++end].weight;
+        if (weight >= kFarWeightOfAPassage) passages = std::pair(passages ? passages->first : n, end);
+        n = end + 1;
+    }
+    return passages;
+}
+
+// Whether every note of the onsets may be changed: a line over a locked track's note would
+// change what it plays.
+bool AllEditable(std::span<Onset* const> onsets) {
+    return std::all_of(onsets.begin(), onsets.end(), [](const Onset* onset) {
+        return std::all_of(onset->notes.begin(), onset->notes.end(), [](const Note* note) {
+            const auto track = note->GetTrack();
+            return !track || track->IsEditable();
+        });
+    });
+}
+
+}  // namespace
+
 void AutoLayout::WriteOctaveLines() {
     const auto song = LockSong(zt::ThisLine());
     const NoteList* list = song ? song->GetNoteList() : nullptr;
@@ -261,29 +297,12 @@ void AutoLayout::WriteOctaveLines() {
             while (first > 0 && joins(*onsets[first - 1], *onsets[first])) --first;
             while (last + 1 < onsets.size() && joins(*onsets[last], *onsets[last + 1])) ++last;
             const std::size_t next = last + 1;
-            // The passages of the stretch: far onsets in a row that weigh a passage together, as
-            // the count of passages finds them. Far notes spread among notes on the stave, each
-            // weighing less than a passage, keep their ledger lines.
-            std::optional<std::size_t> from;
-            std::size_t to = i;
-            for (std::size_t n = first; n <= last;) {
-                if (weights[n].weight == 0) {
-                    ++n;
-                    continue;
-                }
-                std::size_t end = n;
-                int weight = weights[n].weight;
-                while (end < last && weights[end + 1].weight > 0) weight += weights[++end].weight;
-                if (weight >= kFarWeightOfAPassage) {
-                    if (!from) from = n;
-                    to = end;
-                }
-                n = end + 1;
-            }
-            if (!from) {
+            const auto passages = PassagesWithin(weights, first, last);
+            if (!passages) {
                 i = std::max(next, i + 1);
                 continue;
             }
+            const auto [from, to] = *passages;
             // The line takes the passages' far notes and what lies between them. Notes on ledger
             // lines that run straight into the first, as a line climbs into the passage, come
             // under it too; after the last, those that finish its beat or stand on two ledger
@@ -303,7 +322,7 @@ void AutoLayout::WriteOctaveLines() {
             };
             const std::size_t joinedFirst = first;
             const std::size_t joinedLast = last;
-            first = *from;
+            first = from;
             last = to;
             // Right after another line, a lead-in would set this line's mark against that one's
             // hook: the line then starts at its far notes.
@@ -331,22 +350,12 @@ void AutoLayout::WriteOctaveLines() {
             const int start = onsets[first]->tick;
             const int end = last + 1 < onsets.size() ? std::min(onsets[last]->end, onsets[last + 1]->tick)
                                                       : onsets[last]->end;
-            const bool editable = std::all_of(onsets.begin() + static_cast<std::ptrdiff_t>(first),
-                                              onsets.begin() + static_cast<std::ptrdiff_t>(last) + 1,
-                                              [](const Onset* onset) {
-                                                  return std::all_of(onset->notes.begin(), onset->notes.end(),
-                                                                     [](const Note* note) {
-                                                                         const auto track = note->GetTrack();
-                                                                         return !track || track->IsEditable();
-                                                                     });
-                                              });
-            if (end > start && editable && !TiedFrom(*onsets[first]) &&
+            const std::span<Onset* const> under(onsets.data() + first, last - first + 1);
+            if (end > start && AllEditable(under) && !TiedFrom(*onsets[first]) &&
                 !TiedOn(*onsets[last]) && onlyLaidOut(start, end)) {
                 const ModelServices services{stave->GetContext(), m_song, stave->GetNotifier(),
                                              stave->GetUndoManager()};
-                WriteOctaveLine(*song, services, *stave, *side,
-                                std::span<Onset* const>(onsets.data() + first, last - first + 1), start, end,
-                                written[stave], existing);
+                WriteOctaveLine(*song, services, *stave, *side, under, start, end, written[stave], existing);
             }
             i = std::max(next, i + 1);
         }
