@@ -1735,8 +1735,10 @@ void MidiFile::SpellAndDecideSigns() {
         for (NoteList::Waiting& waiting : run)
             if (waiting.object) waiting.key = waiting.object->GetSortKey();
     AttachWaiting();
-    std::vector<MadeNote> filed = m_madeNotes;
-    DecideDrawnSigns(m_merging);
+    // Each note is weighed once: the made notes leave the import's keeping here.
+    const std::vector<MadeNote> filed = std::move(m_madeNotes);
+    m_madeNotes.clear();
+    DecideDrawnSigns(m_merging, filed);
     BeamShortRuns(filed);
 }
 
@@ -1960,10 +1962,7 @@ void MidiFile::RespellByHarmony() {
 // pitch keeps their sign, unseen, so that its pitch needs no other note. Notes of one tick
 // that want different pitches of one step each draw their sign. A merge weighs the song's own
 // notes of the stave the same way, each at the pitch it sounded before the merge.
-void MidiFile::DecideDrawnSigns(bool songsOwn) {
-    // Each note is weighed once.
-    const std::vector<MadeNote> madeNotes = std::move(m_madeNotes);
-    m_madeNotes.clear();
+void MidiFile::DecideDrawnSigns(bool songsOwn, const std::vector<MadeNote>& madeNotes) {
     if (madeNotes.empty() || !m_song) return;
     const auto* globals = m_song->GetGlobalList();
     const auto* keySigs = m_song->GetKeySigList();

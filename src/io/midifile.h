@@ -201,8 +201,9 @@ private:
     // The signs the notes made so far draw, decided once every note stands on its stave: a file
     // track is read whole before the next, and a bass track moves to its stave only when it is
     // finished, so the notes of one stave and bar come from several tracks out of time order.
-    // With songsOwn, the song's notes on those staves are weighed too (a merge).
-    void DecideDrawnSigns(bool songsOwn);
+    // With songsOwn, the song's notes on those staves are weighed too (a merge). `madeNotes`:
+    // the notes this import made, each weighed once.
+    void DecideDrawnSigns(bool songsOwn, const std::vector<MadeNote>& madeNotes);
     // The keys that the key alone spelt off its scale, spelt again by the chords they sound in
     // and the lines they move in, and the keys of the scale whose chords clearly ask for their
     // other name, once every note of the file stands on its stave and every key signature is
