@@ -233,7 +233,9 @@ StepTo StepIn(std::span<const LineNote> chord, int pitch) {
     return {StepTo::kNone, {}};
 }
 
-// The notes of each line grouped by tick, the lines one after another.
+// The notes of each line grouped by the tick they are struck at, the lines one after another. A
+// hand's chord played rather than engraved comes a few ticks apart: notes of a line struck within
+// `together` ticks of a group's first note belong to it.
 struct Lines {
     // The notes of every group one after another; group k holds notes[starts[k]..starts[k + 1]).
     std::vector<LineNote> notes;
@@ -245,7 +247,7 @@ struct Lines {
         return std::span<const LineNote>(notes).subspan(starts[k], starts[k + 1] - starts[k]);
     }
 
-    // The groups of `line`, [begin, end), and the group at `tick` in it.
+    // The groups of `line`, [begin, end), and the group that holds a note struck at `tick`.
     struct Place {
         std::size_t begin;
         std::size_t at;
@@ -256,9 +258,10 @@ struct Lines {
         const auto last = std::upper_bound(first, lines.end(), line);
         const auto from = static_cast<std::size_t>(first - lines.begin());
         const auto to = static_cast<std::size_t>(last - lines.begin());
-        const auto at = std::lower_bound(ticks.begin() + static_cast<std::ptrdiff_t>(from),
-                                         ticks.begin() + static_cast<std::ptrdiff_t>(to), tick);
-        return {from, static_cast<std::size_t>(at - ticks.begin()), to};
+        const auto after = std::upper_bound(ticks.begin() + static_cast<std::ptrdiff_t>(from),
+                                            ticks.begin() + static_cast<std::ptrdiff_t>(to), tick);
+        const auto at = static_cast<std::size_t>(after - ticks.begin());
+        return {from, at > from ? at - 1 : from, to};
     }
 };
 
@@ -278,12 +281,12 @@ std::vector<std::size_t> OrderBy(std::span<const SpeltNote> notes, First first) 
     return order;
 }
 
-Lines LinesOf(std::span<const SpeltNote> notes) {
+Lines LinesOf(std::span<const SpeltNote> notes, int together) {
     const auto order = OrderBy(notes, [](const SpeltNote& note) { return note.line; });
     Lines lines;
     lines.notes.reserve(notes.size());
     for (const std::size_t i : order) {
-        if (lines.ticks.empty() || lines.ticks.back() != notes[i].tick || lines.lines.back() != notes[i].line) {
+        if (lines.ticks.empty() || notes[i].tick - lines.ticks.back() > together || lines.lines.back() != notes[i].line) {
             lines.ticks.push_back(notes[i].tick);
             lines.lines.push_back(notes[i].line);
             lines.starts.push_back(lines.notes.size());
@@ -375,7 +378,7 @@ std::optional<bool> SharpByLine(const Lines& lines, const Lines::Place& place, i
 // Spells the chords of the notes one after another, each with the notes it sounds among.
 class ChordSpeller {
 public:
-    explicit ChordSpeller(std::span<const SpeltNote> notes)
+    ChordSpeller(std::span<const SpeltNote> notes, int together)
         : m_notes(notes),
           m_spelt(notes.size()),
           m_unspelt(notes.size()),
@@ -383,7 +386,7 @@ public:
           m_movable(notes.size()),
           m_passing(notes.size()),
           m_order(OrderBy(notes, [](const SpeltNote& note) { return note.part; })),
-          m_lines(LinesOf(notes)) {
+          m_lines(LinesOf(notes, together)) {
         for (std::size_t i = 0; i < notes.size(); ++i) {
             m_spelt[i] = notes[i].spelling;
             const bool twoSpellings = UpperFifth(notes[i].pitch) <= kSharpestFifth;
@@ -891,8 +894,8 @@ void ChordSpeller::KeepTheBarsNames() {
 
 }  // namespace
 
-std::vector<ToneAndSharpOrFlat> SpellByHarmony(std::span<const SpeltNote> notes) {
-    ChordSpeller speller(notes);
+std::vector<ToneAndSharpOrFlat> SpellByHarmony(std::span<const SpeltNote> notes, int together) {
+    ChordSpeller speller(notes, together);
     if (!speller.AnyOpen()) {
         std::vector<ToneAndSharpOrFlat> spelt;
         spelt.reserve(notes.size());

@@ -65,7 +65,8 @@ struct SpeltNote {
 // of the chord. But where its key was written earlier in its bar on its stave under the other
 // name, it keeps that name, which a reader takes without a new sign (a rag's A sharp on the way
 // down B, A sharp, A after A, A sharp, B), unless a note of its stave sounding with it gives its
-// line's name.
-[[nodiscard]] std::vector<ToneAndSharpOrFlat> SpellByHarmony(std::span<const SpeltNote> notes);
+// line's name. Notes of a line struck within `together` ticks of each other are one chord of it:
+// a played chord's keys come a few ticks apart.
+[[nodiscard]] std::vector<ToneAndSharpOrFlat> SpellByHarmony(std::span<const SpeltNote> notes, int together);
 
 }  // namespace zt::io

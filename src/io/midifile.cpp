@@ -88,6 +88,9 @@ constexpr int kSustainPedal = 64;
 constexpr int kPedalDown = 64;
 // Crotchets a pedal that is never lifted holds a note for.
 constexpr int kLongestPedalHold = 4;
+// Keys of a hand's chord played by a person come a few milliseconds apart: within a 24th of a
+// crotchet (two thirds of a 64th, quicker than any run) they were struck as one chord.
+constexpr int kStruckTogetherPerCrotchet = 24;
 // Stave spacings of the Layout dialog's stave sizes, from File New's down to its smallest.
 constexpr int kStaveSpacingsLargestFirst[] = {100, 75, 50};
 constexpr int kTitlesLeftOfStaves = 2;
@@ -1942,7 +1945,7 @@ void MidiFile::RespellByHarmony() {
                          {made.tone, made.sign}});
         spelt.push_back(&made);
     }
-    const auto spellings = SpellByHarmony(notes);
+    const auto spellings = SpellByHarmony(notes, m_crotchet / kStruckTogetherPerCrotchet);
     for (std::size_t i = 0; i < spelt.size(); ++i) {
         MadeNote& made = *spelt[i];
         const ToneAndSharpOrFlat& spelling = spellings[i];

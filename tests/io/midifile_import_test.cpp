@@ -1478,7 +1478,9 @@ TEST(MidiImportTest, ChromaticChordsResolvedLateAreSpeltByTheirResolution) {
 // from C, where it needs no new sign (bar 11 of a rag typeset here); a Lied's right hand
 // repeating C sharp, E, A sharp for half a bar in B minor, each A sharp alike, though the voice's
 // C sharp over them goes on, past a B and a rest, to D in its next phrase (bars 4-6 of a Lied
-// typeset here).
+// typeset here). Played by hand, G minor's F sharp between two Gs comes 4 ticks before the C it
+// is struck with: the chord is still its line's next step (bar 10 of a siciliano typeset here,
+// played).
 TEST(MidiImportTest, RealBarsAreSpeltAsTheirEngravingsSpellThem) {
     struct Case {
         const char* file;
@@ -1502,6 +1504,7 @@ TEST(MidiImportTest, RealBarsAreSpeltAsTheirEngravingsSpellThem) {
         {"cakewalk-rag-bar-11.mid", 6, 82, "A#"},
         {"lied-bars-4-6.mid", 32, 70, "A#"},
         {"lied-bars-4-6.mid", 34, 70, "A#"},
+        {"siciliano-played-bar-10.mid", 5, 78, "F#"},
     };
     std::map<std::string, std::map<std::pair<int, int>, std::string>> files;
     for (const auto& c : cases) {
