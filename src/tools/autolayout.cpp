@@ -417,6 +417,7 @@ int AutoLayout::Run() {
         if (WriteRingingNotes()) GatherWorkingSet(false);
         if (WriteLetRingNotes()) GatherWorkingSet(false);
         if (WriteNotesPlayedShort()) GatherWorkingSet(false);
+        WriteSweepEnds();
         if (SplitOverlappingNotes()) GatherWorkingSet(false);
     }
     // Quantising alone can carry a note's tie past where it is heard to end, as the splitting can.

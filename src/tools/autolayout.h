@@ -330,6 +330,11 @@ private:
     // heard, though not as quantised, are written up to the next onset (autolayoutrings.cpp).
     [[nodiscard]] std::vector<Ringing> FindLetRingNotes(Walk notes) const;
     bool WriteLetRingNotes();
+    // The last note of a sweep (a run of one note a string, a 32nd or shorter each, one way up or
+    // down) is written up to the note it leads to where one value does so within the beat, else
+    // at the run's value; heard as played (autolayoutsweeps.cpp). It changes lengths only.
+    [[nodiscard]] std::vector<Repaired> FindSweepEnds(Walk notes) const;
+    void WriteSweepEnds();
     // A chord rolled from its lowest note up, or let go a little apart, is one chord of one
     // value at its first note's place, each note heard as played (autolayoutrolls.cpp).
     bool WriteRolledChords();
