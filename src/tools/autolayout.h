@@ -444,6 +444,11 @@ private:
     void BeamNotes();
     [[nodiscard]] bool ClefChangesBetween(const Note& before, const Note& after) const;
     void BeamGroup(const NoteGroup& group);
+    // Where a beamed group is beamed in two at a clef change: the index of the first note after
+    // it, 0 where it is beamed whole. Unless a part would be a lone flagged note of the run's value.
+    [[nodiscard]] std::size_t ClefSplitOf(const NoteGroup& group) const;
+    // Whether the group's beams, split where ClefSplitOf says, still run over a clef change.
+    [[nodiscard]] bool BeamsOverAClef(const NoteGroup& group) const;
     void SetBeamOrientations();
     // Each tuplet's mark goes to the side its notes' stems point to, once the stems are set.
     void SetTupletSides();

@@ -569,7 +569,8 @@ TEST(AutoLayoutFile, AHarpsSweepIsWrittenStringByStringUpToItsTopNote) {
     // An export's harp sweeps: 64ths up the chord from each half bar, each heard at 80 % of its
     // value, the top note struck on the beat's last 64th and held. Thirteen notes lead into the
     // top note, written on the beat; twelve leave a semiquaver's room before it; in 3/4 the top
-    // string is struck again before it is held. Each note keeps its own place, no two gathered into a chord, no rest between them.
+    // string is struck again before it is held, and the next sweep starts after it within its
+    // beat. Each note keeps its own place, no two gathered into a chord, no rest between them.
     ImportedFile piece("harp-sweeps.mid");
     const auto heard = piece.Heard();
     piece.LayOut();
@@ -583,6 +584,8 @@ TEST(AutoLayoutFile, AHarpsSweepIsWrittenStringByStringUpToItsTopNote) {
               "n2400:22/15 n2415:25/15 n2430:27/15 n2445:29/15 n2460:32/15 n2475:34/15 n2490:36/15 n2505:39/15 "
               "n2520:41/15 n2535:43/15 n2550:46/15 n2565:48/15 n2580:50/15 n2595:50/15 n2610:50/30 n2640:50/120 ");
     EXPECT_EQ(piece.Heard(), heard);
+    // The top note takes its flag; the next sweep's beam starts at its own first note.
+    EXPECT_EQ(piece.Beams().at("Harp").find("2640"), std::string::npos) << piece.Beams().at("Harp");
 }
 
 }  // namespace
