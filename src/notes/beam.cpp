@@ -568,6 +568,12 @@ std::optional<std::pair<int, int>> Beam::EndsFor(const Notes& notes, bool up) co
         if (notes.front()->GetDuration() <= song->GetCrotchetDuration() / 8) target += up ? 2 : -2;
         left = right = up ? target - 1 : target;
     } else {
+        // Four beams and more (64ths) take more than the stem's default room beyond the heads:
+        // the line keeps a step further from them.
+        const auto shortest = std::ranges::min(notes, {}, [](const auto& note) { return note->GetDuration(); });
+        if (auto song = LockBeamSong(m_services->song, 713);
+            song && shortest->GetDuration() <= song->GetCrotchetDuration() / 16)
+            target += up ? 2 : -2;
         const int rise = b->GetTone() - a->GetTone();
         left = static_cast<int>(target - static_cast<double>(rise) * (c->GetTick() - a->GetTick()) /
                                              (b->GetTick() - a->GetTick()));

@@ -97,25 +97,32 @@ int DottedToBeatEnd(int position, int remaining, int toBarLine, int beat, int sm
     return 0;
 }
 
-// Whether the note's key is struck again by its track where the note ends, or was struck where it
-// starts by a note as long as it: the note is a stroke of a run of one key.
-bool StruckAgainInARun(const Note& note, const ISong& song) {
+// Whether the note is a stroke of a run written out at its value: its key struck again by its
+// track where the note ends, or struck where it starts by a note as long as it (a tremolo or a
+// roll); or, a key of its own for each stroke (a harp's sweep), another note struck where it
+// ends and a note as long as it struck next to it, where it starts or where it ends.
+bool StrokeOfARun(const Note& note, const ISong& song) {
     const NoteList* list = song.GetNoteList();
     const auto stave = note.GetStave();
     if (!list || !stave) return false;
     const auto track = note.GetTrack();
-    // The same key of the same track at `tick`, `length` long where a length is asked.
-    const auto struck = [&](int tick, int length) {
+    // A note of the same track at `tick`, of the note's key where `sameKey`, `length` long where
+    // a length is asked.
+    const auto struck = [&](int tick, int length, bool sameKey) {
         bool found = false;
         list->ForEachNoteAt(tick, *stave, [&](const NoteList::Entry& entry) {
             const auto* other = dynamic_cast<const Note*>(entry.get());
-            found = other && other != &note && other->GetTrack() == track && other->GetPitch() == note.GetPitch() &&
-                    other->IsGraceNote() == 0 && (length == 0 || other->GetDuration() == length);
+            found = other && other != &note && other->GetTrack() == track &&
+                    (!sameKey || other->GetPitch() == note.GetPitch()) && other->IsGraceNote() == 0 &&
+                    (length == 0 || other->GetDuration() == length);
             return !found;
         });
         return found;
     };
-    return struck(note.GetTick() + note.GetDuration(), 0) || struck(note.GetTick() - note.GetDuration(), note.GetDuration());
+    const int start = note.GetTick();
+    const int length = note.GetDuration();
+    if (struck(start + length, 0, true) || struck(start - length, length, true)) return true;
+    return struck(start + length, 0, false) && (struck(start - length, length, false) || struck(start + length, length, false));
 }
 
 // Whether the note stands as a staccato written at its value: the dot on it, heard from its
@@ -344,13 +351,13 @@ void Note::VisualQuantise(const SmartQuantiseRequest& request, int crotchet) {
     // keeps its length too: the slack is for played notes.
     const bool asWritten = request.automatic && (IsWrittenOnGrid(sounding, heard, crotchet, prefersDots) ||
                                                  IsWrittenTiedOnGrid(sounding, heard, crotchet, request.staccato));
-    // A stroke of a written-out tremolo or roll, written up to the next stroke of its key and
-    // heard short of it (as an export plays its 64ths), stays on its own grid: the slack would
-    // double that grid, gather two strokes of one key at one place and carry the last stroke
-    // onto the note after the run.
+    // A stroke of a written-out tremolo, roll or sweep, written up to the next stroke of its run
+    // and heard short of it (as an export plays its 64ths), stays on its own grid: the slack
+    // would double that grid, gather two strokes at one place (two strokes of one key, or two
+    // keys of a sweep as a chord) and carry the last stroke onto the note after the run.
     const bool strokeAsWritten = request.automatic && !asWritten && m_playStartOffset == 0 && heard > 0 &&
                                  heard < m_duration && m_duration < crotchet / 8 &&
-                                 IsWrittenOnGrid(GetTick(), m_duration, crotchet, false) && StruckAgainInARun(*this, *song);
+                                 IsWrittenOnGrid(GetTick(), m_duration, crotchet, false) && StrokeOfARun(*this, *song);
     // A chord of staccatos written at their value stays as it is: written at its heard length
     // here, it would be written back at its value by the layout's staccato writing, the
     // chord's notes replaced twice and its beam taken apart and made again.

@@ -417,6 +417,7 @@ int AutoLayout::Run() {
         if (WriteRingingNotes()) GatherWorkingSet(false);
         if (WriteLetRingNotes()) GatherWorkingSet(false);
         if (WriteNotesPlayedShort()) GatherWorkingSet(false);
+        WriteSweepEnds();
         if (SplitOverlappingNotes()) GatherWorkingSet(false);
     }
     // Quantising alone can carry a note's tie past where it is heard to end, as the splitting can.
@@ -3232,13 +3233,41 @@ bool AutoLayout::ClefChangesBetween(const Note& before, const Note& after) const
     return stave && MiddleLine(*stave, before.GetTick()) != MiddleLine(*stave, after.GetTick());
 }
 
+std::size_t AutoLayout::ClefSplitOf(const NoteGroup& group) const {
+    for (std::size_t i = 1; i < group.size(); ++i) {
+        if (!ClefChangesBetween(*group[i - 1], *group[i])) continue;
+        if (i >= 2 && i + 2 <= group.size()) return i;
+        // A note alone on its side of the clef: of the run's value it would carry its flags
+        // beside the beam; of a value of its own (a sweep's top note before the next sweep) it
+        // takes its flag, where the rest is then beamed under one clef.
+        const std::size_t lone = i == 1 ? 0 : i;
+        const std::size_t neighbour = i == 1 ? 1 : i - 1;
+        if (group[lone]->GetDuration() == group[neighbour]->GetDuration()) continue;
+        const auto rest = i == 1 ? NoteGroup(group.begin() + 1, group.end())
+                                 : NoteGroup(group.begin(), group.begin() + static_cast<std::ptrdiff_t>(i));
+        if (!BeamsOverAClef(rest)) return i;
+    }
+    return 0;
+}
+
+bool AutoLayout::BeamsOverAClef(const NoteGroup& group) const {
+    if (const std::size_t at = ClefSplitOf(group); at > 0) {
+        const auto split = group.begin() + static_cast<std::ptrdiff_t>(at);
+        return BeamsOverAClef(NoteGroup(group.begin(), split)) || BeamsOverAClef(NoteGroup(split, group.end()));
+    }
+    for (std::size_t i = 1; i < group.size(); ++i) {
+        if (ClefChangesBetween(*group[i - 1], *group[i])) return true;
+    }
+    return false;
+}
+
 void AutoLayout::BeamGroup(const NoteGroup& group) {
     // A beam's ends are steps of one clef: over a clef change it runs away from the heads drawn
-    // in the other. The group is beamed in two there, unless a part would be a lone flagged note.
-    for (std::size_t i = 2; i + 1 < group.size(); ++i) {
-        if (!ClefChangesBetween(*group[i - 1], *group[i])) continue;
-        BeamGroup(NoteGroup(group.begin(), group.begin() + static_cast<std::ptrdiff_t>(i)));
-        BeamGroup(NoteGroup(group.begin() + static_cast<std::ptrdiff_t>(i), group.end()));
+    // in the other. The group is beamed in two there (ClefSplitOf).
+    if (const std::size_t at = ClefSplitOf(group); at > 0) {
+        const auto split = group.begin() + static_cast<std::ptrdiff_t>(at);
+        BeamGroup(NoteGroup(group.begin(), split));
+        BeamGroup(NoteGroup(split, group.end()));
         return;
     }
     std::shared_ptr<ITieable> followed;

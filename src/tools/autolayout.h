@@ -330,6 +330,11 @@ private:
     // heard, though not as quantised, are written up to the next onset (autolayoutrings.cpp).
     [[nodiscard]] std::vector<Ringing> FindLetRingNotes(Walk notes) const;
     bool WriteLetRingNotes();
+    // The last note of a sweep (a run of one note a string, a 32nd or shorter each, one way up or
+    // down) is written up to the note it leads to where one value does so within the beat, else
+    // at the run's value; heard as played (autolayoutsweeps.cpp). It changes lengths only.
+    [[nodiscard]] std::vector<Repaired> FindSweepEnds(Walk notes) const;
+    void WriteSweepEnds();
     // A chord rolled from its lowest note up, or let go a little apart, is one chord of one
     // value at its first note's place, each note heard as played (autolayoutrolls.cpp).
     bool WriteRolledChords();
@@ -439,6 +444,11 @@ private:
     void BeamNotes();
     [[nodiscard]] bool ClefChangesBetween(const Note& before, const Note& after) const;
     void BeamGroup(const NoteGroup& group);
+    // Where a beamed group is beamed in two at a clef change: the index of the first note after
+    // it, 0 where it is beamed whole. Unless a part would be a lone flagged note of the run's value.
+    [[nodiscard]] std::size_t ClefSplitOf(const NoteGroup& group) const;
+    // Whether the group's beams, split where ClefSplitOf says, still run over a clef change.
+    [[nodiscard]] bool BeamsOverAClef(const NoteGroup& group) const;
     void SetBeamOrientations();
     // Each tuplet's mark goes to the side its notes' stems point to, once the stems are set.
     void SetTupletSides();

@@ -885,7 +885,9 @@ constexpr Ceiling kExportCeilings[] = {
     // own ends.
     // Bars squeezed to their line's room exactly, but for a rounding error, stand whole on it,
     // and a sweep falling into a bass-clef passage takes the passage's clef early: 251.
-    {"orchestral-export.mid", true, 251, 24, {0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0}},
+    // The harp's sweeps keep each 64th at its own place, where the 32nd grid struck two strings
+    // at one place as a chord: each sweep takes twice the columns, 266 pages.
+    {"orchestral-export.mid", true, 266, 24, {0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0}},
 };
 
 void ExpectWithin(const Ceiling& ceiling, const FileReport& report) {

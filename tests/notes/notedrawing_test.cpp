@@ -446,10 +446,11 @@ TEST_F(BeamDrawing, AGraceBeamDrawsAtHalfSizeAndPutsTheSpacingBack) {
 
 // ---------------------------------------------------------------- ties and tuplets
 
-// A run of 64ths climbing steeply, stems up, its line's slope capped: the line stands near the
-// last heads, and a sign before one of them (a natural) reaches up into the four lines unless
-// the line moves up clear of it.
+// A run of 64ths climbing steeply, stems up, its line's slope capped: with stems set short the
+// line stands near the last heads, and a sign before one of them (a natural) reaches up into
+// the four lines unless the line moves up clear of it.
 TEST_F(BeamDrawing, TheLinesOverASignBeforeAHeadKeepClearOfIt) {
+    world.context.GetDisplaySettings()->DefaultBeamExtension = 6;
     constexpr int kSixtyFourth = 15;
     for (const int sign : {1, static_cast<int>(kNaturalKind)}) {
         const int start = sign == 1 ? 1000 : 2000;
@@ -467,6 +468,24 @@ TEST_F(BeamDrawing, TheLinesOverASignBeforeAHeadKeepClearOfIt) {
         } else {
             EXPECT_LT(innerLine, signTop) << "without it the line stands lower";
         }
+    }
+}
+
+// The four lines of a run of 64ths reach further in from the stems' ends than the three of
+// 32nds: their stems are longer, so that the innermost line stands no nearer the heads.
+TEST_F(BeamDrawing, FourLinesStandNoNearerTheHeadsThanThree) {
+    for (const int stem : {static_cast<int>(Note::kStemUp), static_cast<int>(Note::kStemDown)}) {
+        SCOPED_TRACE(stem == Note::kStemUp ? "stems up" : "stems down");
+        // Heights in hundredths of a step of the innermost line over (under) the run's ends.
+        const auto inner = [&](int duration, int start) {
+            std::vector<std::shared_ptr<Note>> run;
+            for (int i = 0; i < 4; ++i) run.push_back(At(start + i * duration, duration, 38 + i));
+            const auto beam = BeamOf(run, stem);
+            const int lines = duration == 15 ? 4 : 3;
+            const int sign = stem == Note::kStemUp ? 1 : -1;
+            return sign * (beam->GetRightEnd() * 100 - run.back()->GetTone() * 100) - 2 * zt::BeamDepth(lines);
+        };
+        EXPECT_GE(inner(15, 4000 + 1000 * stem), inner(30, 8000 + 1000 * stem));
     }
 }
 

@@ -1,7 +1,8 @@
 // The automatic layout on small real files: a minuet typeset and written out as a MIDI file
 // (every note on the grid), a piece in triplets, and the same files with each note moved a
 // few milliseconds at random, as a person plays them; a piece in 6/8 written by hand; a swung
-// brass piece as an engraving program plays it.
+// brass piece as an engraving program plays it; two bars of a harp's sweeps from the realistic
+// orchestral export.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -562,6 +563,29 @@ TEST(AutoLayoutFile, StaccatosWrittenAtTheirValueStayAsTheyAreLaidOutAgain) {
     EXPECT_EQ(notesAt("rh:", 0), chord);
     EXPECT_EQ(notesAt("lh:", 0), octave);
     EXPECT_NE(notesAt("rh:", 240), mixed);
+}
+
+TEST(AutoLayoutFile, AHarpsSweepIsWrittenStringByStringUpToItsTopNote) {
+    // An export's harp sweeps: 64ths up the chord from each half bar, each heard at 80 % of its
+    // value, the top note struck on the beat's last 64th and held. Thirteen notes lead into the
+    // top note, written on the beat; twelve leave a semiquaver's room before it; in 3/4 the top
+    // string is struck again before it is held, and the next sweep starts after it within its
+    // beat. Each note keeps its own place, no two gathered into a chord, no rest between them.
+    ImportedFile piece("harp-sweeps.mid");
+    const auto heard = piece.Heard();
+    piece.LayOut();
+    EXPECT_EQ(piece.Written("Harp", 0, 720),
+              "n0:22/15 n15:24/15 n30:26/15 n45:29/15 n60:31/15 n75:33/15 n90:36/15 n105:38/15 n120:40/15 "
+              "n135:43/15 n150:45/15 n165:47/15 n180:50/60 n240:52/480 ");
+    EXPECT_EQ(piece.Written("Harp", 1440, 1920),
+              "n1440:24/15 n1455:26/15 n1470:28/15 n1485:31/15 n1500:33/15 n1515:35/15 n1530:38/15 n1545:40/15 "
+              "n1560:42/15 n1575:45/15 n1590:47/15 n1605:49/15 r1620:118 n1680:52/240 ");
+    EXPECT_EQ(piece.Written("Harp", 2400, 2760),
+              "n2400:22/15 n2415:25/15 n2430:27/15 n2445:29/15 n2460:32/15 n2475:34/15 n2490:36/15 n2505:39/15 "
+              "n2520:41/15 n2535:43/15 n2550:46/15 n2565:48/15 n2580:50/15 n2595:50/15 n2610:50/30 n2640:50/120 ");
+    EXPECT_EQ(piece.Heard(), heard);
+    // The top note takes its flag; the next sweep's beam starts at its own first note.
+    EXPECT_EQ(piece.Beams().at("Harp").find("2640"), std::string::npos) << piece.Beams().at("Harp");
 }
 
 }  // namespace
