@@ -1021,6 +1021,32 @@ bool OnAGridPlace(int tick, int crotchet) {
     return false;
 }
 
+// Whether a short note is the last of a dotted figure with the note before it, as a double-dotted
+// quaver and a 32nd, or a dotted semiquaver and a 32nd (or a double-dotted one and a 64th) are
+// written: the note before struck on the grid of the figure's halves and held up to the short
+// note (three quarters of the way at least: a staccato lets go sooner), the short note a 32nd
+// (or 64th) before the next note, and the next note struck where the figure's plain value (a
+// crotchet, a quaver) ends. An acciaccatura comes after a rest or a note let go, or off these
+// places.
+bool EndsADottedFigure(int beforeStart, int beforeHeard, int shortStart, int nextStart, int crotchet) {
+    const int near = crotchet / 24;
+    const int exact = crotchet / 48;
+    const int lead = shortStart - beforeStart;
+    if (lead <= 0 || 4 * beforeHeard < 3 * lead) return false;
+    struct Figure {
+        int value;
+        int last;
+    };
+    for (const auto [value, last] : {Figure{crotchet, crotchet / 8}, Figure{crotchet / 2, crotchet / 8},
+                                     Figure{crotchet / 2, crotchet / 16}}) {
+        const int half = value / 2;
+        const int off = ((beforeStart % half) + half) % half;
+        if (std::min(off, half - off) > near || std::abs(nextStart - beforeStart - value) > near) continue;
+        if (std::abs(nextStart - shortStart - last) <= exact) return true;
+    }
+    return false;
+}
+
 }  // namespace
 
 // The number of notes, from the walk's note at first, that are a group of grace notes before
@@ -1102,6 +1128,9 @@ void AutoLayout::FindGraceNotes() {
             }
             if (!alone || gap <= 0 || gap > step || HeardLength(grace) > shortest || HeardLength(main) <= shortest ||
                 span < m_crotchet / 4)
+                continue;
+            if (k > 0 && EndsADottedFigure(HeardStartOf(*notes[k - 1]), HeardLength(*notes[k - 1]), HeardStartOf(grace),
+                                           HeardStartOf(main), m_crotchet))
                 continue;
             // The sounding pitch reads the bar's signs before the note: asked last, of the few
             // pairs that pass the rest.

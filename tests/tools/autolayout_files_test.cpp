@@ -236,6 +236,19 @@ TEST(AutoLayoutFile, AMazurkasFiguresAreWrittenAsTypeset) {
     }
 }
 
+// A double-dotted quaver and a dotted semiquaver, each held up to the 32nd after it: the 32nd is
+// a note of the figure, not a grace note of the note after it, typeset or played.
+TEST(AutoLayoutFile, DottedFiguresKeepTheir32nds) {
+    for (const char* name : {"dotted-figures.mid", "dotted-figures-played.mid"}) {
+        ImportedFile piece(name);
+        piece.LayOut();
+        EXPECT_EQ(piece.Written("rh:", 0, 1920),
+                  "n0:42/210 n210:43/30 n240:44/240 n480:44/90 n570:45/30 n600:46/120 n720:44/240 n960:43/210 "
+                  "n1170:44/30 n1200:45/210 n1410:43/30 n1440:42/480 ")
+            << name;
+    }
+}
+
 // A song's voice in 12/8, typeset and played: a note of nine or eight quavers from the bar's
 // start is a dotted minim tied to a dotted crotchet or a crotchet, not a chain of dotted
 // crotchets; the syncopated crotchet stays tied over its beat, the last note over the bar line.
