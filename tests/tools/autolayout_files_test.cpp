@@ -249,6 +249,20 @@ TEST(AutoLayoutFile, DottedFiguresKeepTheir32nds) {
     }
 }
 
+// Two voices of one hand where the upper voice's notes run past the lower's: a mordent's held
+// note, rounded up past the next note of its line. Each voice is one line of its own, typeset
+// or played, not one voice of chords and tied pieces.
+TEST(AutoLayoutFile, TwoVoicesOfOneHandStayTwoLines) {
+    for (const char* name : {"mordent-voices.mid", "mordent-voices-played.mid"}) {
+        ImportedFile piece(name);
+        piece.LayOut();
+        const auto voices = piece.Voices();
+        EXPECT_EQ(voices.at("rh: rh:"), "0:46/480 480:45/30 510:44/30 540:45/180~ 720:45/480 1200:44/240 1440:43/1440 ")
+            << name;
+        EXPECT_EQ(voices.at("rh: rh: 0"), "0:41/480 480:40/480 960:42/480 1440:40/1440 ") << name;
+    }
+}
+
 // A song's voice in 12/8, typeset and played: a note of nine or eight quavers from the bar's
 // start is a dotted minim tied to a dotted crotchet or a crotchet, not a chain of dotted
 // crotchets; the syncopated crotchet stays tied over its beat, the last note over the bar line.
