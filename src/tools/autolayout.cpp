@@ -1823,6 +1823,40 @@ void ContinueBothLines(AutoLayout::Walk notes, const std::unordered_set<const No
     }
 }
 
+// A note left to neither line that sounds only while notes of the upper line sound, below them
+// all and struck apart from them, and beside no note of the lower line, is the lower line's: a
+// bass quaver struck under the melody's held note, the bass before and after it held under
+// notes of their own. Left in the walk, it would make the upper line two lines at once.
+void JoinNotesUnderTheUpperLine(AutoLayout::Walk notes, const std::unordered_set<const Note*>& fixed,
+                                std::unordered_map<const Note*, bool>& sides) {
+    if (sides.empty()) return;
+    std::vector<const Note*> sided;
+    int longest = 0;
+    for (const Note* note : notes) {
+        if (!sides.contains(note)) continue;
+        sided.push_back(note);
+        longest = std::max(longest, WrittenEnd(*note) - note->GetTick());
+    }
+    std::vector<const Note*> joining;
+    for (const Note* note : notes) {
+        if (fixed.contains(note) || sides.contains(note)) continue;
+        const int start = note->GetTick();
+        const int end = WrittenEnd(*note);
+        auto it =
+            std::ranges::lower_bound(sided, start - longest, {}, [](const Note* other) { return other->GetTick(); });
+        bool beside = false;
+        bool under = true;
+        for (; it != sided.end() && (*it)->GetTick() < end && under; ++it) {
+            const Note* other = *it;
+            if (WrittenEnd(*other) <= start) continue;
+            under = !sides.at(other) && other->GetTick() != start && other->GetTone() > note->GetTone();
+            beside = true;
+        }
+        if (beside && under) joining.push_back(note);
+    }
+    for (const Note* note : joining) sides[note] = true;
+}
+
 // Where each note of the walk ends in time: a tuplet's notes at the time their offsets fit
 // them to, not at their written lengths.
 std::unordered_map<const Note*, int> SoundedEnds(AutoLayout::Walk notes) {
@@ -1956,6 +1990,7 @@ std::unordered_set<const Note*> FindLowerVoice(AutoLayout::Walk notes) {
     std::unordered_map<const Note*, bool> sides = heldLower;
     sides.insert(companionLower.begin(), companionLower.end());
     ContinueBothLines(notes, fixed, sides);
+    JoinNotesUnderTheUpperLine(notes, fixed, sides);
     std::unordered_set<const Note*> lower;
     for (const auto& [note, isLower] : sides) {
         if (isLower) lower.insert(note);
