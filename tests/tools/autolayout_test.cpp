@@ -2240,6 +2240,12 @@ const EndHeardEarly kEndsHeardEarly[] = {
      {{.tick = 0, .duration = 308}, {.tick = 362, .tone = 37, .duration = 120}, {.tick = 482, .tone = 39, .duration = 60},
       {.tick = 542, .tone = 30, .duration = 155}, {.tick = 697, .tone = 31, .duration = 76}, {.tick = 778, .tone = 32, .duration = 62}},
      "n0:35/360u n360:37/120u n480:39/60u= n540:30/180u= n720:31/60u= n780:32/60u= r840:117"},
+    // A 32nd let go a tick after its key is struck again on the bar line: no piece of it in the
+    // next bar, tied to the new stroke.
+    {"JustPastTheBarLineIntoItsKeyAgain", true,
+     {{.tick = 241, .tone = 33, .duration = 209}, {.tick = 451, .tone = 34, .duration = 30},
+      {.tick = 481, .tone = 34, .duration = 119}},
+     "r0:116 n240:33/210u= n450:34/30u= n480:34/120u r600:117 r720:116"},
 };
 
 class AutoLayoutEndsHeardEarly : public AutoLayoutTest, public ::testing::WithParamInterface<EndHeardEarly> {};
