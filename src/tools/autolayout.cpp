@@ -462,6 +462,7 @@ int AutoLayout::Run() {
         SetBeamOrientations();
     }
     if (options.AutoOrient) {
+        RaiseSignsOverUpwardStems();
         SetTupletSides();
         SetSlurSides();
         SetChordTieSides();
@@ -964,8 +965,30 @@ bool AutoLayout::WriteTrill(const Trill& trill, const SmartQuantiseRequest& requ
         const int overStem = kTrillOverStem + (length < m_crotchet ? kOverBeam : 0);
         const int above = std::max(kTrillAboveStave, step + (step > 35 ? kTrillOverHead : overStem));
         m_restCreator(written.GetTrack(), stave, tick, static_cast<std::int16_t>(above), trill.glyph);
+        m_signs.push_back({std::static_pointer_cast<Note>(written.GetSelf()), stave, tick, trill.glyph, length});
     }
     return true;
+}
+
+void AutoLayout::RaiseSignsOverUpwardStems() {
+    const auto signs = std::move(m_signs);
+    m_signs.clear();
+    const auto song = LockSong(zt::ThisLine());
+    if (!song || !song->GetNoteList()) return;
+    for (const auto& [note, stave, tick, glyph, length] : signs) {
+        if (!note || !stave || !note->IsInSongList() || !note->IsStemUp()) continue;
+        const int step = 35 + note->GetTone() - MiddleLine(*stave, tick);
+        const int clear = step + kTrillOverStem + (length < m_crotchet ? kOverBeam : 0);
+        for (auto it = song->GetNoteList()->FromTick(tick); it != song->GetNoteList()->end(); ++it) {
+            const auto* object = dynamic_cast<const MusicObjectImpl*>(it->second.get());
+            if (!object) continue;
+            if (object->GetTick() > tick) break;
+            auto* sign = dynamic_cast<Ornament*>(it->second.get());
+            if (!sign || sign->GetGlyph() != glyph || sign->GetStave() != stave) continue;
+            if (sign->GetTone() < clear) sign->SetTone(static_cast<std::int16_t>(clear));
+            break;
+        }
+    }
 }
 
 // Grace notes

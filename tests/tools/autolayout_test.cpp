@@ -1850,6 +1850,32 @@ INSTANTIATE_TEST_SUITE_P(
         PlayedRun{"figureOf32nds", 30, 2, 36, false, "", true, 139}),
     [](const auto& info) { return std::string(info.param.what); });
 
+// A mordent on a note high on the stave, in the upper of two voices: the note's stem goes up,
+// and the sign stands over the stem's end, not on it as over a head whose stem goes down.
+TEST_F(AutoLayoutTest, AMordentOverAnUpperVoiceClearsItsStem) {
+    Played({.tick = 0, .tone = 46, .duration = 240});
+    Played({.tick = 240, .tone = 45, .duration = 14});
+    Played({.tick = 258, .tone = 44, .duration = 14});
+    const auto held = Played({.tick = 276, .tone = 45, .duration = 444});
+    Played({.tick = 720, .tone = 44, .duration = 240});
+    Played({.tick = 0, .tone = 41, .duration = 480});
+    Played({.tick = 480, .tone = 42, .duration = 480});
+    Run(AutoLayoutArgs{});
+    const Ornament* mordent = nullptr;
+    for (const auto& [key, entry] : *world.song->GetNoteList()) {
+        if (const auto* sign = dynamic_cast<const Ornament*>(entry.get()); sign && sign->GetGlyph() == 139)
+            mordent = sign;
+    }
+    ASSERT_NE(mordent, nullptr);
+    EXPECT_EQ(held->GetTick(), 240);
+    // The mordent's quick notes are hidden under its sign; the lower voice holds its minims.
+    EXPECT_EQ(Voices(),
+              "Piano: n0:46/240u n240:45/14u n240:45/480u r240:139 n258:44/14u n720:44/240u | "
+              "Piano 0: n0:41/480d n480:42/480d");
+    // Eight steps over the head, as over any upward stem, not the three over a head alone (42).
+    EXPECT_EQ(mordent->GetTone(), 47);
+}
+
 // A very short note played just before a longer one a step away is its grace note: written at
 // the main note's place as a crossed quaver before it, and heard where it was played. A short
 // note a leap away, one as long as a semiquaver, or the second of two 32nds, is a note of the
