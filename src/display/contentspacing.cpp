@@ -682,10 +682,15 @@ void ContentSpacing::MakeRoomForInk(std::vector<double>& widths, const std::vect
             }
             // A tie between chords runs from a quarter of a spacing past the heads and stem of
             // one to as far before the next's, half a spacing long at the least, and before the
-            // next's accidentals, which stand in its way.
+            // next's accidentals, which stand in its way. Past dots or a flag that reach further
+            // than the heads, it starts past them, and is a spacing and a half long at the least:
+            // shorter, between a dot and the next head, it would read as a cap, not a tie.
             if (j == i + 1 && (ink.tieLeavesPastStem || next.tieComesBeforeStem)) {
-                distance = std::max(distance,
-                                    static_cast<double>(m_metrics.headWidth + m_metrics.staveSpacing + RoomBefore(own[j])));
+                const int w = m_metrics.headWidth;
+                const int past = ink.tieLeavesPastStem ? std::max(w / 2, reach) : w / 2;
+                const int longer = past > w / 2 ? m_metrics.staveSpacing : 0;
+                distance = std::max(
+                    distance, static_cast<double>(past + w / 2 + m_metrics.staveSpacing + longer + RoomBefore(own[j])));
             }
             if (distance > 0) Widen(widths, from, to, distance);
         }

@@ -463,6 +463,7 @@ int AutoLayout::Run() {
         SetBeamOrientations();
     }
     if (options.AutoOrient) {
+        RaiseSignsOverUpwardStems();
         SetTupletSides();
         SetSlurSides();
         SetChordTieSides();
@@ -965,8 +966,30 @@ bool AutoLayout::WriteTrill(const Trill& trill, const SmartQuantiseRequest& requ
         const int overStem = kTrillOverStem + (length < m_crotchet ? kOverBeam : 0);
         const int above = std::max(kTrillAboveStave, step + (step > 35 ? kTrillOverHead : overStem));
         m_restCreator(written.GetTrack(), stave, tick, static_cast<std::int16_t>(above), trill.glyph);
+        m_signs.push_back({std::static_pointer_cast<Note>(written.GetSelf()), stave, tick, trill.glyph, length});
     }
     return true;
+}
+
+void AutoLayout::RaiseSignsOverUpwardStems() {
+    const auto signs = std::move(m_signs);
+    m_signs.clear();
+    const auto song = LockSong(zt::ThisLine());
+    if (!song || !song->GetNoteList()) return;
+    for (const auto& [note, stave, tick, glyph, length] : signs) {
+        if (!note || !stave || !note->IsInSongList() || !note->IsStemUp()) continue;
+        const int step = 35 + note->GetTone() - MiddleLine(*stave, tick);
+        const int clear = step + kTrillOverStem + (length < m_crotchet ? kOverBeam : 0);
+        for (auto it = song->GetNoteList()->FromTick(tick); it != song->GetNoteList()->end(); ++it) {
+            const auto* object = dynamic_cast<const MusicObjectImpl*>(it->second.get());
+            if (!object) continue;
+            if (object->GetTick() > tick) break;
+            auto* sign = dynamic_cast<Ornament*>(it->second.get());
+            if (!sign || sign->GetGlyph() != glyph || sign->GetStave() != stave) continue;
+            if (sign->GetTone() < clear) sign->SetTone(static_cast<std::int16_t>(clear));
+            break;
+        }
+    }
 }
 
 // Grace notes
@@ -1018,6 +1041,32 @@ bool OnAGridPlace(int tick, int crotchet) {
     for (const int grid : {crotchet / 4, crotchet / 6}) {
         const int off = ((tick % grid) + grid) % grid;
         if (off <= near || grid - off <= near) return true;
+    }
+    return false;
+}
+
+// Whether a short note is the last of a dotted figure with the note before it, as a double-dotted
+// quaver and a 32nd, or a dotted semiquaver and a 32nd (or a double-dotted one and a 64th) are
+// written: the note before struck on the grid of the figure's halves and held up to the short
+// note (three quarters of the way at least: a staccato lets go sooner), the short note a 32nd
+// (or 64th) before the next note, and the next note struck where the figure's plain value (a
+// crotchet, a quaver) ends. An acciaccatura comes after a rest or a note let go, or off these
+// places.
+bool EndsADottedFigure(int beforeStart, int beforeHeard, int shortStart, int nextStart, int crotchet) {
+    const int near = crotchet / 24;
+    const int exact = crotchet / 48;
+    const int lead = shortStart - beforeStart;
+    if (lead <= 0 || 4 * beforeHeard < 3 * lead) return false;
+    struct Figure {
+        int value;
+        int last;
+    };
+    for (const auto [value, last] : {Figure{crotchet, crotchet / 8}, Figure{crotchet / 2, crotchet / 8},
+                                     Figure{crotchet / 2, crotchet / 16}}) {
+        const int half = value / 2;
+        const int off = ((beforeStart % half) + half) % half;
+        if (std::min(off, half - off) > near || std::abs(nextStart - beforeStart - value) > near) continue;
+        if (std::abs(nextStart - shortStart - last) <= exact) return true;
     }
     return false;
 }
@@ -1103,6 +1152,9 @@ void AutoLayout::FindGraceNotes() {
             }
             if (!alone || gap <= 0 || gap > step || HeardLength(grace) > shortest || HeardLength(main) <= shortest ||
                 span < m_crotchet / 4)
+                continue;
+            if (k > 0 && EndsADottedFigure(HeardStartOf(*notes[k - 1]), HeardLength(*notes[k - 1]), HeardStartOf(grace),
+                                           HeardStartOf(main), m_crotchet))
                 continue;
             // The sounding pitch reads the bar's signs before the note: asked last, of the few
             // pairs that pass the rest.
@@ -1795,6 +1847,40 @@ void ContinueBothLines(AutoLayout::Walk notes, const std::unordered_set<const No
     }
 }
 
+// A note left to neither line that sounds only while notes of the upper line sound, below them
+// all and struck apart from them, and beside no note of the lower line, is the lower line's: a
+// bass quaver struck under the melody's held note, the bass before and after it held under
+// notes of their own. Left in the walk, it would make the upper line two lines at once.
+void JoinNotesUnderTheUpperLine(AutoLayout::Walk notes, const std::unordered_set<const Note*>& fixed,
+                                std::unordered_map<const Note*, bool>& sides) {
+    if (sides.empty()) return;
+    std::vector<const Note*> sided;
+    int longest = 0;
+    for (const Note* note : notes) {
+        if (!sides.contains(note)) continue;
+        sided.push_back(note);
+        longest = std::max(longest, WrittenEnd(*note) - note->GetTick());
+    }
+    std::vector<const Note*> joining;
+    for (const Note* note : notes) {
+        if (fixed.contains(note) || sides.contains(note)) continue;
+        const int start = note->GetTick();
+        const int end = WrittenEnd(*note);
+        auto it =
+            std::ranges::lower_bound(sided, start - longest, {}, [](const Note* other) { return other->GetTick(); });
+        bool beside = false;
+        bool under = true;
+        for (; it != sided.end() && (*it)->GetTick() < end && under; ++it) {
+            const Note* other = *it;
+            if (WrittenEnd(*other) <= start) continue;
+            under = !sides.at(other) && other->GetTick() != start && other->GetTone() > note->GetTone();
+            beside = true;
+        }
+        if (beside && under) joining.push_back(note);
+    }
+    for (const Note* note : joining) sides[note] = true;
+}
+
 // Where each note of the walk ends in time: a tuplet's notes at the time their offsets fit
 // them to, not at their written lengths.
 std::unordered_map<const Note*, int> SoundedEnds(AutoLayout::Walk notes) {
@@ -1928,6 +2014,7 @@ std::unordered_set<const Note*> FindLowerVoice(AutoLayout::Walk notes) {
     std::unordered_map<const Note*, bool> sides = heldLower;
     sides.insert(companionLower.begin(), companionLower.end());
     ContinueBothLines(notes, fixed, sides);
+    JoinNotesUnderTheUpperLine(notes, fixed, sides);
     std::unordered_set<const Note*> lower;
     for (const auto& [note, isLower] : sides) {
         if (isLower) lower.insert(note);

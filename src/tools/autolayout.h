@@ -262,6 +262,18 @@ private:
     [[nodiscard]] std::optional<Trill> ShortOrnamentAt(Walk notes, const std::vector<std::size_t>& chain,
                                                        const std::vector<bool>& taken) const;
     bool WriteTrill(const Trill& trill, const SmartQuantiseRequest& request);
+    // A sign written over its note before the note's stem was decided: set as for a stem down
+    // where the note stands high on the stave, and raised clear of the stem once the voices
+    // give the note a stem up (the upper of two voices).
+    struct SignOverNote {
+        std::shared_ptr<Note> note;
+        std::shared_ptr<Stave> stave;
+        int tick;
+        int glyph;
+        int length;
+    };
+    std::vector<SignOverNote> m_signs;
+    void RaiseSignsOverUpwardStems();
     // A note played just before a longer one a step away, shorter than a 32nd, is its grace
     // note: it leaves the layout before the quantising, and after it stands at its main note's
     // written place as a crossed quaver, heard where it was played. Two or three notes struck

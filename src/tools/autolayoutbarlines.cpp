@@ -1,9 +1,10 @@
 // Auto Layout's bar lines: a note heard to its end before a bar line is written to end there. A
 // played note that the quantising lengthened over the bar line would be written with a tied piece
-// in the next bar that sounds nothing (the last stroke of a roll, a note released just short of
-// the bar line): the piece and its tie go, and the note ends at the bar line, heard as played.
-// The same holds for a piece cut off inside a bar at another voice's onset: a piece that starts
-// where the sound has ended would be heard for a negative length.
+// in the next bar that sounds nothing, or next to nothing (the last stroke of a roll, a note
+// released just short of the bar line or just after it): the piece and its tie go, and the note
+// ends at the bar line, heard as played. The same holds for a piece cut off inside a bar at
+// another voice's onset: a piece that starts where the sound has ended would be heard for a
+// negative length.
 
 #include <algorithm>
 #include <iterator>
@@ -35,9 +36,13 @@ std::vector<AutoLayout::SilentTail> AutoLayout::FindSilentTails(Walk notes) cons
             chain.push_back(next);
         // The pieces sound as one note, to where the last one is heard to end.
         const int heardEnd = HeardEndOf(*chain.back());
-        // A piece that starts where the sound has ended would be heard for no time, or less.
-        const auto silent = std::find_if(chain.begin() + 1, chain.end(),
-                                         [heardEnd](const Note* piece) { return piece->GetTick() >= heardEnd; });
+        // A piece that starts where the sound has ended would be heard for no time, or less; one
+        // heard for less than a 24th of a crotchet, for a few milliseconds no reader counts (a
+        // 32nd let go just after the next note of its key is struck on the bar line).
+        const int barely = m_crotchet / 24;
+        const auto silent = std::find_if(chain.begin() + 1, chain.end(), [heardEnd, barely](const Note* piece) {
+            return piece->GetTick() > heardEnd - barely;
+        });
         if (silent == chain.end()) continue;
         tails.push_back({*(silent - 1), heardEnd});
     }

@@ -4,9 +4,12 @@
 // onset down, so that as written the first is held into the second, and the splitting made of
 // the two a chord of tied pieces. Judged by where the notes are heard, a note let go by the
 // next onset of its line, or held over it no longer than legato playing does, is written up to
-// that onset and heard as played.
+// that onset and heard as played; so is one held over another voice's onsets and let go by a
+// later one (a mordent's held note, rounded up to a dotted minim past the next note of its line).
 
 #include <algorithm>
+#include <limits>
+#include <span>
 #include <vector>
 
 #include "core/isong.h"
@@ -36,20 +39,43 @@ std::vector<AutoLayout::Repaired> AutoLayout::FindNotesHeldIntoTheNext(Walk note
         Note* note = notes[i];
         if (!StandsAloneInItsLine(*note) || m_written.contains(note) || IsInTuplet(*note)) continue;
         const int tick = note->GetTick();
-        std::size_t next = i + 1;
-        while (next < notes.size() && notes[next]->GetTick() == tick) ++next;
-        if (next == notes.size()) continue;
-        const int onset = notes[next]->GetTick();
-        // Strokes closer than a demisemiquaver are a roll's or a fast run's, which the grid
-        // gathers in pairs: cut to the next, they would be written as shorter values still.
-        if (onset >= tick + note->GetDuration() || onset - tick < m_crotchet / 8) continue;
-        // Heard where the next chord's first note is heard to start.
-        int heardOnset = onset + notes[next]->GetPlayStartOffset();
-        for (std::size_t j = next; j < notes.size() && notes[j]->GetTick() == onset; ++j)
-            heardOnset = std::min(heardOnset, onset + notes[j]->GetPlayStartOffset());
         const int heardEnd = HeardEndOf(*note);
-        if (heardEnd > heardOnset + legato) continue;
-        found.push_back({note, onset - tick, heardEnd});
+        // The onsets within it, in order: the first it is let go by. Held over some (another
+        // voice's notes struck under or over it), it may still be let go by a later onset of its
+        // own line, a note on its side of those, the quantising having rounded its end past it.
+        int overLow = std::numeric_limits<int>::max();
+        int overHigh = std::numeric_limits<int>::min();
+        for (std::size_t next = i + 1; next < notes.size();) {
+            const int onset = notes[next]->GetTick();
+            if (onset == tick) {
+                ++next;
+                continue;
+            }
+            if (onset >= tick + note->GetDuration()) break;
+            // Heard where the next chord's first note is heard to start.
+            const std::size_t group = next;
+            int heardOnset = onset + notes[next]->GetPlayStartOffset();
+            for (; next < notes.size() && notes[next]->GetTick() == onset; ++next)
+                heardOnset = std::min(heardOnset, onset + notes[next]->GetPlayStartOffset());
+            // Strokes closer than a demisemiquaver are a roll's or a fast run's, which the grid
+            // gathers in pairs: cut to the next, they would be written as shorter values still.
+            if (onset - tick < m_crotchet / 8) break;
+            const auto struck = notes.subspan(group, next - group);
+            const bool ownLine = overLow > overHigh || std::ranges::any_of(struck, [&](const Note* other) {
+                                     return (note->GetTone() > overHigh && other->GetTone() > overHigh) ||
+                                            (note->GetTone() < overLow && other->GetTone() < overLow);
+                                 });
+            if (!ownLine) break;
+            if (heardEnd <= heardOnset + legato) {
+                found.push_back({note, onset - tick, heardEnd});
+                break;
+            }
+            for (const Note* other : struck) {
+                overLow = std::min<int>(overLow, other->GetTone());
+                overHigh = std::max<int>(overHigh, other->GetTone());
+            }
+            if (note->GetTone() >= overLow && note->GetTone() <= overHigh) break;
+        }
     }
     return found;
 }

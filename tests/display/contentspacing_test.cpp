@@ -507,6 +507,30 @@ TEST_F(SpacedLineTest, ChordsTiedPastAStemStandApartForTheTie) {
     }
 }
 
+// A dotted note whose stem goes up, tied over its head to the next (the upper of two voices):
+// the tie starts past the dot, and the next note stands far enough on for a tie a reader sees
+// as one, not a dash or a cap between the dot and the next head.
+TEST_F(SpacedLineTest, ADottedNoteTiedOverItsUpwardStemLeavesRoomPastItsDot) {
+    AddTimeSig(0, 4, 4);
+    std::vector<std::shared_ptr<Note>> notes;
+    for (int tick = 0; tick < 4 * 960; tick += kQuaver) {
+        auto note = CreateNote(world.Services(), track, stave, {.tick = tick, .tone = 39},
+                               {.duration = kCrotchet + kQuaver, .stemDirection = Note::kStemUp});
+        world.song->GetNoteList()->Attach(note);
+        notes.push_back(note);
+    }
+    auto tie = CreateTie(world.Services(), track, stave, notes[0], notes[1], 1, 0, 0, 10);
+    notes[0]->SetTieRight(tie);
+    notes[1]->SetTieLeft(tie);
+    const auto line = world.Line(0);
+    const auto step = [&line](int tick) { return line->TickToX(tick + kQuaver, 1) - line->TickToX(tick, 1); };
+    // The dot inks to two spacings (and a twentieth) right of the head's left side; a quarter of
+    // a spacing on, a tie a spacing and a half long, and a quarter before the next head.
+    const int dot = 2 * kSpacing + kSpacing / 20 - kHeadWidth / 2;
+    EXPECT_GE(step(0), dot + kSpacing / 4 + 3 * kSpacing / 2 + kSpacing / 4 + kHeadWidth / 2);
+    EXPECT_LT(step(2 * kQuaver), step(0)) << "untied, the dotted notes stand closer";
+}
+
 TEST(ContentSpacing, StretchesGrowWithTheLengthOfTheirNotesButLessThanInProportion) {
     ContentSpacing spacing(ContentSpacing::Metrics{});
     spacing.BeginBar(0, 960);

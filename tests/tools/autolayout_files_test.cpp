@@ -237,6 +237,44 @@ TEST(AutoLayoutFile, AMazurkasFiguresAreWrittenAsTypeset) {
     }
 }
 
+// A double-dotted quaver and a dotted semiquaver, each held up to the 32nd after it: the 32nd is
+// a note of the figure, not a grace note of the note after it, typeset or played.
+TEST(AutoLayoutFile, DottedFiguresKeepTheir32nds) {
+    for (const char* name : {"dotted-figures.mid", "dotted-figures-played.mid"}) {
+        ImportedFile piece(name);
+        piece.LayOut();
+        EXPECT_EQ(piece.Written("rh:", 0, 1920),
+                  "n0:42/210 n210:43/30 n240:44/240 n480:44/90 n570:45/30 n600:46/120 n720:44/240 n960:43/210 "
+                  "n1170:44/30 n1200:45/210 n1410:43/30 n1440:42/480 ")
+            << name;
+    }
+}
+
+// Two voices of one hand where the upper voice's notes run past the lower's: a mordent's held
+// note, rounded up past the next note of its line, and a duplet's note struck between two of
+// the lower voice's quavers. Each voice is one line of its own, typeset or played, not one
+// voice of chords and tied pieces.
+TEST(AutoLayoutFile, TwoVoicesOfOneHandStayTwoLines) {
+    for (const char* name : {"mordent-voices.mid", "mordent-voices-played.mid"}) {
+        ImportedFile piece(name);
+        piece.LayOut();
+        const auto voices = piece.Voices();
+        EXPECT_EQ(voices.at("rh: rh:"), "0:46/480 480:45/30 510:44/30 540:45/180~ 720:45/480 1200:44/240 1440:43/1440 ")
+            << name;
+        EXPECT_EQ(voices.at("rh: rh: 0"), "0:41/480 480:40/480 960:42/480 1440:40/1440 ") << name;
+    }
+    for (const char* name : {"duplet-voices.mid", "duplet-voices-played.mid"}) {
+        ImportedFile piece(name);
+        piece.LayOut();
+        const auto voices = piece.Voices();
+        EXPECT_EQ(voices.at("lh: lh:"), "0:32/360 360:35/180 540:34/180 720:33/360 1080:31/360 ") << name;
+        EXPECT_EQ(voices.at("lh: lh: 0"),
+                  "0:23/120 120:27/120 240:30/120 360:21/120 480:25/120 600:28/120 720:24/120 840:28/120 960:31/120 "
+                  "1080:20/120 1200:24/120 1320:27/120 ")
+            << name;
+    }
+}
+
 // A song's voice in 12/8, typeset and played: a note of nine or eight quavers from the bar's
 // start is a dotted minim tied to a dotted crotchet or a crotchet, not a chain of dotted
 // crotchets; the syncopated crotchet stays tied over its beat, the last note over the bar line.

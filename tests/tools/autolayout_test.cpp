@@ -1850,6 +1850,32 @@ INSTANTIATE_TEST_SUITE_P(
         PlayedRun{"figureOf32nds", 30, 2, 36, false, "", true, 139}),
     [](const auto& info) { return std::string(info.param.what); });
 
+// A mordent on a note high on the stave, in the upper of two voices: the note's stem goes up,
+// and the sign stands over the stem's end, not on it as over a head whose stem goes down.
+TEST_F(AutoLayoutTest, AMordentOverAnUpperVoiceClearsItsStem) {
+    Played({.tick = 0, .tone = 46, .duration = 240});
+    Played({.tick = 240, .tone = 45, .duration = 14});
+    Played({.tick = 258, .tone = 44, .duration = 14});
+    const auto held = Played({.tick = 276, .tone = 45, .duration = 444});
+    Played({.tick = 720, .tone = 44, .duration = 240});
+    Played({.tick = 0, .tone = 41, .duration = 480});
+    Played({.tick = 480, .tone = 42, .duration = 480});
+    Run(AutoLayoutArgs{});
+    const Ornament* mordent = nullptr;
+    for (const auto& [key, entry] : *world.song->GetNoteList()) {
+        if (const auto* sign = dynamic_cast<const Ornament*>(entry.get()); sign && sign->GetGlyph() == 139)
+            mordent = sign;
+    }
+    ASSERT_NE(mordent, nullptr);
+    EXPECT_EQ(held->GetTick(), 240);
+    // The mordent's quick notes are hidden under its sign; the lower voice holds its minims.
+    EXPECT_EQ(Voices(),
+              "Piano: n0:46/240u n240:45/14u n240:45/480u r240:139 n258:44/14u n720:44/240u | "
+              "Piano 0: n0:41/480d n480:42/480d");
+    // Eight steps over the head, as over any upward stem, not the three over a head alone (42).
+    EXPECT_EQ(mordent->GetTone(), 47);
+}
+
 // A very short note played just before a longer one a step away is its grace note: written at
 // the main note's place as a crossed quaver before it, and heard where it was played. A short
 // note a leap away, one as long as a semiquaver, or the second of two 32nds, is a note of the
@@ -2240,6 +2266,12 @@ const EndHeardEarly kEndsHeardEarly[] = {
      {{.tick = 0, .duration = 308}, {.tick = 362, .tone = 37, .duration = 120}, {.tick = 482, .tone = 39, .duration = 60},
       {.tick = 542, .tone = 30, .duration = 155}, {.tick = 697, .tone = 31, .duration = 76}, {.tick = 778, .tone = 32, .duration = 62}},
      "n0:35/360u n360:37/120u n480:39/60u= n540:30/180u= n720:31/60u= n780:32/60u= r840:117"},
+    // A 32nd let go a tick after its key is struck again on the bar line: no piece of it in the
+    // next bar, tied to the new stroke.
+    {"JustPastTheBarLineIntoItsKeyAgain", true,
+     {{.tick = 241, .tone = 33, .duration = 209}, {.tick = 451, .tone = 34, .duration = 30},
+      {.tick = 481, .tone = 34, .duration = 119}},
+     "r0:116 n240:33/210u= n450:34/30u= n480:34/120u r600:117 r720:116"},
 };
 
 class AutoLayoutEndsHeardEarly : public AutoLayoutTest, public ::testing::WithParamInterface<EndHeardEarly> {};
