@@ -369,6 +369,8 @@ int AutoLayout::Run() {
     }
     const int endBefore = EndOfLastBar(*song);
     const RunTupletsInForce tuplets(m_tupletSpans);
+    // Signs an earlier run wrote without orienting stems are not this run's to raise.
+    m_signs.clear();
     ClearMarks();
     MarkSelection();
     RememberPitches();
