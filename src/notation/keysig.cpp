@@ -242,7 +242,9 @@ int KeySig::GetXPosition(int tick) const {
 }
 
 std::shared_ptr<KeySig> KeySig::CancelledKeySig(const ISong& song) const {
-    if (DisplaySettingsOf(m_services->context).CancelKeySignatures == 0 || !song.GetKeySigList()) return nullptr;
+    // Without the setting, a key of no signs still shows its naturals: else the change is unseen.
+    const bool always = DisplaySettingsOf(m_services->context).CancelKeySignatures != 0;
+    if ((!always && GetAccidentalCount() > 0) || !song.GetKeySigList()) return nullptr;
     return std::dynamic_pointer_cast<KeySig>(song.GetKeySigList()->GetKeySigAt(m_tick - 1, GetStave()));
 }
 

@@ -167,18 +167,30 @@ KeySigList::ClefSpan KeySigList::GetClefSpanAt(int tick, const std::shared_ptr<S
             next.object ? next.tick : std::numeric_limits<int>::max()};
 }
 
+bool KeySigList::CancelsAlways() const {
+    const DisplaySettings* display = m_context ? m_context->GetDisplaySettings() : nullptr;
+    return display && display->CancelKeySignatures != 0;
+}
+
+int KeySigList::NaturalsBefore(const Filed& keySig, const std::shared_ptr<Stave>& stave) const {
+    if (!keySig.object || keySig.tick <= 0) return 0;
+    if (!CancelsAlways() && AccidentalsOf(keySig) > 0) return 0;
+    return AccidentalsOf(KeySigInForce(keySig.tick - 1, stave));
+}
+
 KeySigInfo KeySigList::GetKeySigInfoAt(int tick, const std::shared_ptr<Stave>& stave) const {
     const Filed keySig = KeySigInForce(tick, stave);
     if (!keySig.object) return {};
-    return {keySig.tick, std::max(1, AccidentalsOf(keySig)), true};
+    // One that starts a line draws its naturals there too.
+    const int naturals = keySig.tick == tick ? NaturalsBefore(keySig, stave) : 0;
+    return {keySig.tick, std::max(1, AccidentalsOf(keySig)) + naturals, true};
 }
 
 KeySigInfo KeySigList::GetNextKeySigInfo(int tick, const std::shared_ptr<Stave>& stave) const {
     const Filed next = Lookup(&FirstAfter, tick, KeySigObjectType, stave);
     if (!next.object) return {};
     int width = std::max(1, AccidentalsOf(next));
-    const DisplaySettings* display = m_context ? m_context->GetDisplaySettings() : nullptr;
-    if (display && display->CancelKeySignatures != 0) width += AccidentalsOf(KeySigInForce(tick, nullptr));
+    width += CancelsAlways() ? AccidentalsOf(KeySigInForce(tick, nullptr)) : NaturalsBefore(next, stave);
     return {next.tick, width, true};
 }
 

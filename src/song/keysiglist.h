@@ -108,6 +108,11 @@ private:
     Filed Lookup(Query query, int tick, int objectType, const std::shared_ptr<Stave>& stave) const;
     static std::shared_ptr<MusicObjectImpl> Share(const Filed& filed);
     static int AccidentalsOf(const Filed& keySig);
+    // The naturals a key signature draws before its own signs, cancelling the one in force on
+    // its stave before it: where the display setting asks for them, or where it has no signs of
+    // its own (a change to C major would otherwise show nothing at all).
+    int NaturalsBefore(const Filed& keySig, const std::shared_ptr<Stave>& stave) const;
+    [[nodiscard]] bool CancelsAlways() const;
     void BuildIndex() const;
 
     // Built on the first lookup after a change; lookups may come from a worker while the

@@ -168,6 +168,20 @@ TEST_F(KeySigTest, WithCancellingOffNoNaturalsAreDrawn) {
     EXPECT_EQ(gMajor->GetBoundingRect(), owl::TRect(-kS / 2, -4 * kS, -kS / 2 + 2 * kS, 4 * kS));
 }
 
+// Without the setting, a change to a key of no signs still cancels the one before: drawn as
+// nothing, the change to C major would go unseen.
+TEST_F(KeySigTest, WithCancellingOffAKeyOfNoSignsDrawsTheNaturals) {
+    Listed(treble, 0, 3);
+    auto cMajor = Listed(treble, 960, 0);
+    NotationCanvas drawn(3000, 2000, kS), expected(3000, 2000, kS);
+    drawn.Draw(*cMajor, {.kind = 61, .position = {1000, 1000}, .index = -1});
+    std::vector<std::pair<char, int>> naturals;
+    for (const int p : AccidentalPositions(kSharpKind, 3, 0)) naturals.emplace_back(kNaturalGlyph, p);
+    Expect(expected, 1000, 1000, naturals);
+    EXPECT_TRUE(drawn.SameAs(expected));
+    EXPECT_EQ(cMajor->GetBoundingRect(), owl::TRect(-kS / 2, -4 * kS, -kS / 2 + 4 * kS, 4 * kS));
+}
+
 TEST_F(KeySigTest, ADamagedKeyNumberDrawsAtMostSevenAccidentals) {
     world.context.GetDisplaySettings()->CancelKeySignatures = 1;
     Listed(treble, 0, -100);

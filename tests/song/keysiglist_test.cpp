@@ -89,6 +89,18 @@ TEST_F(KeySigListTest, WithoutCancellingTheNextKeyNeedsOnlyItsOwnRoom) {
     EXPECT_EQ(List().GetNextKeySigInfo(100, upper).width, 1);
 }
 
+// A key of no signs draws the naturals of the key before it whatever the setting: room for them
+// mid-line, and at the start of a line where it stands at the line's tick (not where it is
+// carried on to a later line).
+TEST_F(KeySigListTest, AKeyOfNoSignsMakesRoomForTheNaturalsItDraws) {
+    AddKey(upper, 0, 3);
+    AddKey(upper, 960, 0);
+    EXPECT_EQ(List().GetNextKeySigInfo(100, upper).width, 4);
+    EXPECT_EQ(List().GetKeySigInfoAt(960, upper).width, 4);
+    EXPECT_EQ(List().GetKeySigInfoAt(1920, upper).width, 1);
+    EXPECT_EQ(List().GetKeySigInfoAt(0, upper).width, 3);
+}
+
 TEST_F(KeySigListTest, ClefsAreFoundBesideKeysAndTheLaterKeyWinsAtOneTick) {
     AddKey(upper, 0, 1);
     auto first = AddClef(upper, 480, 1);
