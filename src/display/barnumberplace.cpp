@@ -33,7 +33,7 @@ std::vector<NumberedBar> NumberedBars(const zt::IContext& context, const ISong& 
 }
 
 int BarNumberBaseline(std::span<const notation::InkBox> ink, int barX, int number, int textHeight, int topLine,
-                      int spacing) {
+                      int spacing, std::span<const notation::InkBox> signs) {
     const int lowest = topLine - 3 * spacing / 2;
     // Figures are about half as wide as the font is high; the guess errs wide, so that the
     // room over the stave, measured with the same guess, holds the number wherever it stands.
@@ -46,9 +46,24 @@ int BarNumberBaseline(std::span<const notation::InkBox> ink, int barX, int numbe
     // chord whose stem goes down stands a head's width further left, towards the bar line.
     const int dots = spacing;
     const int farHead = 4 * spacing / 3;
-    const auto top = notation::InkTopAcross(ink, barX - half - dots, barX + half + farHead);
-    if (!top) return lowest;
-    return std::min(lowest, *top - spacing / 2);
+    const int left = barX - half - dots;
+    const int right = barX + half + farHead;
+    const auto top = notation::InkTopAcross(ink, left, right);
+    int baseline = top ? std::min(lowest, *top - spacing / 2) : lowest;
+    // The number as high as it is clipped, and a half spacing of white under it.
+    const int height = std::min(textHeight, 4 * spacing);
+    // Each rise may bring the number into a sign higher up: at most one rise a sign.
+    for (std::size_t pass = 0; pass <= signs.size(); ++pass) {
+        int highest = baseline;
+        for (const auto& sign : signs) {
+            if (sign.right < left || sign.left > right) continue;
+            if (sign.bottom + spacing / 2 > baseline - height && sign.top < baseline + spacing / 2)
+                highest = std::min(highest, sign.top - spacing / 2);
+        }
+        if (highest == baseline) break;
+        baseline = highest;
+    }
+    return baseline;
 }
 
 int TitleCentreAbove(const ISong& song, const Ruler& line, const std::shared_ptr<Stave>& stave, int left, int right,

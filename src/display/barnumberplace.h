@@ -33,9 +33,10 @@ struct NumberedBar {
 
 // The number's baseline over the bar line at barX, page units, y growing downwards. The ink is
 // that of the stave's music on the line, topLine the y of the stave's top line, textHeight the
-// height of the number's font.
+// height of the number's font. The signs (notation::SignInk) stand free of the music: the
+// number rises over one only where it reaches into the number's place.
 [[nodiscard]] int BarNumberBaseline(std::span<const notation::InkBox> ink, int barX, int number, int textHeight,
-                                    int topLine, int spacing);
+                                    int topLine, int spacing, std::span<const notation::InkBox> signs = {});
 
 // The y of the centre of a stave title over its stave that spans left..right: the centre its
 // own place gives, or higher where the stave's music under that span reaches up (notes, signs

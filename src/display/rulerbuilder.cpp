@@ -67,25 +67,38 @@ constexpr int kMostBlankPart = 3;
 // between two staves of a line takes: systems part further than the staves within them.
 constexpr int kSharesBetweenLines = 2;
 
+// The most, in stave spacings, that the spread widens a gap between two staves of one line:
+// three stave heights. Engravers keep a system's staves together; a piano's two hands alone on
+// a page are not pulled to its top and bottom margins.
+constexpr int kMostSpreadBetweenStaves = 12;
+
 // The page's spare room shared among its lines: the gaps between each line's staves, and those
-// between the lines, take even shares of it. Engravers spread such a page's systems so that
-// they fill it; a page that fills better, and the song's last page, keep their lines as laid.
+// between the lines, take even shares of it, a gap within a line no more than
+// kMostSpreadBetweenStaves, the gaps between the lines what it leaves. Engravers spread such a
+// page's systems so that they fill it; a page that fills better, and the song's last page, keep
+// their lines as laid.
 struct PageSpread {
     int fill = 0;
     int gapsPerLine = 0;
     int lines = 0;
+    // The most a gap between two staves of a line takes, in page units.
+    int mostWithinGap = 0;
 
-    // The spread of the shares before the line's `gap`th gap (gap `gapsPerLine` is the one
-    // under the line), from the top of the page.
-    [[nodiscard]] int Before(int line, int gap) const {
-        const long long perLine = gapsPerLine + kSharesBetweenLines;
-        const long long count = lines * perLine - kSharesBetweenLines;
-        if (count <= 0 || fill <= 0) return 0;
-        const long long index = line * perLine + gap;
-        return static_cast<int>(fill * std::min(index, count) / count);
+    // What each gap between two staves of a line takes.
+    [[nodiscard]] long long WithinShare() const {
+        const long long shares = static_cast<long long>(lines) * gapsPerLine +
+                                 static_cast<long long>(std::max(0, lines - 1)) * kSharesBetweenLines;
+        if (shares <= 0 || fill <= 0) return 0;
+        return std::min(fill / shares, static_cast<long long>(mostWithinGap));
     }
-    [[nodiscard]] int Within(int line) const { return Before(line, gapsPerLine) - Before(line, 0); }
-    [[nodiscard]] int Under(int line) const { return Before(line + 1, 0) - Before(line, gapsPerLine); }
+    [[nodiscard]] int Within(int) const { return static_cast<int>(WithinShare() * gapsPerLine); }
+    // The spread under the line: what the gaps within the lines leave, shared by the gaps
+    // between them; none under the page's last line.
+    [[nodiscard]] int Under(int line) const {
+        if (line + 1 >= lines || fill <= 0) return 0;
+        const long long left = fill - WithinShare() * gapsPerLine * lines;
+        return static_cast<int>(std::max(0LL, left) / (lines - 1));
+    }
 };
 
 int PixelsPerDivision(double beatWidth, double divisionsPerBeat) {
@@ -828,7 +841,8 @@ void RulerBuilder::ConstructRulers(int page, int startTick) {
             tick = ReconstructRuler(last.line, last.line->GetStartTick());
         }
     }
-    PageSpread spread{0, room.GapCount(), static_cast<int>(placed.size())};
+    PageSpread spread{0, room.GapCount(), static_cast<int>(placed.size()),
+                      kMostSpreadBetweenStaves * m_context->GetWidth()};
     if (blocks.blockCount <= 1 && !placed.empty()) {
         const auto& lowest = placed.back();
         const int spare = available - used;

@@ -154,6 +154,8 @@ public:
         const auto numbered = f.first ? NumberedBars(m_context, m_song, *m_line) : std::vector<NumberedBar>{};
         const auto ink = numbered.empty() ? std::vector<notation::InkBox>{}
                                           : notation::StaveInk(m_song, *m_line, f.stave, m_s);
+        const auto signs = numbered.empty() ? std::vector<notation::InkBox>{}
+                                            : notation::SignInk(m_song, *m_line, f.stave, m_s);
         const int crotchet = m_context.GetCrotchetDuration();
         const int start = m_line->GetStartTick();
         const int end = m_line->GetEndTick();
@@ -173,7 +175,7 @@ public:
                 tick);
             while (number != numbered.end() && number->tick < tick) ++number;
             if (number != numbered.end() && number->tick == tick && tick != end) {
-                const int ny = BarNumberBaseline(ink, bx, number->number, textHeight, f.c - 2 * m_s, m_s);
+                const int ny = BarNumberBaseline(ink, bx, number->number, textHeight, f.c - 2 * m_s, m_s, signs);
                 Add(f, {bx, ny}, {bx - 4 * m_s, ny - 4 * m_s, bx + 4 * m_s, ny}, Kind::BarNumber, tick);
             }
             // A bar without length would never reach the next bar line.

@@ -92,11 +92,12 @@ int StaveRoom::BarNumberReach(const ISong& song, const Ruler& line) const {
     const auto& stave = m_staves.front();
     const int topLine = line.GetTop() + StaveOffsetOn(line, *stave) + m_s * stave->GetSpaceAbove();
     const auto ink = notation::StaveInk(song, line, stave, m_s);
+    const auto signs = notation::SignInk(song, line, stave, m_s);
     int reach = 0;
     for (const auto& bar : bars) {
         const int x = line.TickToX(bar.tick, static_cast<int>(MarkType::Bar));
         if (x < 0) continue;
-        const int baseline = BarNumberBaseline(ink, x, bar.number, m_textHeight, topLine, m_s);
+        const int baseline = BarNumberBaseline(ink, x, bar.number, m_textHeight, topLine, m_s, signs);
         // The number is clipped four spacings high.
         reach = std::max(reach, topLine - baseline + std::min(m_textHeight, 4 * m_s));
     }

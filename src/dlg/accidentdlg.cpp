@@ -13,7 +13,7 @@
 namespace zt::dlg {
 
 void AccidentDlg::DoTransferData(const owl::TTransferInfo& info, AccidentArgs& args) {
-    TransferDoubleEdit(info, m_offset, args.offset);
+    TransferLengthEdit(info, m_offset, args.offset);
     owl::TransferCheckBoxData(info, kShowId, args.showAccidental);
     owl::TransferStaticData(info, kUnitsId, args.units);
     // Made anew at every transfer: typing is filtered from the moment the dialog opens.
@@ -34,7 +34,7 @@ bool EditAccidental(IContext& context, const std::shared_ptr<Note>& note) {
     AccidentDlg dialog(context.GetMainWindowHandle(), args, SidewaysOffsetLimit(AccidentDlg::kLimit, units));
     if (dialog.Execute() != IDOK) return false;
     song->StartNewOperation(LoadResString(ids::kEditAccidentalString));
-    note->SetAccidentalOffset(static_cast<int>(args.offset * units));
+    note->SetAccidentalOffset(WholeUnitsCut(args.offset, units));
     note->SetShowAccidental(args.showAccidental);
     if (auto* notifier = context.GetNotifier()) {
         notifier->FireAction(ActionType::Changed, std::static_pointer_cast<const IPersistable>(note));

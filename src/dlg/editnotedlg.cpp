@@ -139,7 +139,7 @@ void EditNoteDlg::DoTransferData(const owl::TTransferInfo& info, EditNoteArgs& a
     TransferListChoice(info, m_track, args.tracks);
     TransferListChoice(info, m_stave, args.staves);
     owl::TransferEditData(info, kAfterTouchId, args.afterTouchText);
-    TransferDoubleEdit(info, m_horizontalOffset, args.horizontalOffset);
+    TransferLengthEdit(info, m_horizontalOffset, args.horizontalOffset);
     TransferIntEdit(info, m_playStartOffset, args.playStartOffset);
     TransferIntEdit(info, m_durationOffset, args.durationOffset);
     TransferListChoice(info, m_octave, args.octaves);

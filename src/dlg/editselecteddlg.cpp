@@ -174,8 +174,17 @@ void EditSelectedDlg::CheckAccidental(int index) {
 }
 
 void EditSelectedDlg::FollowPitchFields() {
-    const std::string octaveText = GetComboBoxText(m_octave);
-    const std::string noteText = GetComboBoxText(m_note);
+    std::string octaveText = GetComboBoxText(m_octave);
+    std::string noteText = GetComboBoxText(m_note);
+    // A signed change in one field moves every note by it: the other field, left at
+    // "[multiple]" where the notes differ, adds nothing.
+    if (StartsWithSign(octaveText) && IsMultipleText(noteText)) {
+        noteText = "+0";
+        ShowText(m_note, noteText);
+    } else if (StartsWithSign(noteText) && IsMultipleText(octaveText)) {
+        octaveText = "+0";
+        ShowText(m_octave, octaveText);
+    }
     UpdateEnabling();
     if (IsMultipleText(octaveText) || IsMultipleText(noteText)) {
         ShowText(m_midi, kMultipleText);

@@ -42,7 +42,7 @@ void LyricDlg::DoTransferData(const owl::TTransferInfo& info, LyricArgs& args) {
     owl::TransferComboBoxData(info, kTrackId, args.tracks);
     owl::TransferEditData(info, kTextId, args.text);
     TransferIntEdit(info, m_yPosition, args.yPosition);
-    TransferDoubleEdit(info, m_xOffset, args.xOffset);
+    TransferLengthEdit(info, m_xOffset, args.xOffset);
     owl::TransferCheckBoxData(info, kApplyToLineId, args.applyToEntireLine);
     owl::TransferRadioButtonData(info, kLeftId, args.alignment);
 }
@@ -95,7 +95,7 @@ bool EditLyric(IContext& context, const std::shared_ptr<Lyric>& lyric) {
         lyric->SetText(args.text);
         lyric->SetTone(tone);
         lyric->SetAlignment(alignment);
-        lyric->SetHorizontalOffset(std::trunc(args.xOffset * units));
+        lyric->SetHorizontalOffset(WholeUnitsCut(args.xOffset, units));
         lyric->SetFont(chosen);
         Announce(context, lyric);
         return true;

@@ -27,7 +27,7 @@ bool OrnamentDlg::CanClose() {
 void OrnamentDlg::DoTransferData(const owl::TTransferInfo& info, OrnamentArgs& args) {
     owl::TransferComboBoxData(info, kStaveId, args.staves);
     owl::TransferComboBoxData(info, kTrackId, args.tracks);
-    TransferDoubleEdit(info, m_xOffset, args.xOffset);
+    TransferLengthEdit(info, m_xOffset, args.xOffset);
     owl::TransferStaticData(info, kUnitsId, args.units);
     m_xOffset.SetValidator(std::make_shared<DoubleRangeValidator>(-100.0, 100.0));
 }

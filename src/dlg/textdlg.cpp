@@ -87,8 +87,8 @@ bool TextDlg::IsPageChosen() const {
 void TextDlg::DoTransferData(const owl::TTransferInfo& info, TextArgs& args) {
     owl::TransferComboBoxData(info, kTrackId, args.tracks);
     owl::TransferEditData(info, kTextId, args.text);
-    TransferDoubleEdit(info, m_horizontal, args.horizontal);
-    TransferDoubleEdit(info, m_vertical, args.vertical);
+    TransferLengthEdit(info, m_horizontal, args.horizontal);
+    TransferLengthEdit(info, m_vertical, args.vertical);
     owl::TransferRadioButtonData(info, kPageId, args.placement);
     TransferIntEdit(info, m_pageNumber, args.page);
     owl::TransferRadioButtonData(info, kLeftId, args.alignment);
@@ -118,8 +118,7 @@ bool EditText(IContext& context, const std::shared_ptr<Text>& text) {
     song->StartNewOperation(LoadResString(ids::kEditTextString));
     text->SetTrack(song->GetTrackList() ? song->GetTrackList()->FindTrackByName(args.tracks.GetSelString()) : nullptr);
     text->SetText(args.text);
-    text->SetPosition(
-        {static_cast<int>(std::trunc(args.horizontal * units)), static_cast<int>(std::trunc(args.vertical * units))});
+    text->SetPosition({WholeUnitsCut(args.horizontal, units), WholeUnitsCut(args.vertical, units)});
     text->SetPlacement(IndexToPlacement(args.placement, args.page));
     text->SetAlignment(IndexToAlignment(args.alignment));
     text->SetFont(SharedFont(font));

@@ -1,5 +1,7 @@
 #include "dlg/transferhelpers.h"
 
+#include <cmath>
+#include <limits>
 #include <sstream>
 #include <stdexcept>
 
@@ -90,9 +92,21 @@ void TransferDoubleEdit(const owl::TTransferInfo& info, int id, double& value) {
     TransferDoubleEditWithFormat(info, id, value, EditNumberFormat{});
 }
 
+void TransferLengthEdit(const owl::TTransferInfo& info, owl::TControl& control, double& value) {
+    TransferDoubleEditWithFormat(info, control, value,
+                                 EditNumberFormat{.precision = std::numeric_limits<double>::digits10});
+}
+
 std::string GetComboBoxText(const owl::TComboBox& combo) {
     const int selected = combo.GetSelIndex();
     if (selected >= 0) return combo.GetString(selected);
     if (const owl::TEdit* edit = combo.GetEdit()) return edit->GetText();
     return {};
+}
+
+int WholeUnitsCut(double length, double unitsFactor) {
+    // Far under a unit, and far over the error of a decimal read back and multiplied.
+    constexpr double kHair = 1e-6;
+    const double units = length * unitsFactor;
+    return static_cast<int>(std::trunc(units + (units < 0 ? -kHair : kHair)));
 }

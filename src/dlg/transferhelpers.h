@@ -32,6 +32,16 @@ void TransferDoubleEditWithFormat(const owl::TTransferInfo& info, int id, double
                                   const zt::dlg::EditNumberFormat& format);
 void TransferDoubleEdit(const owl::TTransferInfo& info, owl::TControl& control, double& value);
 void TransferDoubleEdit(const owl::TTransferInfo& info, int id, double& value);
+// A length in the user's units (millimetres, inches) as a person writes it: 15 significant
+// digits, so that a whole number of page units, which seldom has an exact decimal, shows as
+// 0.1 rather than 0.10000000000000001.
+void TransferLengthEdit(const owl::TTransferInfo& info, owl::TControl& control, double& value);
 
 // The selected item's text, or the typed text of the edit field when nothing is selected.
 std::string GetComboBoxText(const owl::TComboBox& combo);
+
+// A length in the user's units (millimetres, inches) as whole page units, cut toward zero: 63.5
+// units are 63. A whole number of units shown in millimetres reads back a hair under it (0.58 mm
+// times 50 is 28.999...), and is that number: cutting the hair off moved the object a unit at
+// every OK.
+[[nodiscard]] int WholeUnitsCut(double length, double unitsFactor);

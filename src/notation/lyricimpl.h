@@ -72,6 +72,11 @@ public:
     [[nodiscard]] virtual SharedFont GetFont() const { return m_font; }
     [[nodiscard]] int GetAlignment() const { return m_alignment; }
 
+    // A click anywhere on the words takes them, as well as one on the handle at their start.
+    [[nodiscard]] bool InkHolds(const owl::TPoint& anchor, const owl::TPoint& point) const override {
+        return this->GetBoundingRect().OffsetBy(anchor.x, anchor.y).Contains(point);
+    }
+
     void SetText(const std::string& text) { this->Change(m_text, text); }
     void SetAlignment(int alignment) { this->Change(m_alignment, alignment); }
     // An equal description (face name in any letter case) or the same block changes nothing;

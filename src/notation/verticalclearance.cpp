@@ -563,6 +563,18 @@ std::vector<InkBox> StaveInk(const ISong& song, const zt::IPageLine& line, const
     return ink;
 }
 
+std::vector<InkBox> SignInk(const ISong& song, const zt::IPageLine& line, const std::shared_ptr<Stave>& stave,
+                            int spacing) {
+    std::vector<InkBox> ink;
+    ForEachOnStave(song, line, stave, [&](MusicObjectImpl& object) {
+        const auto* ornament = KindAs<Ornament>(&object);
+        if (!ornament || zt::IsRestGlyph(ornament->GetGlyph()) || IsDynamicGlyph(ornament->GetGlyph())) return;
+        const auto* view = object.Services().context ? object.Services().context->GetPageView() : nullptr;
+        if (view && view->FindLine(object.GetTick()).get() == &line) AddOrnamentInk(*ornament, spacing, ink);
+    });
+    return ink;
+}
+
 std::optional<int> InkTopAcross(std::span<const InkBox> ink, int left, int right) {
     std::optional<int> top;
     for (const auto& box : ink) {

@@ -120,6 +120,12 @@ void ForEachRegionCarriedInto(const ISong& song, const zt::IPageLine& line,
 [[nodiscard]] std::vector<InkBox> StaveInk(const ISong& song, const zt::IPageLine& line,
                                            const std::shared_ptr<Stave>& stave, int spacing);
 
+// The ink of the signs placed over or under the stave's music on the line (trills, fermatas and
+// other ornaments but rests and dynamics), where each is drawn: free of the music, a sign may
+// stand far from it.
+[[nodiscard]] std::vector<InkBox> SignInk(const ISong& song, const zt::IPageLine& line,
+                                          const std::shared_ptr<Stave>& stave, int spacing);
+
 // The highest top of the boxes that reach into left..right; none when none does.
 [[nodiscard]] std::optional<int> InkTopAcross(std::span<const InkBox> ink, int left, int right);
 

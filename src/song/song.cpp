@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <limits>
 #include <ostream>
+#include <utility>
 #include <vector>
 
 #include <boost/log/trivial.hpp>
@@ -277,9 +278,15 @@ void Song::StartOperationWithoutUndo() {
 }
 
 void Song::OpenOperation(const std::string& name, History history) {
+    if (history == History::Keep) TakeBackOpenedOperationIfEmpty();
     m_undoManager->NextOperationNumber();
-    m_closingMarkerWritten = false;
     auto& undo = m_undoManager->GetUndo();
+    m_openedOperation.reset();
+    if (history == History::Keep) {
+        m_openedOperation = UndoMark{undo.GetPosition(), m_undoManager->GetGroupDepth(), m_closingMarkerWritten,
+                                     m_lastOperationText};
+    }
+    m_closingMarkerWritten = false;
     {
         const zt::UndoRecordingPause pause(m_undoManager);
         undo.ClearRedoList();
@@ -311,8 +318,17 @@ void Song::RunUndoStep(bool redo) {
     m_closingMarkerWritten = true;
 }
 
+void Song::TakeBackOpenedOperationIfEmpty() {
+    const auto opened = std::exchange(m_openedOperation, std::nullopt);
+    // Its group was counted as it opened, yet Undo passes over its markers in the same step as
+    // the operation before it, which counts once.
+    if (opened) TakeBackEmptyOperation(*opened);
+}
+
 void Song::Undo() {
     auto& undo = m_undoManager->GetUndo();
+    if (undo.IsUndoEmpty() || undo.GetUndoCount() < 3) return;
+    TakeBackOpenedOperationIfEmpty();
     if (undo.IsUndoEmpty() || undo.GetUndoCount() < 3) return;
     m_undoManager->NextOperationNumber();
     const owl::TWaitCursor wait;
@@ -324,6 +340,7 @@ void Song::Undo() {
 void Song::Redo() {
     auto& undo = m_undoManager->GetUndo();
     if (undo.IsRedoEmpty() || undo.GetRedoCount() < 3) return;
+    m_openedOperation.reset();
     m_undoManager->NextOperationNumber();
     const owl::TWaitCursor wait;
     RunUndoStep(true);
@@ -331,6 +348,7 @@ void Song::Redo() {
 }
 
 void Song::ClearUndoHistory() {
+    m_openedOperation.reset();
     m_undoManager->NextOperationNumber();
     auto& undo = m_undoManager->GetUndo();
     undo.ClearRedoList();
@@ -349,6 +367,7 @@ ISong::UndoMark Song::SetUndoMark() {
 }
 
 void Song::RevertToUndoMark(const UndoMark& mark) {
+    m_openedOperation.reset();
     {
         const zt::UndoRecordingPause pause(m_undoManager);
         const BusyScope busy(m_undoManager);

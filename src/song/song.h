@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -161,11 +162,17 @@ protected:
     bool m_closingMarkerWritten = false;
     std::string m_lastOperationText = "Can't Undo";
     std::unique_ptr<PlayRangeMarkers> m_playRangeMarkers;
+    // The undo state just before the newest operation opened: while that operation records
+    // nothing it is taken back as the next one opens or an Undo runs, so that the changed mark
+    // counts only operations that Undo and Redo step over one by one.
+    std::optional<UndoMark> m_openedOperation;
 
 private:
     // Whether opening an operation keeps the undo history or drops it.
     enum class History { Keep, Drop };
     void OpenOperation(const std::string& name, History history);
+    // The newest operation, when it recorded nothing, leaves the history.
+    void TakeBackOpenedOperationIfEmpty();
     NoteList* ListOfType(int listType) const;
     int AddText(const Object& object);
     int DetachText(const Object& object);

@@ -4,6 +4,8 @@
 
 #include "core/articulationnames.h"
 #include "core/displaysettings.h"
+#include "core/editselectedargs.h"
+#include "core/helpers.h"
 #include "core/iselectlist.h"
 #include "core/isong.h"
 #include "core/notelengths.h"
@@ -172,6 +174,10 @@ dlg::EditSelectedArgs MakeSongEditArgs(const NoteFieldTexts& texts) {
     args.articulationText = OrLeave(texts.accent);
     args.octaveText = OrLeave(texts.octave);
     args.noteText = OrLeave(texts.note);
+    // A signed change of octave or of semitones moves every note by it, the other field left
+    // at "[multiple]" adding nothing.
+    if (StartsWithSign(args.octaveText) && dlg::IsMultiple(args.noteText)) args.noteText = "+0";
+    if (StartsWithSign(args.noteText) && dlg::IsMultiple(args.octaveText)) args.octaveText = "+0";
     // Disabled accidental buttons (a relative pitch) give no choice.
     args.accidental = texts.accidental < 0 ? 0 : texts.accidental;
     args.octaveShift = texts.octaveShift;

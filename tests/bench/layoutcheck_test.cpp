@@ -437,6 +437,55 @@ TEST_F(LayoutCheckSongs, APageTooShortForItsNextSystemIsFilledByItsOwn) {
     }
 }
 
+// A piano's two staves whose line, with the room stored over and under it, takes more than half
+// a page stand one line a page. The page's spare room does not go between the two hands: the
+// gap between them grows by three stave heights at most, the rest of the page left blank.
+TEST_F(LayoutCheckSongs, APageOfOneLineKeepsTheStavesOfTheLineTogether) {
+    songs::SongWorld world;
+    auto& context = *world.context;
+    songs::SongBuilder song(context);
+    auto track = song.AddTrack("Piano", 0, 0, "Piano");
+    song.AddTimeSignature(0, 4, 4);
+    auto right = song.AddStave("S0", 0);
+    auto left = song.AddStave("S1", 0, true);
+    const auto* pageSize = context.GetPageSize();
+    const auto margins = pageSize->GetMargins();
+    const int available = pageSize->GetPaperSize().cy - margins.top - margins.bottom;
+    const int spacing = context.GetWidth();
+    // Over the right hand and under the left: together more than half the page.
+    const int outer = available * 3 / 10 / spacing;
+    right->SetSpaceAbove(outer);
+    left->SetSpaceBelow(outer);
+    for (int beat = 0; beat < 4 * 40; ++beat) {
+        song.AddNote(track, right, beat * 240, songs::Tone(6, 4), 240);
+        song.AddNote(track, left, beat * 240, songs::Tone(6, 4), 240);
+    }
+    const auto path = home / "far-apart.ztw";
+    ASSERT_TRUE(songs::SaveSong(context, path));
+
+    OpenFrame();
+    ASSERT_TRUE(frame->OpenSongFile(path, MidiFilterKind::Default));
+    owl::TDialogTester::Pump();
+    Context().SetDrawTarget(kPrinterTarget);
+    const int pages = Printout("layout_check", &Context()).LastPage();
+    ASSERT_GE(pages, 3);
+    for (int page = 1; page < pages; ++page) {
+        SCOPED_TRACE("page " + std::to_string(page));
+        const auto symbols = layoutcheck::PageSymbols(Context(), page);
+        double rightBottom = 0;
+        double leftTop = available * 2.0;
+        for (const Symbol& symbol : symbols) {
+            if (symbol.stave == "S0") rightBottom = std::max(rightBottom, symbol.Bottom());
+            if (symbol.stave == "S1") leftTop = std::min(leftTop, symbol.Top());
+        }
+        ASSERT_GT(rightBottom, 0);
+        // The heads stand on the middle lines: four spacings of their staves, the stored
+        // spaces between them and the growth.
+        EXPECT_LT(leftTop - rightBottom, (4 + right->GetSpaceBelow() + left->GetSpaceAbove() + 12 + 2) * spacing);
+    }
+    Context().SetDrawTarget(kScreenTarget);
+}
+
 // An octave line is drawn on every page it crosses, those that hold neither of its ends too:
 // left off them, their notes would read an octave below their sound. Here each page holds one
 // system of a few staves, and the line on the top stave runs from the first bar to the last

@@ -129,9 +129,8 @@ TEST_F(UndoTest, UndoPassesOverAnOperationThatRecordedNothing) {
 
     world.song->Undo();
     EXPECT_EQ(note->GetValue(), 1);
-    EXPECT_THAT(ViewRecords(store.GetRedoList()),
-                ElementsAre(Pair(kM, "Flip Note Stem"), Pair(kM, "Flip Note Stem"), Pair(kM, "Edit Note"), Pair(kC, ""),
-                            Pair(kM, "Edit Note")));
+    // The operation that recorded nothing leaves no step of its own to redo.
+    EXPECT_THAT(ViewRecords(store.GetRedoList()), ElementsAre(Pair(kM, "Edit Note"), Pair(kC, ""), Pair(kM, "Edit Note")));
     EXPECT_THAT(ViewRecords(store.GetUndoList()), ElementsAre(Pair(kM, "Can't Undo")));
 }
 

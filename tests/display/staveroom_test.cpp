@@ -26,6 +26,7 @@
 #include "platform/kit/dialogtester.h"
 #include "platform/print/printer.h"
 #include "song/displayobjecttype.h"
+#include "song/iglyphobject.h"
 #include "song/notelist.h"
 #include "song/stave.h"
 #include "song/track.h"
@@ -396,6 +397,33 @@ TEST_F(StaveRoomTest, ABarNumberClearsTheHighNotesAtItsBarLine) {
     const auto far = numberAt(2 * 960);
     ASSERT_TRUE(far);
     EXPECT_EQ(*far, TopLine(*upper) - 3 * s / 2) << "a bar line with no music near it";
+}
+
+// A trill placed over the first note of a bar stands where the bar's number would: the number
+// rises over the sign, as it does over high notes. A sign placed high over the number's place
+// leaves it there.
+TEST_F(StaveRoomTest, ABarNumberClearsATrillAtItsBarLine) {
+    const auto numberAt = [this](int tick) {
+        std::optional<int> baseline;
+        window->GetDisplayList()->ForEach([&](const IDisplayable& item) {
+            if (item.GetKind() == DisplayObjectType::BarNumber && item.GetIndex() == tick) baseline = item.GetPosition().y;
+        });
+        return baseline;
+    };
+    AddNote(upper, 960, 38, Note::kStemDown);
+    auto trill = CreateOrnament(world.Services(), track, upper, 960, 44, kTrillGlyph, 0);
+    trill->AddToSongList(0);
+    CreateOrnament(world.Services(), track, upper, 1920, 60, kTrillGlyph, 0)->AddToSongList(0);
+    LayOut();
+    const auto number = numberAt(960);
+    ASSERT_TRUE(number);
+    const auto placed = trill->Placements();
+    ASSERT_FALSE(placed.empty());
+    const int s = Spacing();
+    EXPECT_LE(*number, placed.front().anchor.y - 3 * s / 2 - s / 2) << "the number stands clear over the sign";
+    const auto underHighSign = numberAt(1920);
+    ASSERT_TRUE(underHighSign);
+    EXPECT_EQ(*underHighSign, TopLine(*upper) - 3 * s / 2);
 }
 
 // A gap larger than the music needs is the user's and stays as it is.

@@ -94,7 +94,7 @@ TEST_F(TextDialogsTest, EditLyricShowsTheLyricAndAppliesEveryValue) {
         EXPECT_EQ(t.Caption(), "Edit Lyric");
         EXPECT_EQ(t.Text(LyricDlg::kTextId), "la");
         EXPECT_EQ(t.Text(LyricDlg::kYPositionId), "5");
-        EXPECT_EQ(t.Text(LyricDlg::kXOffsetId), "0.10000000000000001");
+        EXPECT_EQ(t.Text(LyricDlg::kXOffsetId), "0.1");
         EXPECT_EQ(t.Text(LyricDlg::kUnitsId), "mm");
         EXPECT_EQ(t.Text(LyricDlg::kStaveId), "Treble");
         EXPECT_EQ(t.Text(LyricDlg::kTrackId), "Piano");
@@ -211,6 +211,24 @@ TEST_F(TextDialogsTest, EditTextShowsItsPageAndAppliesEveryValue) {
     EXPECT_EQ(text->GetTrack(), violin);
     EXPECT_EQ(text->GetAlignment(), zt::text::kAlignLeft);
     EXPECT_EQ(world.Store().GetUndoDescription(), "Edit Text");
+}
+
+// A text placed with the mouse stands at a whole number of units, most of which no decimal
+// number of millimetres holds exactly: the dialog shows the millimetres as typed, and OK without
+// a change leaves the text where it stood, however often.
+TEST_F(TextDialogsTest, EditTextShowsMillimetresAndOkLeavesTheTextInPlace) {
+    auto text = MakeText(AllPages);
+    text->SetPosition({3905, 6410});  // 78.1 and 128.2 mm
+    world.Forget();
+    for (int round = 0; round < 3; ++round) {
+        owl::TDialogDriverScope driver(Person(TextDlg::kResourceId, [](owl::TDialogTester& t) {
+            EXPECT_EQ(t.Text(TextDlg::kHorizontalId), "78.1");
+            EXPECT_EQ(t.Text(TextDlg::kVerticalId), "128.2");
+            t.Press(IDOK);
+        }));
+        EXPECT_TRUE(zt::dlg::EditText(world.context, text));
+        EXPECT_EQ(text->GetPosition(), (std::pair{3905, 6410})) << "round " << round;
+    }
 }
 
 TEST_F(TextDialogsTest, TheTextDialogShowsAllPagesWithPageOneAndRefusesFarPositions) {

@@ -103,6 +103,28 @@ TEST_F(TextsTest, PlacementsChooseThePages) {
     EXPECT_EQ(one[0].anchor, (owl::TPoint{100, 200}));
 }
 
+// A click on the words takes a text or a lyric, not only one on the handle at their start; a
+// click beside them does not.
+TEST_F(TextsTest, TextsAndLyricsAreTakenWhereTheirWordsAreDrawn) {
+    const std::shared_ptr<MusicObjectImpl> objects[] = {MakeText("Tempo rubato", {1000, 2000}),
+                                                        MakeLyric(100, 35, 500)};
+    for (const auto& object : objects) {
+        const auto shown = object->CreateDisplayObjects();
+        ASSERT_EQ(shown.size(), 1u);
+        const auto& entry = *shown[0];
+        const owl::TPoint anchor = entry.GetPosition();
+        const owl::TRect words = object->GetBoundingRect().OffsetBy(anchor.x, anchor.y);
+        ASSERT_GT(words.Width(), 50) << "the words are wider than the handle";
+        const int middle = (words.left + words.right) / 2;
+        const int line = (words.top + words.bottom) / 2;
+        EXPECT_TRUE(entry.HitTest({anchor.x, anchor.y, 3})) << "the handle";
+        EXPECT_TRUE(entry.HitTest({middle, line, 3})) << "the middle of the words";
+        EXPECT_TRUE(entry.HitTest({words.right - 10, line, 3})) << "their end";
+        EXPECT_FALSE(entry.HitTest({words.right + 200, line, 3})) << "beside them";
+        EXPECT_FALSE(entry.HitTest({middle, words.top - 200, 3})) << "over them";
+    }
+}
+
 // The page window, the layout and printing move through the pages by the context's page number.
 TEST_F(TextsTest, TheTextsOfAPageFollowThePageInView) {
     const auto first = MakeText("&p", {100, 200}, 1);

@@ -200,6 +200,36 @@ TEST_F(SongTest, TheChangedMarkFollowsUndoAndRedoAroundTheSave) {
     EXPECT_FALSE(manager.IsInGroup());
 }
 
+// A command that opened an operation and changed nothing (Clear with nothing selected) leaves
+// no step of its own: the Undo after it takes back the edit before it, and the changed mark
+// says where that leaves the song against the save.
+TEST_F(SongTest, OperationsThatChangedNothingDoNotHideAnUndoneEditFromTheChangedMark) {
+    for (const int empty : {1, 2}) {
+        SongWorld fresh;
+        auto timeSig = CreateTimeSig(fresh.Services(), 0, 3, 4, false);
+        fresh.song->AddToList(timeSig);
+        auto& manager = fresh.Manager();
+        fresh.song->StartNewOperation("Edit Time Signature");
+        timeSig->SetNumerator(5);
+        manager.ResetGroup();  // saved with 5
+        for (int i = 0; i < empty; ++i) fresh.song->StartNewOperation("Clear");
+        fresh.song->Undo();
+        EXPECT_EQ(timeSig->GetNumerator(), 3) << empty;
+        EXPECT_TRUE(manager.IsInGroup()) << empty << " empty: the song differs from its file";
+        fresh.song->Redo();
+        EXPECT_EQ(timeSig->GetNumerator(), 5) << empty;
+        EXPECT_FALSE(manager.IsInGroup()) << empty << " empty: back at the saved state";
+
+        // An edit after the save, then nothing: the Undo goes back to the saved state.
+        fresh.song->StartNewOperation("Edit Time Signature");
+        timeSig->SetNumerator(6);
+        for (int i = 0; i < empty; ++i) fresh.song->StartNewOperation("Clear");
+        fresh.song->Undo();
+        EXPECT_EQ(timeSig->GetNumerator(), 5) << empty;
+        EXPECT_FALSE(manager.IsInGroup()) << empty;
+    }
+}
+
 TEST_F(SongTest, TwoSettersInOneOperationTakeOneSnapshotAndUndoRestoresBoth) {
     auto timeSig = MakeTimeSig(0, 3, 4);
     world.song->AddToList(timeSig);

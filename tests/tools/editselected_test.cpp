@@ -201,6 +201,44 @@ TEST_F(EditSelectedTest, PitchFieldsFollowEachOther) {
     });
 }
 
+// Notes of different pitches show "[multiple]" in both pitch fields; a signed change typed in
+// one of them moves every note by it, whether the field was left before OK or not.
+TEST_F(EditSelectedTest, ASignedOctaveOrSemitoneAloneMovesNotesOfDifferentPitches) {
+    const struct {
+        int field;
+        const char* typed;
+        bool leaveField;
+        std::vector<int> pitches;
+        const char* otherField;  // the other pitch field once the typed one is left
+    } cases[] = {
+        {EditSelectedDlg::kOctaveId, "+1", true, {72, 76}, "+0"},
+        {EditSelectedDlg::kOctaveId, "-1", false, {48, 52}, nullptr},
+        {EditSelectedDlg::kNoteId, "+2", true, {62, 66}, "+0"},
+    };
+    int tick = 0;
+    for (const auto& c : cases) {
+        world.song->GetSelectList()->Clear();
+        const std::vector<std::shared_ptr<Note>> notes = {Selected({.tick = tick, .tone = 35}),
+                                                          Selected({.tick = tick + 240, .tone = 37})};  // C and E
+        tick += 960;
+        EXPECT_TRUE(RunCommand([&](owl::TDialogTester& t) {
+            t.Type(c.field, c.typed);
+            if (c.leaveField) {
+                t.Focus(EditSelectedDlg::kVelocityId);
+                const int other = c.field == EditSelectedDlg::kOctaveId ? EditSelectedDlg::kNoteId
+                                                                       : EditSelectedDlg::kOctaveId;
+                EXPECT_EQ(t.Text(other), c.otherField) << c.typed;
+                EXPECT_EQ(t.Text(EditSelectedDlg::kMidiId), c.field == EditSelectedDlg::kOctaveId
+                                                                ? std::string(c.typed) + "2"
+                                                                : std::string(c.typed))
+                    << c.typed;
+            }
+            t.Press(IDOK);
+        })) << c.typed;
+        EXPECT_EQ((std::vector<int>{notes[0]->GetPitch(), notes[1]->GetPitch()}), c.pitches) << c.typed;
+    }
+}
+
 // Under an octave line the MIDI number is the pitch the notes sound, the spelling an octave
 // nearer the stave; a number typed writes each note so that it sounds that number, whatever
 // line lies over it, also in a selection under different lines.
