@@ -260,6 +260,15 @@ std::vector<bool> SplitBetweenHands(std::span<const HandNote> notes, int crotche
             struck.pitches[1] - struck.pitches[0] > kOctave &&
             std::none_of(given.begin(), given.end(), [&](const Given& note) { return note.lower && note.end - first >= together; }))
             best = 1;
+        // With the upper hand free (nothing of it sounding on), the notes of a group given wholly
+        // to the lower hand that lie beyond its reach from the group's bass are the upper hand's:
+        // a melody's first note struck with the bass after both hands rested.
+        if (best == group.size() && best >= 2 && struck.pitches.back() - struck.pitches.front() > kHandReach &&
+            std::none_of(given.begin(), given.end(),
+                         [&](const Given& note) { return !note.lower && note.end - first >= together; }))
+            best = static_cast<std::size_t>(std::count_if(struck.pitches.begin(), struck.pitches.end(), [&](int pitch) {
+                return pitch - struck.pitches.front() <= kHandReach;
+            }));
         for (std::size_t k = 0; k < best; ++k) {
             lower[group[k]] = true;
             lowerStruck.emplace_back(first, struck.pitches[k]);

@@ -276,6 +276,24 @@ TEST(HandSplitTest, EachHandKeepsItsLineAndItsChords) {
         c.lower = {41, 56, 60, 56, 60, 48, 55, 58, 64, 55, 58, 64, 41, 56, 60, 56, 60};
         cases.push_back(c);
     }
+    {
+        // Both hands rest on the third beat; then the bass C3 strikes with the melody's G4, a
+        // twelfth above it, and the left hand's chords of G3, B flat 3 and E4 follow.
+        Case c{"a melody's first note struck with the bass after both hands rested", {}, {}};
+        AddChord(c.notes, 0, kCrotchet, {40});
+        AddChord(c.notes, kCrotchet, kCrotchet, {56, 59, 64});
+        AddLine(c.notes, 0, 3 * kSemiquaver, {76});
+        AddLine(c.notes, 3 * kSemiquaver, kSemiquaver, {75});
+        AddLine(c.notes, kCrotchet, kCrotchet, {76});
+        AddChord(c.notes, 3 * kCrotchet, kCrotchet, {48});
+        AddChord(c.notes, 4 * kCrotchet, kCrotchet, {55, 58, 64});
+        AddChord(c.notes, 5 * kCrotchet, kCrotchet, {55, 58, 64});
+        AddLine(c.notes, 3 * kCrotchet, 3 * kSemiquaver, {67});
+        AddLine(c.notes, 3 * kCrotchet + 3 * kSemiquaver, kSemiquaver, {70});
+        AddLine(c.notes, 4 * kCrotchet, kCrotchet, {72, 76});
+        c.lower = {40, 56, 59, 64, 48, 55, 58, 64, 55, 58, 64};
+        cases.push_back(c);
+    }
     for (const auto& c : cases) {
         auto expected = c.lower;
         auto got = LowerPitches(c.notes);
