@@ -244,6 +244,16 @@ std::vector<bool> SplitBetweenHands(std::span<const HandNote> notes, int crotche
             struck.ends.push_back(notes[at].end);
             struck.lengths.push_back(notes[at].end - notes[at].tick);
         }
+        // One key struck twice at once and let go together, both given to the lower hand, is
+        // struck by both hands (a melody's note on the top key of the chord under it): one hand
+        // cannot strike a key twice. A key held longer in one press is a line's note held over
+        // its chord's, which the voices write; a key doubled in the upper hand is a melody
+        // doubled in its chords, one head on its stave.
+        std::optional<std::size_t> unison;
+        for (std::size_t k = 1; k < group.size(); ++k) {
+            if (struck.pitches[k] == struck.pitches[k - 1] && std::abs(struck.ends[k] - struck.ends[k - 1]) < together)
+                unison = unison ? std::optional<std::size_t>{} : k;
+        }
         std::size_t best = 0;
         double bestCost = SplitCost(struck, 0, lowerHand, upperHand, first, together, carried);
         for (std::size_t split = 1; split <= group.size(); ++split) {
@@ -253,6 +263,7 @@ std::vector<bool> SplitBetweenHands(std::span<const HandNote> notes, int crotche
                 best = split;
             }
         }
+        if (unison && best > *unison) best = *unison;
         // With the lower hand silent, a bass struck more than an octave under the notes above it
         // is the lower hand's, come back after a rest or a leap (two lines a tenth apart in one
         // rhythm, a line climbing back from a low bass), not a voice of the upper hand's.

@@ -294,6 +294,19 @@ TEST(HandSplitTest, EachHandKeepsItsLineAndItsChords) {
         c.lower = {40, 56, 59, 64, 48, 55, 58, 64, 55, 58, 64};
         cases.push_back(c);
     }
+    {
+        // The melody falls to F flat 4 on the second beat, the top key of the left hand's chord
+        // struck with it: each hand strikes it.
+        Case c{"a melody's note on the top key of the chord under it", {}, {}};
+        AddChord(c.notes, 0, kCrotchet, {40});
+        AddChord(c.notes, kCrotchet, kCrotchet, {56, 59, 64});
+        AddChord(c.notes, 2 * kCrotchet, kCrotchet, {56, 59, 64});
+        AddLine(c.notes, 0, 3 * kSemiquaver, {71});
+        AddLine(c.notes, 3 * kSemiquaver, kSemiquaver, {68});
+        AddLine(c.notes, kCrotchet, kCrotchet, {64, 68});
+        c.lower = {40, 56, 59, 64, 56, 59, 64};
+        cases.push_back(c);
+    }
     for (const auto& c : cases) {
         auto expected = c.lower;
         auto got = LowerPitches(c.notes);
