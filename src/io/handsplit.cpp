@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdlib>
 #include <functional>
+#include <map>
 #include <numeric>
 #include <optional>
 #include <queue>
@@ -197,6 +198,38 @@ bool NeedsTwoStaves(std::span<const HandNote> notes) {
     int onsets = 0;
     const int wide = WideOnsets(notes, ByOnset(notes), &onsets);
     return wide * kWideOnsetsShare >= onsets;
+}
+
+std::vector<int> PairPressesHeldOver(std::span<const HandNote> notes, int crotchet) {
+    std::vector<int> ends(notes.size());
+    for (std::size_t i = 0; i < notes.size(); ++i) ends[i] = notes[i].end;
+    const int shortest = std::max(1, crotchet / 8);
+    std::map<int, std::vector<std::size_t>> byKey;
+    for (const std::size_t at : ByOnset(notes)) byKey[notes[at].pitch].push_back(at);
+    for (const auto& [key, presses] : byKey) {
+        for (std::size_t first = 0, next = 0; first < presses.size(); first = next) {
+            int reach = notes[presses[first]].end;
+            for (next = first + 1; next < presses.size() && notes[presses[next]].tick < reach; ++next)
+                reach = std::max(reach, notes[presses[next]].end);
+            if (next - first < 2) continue;
+            // The cluster's note-offs, the last for the held press, the others in order for the
+            // later presses.
+            std::vector<int> offs;
+            for (std::size_t k = first; k < next; ++k) offs.push_back(notes[presses[k]].end);
+            std::ranges::sort(offs);
+            bool nested = notes[presses[first]].tick < notes[presses[first + 1]].tick;
+            for (std::size_t k = first + 1; k < next && nested; ++k) {
+                const int start = notes[presses[k]].tick;
+                const int end = offs[k - first - 1];
+                const int following = k + 1 < next ? notes[presses[k + 1]].tick : reach;
+                nested = end - start >= shortest && end <= following;
+            }
+            if (!nested) continue;
+            ends[presses[first]] = reach;
+            for (std::size_t k = first + 1; k < next; ++k) ends[presses[k]] = offs[k - first - 1];
+        }
+    }
+    return ends;
 }
 
 std::vector<bool> SplitBetweenHands(std::span<const HandNote> notes, int crotchet) {

@@ -352,4 +352,25 @@ TEST(HandSplitTest, AHandWhosePartnerIsATrackStaysWhole) {
     for (const auto& c : cases) EXPECT_EQ(zt::io::PlaysLowerHand(rightHand, c.other, c.samePart), c.partner) << c.what;
 }
 
+// A key held by one hand while the other strikes it again, on one channel: the import ends the
+// earlier press at the first note-off of the key. Paired anew, the held press lasts to the last
+// note-off and each later press ends before the next is struck; presses a player overlaps as
+// a key repeats, or that would not nest, keep their ends.
+TEST(HandSplitTest, AKeyHeldWhileTheOtherHandStrikesItAgainIsHeldWhole) {
+    constexpr int kTripletQuaver = kCrotchet / 3;
+    const struct {
+        const char* what;
+        std::vector<HandNote> notes;
+        std::vector<int> ends;
+    } cases[] = {
+        {"a semibreve struck again twice by an arpeggio",
+         {{0, 320, 60}, {240, 800, 60}, {720, 960, 60}, {0, kTripletQuaver, 44}},
+         {960, 320, 800, kTripletQuaver}},
+        {"a minim struck again once", {{0, 300, 63}, {240, 480, 63}}, {480, 300}},
+        {"a key repeated legato", {{0, 130, 67}, {120, 250, 67}}, {130, 250}},
+        {"a press let go after the next is struck", {{0, 500, 67}, {240, 600, 67}, {480, 720, 67}}, {500, 600, 720}},
+    };
+    for (const auto& c : cases) EXPECT_EQ(zt::io::PairPressesHeldOver(c.notes, kCrotchet), c.ends) << c.what;
+}
+
 }  // namespace
