@@ -188,6 +188,7 @@ AutoLayout::StruckInChords FindKeysStruckAgainInChords(AutoLayout::Walk notes,
     // bar line or at the middle of a bar), heard from its start to its last piece's end.
     struct Press {
         std::vector<Note*> pieces;
+        int tick;  // written
         int start;
         int end;
     };
@@ -198,7 +199,7 @@ AutoLayout::StruckInChords FindKeysStruckAgainInChords(AutoLayout::Walk notes,
         if (fixed.contains(note) || note->IsGraceNote() || note->GetTripletNote() != 0) continue;
         if (note->GetTieLeft()) continue;
         struckAt[note->GetTick()].push_back(note);
-        Press press{{note}, note->GetTick() + note->GetPlayStartOffset(), 0};
+        Press press{{note}, note->GetTick(), note->GetTick() + note->GetPlayStartOffset(), 0};
         // A chain is a few pieces; the bound guards against a tie that leads back.
         for (Note* next = TiedPieceAfter(*note); next && press.pieces.size() < 64; next = TiedPieceAfter(*next)) {
             if (next->GetTick() <= press.pieces.back()->GetTick() || fixed.contains(next)) break;
@@ -217,25 +218,30 @@ AutoLayout::StruckInChords FindKeysStruckAgainInChords(AutoLayout::Walk notes,
                 reach = std::max(reach, presses[next].end);
             const std::span<const Press> cluster(presses.data() + first, next - first);
             // Struck again and again: a press held over one later press of its key is a held note
-            // with a line passing through it, the voices' to write.
-            const int firstStart = cluster.front().start;
-            std::set<int> starts;
-            for (const Press& press : cluster) starts.insert(press.start);
-            if (starts.size() < 3) continue;
+            // with a line passing through it, the voices' to write. Presses written at one place
+            // were struck together, however a player spread them.
+            std::set<int> places;
+            for (const Press& press : cluster) places.insert(press.tick);
+            if (places.size() < 3) continue;
+            const int firstTick = *places.begin();
             std::vector<int> offs;
             for (const Press& press : cluster) offs.push_back(press.end);
             std::ranges::sort(offs);
-            const auto struckFirst = static_cast<std::size_t>(
-                std::ranges::count_if(cluster, [firstStart](const Press& press) { return press.start == firstStart; }));
+            std::vector<Note*> struckFirst;
+            for (const Press& press : cluster) {
+                if (press.tick == firstTick) struckFirst.push_back(press.pieces.front());
+            }
             AutoLayout::StruckInChords run;
             bool changed = false;
             for (const Press& press : cluster) {
                 Note& head = *press.pieces.front();
                 // The key's next press, and its first note-off after this press.
                 const auto later =
-                    std::ranges::find_if(cluster, [&press](const Press& other) { return other.start > press.start; });
+                    std::ranges::find_if(cluster, [&press](const Press& other) { return other.tick > press.tick; });
                 const int struckAgain = later != cluster.end() ? later->start : std::numeric_limits<int>::max();
-                const auto off = std::ranges::upper_bound(offs, press.start);
+                // A note-off within a demisemiquaver of the press is an earlier press's, let go
+                // as a player spread the presses of one place.
+                const auto off = std::ranges::lower_bound(offs, press.start + shortest);
                 const int end = std::min(struckAgain, off != offs.end() ? *off : struckAgain);
                 if (end == std::numeric_limits<int>::max() || end - press.start < shortest) break;
                 // The other keys struck with it, one chord let go where the press now ends.
@@ -250,10 +256,10 @@ AutoLayout::StruckInChords FindKeysStruckAgainInChords(AutoLayout::Walk notes,
                 });
                 // A melody's note struck alone before the chords take up its key ends where they
                 // strike it; a note held with others struck with it is a held chord's.
-                const bool leads =
-                    press.start == firstStart && struckFirst == 1 && std::ranges::none_of(mates, [&](const Note* mate) {
-                        return std::abs(heardEnds.at(mate) - press.end) <= semiquaver;
-                    });
+                const bool leads = press.tick == firstTick && struckFirst.size() == 1 &&
+                                   std::ranges::none_of(mates, [&](const Note* mate) {
+                                       return std::abs(heardEnds.at(mate) - press.end) <= semiquaver;
+                                   });
                 if (!inChord && !leads) break;
                 int writtenEnd = inChord ? chordEnd : later->pieces.front()->GetTick();
                 if (!inChord && end != struckAgain)
@@ -273,8 +279,8 @@ AutoLayout::StruckInChords FindKeysStruckAgainInChords(AutoLayout::Walk notes,
             if (run.rewritten.size() != cluster.size() || !changed) continue;
             found.rewritten.insert(found.rewritten.end(), run.rewritten.begin(), run.rewritten.end());
             found.cut.insert(found.cut.end(), run.cut.begin(), run.cut.end());
-            for (std::size_t k = 1; k < struckFirst; ++k)
-                found.doubled.emplace_back(cluster.front().pieces.front(), cluster[k].pieces.front());
+            for (std::size_t k = 1; k < struckFirst.size(); ++k)
+                found.doubled.emplace_back(struckFirst.front(), struckFirst[k]);
         }
     }
     return found;

@@ -570,32 +570,37 @@ TEST(AutoLayoutFile, StaccatosWrittenAtTheirValueStayAsTheyAreLaidOutAgain) {
 // notes doubled by a key of each chord: the file's note-offs of that key end its presses in a
 // staircase of overlapping notes, which were written as unisons tied on from chord to chord.
 // Each chord is written as struck, the doubled key once in it; the melody's notes held over
-// the chords keep their values, and one the chords take up ends where they strike its key.
+// the chords keep their values, and one the chords take up ends where they strike its key. So
+// too where a player spread the presses of one place and let go a key just after striking it
+// again.
 TEST(AutoLayoutFile, AMelodyDoubledInRepeatedChordsIsWrittenOnceInEachChord) {
-    ImportedFile song("doubled-melody-onetrack.mid");
-    song.LayOut();
-    std::map<std::tuple<const Stave*, const Track*, int, int>, int> struck;
-    std::set<std::string> written;
-    int ties = 0;
-    for (const auto& [key, entry] : *song.Song()->GetNoteList()) {
-        const auto* note = dynamic_cast<const Note*>(entry.get());
-        if (!note) continue;
-        ++struck[{note->GetStave().get(), note->GetTrack().get(), note->GetTick(), note->GetPitch()}];
-        written.insert(std::to_string(note->GetTick()) + ":" + std::to_string(note->GetPitch()) + "/" +
-                       std::to_string(note->GetDuration()));
-        ties += note->GetTieRight() ? 1 : 0;
+    for (const char* file : {"doubled-melody-onetrack.mid", "doubled-melody-onetrack-played.mid"}) {
+        SCOPED_TRACE(file);
+        ImportedFile song(file);
+        song.LayOut();
+        std::map<std::tuple<const Stave*, const Track*, int, int>, int> struck;
+        std::set<std::string> written;
+        int ties = 0;
+        for (const auto& [key, entry] : *song.Song()->GetNoteList()) {
+            const auto* note = dynamic_cast<const Note*>(entry.get());
+            if (!note) continue;
+            ++struck[{note->GetStave().get(), note->GetTrack().get(), note->GetTick(), note->GetPitch()}];
+            written.insert(std::to_string(note->GetTick()) + ":" + std::to_string(note->GetPitch()) + "/" +
+                           std::to_string(note->GetDuration()));
+            ties += note->GetTieRight() ? 1 : 0;
+        }
+        for (const auto& [place, count] : struck)
+            EXPECT_EQ(count, 1) << "tick " << std::get<2>(place) << " key " << std::get<3>(place);
+        EXPECT_EQ(ties, 0);
+        // B4 in each chord of the first bar and of the second bar's second half.
+        for (int tick = 0; tick < 1080; tick += 120)
+            EXPECT_TRUE(written.contains(std::to_string(tick) + ":71/120")) << tick;
+        for (int tick = 2160; tick < 2880; tick += 120)
+            EXPECT_TRUE(written.contains(std::to_string(tick) + ":71/120")) << tick;
+        // E5 and D5 held over the chords; B4 up to where the chords take it up; G4 in the chords.
+        for (const char* held : {"1440:76/360", "2880:74/360", "3360:71/240", "3960:67/120", "4200:67/120"})
+            EXPECT_TRUE(written.contains(held)) << held;
     }
-    for (const auto& [place, count] : struck)
-        EXPECT_EQ(count, 1) << "tick " << std::get<2>(place) << " key " << std::get<3>(place);
-    EXPECT_EQ(ties, 0);
-    // B4 in each chord of the first bar and of the second bar's second half.
-    for (int tick = 0; tick < 1080; tick += 120)
-        EXPECT_TRUE(written.contains(std::to_string(tick) + ":71/120")) << tick;
-    for (int tick = 2160; tick < 2880; tick += 120)
-        EXPECT_TRUE(written.contains(std::to_string(tick) + ":71/120")) << tick;
-    // E5 and D5 held over the chords; B4 up to where the chords take it up; G4 in the chords.
-    for (const char* held : {"1440:76/360", "2880:74/360", "3360:71/240", "3960:67/120", "4200:67/120"})
-        EXPECT_TRUE(written.contains(held)) << held;
 }
 
 }  // namespace

@@ -5,6 +5,7 @@
 % first, or taken up by the chords after the melody's note), and a held note over the chords.
 % The one-track copy (lilypond writes doubled-melody.midi):
 % scripts/one-track-midi doubled-melody.midi doubled-melody-onetrack.mid
+% The played copy: scripts/played-midi doubled-melody-onetrack.mid doubled-melody-onetrack-played.mid
 global = { \key b \minor \time 12/8 \tempo 4. = 50 s1.*3 \bar "|." }
 voice = {
   b'2. ~ b'4. cs''4 d''8 |
