@@ -235,8 +235,9 @@ std::vector<int> PairPressesHeldOver(std::span<const HandNote> notes, int crotch
 std::vector<bool> SplitBetweenHands(std::span<const HandNote> notes, int crotchet) {
     std::vector<bool> lower(notes.size(), false);
     const auto order = ByOnset(notes);
-    // Notes a hand strikes together, as played, start within a 32nd of each other.
-    const int together = std::max(1, crotchet / 8);
+    // Notes a hand strikes together, as played, start within a 64th of each other: a triplet's
+    // last quaver and a semiquaver of the other hand lie a third of a 32nd apart.
+    const int together = std::max(1, crotchet / 16);
     Hand lowerHand{kLowerHandStart};
     Hand upperHand{kUpperHandStart};
     std::vector<std::size_t> group;
