@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdlib>
 #include <functional>
+#include <map>
 #include <numeric>
 #include <optional>
 #include <queue>
@@ -199,11 +200,44 @@ bool NeedsTwoStaves(std::span<const HandNote> notes) {
     return wide * kWideOnsetsShare >= onsets;
 }
 
+std::vector<int> PairPressesHeldOver(std::span<const HandNote> notes, int crotchet) {
+    std::vector<int> ends(notes.size());
+    for (std::size_t i = 0; i < notes.size(); ++i) ends[i] = notes[i].end;
+    const int shortest = std::max(1, crotchet / 8);
+    std::map<int, std::vector<std::size_t>> byKey;
+    for (const std::size_t at : ByOnset(notes)) byKey[notes[at].pitch].push_back(at);
+    for (const auto& [key, presses] : byKey) {
+        for (std::size_t first = 0, next = 0; first < presses.size(); first = next) {
+            int reach = notes[presses[first]].end;
+            for (next = first + 1; next < presses.size() && notes[presses[next]].tick < reach; ++next)
+                reach = std::max(reach, notes[presses[next]].end);
+            if (next - first < 2) continue;
+            // The cluster's note-offs, the last for the held press, the others in order for the
+            // later presses.
+            std::vector<int> offs;
+            for (std::size_t k = first; k < next; ++k) offs.push_back(notes[presses[k]].end);
+            std::ranges::sort(offs);
+            bool nested = notes[presses[first]].tick < notes[presses[first + 1]].tick;
+            for (std::size_t k = first + 1; k < next && nested; ++k) {
+                const int start = notes[presses[k]].tick;
+                const int end = offs[k - first - 1];
+                const int following = k + 1 < next ? notes[presses[k + 1]].tick : reach;
+                nested = end - start >= shortest && end <= following;
+            }
+            if (!nested) continue;
+            ends[presses[first]] = reach;
+            for (std::size_t k = first + 1; k < next; ++k) ends[presses[k]] = offs[k - first - 1];
+        }
+    }
+    return ends;
+}
+
 std::vector<bool> SplitBetweenHands(std::span<const HandNote> notes, int crotchet) {
     std::vector<bool> lower(notes.size(), false);
     const auto order = ByOnset(notes);
-    // Notes a hand strikes together, as played, start within a 32nd of each other.
-    const int together = std::max(1, crotchet / 8);
+    // Notes a hand strikes together, as played, start within a 64th of each other: a triplet's
+    // last quaver and a semiquaver of the other hand lie a third of a 32nd apart.
+    const int together = std::max(1, crotchet / 16);
     Hand lowerHand{kLowerHandStart};
     Hand upperHand{kUpperHandStart};
     std::vector<std::size_t> group;
@@ -244,6 +278,16 @@ std::vector<bool> SplitBetweenHands(std::span<const HandNote> notes, int crotche
             struck.ends.push_back(notes[at].end);
             struck.lengths.push_back(notes[at].end - notes[at].tick);
         }
+        // One key struck twice at once and let go together, both given to the lower hand, is
+        // struck by both hands (a melody's note on the top key of the chord under it): one hand
+        // cannot strike a key twice. A key held longer in one press is a line's note held over
+        // its chord's, which the voices write; a key doubled in the upper hand is a melody
+        // doubled in its chords, one head on its stave.
+        std::optional<std::size_t> unison;
+        for (std::size_t k = 1; k < group.size(); ++k) {
+            if (struck.pitches[k] == struck.pitches[k - 1] && std::abs(struck.ends[k] - struck.ends[k - 1]) < together)
+                unison = unison ? std::optional<std::size_t>{} : k;
+        }
         std::size_t best = 0;
         double bestCost = SplitCost(struck, 0, lowerHand, upperHand, first, together, carried);
         for (std::size_t split = 1; split <= group.size(); ++split) {
@@ -253,6 +297,7 @@ std::vector<bool> SplitBetweenHands(std::span<const HandNote> notes, int crotche
                 best = split;
             }
         }
+        if (unison && best > *unison) best = *unison;
         // With the lower hand silent, a bass struck more than an octave under the notes above it
         // is the lower hand's, come back after a rest or a leap (two lines a tenth apart in one
         // rhythm, a line climbing back from a low bass), not a voice of the upper hand's.
@@ -260,6 +305,15 @@ std::vector<bool> SplitBetweenHands(std::span<const HandNote> notes, int crotche
             struck.pitches[1] - struck.pitches[0] > kOctave &&
             std::none_of(given.begin(), given.end(), [&](const Given& note) { return note.lower && note.end - first >= together; }))
             best = 1;
+        // With the upper hand free (nothing of it sounding on), the notes of a group given wholly
+        // to the lower hand that lie beyond its reach from the group's bass are the upper hand's:
+        // a melody's first note struck with the bass after both hands rested.
+        if (best == group.size() && best >= 2 && struck.pitches.back() - struck.pitches.front() > kHandReach &&
+            std::none_of(given.begin(), given.end(),
+                         [&](const Given& note) { return !note.lower && note.end - first >= together; }))
+            best = static_cast<std::size_t>(std::count_if(struck.pitches.begin(), struck.pitches.end(), [&](int pitch) {
+                return pitch - struck.pitches.front() <= kHandReach;
+            }));
         for (std::size_t k = 0; k < best; ++k) {
             lower[group[k]] = true;
             lowerStruck.emplace_back(first, struck.pitches[k]);

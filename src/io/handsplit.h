@@ -27,6 +27,15 @@ struct HandNote {
 // they sound, so that those notes are an inner voice, not a bass.
 [[nodiscard]] bool PlaysLowerHand(std::span<const HandNote> hand, std::span<const HandNote> other, bool samePart);
 
+// The ends of the notes, in the order given, with each key's presses that overlap paired anew
+// where one of them is held while the other hand strikes its key again: a file's note-offs do
+// not say which press each ends, and the import ends the earlier first, cutting the held note
+// at the other hand's first release and stretching that hand's note to the held one's end.
+// Paired the other way (the press struck last let go first), the first press holds to the
+// last end and each later one ends before the next is struck, as long as a demisemiquaver at
+// least: two presses a player overlaps as they repeat a key stay as they were.
+[[nodiscard]] std::vector<int> PairPressesHeldOver(std::span<const HandNote> notes, int crotchet);
+
 // For each note, in the order given, whether it goes on the lower (bass) stave.
 [[nodiscard]] std::vector<bool> SplitBetweenHands(std::span<const HandNote> notes, int crotchet);
 

@@ -1490,7 +1490,15 @@ void MidiFile::CopyKeySigs(const Stave& upper, const std::shared_ptr<Stave>& low
 void MidiFile::MoveLowerHand(const Track& track, const std::shared_ptr<Stave>& lower) {
     AttachWaiting();
     const auto made = MadeNotesOf(track);
-    const auto low = SplitBetweenHands(PlayedNotes(made), m_crotchet);
+    // Paired anew before the split: the held note is whole for its hand to take.
+    auto played = PlayedNotes(made);
+    const auto ends = PairPressesHeldOver(played, m_crotchet);
+    for (std::size_t i = 0; i < made.size(); ++i) {
+        if (ends[i] == played[i].end) continue;
+        made[i]->note->SetDuration(ends[i] - played[i].tick, m_allowDoubleDots ? 1 : 0);
+        played[i].end = ends[i];
+    }
+    const auto low = SplitBetweenHands(played, m_crotchet);
     for (std::size_t i = 0; i < made.size(); ++i) {
         if (!low[i]) continue;
         made[i]->note->SetStave(lower);

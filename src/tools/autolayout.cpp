@@ -2390,13 +2390,26 @@ bool AutoLayout::PairPressesOfOneKey() {
     const auto song = LockSong(zt::ThisLine());
     if (!song) return false;
     std::vector<Note*> joined;
-    ForEachEditableWalk(*song, [this, &joined](Walk notes) {
+    std::vector<Note*> cut;
+    std::vector<std::pair<Note*, Note*>> doubled;
+    ForEachEditableWalk(*song, [this, &joined, &cut, &doubled](Walk notes) {
         Rewrite(FindPressesNestedInHeldChords(notes, FixedNotes(notes), m_crotchet));
         Rewrite(FindPressesHeldInChords(notes, m_crotchet));
         auto struckAgain = FindHeldNotesStruckAgain(notes, m_crotchet, m_options->DotsOrTiesIndex == 0, m_meter.get());
         Rewrite(struckAgain.rewritten);
         joined.insert(joined.end(), struckAgain.joined.begin(), struckAgain.joined.end());
+        const auto inChords = FindKeysStruckAgainInChords(notes, FixedNotes(notes), m_crotchet);
+        Rewrite(inChords.rewritten);
+        cut.insert(cut.end(), inChords.cut.begin(), inChords.cut.end());
+        doubled.insert(doubled.end(), inChords.doubled.begin(), inChords.doubled.end());
     });
+    for (Note* note : cut) AbsorbTiedPieces(*note);
+    // A key struck twice at once is one head, as loud as the louder press.
+    for (const auto& [kept, gone] : doubled) {
+        kept->SetVelocity(std::max(kept->GetVelocity(), gone->GetVelocity()));
+        AbsorbTiedPieces(*gone);
+        RemoveObject(*gone);
+    }
     // The pieces leave the song once every walk is decided: the walks hold them until then.
     for (Note* note : joined) {
         while (const auto tie = AsObject(note->GetTieRight())) {
@@ -2406,7 +2419,7 @@ bool AutoLayout::PairPressesOfOneKey() {
             AbsorbTiedNote(*note, *tie, *next);
         }
     }
-    if (joined.empty()) return false;
+    if (joined.empty() && cut.empty() && doubled.empty()) return false;
     DropLeavingFromSelection();
     return true;
 }

@@ -95,6 +95,14 @@ public:
         std::vector<Repaired> rewritten;
         std::vector<Note*> joined;
     };
+    // Presses of one key written anew as struck in repeated chords: the new lengths, the notes
+    // whose tied pieces after them leave, and each press struck at once with another of its key
+    // (kept, gone), one head.
+    struct StruckInChords {
+        std::vector<Repaired> rewritten;
+        std::vector<Note*> cut;
+        std::vector<std::pair<Note*, Note*>> doubled;
+    };
     // An object of the working set, with its kind read when it was gathered. The working set
     // holds no share of its objects, which saves two counts for each of them at every
     // gathering: it is read only while the song's lists or the selection hold each of them,
@@ -529,6 +537,19 @@ private:
 // and heard ends (autolayoutpresses.cpp); `fixed` notes keep theirs.
 [[nodiscard]] std::vector<AutoLayout::Repaired> FindPressesNestedInHeldChords(
     AutoLayout::Walk notes, const std::unordered_set<const Note*>& fixed, int crotchet);
+
+// A key doubled on one channel (a melody and the chords under it on one track, the melody's
+// note among the chords' keys) and struck again with each chord: every note-off of a key ends
+// each of its presses sounding, and a key struck again ends the press before. Each press of a
+// cluster (presses of one key that overlap) ends at the key's next press or first note-off
+// after it, where every press after the first is struck in a chord whose other keys end there
+// (the first too, where two presses of the key were struck at once): the chords repeat as
+// struck, and the melody's note struck with one of them is its chord's note.
+// The new written lengths and heard ends, and the presses struck together, which are one
+// (autolayoutpresses.cpp); `fixed` notes keep theirs.
+[[nodiscard]] AutoLayout::StruckInChords FindKeysStruckAgainInChords(AutoLayout::Walk notes,
+                                                                     const std::unordered_set<const Note*>& fixed,
+                                                                     int crotchet);
 
 // The value a note played short is written at, 0 for none. A note let go before the next point
 // of its beat's reading, and heard for a third of the value up to that point or more (a

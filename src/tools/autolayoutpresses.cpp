@@ -5,10 +5,16 @@
 // tangle no voice can take, written as chains of tied semiquavers. Paired the other way, the
 // press struck last let go first, each of the line's notes ends where it was let go and the
 // chord is held to where its other keys end: a held chord under a line, as a pianist plays it.
+// A melody doubled on one channel by the repeated chords under it strikes its key again with
+// each chord: there each note-off of the key ends every press of it sounding, and the chords are
+// written as struck, the melody's note one of their keys.
 
 #include <algorithm>
 #include <cstdlib>
+#include <limits>
 #include <map>
+#include <set>
+#include <span>
 #include <unordered_map>
 #include <unordered_set>
 #include <utility>
@@ -97,6 +103,10 @@ std::vector<std::vector<KeyPress>> OverlappingPresses(AutoLayout::Walk notes,
     return clusters;
 }
 
+int WrittenEndOfPiece(const Note& note) {
+    return note.GetTick() + note.GetDuration();
+}
+
 // The written end of a heard end: the nearest semiquaver, a demisemiquaver where the note stands
 // between semiquavers, and never before one such step after its start.
 int WrittenEndAt(const Note& note, int heardEnd, int crotchet) {
@@ -166,6 +176,114 @@ std::vector<AutoLayout::Repaired> FindPressesNestedInHeldChords(AutoLayout::Walk
         if (fits) repaired.insert(repaired.end(), run.begin(), run.end());
     }
     return repaired;
+}
+
+AutoLayout::StruckInChords FindKeysStruckAgainInChords(AutoLayout::Walk notes,
+                                                       const std::unordered_set<const Note*>& fixed, int crotchet) {
+    AutoLayout::StruckInChords found;
+    const int shortest = crotchet / 8;
+    const int semiquaver = crotchet / 4;
+    if (shortest <= 0) return found;
+    // A press: a note struck, with the pieces tied on from it (the quantising cuts a note at a
+    // bar line or at the middle of a bar), heard from its start to its last piece's end.
+    struct Press {
+        std::vector<Note*> pieces;
+        int tick;  // written
+        int start;
+        int end;
+    };
+    std::map<int, std::vector<Press>> byKey;
+    std::map<int, std::vector<const Note*>> struckAt;
+    std::unordered_map<const Note*, int> heardEnds;
+    for (Note* note : notes) {
+        if (fixed.contains(note) || note->IsGraceNote() || note->GetTripletNote() != 0) continue;
+        if (note->GetTieLeft()) continue;
+        struckAt[note->GetTick()].push_back(note);
+        Press press{{note}, note->GetTick(), note->GetTick() + note->GetPlayStartOffset(), 0};
+        // A chain is a few pieces; the bound guards against a tie that leads back.
+        for (Note* next = TiedPieceAfter(*note); next && press.pieces.size() < 64; next = TiedPieceAfter(*next)) {
+            if (next->GetTick() <= press.pieces.back()->GetTick() || fixed.contains(next)) break;
+            press.pieces.push_back(next);
+        }
+        press.end = HeardEndOf(*press.pieces.back());
+        heardEnds.emplace(note, press.end);
+        if (press.pieces.back()->GetTieRight()) continue;
+        byKey[note->GetPitch()].push_back(std::move(press));
+    }
+    for (auto& [key, presses] : byKey) {
+        std::ranges::stable_sort(presses, {}, &Press::start);
+        for (std::size_t first = 0, next = 0; first < presses.size(); first = next) {
+            int reach = presses[first].end;
+            for (next = first + 1; next < presses.size() && presses[next].start < reach; ++next)
+                reach = std::max(reach, presses[next].end);
+            const std::span<const Press> cluster(presses.data() + first, next - first);
+            // Struck again and again: a press held over one later press of its key is a held note
+            // with a line passing through it, the voices' to write. Presses written at one place
+            // were struck together, however a player spread them.
+            std::set<int> places;
+            for (const Press& press : cluster) places.insert(press.tick);
+            if (places.size() < 3) continue;
+            const int firstTick = *places.begin();
+            std::vector<int> offs;
+            for (const Press& press : cluster) offs.push_back(press.end);
+            std::ranges::sort(offs);
+            std::vector<Note*> struckFirst;
+            for (const Press& press : cluster) {
+                if (press.tick == firstTick) struckFirst.push_back(press.pieces.front());
+            }
+            AutoLayout::StruckInChords run;
+            bool changed = false;
+            for (const Press& press : cluster) {
+                Note& head = *press.pieces.front();
+                // The key's next press, and its first note-off after this press.
+                const auto later =
+                    std::ranges::find_if(cluster, [&press](const Press& other) { return other.tick > press.tick; });
+                const int struckAgain = later != cluster.end() ? later->start : std::numeric_limits<int>::max();
+                // A note-off within a demisemiquaver of the press is an earlier press's, let go
+                // as a player spread the presses of one place.
+                const auto off = std::ranges::lower_bound(offs, press.start + shortest);
+                const int end = std::min(struckAgain, off != offs.end() ? *off : struckAgain);
+                if (end == std::numeric_limits<int>::max() || end - press.start < shortest) break;
+                // The other keys struck with it, one chord let go where the press now ends.
+                std::vector<const Note*> mates;
+                for (const Note* other : struckAt[head.GetTick()]) {
+                    if (other->GetPitch() != head.GetPitch()) mates.push_back(other);
+                }
+                const int chordEnd = mates.empty() ? 0 : WrittenEndOfPiece(*mates.front());
+                const bool inChord = !mates.empty() && std::ranges::all_of(mates, [&](const Note* mate) {
+                    return !mate->GetTieRight() && WrittenEndOfPiece(*mate) == chordEnd &&
+                           std::abs(HeardEndOf(*mate) - end) <= semiquaver;
+                });
+                // A melody's note struck alone before the chords take up its key ends where they
+                // strike it; a note held with others struck with it is a held chord's.
+                const bool leads = press.tick == firstTick && struckFirst.size() == 1 &&
+                                   std::ranges::none_of(mates, [&](const Note* mate) {
+                                       return std::abs(heardEnds.at(mate) - press.end) <= semiquaver;
+                                   });
+                if (!inChord && !leads) break;
+                int writtenEnd = inChord ? chordEnd : later->pieces.front()->GetTick();
+                if (!inChord && end != struckAgain)
+                    writtenEnd = std::min(writtenEnd, WrittenEndAt(head, end, crotchet));
+                if (writtenEnd <= head.GetTick() ||
+                    (later != cluster.end() && writtenEnd > later->pieces.front()->GetTick()))
+                    break;
+                // The piece the new end falls in is the press's last.
+                const auto last = std::ranges::find_if(
+                    press.pieces, [writtenEnd](const Note* piece) { return WrittenEndOfPiece(*piece) >= writtenEnd; });
+                if (last == press.pieces.end() || (*last)->GetTick() >= writtenEnd) break;
+                changed = changed || last + 1 != press.pieces.end() || WrittenEndOfPiece(**last) != writtenEnd ||
+                          end != press.end;
+                run.rewritten.push_back({*last, writtenEnd - (*last)->GetTick(), end});
+                if (last + 1 != press.pieces.end()) run.cut.push_back(*last);
+            }
+            if (run.rewritten.size() != cluster.size() || !changed) continue;
+            found.rewritten.insert(found.rewritten.end(), run.rewritten.begin(), run.rewritten.end());
+            found.cut.insert(found.cut.end(), run.cut.begin(), run.cut.end());
+            for (std::size_t k = 1; k < struckFirst.size(); ++k)
+                found.doubled.emplace_back(struckFirst.front(), struckFirst[k]);
+        }
+    }
+    return found;
 }
 
 }  // namespace zt

@@ -276,6 +276,37 @@ TEST(HandSplitTest, EachHandKeepsItsLineAndItsChords) {
         c.lower = {41, 56, 60, 56, 60, 48, 55, 58, 64, 55, 58, 64, 41, 56, 60, 56, 60};
         cases.push_back(c);
     }
+    {
+        // Both hands rest on the third beat; then the bass C3 strikes with the melody's G4, a
+        // twelfth above it, and the left hand's chords of G3, B flat 3 and E4 follow.
+        Case c{"a melody's first note struck with the bass after both hands rested", {}, {}};
+        AddChord(c.notes, 0, kCrotchet, {40});
+        AddChord(c.notes, kCrotchet, kCrotchet, {56, 59, 64});
+        AddLine(c.notes, 0, 3 * kSemiquaver, {76});
+        AddLine(c.notes, 3 * kSemiquaver, kSemiquaver, {75});
+        AddLine(c.notes, kCrotchet, kCrotchet, {76});
+        AddChord(c.notes, 3 * kCrotchet, kCrotchet, {48});
+        AddChord(c.notes, 4 * kCrotchet, kCrotchet, {55, 58, 64});
+        AddChord(c.notes, 5 * kCrotchet, kCrotchet, {55, 58, 64});
+        AddLine(c.notes, 3 * kCrotchet, 3 * kSemiquaver, {67});
+        AddLine(c.notes, 3 * kCrotchet + 3 * kSemiquaver, kSemiquaver, {70});
+        AddLine(c.notes, 4 * kCrotchet, kCrotchet, {72, 76});
+        c.lower = {40, 56, 59, 64, 48, 55, 58, 64, 55, 58, 64};
+        cases.push_back(c);
+    }
+    {
+        // The melody falls to F flat 4 on the second beat, the top key of the left hand's chord
+        // struck with it: each hand strikes it.
+        Case c{"a melody's note on the top key of the chord under it", {}, {}};
+        AddChord(c.notes, 0, kCrotchet, {40});
+        AddChord(c.notes, kCrotchet, kCrotchet, {56, 59, 64});
+        AddChord(c.notes, 2 * kCrotchet, kCrotchet, {56, 59, 64});
+        AddLine(c.notes, 0, 3 * kSemiquaver, {71});
+        AddLine(c.notes, 3 * kSemiquaver, kSemiquaver, {68});
+        AddLine(c.notes, kCrotchet, kCrotchet, {64, 68});
+        c.lower = {40, 56, 59, 64, 56, 59, 64};
+        cases.push_back(c);
+    }
     for (const auto& c : cases) {
         auto expected = c.lower;
         auto got = LowerPitches(c.notes);
@@ -319,6 +350,27 @@ TEST(HandSplitTest, AHandWhosePartnerIsATrackStaysWhole) {
         {"no notes", none, true, false},
     };
     for (const auto& c : cases) EXPECT_EQ(zt::io::PlaysLowerHand(rightHand, c.other, c.samePart), c.partner) << c.what;
+}
+
+// A key held by one hand while the other strikes it again, on one channel: the import ends the
+// earlier press at the first note-off of the key. Paired anew, the held press lasts to the last
+// note-off and each later press ends before the next is struck; presses a player overlaps as
+// a key repeats, or that would not nest, keep their ends.
+TEST(HandSplitTest, AKeyHeldWhileTheOtherHandStrikesItAgainIsHeldWhole) {
+    constexpr int kTripletQuaver = kCrotchet / 3;
+    const struct {
+        const char* what;
+        std::vector<HandNote> notes;
+        std::vector<int> ends;
+    } cases[] = {
+        {"a semibreve struck again twice by an arpeggio",
+         {{0, 320, 60}, {240, 800, 60}, {720, 960, 60}, {0, kTripletQuaver, 44}},
+         {960, 320, 800, kTripletQuaver}},
+        {"a minim struck again once", {{0, 300, 63}, {240, 480, 63}}, {480, 300}},
+        {"a key repeated legato", {{0, 130, 67}, {120, 250, 67}}, {130, 250}},
+        {"a press let go after the next is struck", {{0, 500, 67}, {240, 600, 67}, {480, 720, 67}}, {500, 600, 720}},
+    };
+    for (const auto& c : cases) EXPECT_EQ(zt::io::PairPressesHeldOver(c.notes, kCrotchet), c.ends) << c.what;
 }
 
 }  // namespace

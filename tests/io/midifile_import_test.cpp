@@ -467,6 +467,33 @@ TEST(MidiImportTest, APartOfTwoHandsInOneTrackTakesATrebleAndABassStave) {
     }
 }
 
+// A piano piece in one track whose right hand holds E flat 4 for each bar while the left
+// hand's broken chord in quavers strikes it again. The file's note-offs do not say which press
+// of the key each ends: the held note is whole and the left hand's quaver a quaver, not the
+// held note cut at the quaver's release and the quaver held to the bar's end.
+TEST(MidiImportTest, AKeyHeldByOneHandAndStruckByTheOtherIsHeldWhole) {
+    std::vector<std::array<int, 3>> played;
+    for (int bar = 0; bar < 4; ++bar) {
+        const int start = bar * 1920;
+        played.push_back({start, 1920, 63});
+        played.push_back({start, 960, 79});
+        played.push_back({start + 960, 960, 77});
+        int quaver = 0;
+        for (const int key : {39, 46, 51, 55, 58, 63, 58, 55}) played.push_back({start + 240 * quaver++, 240, key});
+    }
+    ImportWorld world;
+    const auto notes = LoadPlayed(world, played);
+    ASSERT_EQ(world.Song()->GetStaveList()->GetStaves().size(), 2u);
+    const int crotchet = world.Song()->GetCrotchetDuration();
+    std::vector<std::pair<int, int>> heldKey;  // tick and length in quavers
+    for (const auto& note : notes) {
+        if (note->GetPitch() == 63)
+            heldKey.emplace_back(2 * note->GetTick() / crotchet, 2 * note->GetDuration() / crotchet);
+    }
+    EXPECT_EQ(heldKey, (std::vector<std::pair<int, int>>{
+                           {0, 8}, {5, 1}, {8, 8}, {13, 1}, {16, 8}, {21, 1}, {24, 8}, {29, 1}}));
+}
+
 // A stave prints its title by the music: an unnamed track's stave is named after what it plays
 // (the file's instrument name, the kit, the program), never after the file's slot; a second
 // part of the same instrument is numbered as a score numbers players, and a one-track piano

@@ -16,6 +16,7 @@
 #include <utility>
 #include <sstream>
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include "core/iselectlist.h"
@@ -29,6 +30,7 @@
 #include "song/musicobjectimpl.h"
 #include "song/notelist.h"
 #include "song/stave.h"
+#include "song/track.h"
 #include "support/song_world.h"
 #include "support/source_tree.h"
 #include "tools/autolayout.h"
@@ -624,6 +626,69 @@ TEST(AutoLayoutFile, AHarpsSweepIsWrittenStringByStringUpToItsTopNote) {
     EXPECT_EQ(piece.Heard(), heard);
     // The top note takes its flag; the next sweep's beam starts at its own first note.
     EXPECT_EQ(piece.Beams().at("Harp").find("2640"), std::string::npos) << piece.Beams().at("Harp");
+}
+
+// A song's melody and the chords under it on one track and one channel, the melody's held
+// notes doubled by a key of each chord: the file's note-offs of that key end its presses in a
+// staircase of overlapping notes, which were written as unisons tied on from chord to chord.
+// Each chord is written as struck, the doubled key once in it; the melody's notes held over
+// the chords keep their values, and one the chords take up ends where they strike its key. So
+// too where a player spread the presses of one place and let go a key just after striking it
+// again.
+TEST(AutoLayoutFile, AMelodyDoubledInRepeatedChordsIsWrittenOnceInEachChord) {
+    for (const char* file : {"doubled-melody-onetrack.mid", "doubled-melody-onetrack-played.mid"}) {
+        SCOPED_TRACE(file);
+        ImportedFile song(file);
+        song.LayOut();
+        std::map<std::tuple<const Stave*, const Track*, int, int>, int> struck;
+        std::set<std::string> written;
+        int ties = 0;
+        for (const auto& [key, entry] : *song.Song()->GetNoteList()) {
+            const auto* note = dynamic_cast<const Note*>(entry.get());
+            if (!note) continue;
+            ++struck[{note->GetStave().get(), note->GetTrack().get(), note->GetTick(), note->GetPitch()}];
+            written.insert(std::to_string(note->GetTick()) + ":" + std::to_string(note->GetPitch()) + "/" +
+                           std::to_string(note->GetDuration()));
+            ties += note->GetTieRight() ? 1 : 0;
+        }
+        for (const auto& [place, count] : struck)
+            EXPECT_EQ(count, 1) << "tick " << std::get<2>(place) << " key " << std::get<3>(place);
+        EXPECT_EQ(ties, 0);
+        // B4 in each chord of the first bar and of the second bar's second half.
+        for (int tick = 0; tick < 1080; tick += 120)
+            EXPECT_TRUE(written.contains(std::to_string(tick) + ":71/120")) << tick;
+        for (int tick = 2160; tick < 2880; tick += 120)
+            EXPECT_TRUE(written.contains(std::to_string(tick) + ":71/120")) << tick;
+        // E5 and D5 held over the chords; B4 up to where the chords take it up; G4 in the chords.
+        for (const char* held : {"1440:76/360", "2880:74/360", "3360:71/240", "3960:67/120", "4200:67/120"})
+            EXPECT_TRUE(written.contains(held)) << held;
+    }
+}
+
+// The first eight bars of a romance typeset with LilyPond, both hands on one track and one
+// channel: the left hand's arpeggio in triplet quavers strikes C4 twice while the right hand
+// holds it through bar 8, and the melody's last semiquaver comes a third of a 32nd after the
+// arpeggio's last note. The right hand's line of bar 8 is written as typeset, and the left
+// hand's triplets stay whole.
+TEST(AutoLayoutFile, AnArpeggioStrikingAKeyTheOtherHandHoldsKeepsItsTriplets) {
+    ImportedFile song("romance-onetrack.mid");
+    song.LayOut();
+    const int bar8 = 7 * 4 * 240;
+    std::string right;
+    std::string left;
+    for (const auto& [key, entry] : *song.Song()->GetNoteList()) {
+        const auto* note = dynamic_cast<const Note*>(entry.get());
+        // The held C4 itself is left out: the right hand's in the typesetting, here written
+        // with the arpeggio's first note and heard whole.
+        if (!note || note->GetTick() < bar8 || (note->GetTick() == bar8 && note->GetPitch() == 60)) continue;
+        const std::string text = std::to_string(note->GetTick() - bar8) + ":" + std::to_string(note->GetPitch()) +
+                                 "/" + std::to_string(note->GetDuration()) + " ";
+        (note->GetStave()->GetName().ends_with("R.H.") ? right : left) += text;
+    }
+    EXPECT_EQ(right, "0:68/720 720:63/180 900:63/60 ");
+    // Triplet quavers, written as quavers under the tuplet's sign.
+    EXPECT_EQ(left, "0:44/120 80:51/120 160:56/120 240:60/120 320:56/120 400:51/120 480:44/120 "
+                    "560:51/120 640:56/120 720:60/120 800:56/120 880:51/120 ");
 }
 
 }  // namespace
