@@ -558,8 +558,11 @@ int NoteList::RankOf(const Entry& object) const {
     if (it == m_entries.end()) return -1;
     const zt::SortKey key = it->first;
     if (m_runs.empty() || !m_runs.contains(key)) {
+        // Counted back from the entry to the first of its key: mostly one step to an entry of
+        // another key, where a search for the key's first entry from the root would cross a
+        // long list's levels (each undo record of a change asks this of the changed object).
         int rank = 0;
-        for (auto at = m_entries.lower_bound(key); at != it && rank < kLongRun; ++at) ++rank;
+        for (auto at = it; at != m_entries.begin() && rank < kLongRun && std::prev(at)->first == key; --at) ++rank;
         if (rank < kLongRun) return rank;
     }
     return static_cast<int>(LongRun(key).RankOf(it));

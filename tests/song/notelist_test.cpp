@@ -74,6 +74,8 @@ TEST_F(NoteListTest, EqualKeysKeepTheOrderOfAttaching) {
 TEST_F(NoteListTest, RanksOfALongRunOfOneKeyFollowTheList) {
     std::vector<std::shared_ptr<TestObject>> objects;
     std::vector<int> expected;
+    // Entries of other keys on both sides: a rank counts only the run's own.
+    Notes().Attach(world.Make({.tick = 6, .value = 1001}));
     for (int value = 0; value < 100; ++value) {
         objects.push_back(world.Make({.tick = 7, .value = value}));
         Notes().Attach(objects.back());
