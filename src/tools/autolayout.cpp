@@ -2516,9 +2516,10 @@ std::shared_ptr<Track> AutoLayout::VoiceTrackFor(ISong& song, const Note& note, 
     if (!original || !tracks) return nullptr;
     auto& voice = m_voiceTracks[{note.GetStave().get(), original.get(), depth}];
     if (voice) return voice;
-    // Played as the line it came from: the same channel, sound and volume.
+    // Played as the line it came from: the same channel, sound and volume. Named as a score names
+    // a second part of a line: "lh: 2" beside "lh:".
     voice = MakeTrack(ModelServices{note.GetContext(), m_song, note.GetNotifier(), note.GetUndoManager()},
-                      tracks->MakeUniqueTrackName(original->GetName()), original->GetChannel(), original->GetPatch(),
+                      TrackNameSet(*tracks).MakeNumbered(original->GetName()), original->GetChannel(), original->GetPatch(),
                       original->GetInstrumentName(), original->GetColor(), original->GetReserved(),
                       original->GetVolume(), original->GetPitchOffset(), original->GetFlags());
     tracks->AddTrack(voice);

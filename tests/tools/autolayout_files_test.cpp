@@ -205,7 +205,7 @@ TEST(AutoLayoutFile, PlayedMusicIsWrittenAsItWasTypeset) {
 TEST(AutoLayoutFile, APieceTiedOnButNeverHeardMakesNoVoice) {
     ImportedFile piece("swung-anticipations-swung.mid");
     piece.LayOut();
-    EXPECT_FALSE(piece.Voices().contains("up: up: 0"));
+    EXPECT_FALSE(piece.Voices().contains("up: up: 2"));
 }
 
 // Written by hand note by note: its dotted crotchets tied over bar lines stay as written, not
@@ -263,14 +263,14 @@ TEST(AutoLayoutFile, TwoVoicesOfOneHandStayTwoLines) {
         const auto voices = piece.Voices();
         EXPECT_EQ(voices.at("rh: rh:"), "0:46/480 480:45/30 510:44/30 540:45/180~ 720:45/480 1200:44/240 1440:43/1440 ")
             << name;
-        EXPECT_EQ(voices.at("rh: rh: 0"), "0:41/480 480:40/480 960:42/480 1440:40/1440 ") << name;
+        EXPECT_EQ(voices.at("rh: rh: 2"), "0:41/480 480:40/480 960:42/480 1440:40/1440 ") << name;
     }
     for (const char* name : {"duplet-voices.mid", "duplet-voices-played.mid"}) {
         ImportedFile piece(name);
         piece.LayOut();
         const auto voices = piece.Voices();
         EXPECT_EQ(voices.at("lh: lh:"), "0:32/360 360:35/180 540:34/180 720:33/360 1080:31/360 ") << name;
-        EXPECT_EQ(voices.at("lh: lh: 0"),
+        EXPECT_EQ(voices.at("lh: lh: 2"),
                   "0:23/120 120:27/120 240:30/120 360:21/120 480:25/120 600:28/120 720:24/120 840:28/120 960:31/120 "
                   "1080:20/120 1200:24/120 1320:27/120 ")
             << name;
@@ -332,7 +332,7 @@ TEST(AutoLayoutFile, CrotchetTripletsOverTwoBeatsAreWrittenAsTuplets) {
         {"down: down:", "160:31/240 320:33/240 480:32/240 880:30/240 1040:32/240 1200:31/240 1440:26/240 "
                         "1840:30/240 2000:28/240 2160:33/240 2400:34/240 2800:35/240 2960:34/240 3120:31/240 "
                         "3280:33/240 3440:32/240 3600:31/480 4080:28/480 5040:21/960 "},
-        {"down: down: 0", "0:29/720 720:28/720 2160:29/480 2640:29/480 3120:25/960 "},
+        {"down: down: 2", "0:29/720 720:28/720 2160:29/480 2640:29/480 3120:25/960 "},
         {"up: up:", "0:40/720 720:39/480 1200:38/240 1440:37/720 2160:38/480 2640:37/480 3120:36/960 4080:35/480 "
                     "4560:37/240 4720:36/240 4880:35/240 5040:35/960 "}};
     EXPECT_EQ(piece.Voices(), voices);
@@ -366,7 +366,7 @@ TEST(AutoLayoutFile, MinimTripletsOverABarAreWrittenAsTuplets) {
     const std::map<std::string, std::string> voices{
         {"down: down:", "0:28/960 960:26/480 1280:27/480 1600:28/480 2240:30/480 2560:29/480 2880:25/480 "
                         "3360:24/480 3840:23/960 4800:21/960 "},
-        {"down: down: 0", "1920:25/960 "},
+        {"down: down: 2", "1920:25/960 "},
         {"up: up:", "0:42/480 320:43/480 640:44/480 960:45/960 1920:44/480 2240:43/480 2560:42/480 2880:41/960 "
                     "3840:42/480 4160:44/480 4480:46/480 4800:42/960 "}};
     EXPECT_EQ(piece.Voices(), voices);

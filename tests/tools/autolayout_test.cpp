@@ -1032,7 +1032,7 @@ const VoiceCase kVoiceCases[] = {
       {.tick = 3600, .tone = 34, .duration = 240}},
      "Piano: n0:34/240u n240:34/240u n480:35/240u n720:36/240u n960:35/240u n1200:34/240u n1440:34/240u "
      "n1680:33/240u n1920:34/240u n2160:32/240u n2400:36/240u n2640:35/240u n2880:34/480u n3360:34/240u n3600:34/240u | "
-     "Piano 0: n0:27/240d n240:29/120d= n360:30/120d= n480:31/240d n720:27/240d n960:33/240d n1200:32/240d n1440:30/240d "
+     "Piano 2: n0:27/240d n240:29/120d= n360:30/120d= n480:31/240d n720:27/240d n960:33/240d n1200:32/240d n1440:30/240d "
      "n1680:31/240d r1920:116 n2160:30/240d n2400:31/240d n2640:24/240d n2880:27/480d r3360:116 n3600:32/240d"},
     // A tenor and a bass, apart on either side, meet on F3 for a crotchet, struck twice: each
     // line keeps its note there, one head with a stem each way, and its rhythm.
@@ -1050,7 +1050,7 @@ const VoiceCase kVoiceCases[] = {
       {.tick = 1200, .tone = 28, .duration = 240},
       {.tick = 1440, .tone = 27, .duration = 240}},
      "Piano: n0:33/480u n480:32/240u n720:31/240u n960:33/240u n1200:32/480u r1680:116 | "
-     "Piano 0: n0:28/240d n240:30/240d n480:29/240d n720:31/240d n960:29/240d n1200:28/240d n1440:27/240d r1680:116"},
+     "Piano 2: n0:28/240d n240:30/240d n480:29/240d n720:31/240d n960:29/240d n1200:28/240d n1440:27/240d r1680:116"},
     {"ABassMinimUnderQuaversIsAVoiceBelowKeptWhole",
      {{.tick = 0, .tone = 28, .duration = 480},
       {.tick = 0, .tone = 35, .duration = 120},
@@ -1059,7 +1059,7 @@ const VoiceCase kVoiceCases[] = {
       {.tick = 480, .tone = 38, .duration = 480},
       {.tick = 960, .tone = 39, .duration = 960}},
      "Piano: n0:35/120u= n120:36/120u= n240:37/240u n480:38/480u n960:39/960u | "
-     "Piano 0: n0:28/480d r480:114"},
+     "Piano 2: n0:28/480d r480:114"},
     {"AMelodyHeldOverRepeatedChordsIsTheUpperVoice",
      {{.tick = 0, .tone = 44, .duration = 960},
       {.tick = 0, .tone = 35, .duration = 240},
@@ -1070,7 +1070,7 @@ const VoiceCase kVoiceCases[] = {
       {.tick = 480, .tone = 37, .duration = 240},
       {.tick = 720, .tone = 35, .duration = 240},
       {.tick = 720, .tone = 37, .duration = 240}},
-     "Piano: n0:44/960u | Piano 0: n0:35/240d= n0:37/240d= n240:35/240d= n240:37/240d= n480:35/240d= n480:37/240d= "
+     "Piano: n0:44/960u | Piano 2: n0:35/240d= n0:37/240d= n240:35/240d= n240:37/240d= n480:35/240d= n480:37/240d= "
      "n720:35/240d= n720:37/240d="},
     {"AHeldNoteOverABarLineMovesWithItsTie",
      {{.tick = 720, .tone = 30, .duration = 480},
@@ -1079,7 +1079,7 @@ const VoiceCase kVoiceCases[] = {
       {.tick = 840, .tone = 39, .duration = 120},
       {.tick = 960, .tone = 40, .duration = 960}},
      "Piano: n0:38/720u n720:38/120u= n840:39/120u= n960:40/960u | "
-     "Piano 0: r0:114 r480:116 n720:30/240d~ n960:30/240d r1200:116 r1440:114"},
+     "Piano 2: r0:114 r480:116 n720:30/240d~ n960:30/240d r1200:116 r1440:114"},
     {"AChordHeldTogetherStaysOneChord",
      {{.tick = 0, .tone = 35, .duration = 480}, {.tick = 0, .tone = 37, .duration = 480}, {.tick = 0, .tone = 39, .duration = 480},
       {.tick = 480, .tone = 36, .duration = 480}},
@@ -1100,7 +1100,7 @@ const VoiceCase kVoiceCases[] = {
       {.tick = 180, .tone = 32, .duration = 60},
       {.tick = 240, .tone = 35, .duration = 240},
       {.tick = 480, .tone = 36, .duration = 480}},
-     "Piano: r0:118 n60:28/60u= n120:30/60u= n180:32/60u= n240:35/240u n480:36/480u | Piano 0: n0:28/480d r480:114"},
+     "Piano: r0:118 n60:28/60u= n120:30/60u= n180:32/60u= n240:35/240u n480:36/480u | Piano 2: n0:28/480d r480:114"},
     // Where the held melody note ends, its next note and the chord struck under it go on as
     // the two voices, not as one chord.
     {"TheMelodyAndTheChordsGoOnApartAfterAHeldNote",
@@ -1112,7 +1112,7 @@ const VoiceCase kVoiceCases[] = {
       {.tick = 360, .tone = 37, .duration = 120}, {.tick = 480, .tone = 42, .duration = 480},
       {.tick = 480, .tone = 34, .duration = 240}, {.tick = 480, .tone = 37, .duration = 240},
       {.tick = 720, .tone = 34, .duration = 240}, {.tick = 720, .tone = 37, .duration = 240}},
-     "Piano: n0:44/360u n360:43/120u n480:42/480u | Piano 0: n0:35/120d= n0:37/120d= n120:35/120d= n120:37/120d= "
+     "Piano: n0:44/360u n360:43/120u n480:42/480u | Piano 2: n0:35/120d= n0:37/120d= n120:35/120d= n120:37/120d= "
      "n240:35/120d= n240:37/120d= n360:35/120d= n360:37/120d= n480:34/240d= n480:37/240d= n720:34/240d= n720:37/240d="},
     // A chord held under a melody is one voice, however the melody moves: a step above it,
     // through its upper note, below it.
@@ -1125,7 +1125,7 @@ const VoiceCase kVoiceCases[] = {
       {.tick = 360, .tone = 39, .duration = 120},
       {.tick = 480, .tone = 40, .duration = 480}},
      "Piano: n0:39/120u= n120:38/120u= n240:36/120u= n360:39/120u= n480:40/480u | "
-     "Piano 0: n0:35/480d= n0:37/480d= r480:114"},
+     "Piano 2: n0:35/480d= n0:37/480d= r480:114"},
     // The melody strikes a key its chord holds; the file's first note-off ended the held
     // press, leaving the melody's note the length of the chord.
     {"AKeyStruckAgainInsideItsHeldChordIsHeldWithTheChord",
@@ -1136,7 +1136,7 @@ const VoiceCase kVoiceCases[] = {
       {.tick = 240, .tone = 36, .duration = 120},
       {.tick = 360, .tone = 38, .duration = 120}},
      "Piano: n0:37/120u= n120:35/120u= n240:36/120u= n360:38/120u= r480:114 | "
-     "Piano 0: n0:33/480d= n0:35/480d= r480:114"},
+     "Piano 2: n0:33/480d= n0:35/480d= r480:114"},
     // The same, the melody striking the key late in the chord: both presses' written ends
     // met where the chord ends, and the melody's note is written again from where it was let
     // go (the held press's note-off).
@@ -1152,7 +1152,7 @@ const VoiceCase kVoiceCases[] = {
       {.tick = 360, .tone = 35, .duration = 110},
       {.tick = 420, .tone = 36, .duration = 50}},
      "Piano: n0:37/60u= n60:38/60u= n120:37/60u= n180:38/60u= n240:39/60u= n300:38/60u= n360:35/60u= n420:36/60u= "
-     "r480:114 | Piano 0: n0:33/480d= n0:35/480d= r480:114"},
+     "r480:114 | Piano 2: n0:33/480d= n0:35/480d= r480:114"},
     // Two voices of a hymn on one track: where one holds a note under the other's quavers
     // they are two lines, and so they stay before and after it while both move in step, a
     // second apart included.
@@ -1167,7 +1167,7 @@ const VoiceCase kVoiceCases[] = {
       {.tick = 720, .tone = 39, .duration = 240},
       {.tick = 720, .tone = 40, .duration = 240}},
      "Piano: n0:39/240u n240:39/120u= n360:40/120u= n480:41/240u n720:40/240u | "
-     "Piano 0: n0:36/240d n240:37/240d n480:38/240d n720:39/240d"},
+     "Piano 2: n0:36/240d n240:37/240d n480:38/240d n720:39/240d"},
     // Let go a hair before its next note, a note of the line over the held chord is written
     // up to it, not followed by a rest no one counts.
     {"AMelodyNoteLetGoJustBeforeTheNextIsWrittenUpToIt",
@@ -1179,7 +1179,7 @@ const VoiceCase kVoiceCases[] = {
       {.tick = 240, .tone = 39, .duration = 240},
       {.tick = 480, .tone = 38, .duration = 480}},
      "Piano: n0:38/60u= n60:39/60u= n120:40/120u= n240:39/240u n480:38/480u | "
-     "Piano 0: n0:33/480d= n0:35/480d= r480:114"},
+     "Piano 2: n0:33/480d= n0:35/480d= r480:114"},
     // A bass held by the pedal while one hand sweeps up four octaves over it: the held note is
     // a voice of its own however far the sweep climbs, not a chain of ties under the run. The
     // held note, eight ledger lines under the bass stave, and the sweep's low start are written
@@ -1193,7 +1193,7 @@ const VoiceCase kVoiceCases[] = {
       {.tick = 300, .tone = 36, .duration = 60},
       {.tick = 360, .tone = 42, .duration = 120}},
      "Piano: r0:118 n60:19/60u= n120:25/60u= n180:24/60u= n240:30/60u= n300:36/60u= n360:42/120u= r480:114 | "
-     "Piano 0: n0:15/480d r480:114"},
+     "Piano 2: n0:15/480d r480:114"},
     // A chord held for a dotted crotchet over a crotchet struck with it and the next crotchet
     // under it: a crotchet against a dotted crotchet is a line of its own, not the same chord
     // let go a little apart.
@@ -1203,7 +1203,7 @@ const VoiceCase kVoiceCases[] = {
       {.tick = 0, .tone = 37, .duration = 240},
       {.tick = 240, .tone = 36, .duration = 240},
       {.tick = 360, .tone = 44, .duration = 120}},
-     "Piano: n0:40/360u= n0:42/360u= n360:44/120u r480:114 | Piano 0: n0:37/240d n240:36/240d r480:114"},
+     "Piano: n0:40/360u= n0:42/360u= n360:44/120u r480:114 | Piano 2: n0:37/240d n240:36/240d r480:114"},
     {"NotesPlayedLegatoAreOneLine",
      {{.tick = 0, .tone = 35, .duration = 265}, {.tick = 240, .tone = 36, .duration = 260}, {.tick = 480, .tone = 37, .duration = 470}},
      "Piano: n0:35/240u n240:36/240u n480:37/480u"},
@@ -1216,8 +1216,8 @@ const VoiceCase kVoiceCases[] = {
       {.tick = 480, .tone = 35, .duration = 240},
       {.tick = 720, .tone = 32, .duration = 240},
       {.tick = 720, .tone = 34, .duration = 240}},
-     "Piano: n0:40/960u | Piano 0: r0:114 n480:33/240d= n480:35/240d= n720:32/240d= n720:34/240d= | "
-     "Piano 1: r0:114 n480:30/480d"},
+     "Piano: n0:40/960u | Piano 2: r0:114 n480:33/240d= n480:35/240d= n720:32/240d= n720:34/240d= | "
+     "Piano 3: r0:114 n480:30/480d"},
     // A chord held around a line that moves inside it, struck with the line's note: the
     // chord is held under the line, a voice of its own.
     {"AChordHeldAroundALineMovingInsideItIsTheLowerVoice",
@@ -1230,7 +1230,7 @@ const VoiceCase kVoiceCases[] = {
       {.tick = 480, .tone = 31, .duration = 240},
       {.tick = 720, .tone = 30, .duration = 240}},
      "Piano: n0:26/120u= n120:29/120u= n240:33/120u= n360:32/120u= n480:31/240u n720:30/240u | "
-     "Piano 0: r0:114 n480:28/480d= n480:34/480d="},
+     "Piano 2: r0:114 n480:28/480d= n480:34/480d="},
 };
 
 class AutoLayoutVoices : public AutoLayoutTest, public ::testing::WithParamInterface<VoiceCase> {};
@@ -1320,7 +1320,7 @@ const VoiceCase kStruckAgainCases[] = {
       {.tick = 600, .tone = 32, .duration = 120},
       {.tick = 720, .tone = 30, .duration = 120},
       {.tick = 840, .tone = 32, .duration = 120}},
-     "Piano: n0:32/480u n480:31/480u | Piano 0: n0:28/120d= n120:32/120d= n240:30/120d= n360:32/120d= "
+     "Piano: n0:32/480u n480:31/480u | Piano 2: n0:28/120d= n120:32/120d= n240:30/120d= n360:32/120d= "
      "n480:28/120d= n600:32/120d= n720:30/120d= n840:32/120d="},
     // The held bass let go as the arpeggio over it strikes its key again, that press sounding
     // to the end of the bar.
@@ -1330,7 +1330,7 @@ const VoiceCase kStruckAgainCases[] = {
       {.tick = 120, .tone = 30, .duration = 60},
       {.tick = 180, .tone = 32, .duration = 60},
       {.tick = 240, .tone = 35, .duration = 240}},
-     "Piano: r0:118 n60:28/60u= n120:30/60u= n180:32/60u= n240:35/240u r480:114 | Piano 0: n0:28/480d r480:114"},
+     "Piano: r0:118 n60:28/60u= n120:30/60u= n180:32/60u= n240:35/240u r480:114 | Piano 2: n0:28/480d r480:114"},
     // The tenor's minim struck in unison with the first of the quavers beside it: the two keep
     // their voices (the heads side by side), the minim whole.
     {"AHeldNoteStruckInUnisonWithTheLineBesideItIsWrittenWhole",
@@ -1339,7 +1339,7 @@ const VoiceCase kStruckAgainCases[] = {
       {.tick = 120, .tone = 33, .duration = 120},
       {.tick = 240, .tone = 35, .duration = 120},
       {.tick = 360, .tone = 33, .duration = 120}},
-     "Piano: n0:31/120u= n120:33/120u= n240:35/120u= n360:33/120u= r480:114 | Piano 0: n0:31/480d r480:114"},
+     "Piano: n0:31/120u= n120:33/120u= n240:35/120u= n360:33/120u= r480:114 | Piano 2: n0:31/480d r480:114"},
     // The same, the line striking the key again within the minim: the file's note-offs ended the
     // first press at the quaver's end and the second at the third press's.
     {"AHeldNoteStruckInUnisonAndAgainByTheLineIsWrittenWhole",
@@ -1348,7 +1348,7 @@ const VoiceCase kStruckAgainCases[] = {
       {.tick = 120, .tone = 33, .duration = 120},
       {.tick = 240, .tone = 30, .duration = 240},
       {.tick = 360, .tone = 33, .duration = 120}},
-     "Piano: n0:30/120u= n120:33/120u= n240:30/120u= n360:33/120u= r480:114 | Piano 0: n0:30/480d r480:114"},
+     "Piano: n0:30/120u= n120:33/120u= n240:30/120u= n360:33/120u= r480:114 | Piano 2: n0:30/480d r480:114"},
     // A chord held under semiquavers that strike both its keys again, the lower one twice
     // as the line ends on it: the file's note-offs ended each held press at the first of them.
     // The chord is written whole under the semiquavers.
@@ -1366,7 +1366,7 @@ const VoiceCase kStruckAgainCases[] = {
       {.tick = 480, .tone = 28, .duration = 480},
       {.tick = 480, .tone = 34, .duration = 480}},
      "Piano: n0:36/60u= n60:36/60u= n120:35/60u= n180:32/60u= n240:35/60u= n300:32/60u= n360:30/60u= n420:30/60u= "
-     "n480:28/480u= n480:34/480u= | Piano 0: n0:30/480d= n0:32/480d= r480:114"},
+     "n480:28/480u= n480:34/480u= | Piano 2: n0:30/480d= n0:32/480d= r480:114"},
     // A melody's minim struck on the key where the quavers beside it end a note, and struck
     // again by them within it: the quaver before the minim is the line's own, not the minim's
     // first press let go as the key was struck again. The file's note-offs ended the minim at
@@ -1383,7 +1383,7 @@ const VoiceCase kStruckAgainCases[] = {
       {.tick = 600, .tone = 30, .duration = 120},
       {.tick = 720, .tone = 32, .duration = 240},
       {.tick = 840, .tone = 30, .duration = 120}},
-     "Piano: n0:35/240u n240:34/240u n480:32/480u | Piano 0: n0:28/120d= n120:30/120d= n240:31/120d= "
+     "Piano: n0:35/240u n240:34/240u n480:32/480u | Piano 2: n0:28/120d= n120:30/120d= n240:31/120d= "
      "n360:32/120d= n480:28/120d= n600:30/120d= n720:32/120d= n840:30/120d="},
     // Two presses of one key in one line, one after the other, are no held note: the crotchets
     // stay two over the quavers.
@@ -1394,7 +1394,7 @@ const VoiceCase kStruckAgainCases[] = {
       {.tick = 120, .tone = 30, .duration = 120},
       {.tick = 240, .tone = 29, .duration = 120},
       {.tick = 360, .tone = 31, .duration = 120}},
-     "Piano: n0:35/240u n240:35/240u r480:114 | Piano 0: n0:28/120d= n120:30/120d= n240:29/120d= n360:31/120d= r480:114"},
+     "Piano: n0:35/240u n240:35/240u r480:114 | Piano 2: n0:28/120d= n120:30/120d= n240:29/120d= n360:31/120d= r480:114"},
 };
 
 class AutoLayoutStruckAgain : public AutoLayoutTest, public ::testing::WithParamInterface<VoiceCase> {};
@@ -1453,7 +1453,7 @@ const VoiceCase kHeldIntoTheNextCases[] = {
      {{.tick = 0, .tone = 35, .duration = 200},
       {.tick = 144, .tone = 32, .duration = 95},
       {.tick = 240, .tone = 33, .duration = 720}},
-     "Piano: n0:35/240u n240:33/720u | Piano 0: r0:117 n120:32/120d r240:116 r480:114"},
+     "Piano: n0:35/240u n240:33/720u | Piano 2: r0:117 n120:32/120d r240:116 r480:114"},
 };
 
 // The held note's test: each line as written, and the sound as played.
@@ -1480,7 +1480,7 @@ const VoiceCase kNestedPressCases[] = {
       {.tick = 420, .tone = 39, .duration = 50},
       {.tick = 480, .tone = 40, .duration = 480}},
      "Piano: n0:39/60u= n60:37/60u= n120:35/60u= n180:36/60u= n240:37/60u= n300:38/60u= n360:35/60u= n420:39/60u= "
-     "n480:40/480u | Piano 0: n0:35/480d= n0:37/480d= r480:114"},
+     "n480:40/480u | Piano 2: n0:35/480d= n0:37/480d= r480:114"},
     // Repeated notes played legato overlap a little: the earlier press is let go first, and
     // no held note is made of the first of them.
     {"RepeatedNotesPlayedLegatoStayOneAfterAnother",
@@ -1544,7 +1544,7 @@ const VoiceCase kRolledChordCases[] = {
     // one after another are an arpeggio: neither is a chord.
     {"TwoNotesStruckApartStayApart",
      {{.tick = 0, .tone = 35, .duration = 480}, {.tick = 60, .tone = 39, .duration = 420}, {.tick = 480, .tone = 36, .duration = 480}},
-     "Piano: r0:118 n60:39/180u~ n240:39/240u n480:36/480u | Piano 0: n0:35/480d r480:114"},
+     "Piano: r0:118 n60:39/180u~ n240:39/240u n480:36/480u | Piano 2: n0:35/480d r480:114"},
     {"AnArpeggioLetGoNoteByNoteStaysALine",
      {{.tick = 0, .tone = 35, .duration = 60},
       {.tick = 60, .tone = 37, .duration = 60},
@@ -1871,7 +1871,7 @@ TEST_F(AutoLayoutTest, AMordentOverAnUpperVoiceClearsItsStem) {
     // The mordent's quick notes are hidden under its sign; the lower voice holds its minims.
     EXPECT_EQ(Voices(),
               "Piano: n0:46/240u n240:45/14u n240:45/480u r240:139 n258:44/14u n720:44/240u | "
-              "Piano 0: n0:41/480d n480:42/480d");
+              "Piano 2: n0:41/480d n480:42/480d");
     // Eight steps over the head, as over any upward stem, not the three over a head alone (42).
     EXPECT_EQ(mordent->GetTone(), 47);
 }
