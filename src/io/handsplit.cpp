@@ -40,6 +40,8 @@ constexpr double kLeftOutCost = 5;
 constexpr double kSteppedOnCost = 3;
 constexpr double kTornChordCost = 3;
 constexpr double kOtherHandsRhythmCost = 4;
+// How far a line moves from one note to its next: a step or a small leap.
+constexpr int kLineStep = 5;
 // A line moved to the other hand where every line goes on from one onset to the next.
 constexpr double kMovedLineCost = 3;
 
@@ -101,6 +103,19 @@ struct Struck {
     std::vector<int> lengths;
 };
 
+// Whether the group's note `at` goes on from the lower hand's line whose note ends as it is
+// struck: the group's nearest note to it, within a fourth, more than a fourth under the group's
+// next note and under the upper hand, and nearer the line than that hand's last note (a melody
+// in the left hand's thumb over its bass, not the right hand's melody stepping down onto the
+// left hand's chords, nor a chord's foot).
+bool GoesOnFrom(std::optional<int> line, const std::vector<int>& pitches, std::size_t at, const Hand& upper) {
+    const int pitch = pitches[at];
+    if (!line || std::abs(pitch - *line) > kLineStep || pitch >= upper.inner ||
+        std::abs(pitch - *line) >= upper.inner - pitch || (at + 1 < pitches.size() && pitches[at + 1] - pitch <= kLineStep))
+        return false;
+    return std::ranges::none_of(pitches, [&](int other) { return std::abs(other - *line) < std::abs(pitch - *line); });
+}
+
 // The cost of giving a group's lowest `split` notes to the lower hand: each hand's inner note
 // far from where that hand played last, a note well outside its stave, a hand stretched
 // beyond its reach, a chord (struck and released together) torn apart, a hand that plays
@@ -114,10 +129,15 @@ struct Struck {
 // note the hand struck in the last crotchet and under the upper hand, climbs above its stave
 // as one hand's line (an arpeggio rising to C5 under a held melody): it is not charged for
 // leaving the stave's comfort.
-double SplitCost(const Struck& group, std::size_t split, const Hand& lower, const Hand& upper, int start, int together,
-                 std::optional<std::size_t> carried) {
+double SplitCost(const Struck& group, std::size_t split, const Hand& lowerHand, const Hand& upper, int start, int together,
+                 std::optional<std::size_t> carried, std::optional<int> lowerLine = std::nullopt) {
     const auto& pitches = group.pitches;
     double cost = 0;
+    // The lower hand's line going on from its note ending here: the hand is at that line, and a
+    // bass struck under it is the stave's other voice, however far below.
+    const bool lineGoesOn = split > 0 && GoesOnFrom(lowerLine, pitches, split - 1, upper);
+    Hand lower = lowerHand;
+    if (lineGoesOn) lower.line = lowerLine;
     const auto playsOn = [&](const Hand& hand) { return hand.lastEnd >= 0 && std::abs(hand.lastEnd - start) < together; };
     const auto goesOn = [&](const Hand& hand, std::size_t note) {
         return playsOn(hand) && std::abs(group.lengths[note] - hand.lastLength) < together;
@@ -133,7 +153,7 @@ double SplitCost(const Struck& group, std::size_t split, const Hand& lower, cons
         const bool climbingLine = split == 1 && goesOn(lower, 0) && top < upper.inner && lower.recentLow &&
                                   top - *lower.recentLow <= kHandReach;
         cost += lower.MoveTo(top) + (climbingLine ? 0.0 : 2.0 * std::max(0, top - kBassComfortTop)) +
-                reachCost * std::max(0, top - pitches.front() - kHandReach);
+                (lineGoesOn ? 0.0 : reachCost) * std::max(0, top - pitches.front() - kHandReach);
     } else if (playsOn(lower)) {
         cost += kLeftOutCost;
     }
@@ -248,6 +268,9 @@ std::vector<bool> SplitBetweenHands(std::span<const HandNote> notes, int crotche
         int pitch;
         bool lower;
         int tick;
+        // A note of the lower hand's line over its bass: held while the hand struck under it,
+        // or going on from such a note struck with a bass.
+        bool line = false;
     };
     std::vector<Given> given;
     // The lower hand's onsets and notes struck within the last crotchet.
@@ -264,6 +287,16 @@ std::vector<bool> SplitBetweenHands(std::span<const HandNote> notes, int crotche
         std::size_t endingUpper = 0;
         for (const Given& note : given) {
             if (std::abs(note.end - first) < together) ++(note.lower ? endingLower : endingUpper);
+        }
+        // The top of the lower hand's line notes ending here.
+        std::optional<int> heldLine;
+        for (const Given& note : given) {
+            const bool heldOver = std::ranges::any_of(lowerStruck, [&](const std::pair<int, int>& struckUnder) {
+                return struckUnder.first - note.tick >= together && note.end - struckUnder.first >= together &&
+                       struckUnder.second < note.pitch;
+            });
+            if (note.lower && std::abs(note.end - first) < together && (note.line || heldOver))
+                heldLine = std::max(heldLine.value_or(note.pitch), note.pitch);
         }
         std::optional<std::size_t> carried;
         const std::size_t ending = endingLower + endingUpper;
@@ -289,9 +322,9 @@ std::vector<bool> SplitBetweenHands(std::span<const HandNote> notes, int crotche
                 unison = unison ? std::optional<std::size_t>{} : k;
         }
         std::size_t best = 0;
-        double bestCost = SplitCost(struck, 0, lowerHand, upperHand, first, together, carried);
+        double bestCost = SplitCost(struck, 0, lowerHand, upperHand, first, together, carried, heldLine);
         for (std::size_t split = 1; split <= group.size(); ++split) {
-            const double cost = SplitCost(struck, split, lowerHand, upperHand, first, together, carried);
+            const double cost = SplitCost(struck, split, lowerHand, upperHand, first, together, carried, heldLine);
             if (cost < bestCost) {
                 bestCost = cost;
                 best = split;
@@ -309,6 +342,7 @@ std::vector<bool> SplitBetweenHands(std::span<const HandNote> notes, int crotche
         // to the lower hand that lie beyond its reach from the group's bass are the upper hand's:
         // a melody's first note struck with the bass after both hands rested.
         if (best == group.size() && best >= 2 && struck.pitches.back() - struck.pitches.front() > kHandReach &&
+            !GoesOnFrom(heldLine, struck.pitches, struck.pitches.size() - 1, upperHand) &&
             std::none_of(given.begin(), given.end(),
                          [&](const Given& note) { return !note.lower && note.end - first >= together; }))
             best = static_cast<std::size_t>(std::count_if(struck.pitches.begin(), struck.pitches.end(), [&](int pitch) {
@@ -318,7 +352,9 @@ std::vector<bool> SplitBetweenHands(std::span<const HandNote> notes, int crotche
             lower[group[k]] = true;
             lowerStruck.emplace_back(first, struck.pitches[k]);
         }
-        for (std::size_t k = 0; k < group.size(); ++k) given.push_back({struck.ends[k], struck.pitches[k], k < best, first});
+        const bool lineGoesOn = best > 0 && GoesOnFrom(heldLine, struck.pitches, best - 1, upperHand);
+        for (std::size_t k = 0; k < group.size(); ++k)
+            given.push_back({struck.ends[k], struck.pitches[k], k < best, first, lineGoesOn && best >= 2 && k + 1 == best});
         // A hand's rhythm goes on from its shortest note.
         const auto handAfter = [&](int inner, std::size_t from, std::size_t to) {
             const auto first = std::min_element(struck.ends.begin() + static_cast<std::ptrdiff_t>(from),

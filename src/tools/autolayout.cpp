@@ -2044,9 +2044,19 @@ std::unordered_set<const Note*> FindLowerVoice(AutoLayout::Walk notes) {
                                   under->GetTone() + 1 < other->GetTone();
                        });
             };
+            // The upper line's note held inside the lower voice's chords, which strike on around
+            // it (a sung melody's long note inside the repeated chords under it): the chord's
+            // heads stand around the held one, not in its line as tied pieces.
+            const auto heldInside = [&](const Note* other) {
+                const auto side = heldLower.find(other);
+                return side != heldLower.end() && !side->second &&
+                       std::ranges::any_of(struck, [&](const Note* under) {
+                           return lower.contains(under) && !heldLower.contains(under) && under->GetTone() < other->GetTone();
+                       });
+            };
             const bool rubs = std::ranges::any_of(struck, [&](const Note* other) {
                 return !lower.contains(other) && other->GetTone() <= note->GetTone() &&
-                       other->GetTone() != note->GetTone() && !around(other);
+                       other->GetTone() != note->GetTone() && !around(other) && !heldInside(other);
             });
             if (rubs) crossing.push_back(note);
         }

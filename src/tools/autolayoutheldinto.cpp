@@ -59,7 +59,9 @@ std::vector<AutoLayout::Repaired> AutoLayout::FindNotesHeldIntoTheNext(Walk note
                 heardOnset = std::min(heardOnset, onset + notes[next]->GetPlayStartOffset());
             // Strokes closer than a demisemiquaver are a roll's or a fast run's, which the grid
             // gathers in pairs: cut to the next, they would be written as shorter values still.
-            if (onset - tick < m_crotchet / 8) break;
+            // A stroke itself heard for less than a demisemiquaver (a glissando's, faster than
+            // any grid) is written no shorter than it sounds.
+            if (onset - tick < m_crotchet / 8 && heardEnd - HeardStartOf(*note) >= m_crotchet / 8) break;
             const auto struck = notes.subspan(group, next - group);
             const bool ownLine = overLow > overHigh || std::ranges::any_of(struck, [&](const Note* other) {
                                      return (note->GetTone() > overHigh && other->GetTone() > overHigh) ||

@@ -307,6 +307,22 @@ TEST(HandSplitTest, EachHandKeepsItsLineAndItsChords) {
         c.lower = {40, 56, 59, 64, 56, 59, 64};
         cases.push_back(c);
     }
+    {
+        // Two bars of 6/8: the left hand's thumb holds G3 and D4 and steps on in quavers (A flat 3
+        // to C4, C4 down to A flat 3) over basses two octaves below, while the right hand strikes
+        // its chords off the beat. The thumb's line stays a voice of the bass stave.
+        Case c{"a melody in the left hand's thumb over a far bass", {}, {}};
+        AddLine(c.notes, 0, kQuaver, {39, 46, 51, 32, 51, 48, 34, 41, 46, 34, 41, 50});
+        AddLine(c.notes, 0, 3 * kQuaver, {55});
+        AddLine(c.notes, 3 * kQuaver, kQuaver, {56, 58, 60});
+        AddLine(c.notes, 6 * kQuaver, 3 * kQuaver, {62});
+        AddLine(c.notes, 9 * kQuaver, kQuaver, {60, 58, 56});
+        const int chords[][2] = {{67, 70}, {68, 72}, {68, 70}, {65, 68}};
+        for (int half = 0; half < 4; ++half)
+            for (int q = 1; q < 3; ++q) AddChord(c.notes, (3 * half + q) * kQuaver, kQuaver, {chords[half][0], chords[half][1]});
+        c.lower = {39, 46, 51, 32, 51, 48, 34, 41, 46, 34, 41, 50, 55, 56, 58, 60, 62, 60, 58, 56};
+        cases.push_back(c);
+    }
     for (const auto& c : cases) {
         auto expected = c.lower;
         auto got = LowerPitches(c.notes);

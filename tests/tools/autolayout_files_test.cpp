@@ -691,5 +691,22 @@ TEST(AutoLayoutFile, AnArpeggioStrikingAKeyTheOtherHandHoldsKeepsItsTriplets) {
                     "560:51/120 640:56/120 720:60/120 800:56/120 880:51/120 ");
 }
 
+// The last two bars of a brass piece as a notation program exports them: the trombone's
+// glissando from D sharp 4 down to A flat 2 is 19 chromatic notes in the fourth beat, each heard
+// for less than a 64th and struck about a 64th apart. The 64th grid gathers three pairs onto one
+// place; no note of the run is written as tied pieces of itself.
+TEST(AutoLayoutFile, AGlissandoFasterThanTheGridIsWrittenWithoutTies) {
+    ImportedFile song("brass-glissando.mid");
+    song.LayOut();
+    int run = 0;
+    for (const auto& [key, entry] : *song.Song()->GetNoteList()) {
+        const auto* note = dynamic_cast<const Note*>(entry.get());
+        if (!note || note->GetTick() < 720 || note->GetTick() >= 960 || !note->IsVisible()) continue;
+        ++run;
+        EXPECT_FALSE(note->GetTieRight()) << note->GetTick() << " " << note->GetPitch();
+    }
+    EXPECT_EQ(run, 19);
+}
+
 }  // namespace
 }  // namespace zt::test

@@ -1231,6 +1231,27 @@ const VoiceCase kVoiceCases[] = {
       {.tick = 720, .tone = 30, .duration = 240}},
      "Piano: n0:26/120u= n120:29/120u= n240:33/120u= n360:32/120u= n480:31/240u n720:30/240u | "
      "Piano 2: r0:114 n480:28/480d= n480:34/480d="},
+    // A sung melody's F4 held for a minim on one channel with the repeated chords of C4, E4
+    // and A4 around it: the held note is a voice of its own between the chord's heads, not a
+    // chain of quavers tied in the chords' rhythm.
+    {"ANoteHeldInsideRepeatedChordsIsAVoiceOfItsOwn",
+     {{.tick = 0, .tone = 35, .duration = 120},  {.tick = 0, .tone = 37, .duration = 120},
+      {.tick = 0, .tone = 40, .duration = 120},  {.tick = 120, .tone = 35, .duration = 120},
+      {.tick = 120, .tone = 37, .duration = 120}, {.tick = 120, .tone = 40, .duration = 120},
+      {.tick = 240, .tone = 35, .duration = 120}, {.tick = 240, .tone = 37, .duration = 120},
+      {.tick = 240, .tone = 40, .duration = 120}, {.tick = 360, .tone = 35, .duration = 120},
+      {.tick = 360, .tone = 37, .duration = 120}, {.tick = 360, .tone = 40, .duration = 120},
+      {.tick = 480, .tone = 38, .duration = 480}, {.tick = 480, .tone = 35, .duration = 120},
+      {.tick = 480, .tone = 37, .duration = 120}, {.tick = 480, .tone = 40, .duration = 120},
+      {.tick = 600, .tone = 35, .duration = 120}, {.tick = 600, .tone = 37, .duration = 120},
+      {.tick = 600, .tone = 40, .duration = 120}, {.tick = 720, .tone = 35, .duration = 120},
+      {.tick = 720, .tone = 37, .duration = 120}, {.tick = 720, .tone = 40, .duration = 120},
+      {.tick = 840, .tone = 35, .duration = 120}, {.tick = 840, .tone = 37, .duration = 120},
+      {.tick = 840, .tone = 40, .duration = 120}},
+     "Piano: n0:35/120u= n0:37/120u= n0:40/120u= n120:35/120u= n120:37/120u= n120:40/120u= n240:35/120u= n240:37/120u= "
+     "n240:40/120u= n360:35/120u= n360:37/120u= n360:40/120u= n480:38/480u | Piano 2: r0:114 n480:35/120d= n480:37/120d= "
+     "n480:40/120d= n600:35/120d= n600:37/120d= n600:40/120d= n720:35/120d= n720:37/120d= n720:40/120d= n840:35/120d= "
+     "n840:37/120d= n840:40/120d="},
 };
 
 class AutoLayoutVoices : public AutoLayoutTest, public ::testing::WithParamInterface<VoiceCase> {};
