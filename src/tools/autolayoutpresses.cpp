@@ -78,6 +78,18 @@ std::vector<KeyPress> PressesBesideOthers(std::vector<KeyPress> presses) {
     return kept;
 }
 
+// Each run of presses, sorted by start, that overlap one another (each struck before the run so
+// far has ended), handed to `visit` in order.
+template <typename Press, typename Visit>
+void ForEachOverlappingRun(std::span<Press> presses, Visit visit) {
+    for (std::size_t first = 0, next = 0; first < presses.size(); first = next) {
+        int reach = presses[first].end;
+        for (next = first + 1; next < presses.size() && presses[next].start < reach; ++next)
+            reach = std::max(reach, presses[next].end);
+        visit(presses.subspan(first, next - first));
+    }
+}
+
 // The presses of each key that overlap as heard, clusters of two or more.
 std::vector<std::vector<KeyPress>> OverlappingPresses(AutoLayout::Walk notes,
                                                       const std::unordered_set<const Note*>& fixed) {
@@ -91,14 +103,9 @@ std::vector<std::vector<KeyPress>> OverlappingPresses(AutoLayout::Walk notes,
     std::vector<std::vector<KeyPress>> clusters;
     for (auto& [key, presses] : byKey) {
         std::ranges::sort(presses, {}, &KeyPress::start);
-        for (std::size_t first = 0, next = 0; first < presses.size(); first = next) {
-            int reach = presses[first].end;
-            for (next = first + 1; next < presses.size() && presses[next].start < reach; ++next)
-                reach = std::max(reach, presses[next].end);
-            if (next - first >= 2)
-                clusters.emplace_back(presses.begin() + static_cast<std::ptrdiff_t>(first),
-                                      presses.begin() + static_cast<std::ptrdiff_t>(next));
-        }
+        ForEachOverlappingRun(std::span<const KeyPress>(presses), [&](std::span<const KeyPress> run) {
+            if (run.size() >= 2) clusters.emplace_back(run.begin(), run.end());
+        });
     }
     return clusters;
 }
@@ -212,17 +219,13 @@ AutoLayout::StruckInChords FindKeysStruckAgainInChords(AutoLayout::Walk notes,
     }
     for (auto& [key, presses] : byKey) {
         std::ranges::stable_sort(presses, {}, &Press::start);
-        for (std::size_t first = 0, next = 0; first < presses.size(); first = next) {
-            int reach = presses[first].end;
-            for (next = first + 1; next < presses.size() && presses[next].start < reach; ++next)
-                reach = std::max(reach, presses[next].end);
-            const std::span<const Press> cluster(presses.data() + first, next - first);
+        ForEachOverlappingRun(std::span<const Press>(presses), [&](std::span<const Press> cluster) {
             // Struck again and again: a press held over one later press of its key is a held note
             // with a line passing through it, the voices' to write. Presses written at one place
             // were struck together, however a player spread them.
             std::set<int> places;
             for (const Press& press : cluster) places.insert(press.tick);
-            if (places.size() < 3) continue;
+            if (places.size() < 3) return;
             const int firstTick = *places.begin();
             std::vector<int> offs;
             for (const Press& press : cluster) offs.push_back(press.end);
@@ -276,12 +279,12 @@ AutoLayout::StruckInChords FindKeysStruckAgainInChords(AutoLayout::Walk notes,
                 run.rewritten.push_back({*last, writtenEnd - (*last)->GetTick(), end});
                 if (last + 1 != press.pieces.end()) run.cut.push_back(*last);
             }
-            if (run.rewritten.size() != cluster.size() || !changed) continue;
+            if (run.rewritten.size() != cluster.size() || !changed) return;
             found.rewritten.insert(found.rewritten.end(), run.rewritten.begin(), run.rewritten.end());
             found.cut.insert(found.cut.end(), run.cut.begin(), run.cut.end());
             for (std::size_t k = 1; k < struckFirst.size(); ++k)
                 found.doubled.emplace_back(struckFirst.front(), struckFirst[k]);
-        }
+        });
     }
     return found;
 }
