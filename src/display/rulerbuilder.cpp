@@ -91,7 +91,8 @@ struct PageSpread {
         if (shares <= 0 || fill <= 0) return 0;
         return std::min(fill / shares, static_cast<long long>(mostWithinGap));
     }
-    [[nodiscard]] int Within(int) const { return static_cast<int>(WithinShare() * gapsPerLine); }
+    // What the gaps within one line take together: the same for every line.
+    [[nodiscard]] int Within() const { return static_cast<int>(WithinShare() * gapsPerLine); }
     // The spread under the line: what the gaps within the lines leave, shared by the gaps
     // between them; none under the page's last line.
     [[nodiscard]] int Under(int line) const {
@@ -859,7 +860,7 @@ void RulerBuilder::ConstructRulers(int page, int startTick) {
         titles.above = std::min(titles.above, spare);
         titles.below = std::min(titles.below, spare - titles.above);
         const int index = static_cast<int>(i);
-        const int fill = blocks.blockCount > 1 ? BlockFill(room, needs, titles, blocks, available) : spread.Within(index);
+        const int fill = blocks.blockCount > 1 ? BlockFill(room, needs, titles, blocks, available) : spread.Within();
         y += titles.above;
         line->SetTop(y);
         // The room spread under a line is its own, so that the lines' bands still meet.
