@@ -294,15 +294,17 @@ void ContentSpacing::Gather(int start, int end) {
         }
         if (!note) {
             // A rest is placed in height apart from its step: its ink meets anything. Its glyph
-            // is drawn from its tick's x rightwards, about a head wide.
+            // is drawn from its tick's x rightwards, a head wide or more (a 64th's hooks, a
+            // dotted rest's dot); a bar's rest stands in the middle of the bar's room.
             chord.rest = true;
-            chord.reach = std::max(chord.reach, m_metrics.headWidth);
             const auto* glyph = dynamic_cast<const zt::IGlyphObject*>(entry.get());
             const int code = glyph ? glyph->GetGlyphCode() : 0;
             // A semibreve rest at the bar's start holds the whole bar, whatever its length.
-            const int rest = code == zt::kSemibreveRestGlyph && tick == start
-                                 ? end - start
-                                 : zt::RestGlyphLength(code, m_metrics.crotchetTicks);
+            const bool wholeBar = code == zt::kSemibreveRestGlyph && tick == start;
+            const auto drawn = zt::RestGlyphInkOf(code);
+            chord.reach = std::max({chord.reach, m_metrics.headWidth,
+                                    drawn && !wholeBar ? drawn->right * m_metrics.staveSpacing / 100 : 0});
+            const int rest = wholeBar ? end - start : zt::RestGlyphLength(code, m_metrics.crotchetTicks);
             chord.end = std::max(chord.end, tick + rest);
             continue;
         }
@@ -349,6 +351,7 @@ void ContentSpacing::Gather(int start, int end) {
         ink.reach = std::max(chord.reach, NoteReach(m_metrics, chord.flagUp, chord.mostDots, false) + chord.shift);
         ink.stave = std::get<1>(where);
         ink.end = chord.end;
+        ink.rest = chord.rest;
         if (!chord.rest && !chord.steps.empty()) {
             const int low = chord.steps.front();
             const int high = chord.steps.back();
@@ -609,8 +612,9 @@ double ContentSpacing::AccidentalClearDistance(const Start& start, const Start& 
 }
 
 double ContentSpacing::HeadClearDistance(int reach, const Start& next) const {
-    // A quarter spacing of air between a flag or a dot and the next head (or its accidentals).
-    return reach + m_metrics.staveSpacing / 4 + m_metrics.headWidth / 2 + RoomBefore(next);
+    // A quarter spacing of air between a flag, a dot or a rest and the next head (or its
+    // accidentals); an open head reaches further left than a black one.
+    return reach + m_metrics.staveSpacing / 4 + m_metrics.headWidth / 2 + next.ink.headSpread + RoomBefore(next);
 }
 
 double ContentSpacing::ClearDistance(const StartInk& ink, int reach, const Start& next) const {
@@ -640,6 +644,13 @@ double ContentSpacing::ClearDistance(const StartInk& ink, int reach, const Start
     if (LedgersMeetHeads(next.ink, ink.headLow, ink.headHigh))
         distance = std::max(distance, static_cast<double>(w / 2 + ink.headSpread + (ink.second ? w : 0) + ledgerAir +
                                                           nextLedgerReach));
+    // Nor over a rest's glyph, which stands at whatever height clears the notes: the longer
+    // ledger lines of an open head (a harp's held top note) right after a rest keep a head's air
+    // from it, else the rest reads as drawn under the held note, struck with it.
+    const bool nextLedgers =
+        next.ink.ledgersOverLow <= next.ink.ledgersOverHigh || next.ink.ledgersUnderLow <= next.ink.ledgersUnderHigh;
+    if (ink.rest && next.ink.headSpread > 0 && nextLedgers)
+        distance = std::max(distance, static_cast<double>(reach + m_metrics.staveSpacing / 2 + nextLedgerReach));
     // The stretches keep a black head's width between two starts; open heads are wider (a harp's
     // arpeggio of held notes written as breves and semibreves a few ticks apart).
     if (OpenHeadsMeet(ink, next.ink))

@@ -105,6 +105,9 @@ public:
         // The tick at which the start's longest note or rest ends; -1: it fills the time to the
         // next start.
         int end = -1;
+        // A rest stands here: its glyph is drawn from the tick rightwards at whatever height
+        // clears the notes, so it meets the next start's heads and ledger lines at any step.
+        bool rest = false;
     };
     // Without a song, the bar is filled by hand.
     void BeginBar(int start, int end);
@@ -241,7 +244,8 @@ private:
     // The distance from a start to the next that keeps the next's accidentals and grace notes
     // clear of the first's heads; 0 where the next has none.
     [[nodiscard]] double AccidentalClearDistance(const Start& start, const Start& next) const;
-    // The distance that keeps ink reaching `reach` clear of the next start's heads.
+    // The distance that keeps ink reaching `reach` clear of the next start's heads, an open
+    // head's wider left side included.
     [[nodiscard]] double HeadClearDistance(int reach, const Start& next) const;
     // Widens the stretches so that the syllables of each row keep clear of each other.
     void MakeRoomForSyllables(std::vector<double>& widths, const std::vector<Start>& starts);

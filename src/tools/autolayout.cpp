@@ -2994,18 +2994,25 @@ void AutoLayout::ChangeClefsForShortPassages() {
     // The steps each stave strikes at each tick, whatever their track; a drum stave's places name
     // its instruments, whatever the clef.
     std::vector<std::pair<Stave*, std::map<int, std::vector<int>>>> staves;
+    // The onsets at which a note shorter than a crotchet starts: those a beam may join.
+    std::vector<std::set<int>> beamable;
     std::unordered_map<const Stave*, std::size_t> staveIndex;
     ForEachWalk(*song, [&](Walk notes) {
         for (const Note* note : notes) {
             if (note->IsGraceNote() || note->GetHeadKind() == Note::kDrumHead) continue;
             Stave* stave = note->GetStave().get();
             const auto [at, added] = staveIndex.try_emplace(stave, staves.size());
-            if (added) staves.emplace_back(stave, std::map<int, std::vector<int>>{});
+            if (added) {
+                staves.emplace_back(stave, std::map<int, std::vector<int>>{});
+                beamable.emplace_back();
+            }
             staves[at->second].second[note->GetTick()].push_back(note->GetTone());
+            if (note->GetDuration() < m_crotchet) beamable[at->second].insert(note->GetTick());
         }
     });
     bool added = false;
-    for (auto& [stave, onsets] : staves) {
+    for (std::size_t staveAt = 0; staveAt < staves.size(); ++staveAt) {
+        auto& [stave, onsets] = staves[staveAt];
         const auto self = std::static_pointer_cast<Stave>(stave->GetSelf());
         const ModelServices services{stave->GetContext(), m_song, stave->GetNotifier(), stave->GetUndoManager()};
         // The run: its first onset, the clef in force over it, and what its heads beyond three
@@ -3066,8 +3073,14 @@ void AutoLayout::ChangeClefsForShortPassages() {
             } else {
                 CreateClef(services, self, start, other)->AddToSongList(0);
             }
-            // Back to the clef in force at the next onset, where the music returns.
-            if (next) CreateClef(services, self, *next, runOwn)->AddToSongList(0);
+            // Back to the clef in force at the next onset, where the music returns (or past it,
+            // ClefBackAfter), unless a clef stands before that.
+            if (next) {
+                const int back = ClefBackAfter(onsets, beamable[staveAt], *next, other);
+                const ClefInfo standing = keys.GetNextClef(*next, self);
+                CreateClef(services, self, standing.valid && standing.tick <= back ? *next : back, runOwn)
+                    ->AddToSongList(0);
+            }
             added = true;
         };
         for (const auto& [tick, tones] : onsets) {
@@ -3107,6 +3120,24 @@ void AutoLayout::ChangeClefsForShortPassages() {
     if (!added) return;
     m_clefChanges.clear();
     m_middleLines.clear();
+}
+
+int AutoLayout::ClefBackAfter(const std::map<int, std::vector<int>>& onsets, const std::set<int>& beamable, int next,
+                              int runClef) const {
+    const auto at = onsets.find(next);
+    if (!m_meter || at == onsets.end() || at == onsets.begin()) return next;
+    const auto before = std::prev(at);
+    const auto after = std::next(at);
+    const int groupEnd = m_meter->GetBeamGroupEndAt(next);
+    // The clef stands at a group's edge already, or two notes or more follow it in the group
+    // and take a beam of their own.
+    if (m_meter->GetBeamGroupEndAt(before->first) != groupEnd || after == onsets.end() || after->first < groupEnd)
+        return next;
+    if (!beamable.contains(before->first) || !beamable.contains(next)) return next;
+    const int middle = 2 * Stave::ClefTypeOffset(runClef) + 35;
+    const bool readable =
+        std::ranges::none_of(at->second, [middle](int tone) { return LedgerLinesAt(tone - middle) > 3; });
+    return readable ? after->first : next;
 }
 
 void AutoLayout::SetStemOrientations() {

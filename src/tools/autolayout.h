@@ -12,6 +12,7 @@
 #include <map>
 #include <memory>
 #include <optional>
+#include <set>
 #include <span>
 #include <string>
 #include <tuple>
@@ -448,6 +449,15 @@ private:
     // ledger lines, which the other clef writes, takes that clef from its first note to the next
     // note that reads better under the stave's own.
     void ChangeClefsForShortPassages();
+    // Where a short passage's clef gives way to the clef before it again, given the stave's
+    // onsets (tick: steps), those a beam may join, the onset that reads better under the clef
+    // before and the passage's clef: at that onset; but where that note is left alone past the
+    // clef in the passage's beam group (a sweep's last string) and the passage's clef writes it
+    // within three ledger lines, at the first onset after the group, so that the beam runs
+    // under one clef and the clef stands between two beams. Two notes or more past the clef
+    // take a beam of their own.
+    [[nodiscard]] int ClefBackAfter(const std::map<int, std::vector<int>>& onsets, const std::set<int>& beamable,
+                                    int next, int runClef) const;
     // A run of notes beyond three ledger lines over a treble stave or under a bass stave, where
     // no other clef helps, is written an octave nearer the stave under an octave line, sounding
     // as before (autolayoutoctaves.cpp).

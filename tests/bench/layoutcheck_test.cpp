@@ -776,6 +776,36 @@ TEST_F(LayoutCheckSongs, ABarsRestIsCentredInItsBar) {
     EXPECT_NEAR(minimRest->Left(), minimRestX, spacing / 2);
 }
 
+// Three 6/2 bars of the orchestral export's harp after Auto Layout, each alone on its line: a
+// sweep of 64ths from each half bar, and after the second sweep of bars 88 and 90 a semiquaver
+// rest before the held top note, a semibreve on the ledger lines over the treble clef. The rest
+// stands clear before that note's ledger lines: drawn under them, it read as struck with it.
+TEST_F(LayoutCheckSongs, ARestBeforeAHarpsHeldTopNoteStandsClearOfItsLedgerLines) {
+    OpenFrame();
+    ASSERT_TRUE(
+        frame->OpenSongFile(SourceTree() / "tests/bench/data/harp-held-top-notes.mid", MidiFilterKind::Default));
+    owl::TDialogTester::Pump();
+    layoutcheck::RunAutoLayout(Context());
+    Context().SetDrawTarget(kPrinterTarget);
+    const auto symbols = layoutcheck::PageSymbols(Context(), 1);
+    Context().SetDrawTarget(kScreenTarget);
+    const int spacing = Context().GetWidth();
+    // The rests' and the top notes' ticks in the song (a crotchet of 240).
+    for (const auto& [restTick, noteTick] : {std::pair{1620, 1680}, std::pair{7380, 7440}}) {
+        SCOPED_TRACE(restTick);
+        const auto rest = std::find_if(symbols.begin(), symbols.end(), [restTick](const Symbol& s) {
+            return s.kind == SymbolKind::Rest && s.tick == restTick;
+        });
+        const auto ledger = std::find_if(symbols.begin(), symbols.end(), [noteTick](const Symbol& s) {
+            return s.kind == SymbolKind::LedgerLine && s.tick == noteTick;
+        });
+        ASSERT_NE(rest, symbols.end());
+        ASSERT_NE(ledger, symbols.end());
+        // An eighth of a spacing at the least, as ledger lines keep from heads on a squeezed line.
+        EXPECT_GE(ledger->Left() - rest->Right(), spacing / 8);
+    }
+}
+
 // A page's drawing: each symbol's kind, object, tick, stave, text and ink, in drawing order.
 std::vector<std::string> Drawn(IContext& context, int page) {
     std::vector<std::string> drawn;

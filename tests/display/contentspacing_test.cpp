@@ -388,6 +388,22 @@ protected:
     UnstretchedLineTest() : SpacedLineTest("Debug { ResizeRulers false }") {}
 };
 
+// A bar of 64ths with a 64th rest among them: the head after the rest keeps its air from the
+// rest's glyph, whose hooks reach past a head's width.
+TEST_F(UnstretchedLineTest, AHeadAfterARestStandsClearOfTheRestsGlyph) {
+    constexpr int kHemidemisemiquaver = kCrotchet / 16;
+    constexpr int kHemidemisemiquaverRest = 120;
+    AddTimeSig(0, 2, 4);
+    AddRun(0, 150, kHemidemisemiquaver);
+    AddRest(150, kHemidemisemiquaverRest);
+    AddRun(165, 240, kHemidemisemiquaver);
+    AddNote(240, kCrotchet);
+    const auto line = world.Line(0);
+    ASSERT_GE(line->GetEndTick(), 480);
+    // The rest's glyph (1.67 spacings), air, and half the next head.
+    EXPECT_GE(line->TickToX(165, 1) - line->TickToX(150, 1), 167 + kSpacing / 4 + kHeadWidth / 2);
+}
+
 // A bar's last dots keep half a spacing of air from the bar line's ink. A final, double or
 // repeat bar line draws its thin line (or its dots) left of the bar line's x, in the room the
 // line gives before the bar line: the dots must keep their air from that ink. Bars of 7/8 in
@@ -726,6 +742,57 @@ TEST(ContentSpacing, OpenHeadsKeepClearOfTheHeadsTheyMeet) {
             EXPECT_GE(apart, each.least);
             EXPECT_GT(apart, black);
         }
+    }
+}
+
+// On a bar squeezed to its least, the head after a flag or a rest keeps its air from them with
+// its whole width: a semibreve's head reaches further left than a black one, and its ledger
+// lines further still. A rest is drawn from its tick rightwards at whatever height clears the
+// notes: a held top note on its ledger lines over the stave right after a semiquaver rest (a
+// harp's sweep) keeps half a spacing of air from the rest, else the rest reads as drawn under
+// it, struck with it.
+TEST(ContentSpacing, AnOpenHeadAfterARestOrAFlagKeepsItsAirWithItsWholeWidth) {
+    constexpr int kSemibreve = 6;
+    const ContentSpacing::Metrics metrics;
+    const int semibreve = notes::WholeHeadSpread(kSemibreve, kSpacing);
+    const int flag = ContentSpacing::NoteReach(metrics, true, 0, false);
+    ContentSpacing::StartInk rest;
+    rest.stave = 1;
+    rest.rest = true;
+    rest.reach = kHeadWidth;
+    ContentSpacing::StartInk flagged = PlainInk(1, 45, 0);
+    flagged.reach = flag;
+    flagged.reachLow = 45;
+    flagged.reachHigh = 52;
+    struct Case {
+        const char* name;
+        ContentSpacing::StartInk ink;
+        int nextStep;
+        // From the tick of the first to the next head's middle.
+        int least;
+    };
+    const Case cases[] = {
+        {"a flag, a semibreve beside it", flagged, 46, flag + kSpacing / 4 + kHeadWidth / 2 + semibreve},
+        {"a rest, a semibreve in the stave", rest, 40, kHeadWidth + kSpacing / 4 + kHeadWidth / 2 + semibreve},
+        {"a rest, a semibreve on ledger lines", rest, 48, kHeadWidth + kSpacing / 2 + kSpacing + semibreve},
+    };
+    for (const Case& each : cases) {
+        SCOPED_TRACE(each.name);
+        ContentSpacing::StartInk next = PlainInk(1, each.nextStep, 0);
+        next.headLow = next.headHigh = each.nextStep;
+        next.headSpread = semibreve;
+        // Ledger lines over a treble stave from the one above its top line.
+        if (each.nextStep >= 47) {
+            next.ledgersOverLow = 47;
+            next.ledgersOverHigh = each.nextStep;
+        }
+        ContentSpacing spacing(metrics);
+        spacing.SetAirKept(0);
+        spacing.BeginBar(0, 240);
+        spacing.AddStart(0, each.ink);
+        spacing.AddStart(60, next);
+        spacing.FinishBar(0);
+        EXPECT_GE(spacing.OffsetOf(60) - spacing.OffsetOf(0), each.least - 0.5);
     }
 }
 

@@ -23,6 +23,7 @@
 #include "dlg/autolayoutdlg.h"
 #include "io/midifile.h"
 #include "io/zt2file.h"
+#include "notation/clef.h"
 #include "notation/ornament.h"
 #include "notes/note.h"
 #include "notes/tie.h"
@@ -155,6 +156,15 @@ struct ImportedFile {
             result[stave] = out.str();
         }
         return result;
+    }
+    // The song's clefs, "tick:type " each.
+    std::string Clefs() const {
+        std::ostringstream text;
+        for (const auto& [key, entry] : *Song()->GetKeySigList()) {
+            if (const auto* clef = dynamic_cast<const CClef*>(entry.get()))
+                text << clef->GetTick() << ":" << clef->GetClefType() << " ";
+        }
+        return text.str();
     }
     int Rests() const {
         int rests = 0;
@@ -626,6 +636,28 @@ TEST(AutoLayoutFile, AHarpsSweepIsWrittenStringByStringUpToItsTopNote) {
     EXPECT_EQ(piece.Heard(), heard);
     // The top note takes its flag; the next sweep's beam starts at its own first note.
     EXPECT_EQ(piece.Beams().at("Harp").find("2640"), std::string::npos) << piece.Beams().at("Harp");
+}
+
+// Two bars of the export's harp in 3/4: sweeps of 64ths from each half bar, the bass clef for
+// their low strings, each top note struck before the next sweep. Where the treble clef would
+// come back for one string alone at the end of its beat, it comes back at the next beat, that
+// string on the bass clef's ledger lines; two strings past it take a beam of their own. No beam
+// runs over a clef, and a top note sharing its beat with the next sweep's low strings takes its
+// flag.
+TEST(AutoLayoutFile, NoBeamOfAHarpsSweepsRunsOverAClef) {
+    ImportedFile piece("harp-sweep-clefs.mid");
+    piece.LayOut();
+    EXPECT_EQ(piece.Clefs(), "0:1 75:0 360:1 450:0 720:1 825:0 1080:1 1200:0 ");
+    std::istringstream groups(piece.Beams().at("Harp"));
+    std::vector<int> clefs;
+    std::istringstream clefText(piece.Clefs());
+    for (std::string clef; clefText >> clef;) clefs.push_back(std::stoi(clef));
+    for (std::string group; groups >> group;) {
+        const int first = std::stoi(group);
+        const int last = std::stoi(group.substr(group.rfind('+') + 1));
+        for (const int clef : clefs)
+            EXPECT_FALSE(first < clef && clef <= last) << group << " over the clef at " << clef;
+    }
 }
 
 // A song's melody and the chords under it on one track and one channel, the melody's held

@@ -2418,7 +2418,9 @@ TEST_F(AutoLayoutTest, AFewNotesBeyondThreeLedgerLinesKeepTheStavesClef) {
 }
 
 // A harp's sweep from its lowest strings up over a treble stave: no clef serves its whole bar,
-// so its low start takes the bass clef and the treble comes back where the sweep climbs to it.
+// so its low start takes the bass clef and the treble comes back where the sweep climbs to it;
+// where that leaves the last semiquaver of a beat alone after the clef, at the next beat, the
+// beat's note written on the bass clef's ledger lines, so that no beam runs over the clef.
 // A second run changes nothing. A chord is as many notes to read off the lines as it has heads
 // there, and a head weighs its ledger lines beyond the third: a start on the fifth line or
 // further needs fewer notes.
@@ -2450,7 +2452,8 @@ TEST_P(AutoLayoutShortClefs, ASweepFromFarBelowATrebleStaveTakesTheBassClefForIt
 }
 
 // A bar-long passage in the bass clef, then a sweep that starts as low in the next bar: the
-// treble clef that came back at the bar line goes, and comes back where the sweep climbs.
+// treble clef that came back at the bar line goes, and comes back where the sweep climbs, at the
+// beat after its last semiquaver under the bass clef.
 TEST_F(AutoLayoutShortClefs, ASweepRightAfterAPassageKeepsThePassagesClef) {
     for (int tick = 0; tick < 960; tick += 240) Played({.tick = tick, .tone = 24 + tick / 240 % 2});
     const std::vector<int> sweep = {24, 26, 28, 29, 31, 33, 35, 37, 39, 41, 43, 45, 47, 49, 51, 53};
@@ -2459,9 +2462,9 @@ TEST_F(AutoLayoutShortClefs, ASweepRightAfterAPassageKeepsThePassagesClef) {
     AutoLayoutArgs args = NothingOn();
     args.AutoOrient = true;
     Run(args);
-    EXPECT_EQ(Clefs(), "0:1 1380:0 ");
+    EXPECT_EQ(Clefs(), "0:1 1440:0 ");
     Run(args);
-    EXPECT_EQ(Clefs(), "0:1 1380:0 ");
+    EXPECT_EQ(Clefs(), "0:1 1440:0 ");
     world.song->Undo();
     world.song->Undo();
     EXPECT_EQ(Clefs(), "");
@@ -2539,17 +2542,22 @@ TEST_F(AutoLayoutShortClefs, AViolaClimbingIntoAPassageTakesTheTrebleWhereItsBar
 INSTANTIATE_TEST_SUITE_P(
     Sweeps, AutoLayoutShortClefs,
     ::testing::Values(
-        ShortClefCase{"FourLowNotesThenUp", {24, 26, 28, 29, 31, 33, 35, 37, 39, 41, 43, 45, 47, 49, 51, 53}, "960:1 1380:0 "},
+        ShortClefCase{"FourLowNotesThenUp", {24, 26, 28, 29, 31, 33, 35, 37, 39, 41, 43, 45, 47, 49, 51, 53}, "960:1 1440:0 "},
         // At a semiquaver's pace a sweep's far heads weigh four times their ledger lines beyond
         // the third: three notes on the fourth line, or one on the fifth, take the bass clef.
         ShortClefCase{"ThreeNotesOnTheFourthLedgerLine",
                       {29, 28, 29, 37, 39, 41, 43, 45, 47, 49, 51, 53, 55, 53, 51, 49},
-                      "960:1 1140:0 "},
+                      "960:1 1200:0 "},
         ShortClefCase{"ThreeLowNotesFromTheFifthLedgerLine",
                       {26, 28, 29, 37, 39, 41, 43, 45, 47, 49, 51, 53, 55, 53, 51, 49},
+                      "960:1 1200:0 "},
+        // The beat's last semiquaver lies beyond three ledger lines over the bass clef: the
+        // treble comes back for it.
+        ShortClefCase{"ALastSemiquaverFarOverTheBassClef",
+                      {26, 28, 29, 45, 47, 49, 51, 53, 55, 53, 51, 49, 47, 45, 43, 41},
                       "960:1 1140:0 "},
         ShortClefCase{"ThreeLowDyads", {26, 28, 29, 37, 39, 41, 43, 45, 47, 49, 51, 53, 55, 53, 51, 49},
-                      "960:1 1140:0 ", {2, 2, 2}},
+                      "960:1 1200:0 ", {2, 2, 2}},
         ShortClefCase{"OneLowChordOfFour", {29, 37, 39, 41, 43, 45, 47, 49, 51, 53, 55, 53, 51, 49, 47, 45},
                       "960:1 1020:0 ", {4}},
         // A note on the sixth ledger line, then a dyad on the third and the fourth: two heads
@@ -2558,7 +2566,7 @@ INSTANTIATE_TEST_SUITE_P(
                       "960:1 1080:0 ", {1, 2}},
         ShortClefCase{"OneNoteOnTheFifthLedgerLine",
                       {27, 33, 35, 37, 39, 41, 43, 45, 47, 49, 51, 53, 55, 53, 51, 49},
-                      "960:1 1140:0 "},
+                      "960:1 1200:0 "},
         ShortClefCase{"LowToTheEnd", {45, 47, 49, 51, 53, 55, 53, 51, 49, 47, 45, 43, 29, 28, 26, 24}, "1680:1 "}),
     [](const auto& info) { return std::string(info.param.name); });
 
