@@ -316,6 +316,10 @@ private:
     // Gives each note its new written length, heard to where it says.
     void Rewrite(const std::vector<Repaired>& notes);
     void KeepVoicesWhereLinesAreClear(std::unordered_set<const Note*>& lower, Walk notes);
+    // In a bar where the lower line is a row of chords under the upper line's notes, the like
+    // chords struck alone before or after those notes go on in the lower voice, which an
+    // engraver keeps through the bar: the upper voice rests there.
+    void CarryChordsThroughTheirBars(std::unordered_set<const Note*>& lower, Walk notes) const;
     // Whether the rests the line needs in the bar start where a note of its walk starts, or on
     // a beat: a rest elsewhere in a bar is a column of its own, which widens the bar.
     bool RestsOnTheBeat(const std::vector<const Note*>& line, const std::unordered_map<const Note*, int>& ends,

@@ -665,6 +665,28 @@ TEST(AutoLayoutFile, AMelodyDoubledInRepeatedChordsIsWrittenOnceInEachChord) {
     }
 }
 
+// The same song: in every bar the melody sounds in, the chords stand in the lower voice
+// throughout, those struck before or after the melody's notes too (the melody's doubled key
+// among them), and the upper voice holds the melody alone, with rests where it is silent.
+TEST(AutoLayoutFile, RepeatedChordsUnderAMelodyStayInOneVoiceThroughTheBar) {
+    for (const char* file : {"doubled-melody-onetrack.mid", "doubled-melody-onetrack-played.mid"}) {
+        SCOPED_TRACE(file);
+        ImportedFile song(file);
+        song.LayOut();
+        std::map<std::string, std::map<int, int>> struck;
+        for (const auto& [key, entry] : *song.Song()->GetNoteList()) {
+            if (const auto* note = dynamic_cast<const Note*>(entry.get()))
+                ++struck[note->GetTrack()->GetName()][note->GetTick()];
+        }
+        ASSERT_EQ(struck.size(), 2U);
+        const auto& upper = struck.begin()->second;
+        const auto& lower = std::next(struck.begin())->second;
+        for (const auto& [tick, count] : upper) EXPECT_EQ(count, 1) << "upper voice at " << tick;
+        for (int tick = 0; tick < 3 * 1440; tick += 120)
+            EXPECT_TRUE(lower.contains(tick) && lower.at(tick) >= 2) << "lower voice at " << tick;
+    }
+}
+
 // The first eight bars of a romance typeset with LilyPond, both hands on one track and one
 // channel: the left hand's arpeggio in triplet quavers strikes C4 twice while the right hand
 // holds it through bar 8, and the melody's last semiquaver comes a third of a 32nd after the
