@@ -690,8 +690,8 @@ TEST(AutoLayoutFile, RepeatedChordsUnderAMelodyStayInOneVoiceThroughTheBar) {
 // The first eight bars of a romance typeset with LilyPond, both hands on one track and one
 // channel: the left hand's arpeggio in triplet quavers strikes C4 twice while the right hand
 // holds it through bar 8, and the melody's last semiquaver comes a third of a 32nd after the
-// arpeggio's last note. The right hand's line of bar 8 is written as typeset, and the left
-// hand's triplets stay whole.
+// arpeggio's last note. The right hand's line of bar 8 is written as typeset, its held C4 the
+// right hand's lower voice, and the left hand's triplets stay whole.
 TEST(AutoLayoutFile, AnArpeggioStrikingAKeyTheOtherHandHoldsKeepsItsTriplets) {
     ImportedFile song("romance-onetrack.mid");
     song.LayOut();
@@ -700,14 +700,12 @@ TEST(AutoLayoutFile, AnArpeggioStrikingAKeyTheOtherHandHoldsKeepsItsTriplets) {
     std::string left;
     for (const auto& [key, entry] : *song.Song()->GetNoteList()) {
         const auto* note = dynamic_cast<const Note*>(entry.get());
-        // The held C4 itself is left out: the right hand's in the typesetting, here written
-        // with the arpeggio's first note and heard whole.
-        if (!note || note->GetTick() < bar8 || (note->GetTick() == bar8 && note->GetPitch() == 60)) continue;
+        if (!note || note->GetTick() < bar8) continue;
         const std::string text = std::to_string(note->GetTick() - bar8) + ":" + std::to_string(note->GetPitch()) +
                                  "/" + std::to_string(note->GetDuration()) + " ";
         (note->GetStave()->GetName().ends_with("R.H.") ? right : left) += text;
     }
-    EXPECT_EQ(right, "0:68/720 720:63/180 900:63/60 ");
+    EXPECT_EQ(right, "0:60/960 0:68/720 720:63/180 900:63/60 ");
     // Triplet quavers, written as quavers under the tuplet's sign.
     EXPECT_EQ(left, "0:44/120 80:51/120 160:56/120 240:60/120 320:56/120 400:51/120 480:44/120 "
                     "560:51/120 640:56/120 720:60/120 800:56/120 880:51/120 ");
