@@ -425,6 +425,9 @@ int AutoLayout::Run() {
     // Quantising alone can carry a note's tie past where it is heard to end, as the splitting can.
     if ((options.VisualQuantise || options.AutoSplit) && DropSilentTails()) GatherWorkingSet(false);
     if ((options.VisualQuantise || options.AutoSplit) && WriteNotesAtTheBeats()) GatherWorkingSet(false);
+    // Once the voices are decided, each of them one line: a beat halved in one voice is halved
+    // in its line, not in the notes of two lines.
+    if (options.VisualQuantise && WriteDuplets()) GatherWorkingSet(false);
     // Once every cut is made, before the octave lines, which write notes an octave from their
     // pitch and keep their sound.
     KeepPitches();

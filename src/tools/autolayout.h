@@ -359,6 +359,10 @@ private:
     // at the run's value; heard as played (autolayoutsweeps.cpp). It changes lengths only.
     [[nodiscard]] std::vector<Repaired> FindSweepEnds(Walk notes) const;
     void WriteSweepEnds();
+    // In a bar counted in dotted crotchets, a voice's beat of two notes struck on its halves,
+    // each a dotted quaver, is a duplet: two quavers in the time of three, heard as before
+    // (autolayoutduplets.cpp). Answers whether it wrote one.
+    bool WriteDuplets();
     // A chord rolled from its lowest note up, or let go a little apart, is one chord of one
     // value at its first note's place, each note heard as played (autolayoutrolls.cpp).
     bool WriteRolledChords();

@@ -255,7 +255,7 @@ TEST(AutoLayoutFile, DottedFiguresKeepTheir32nds) {
 // Two voices of one hand where the upper voice's notes run past the lower's: a mordent's held
 // note, rounded up past the next note of its line, and a duplet's note struck between two of
 // the lower voice's quavers. Each voice is one line of its own, typeset or played, not one
-// voice of chords and tied pieces.
+// voice of chords and tied pieces; the duplet is written as one in its voice.
 TEST(AutoLayoutFile, TwoVoicesOfOneHandStayTwoLines) {
     for (const char* name : {"mordent-voices.mid", "mordent-voices-played.mid"}) {
         ImportedFile piece(name);
@@ -269,7 +269,8 @@ TEST(AutoLayoutFile, TwoVoicesOfOneHandStayTwoLines) {
         ImportedFile piece(name);
         piece.LayOut();
         const auto voices = piece.Voices();
-        EXPECT_EQ(voices.at("lh: lh:"), "0:32/360 360:35/180 540:34/180 720:33/360 1080:31/360 ") << name;
+        EXPECT_EQ(voices.at("lh: lh:"), "0:32/360 360:35/120 540:34/120 720:33/360 1080:31/360 ") << name;
+        EXPECT_EQ(piece.Tuplets(), "360-540/2 ") << name;
         EXPECT_EQ(voices.at("lh: lh: 2"),
                   "0:23/120 120:27/120 240:30/120 360:21/120 480:25/120 600:28/120 720:24/120 840:28/120 960:31/120 "
                   "1080:20/120 1200:24/120 1320:27/120 ")

@@ -2994,6 +2994,56 @@ TEST_P(AutoLayoutTripletsWithRests, StayAsTheyAreWhenLaidOutAgain) {
 INSTANTIATE_TEST_SUITE_P(Places, AutoLayoutTripletsWithRests, ::testing::ValuesIn(kTripletsWithRests),
                          [](const auto& info) { return std::string(info.param.name); });
 
+// Duplets: a beat of 6/8 that a line divides in two even halves is written as two quavers in
+// the time of three, heard as played; any other division of it stays on the straight grid.
+struct DupletCase {
+    const char* name;
+    int numerator, denominator;
+    std::vector<NoteSpec> played;
+    const char* written;  // and heard as played; nullptr where tied pieces are written
+    const char* tuplets;
+};
+
+const DupletCase kDuplets[] = {
+    {"TwoHalvesOfADottedBeat", 6, 8,
+     {{.tick = 0, .tone = 37, .duration = 180}, {.tick = 180, .tone = 36, .duration = 180}, {.tick = 360, .duration = 360}},
+     "n0:37/120u= n180:36/120u= n360:35/360u", "0-180/2 "},
+    {"TwoHalvesPlayedUnevenly", 6, 8,
+     {{.tick = 4, .tone = 37, .duration = 160}, {.tick = 186, .tone = 36, .duration = 150}, {.tick = 358, .duration = 340}},
+     "n0:37/120u= n180:36/120u= n360:35/360u", "0-180/2 "},
+    {"ChordsOnTheHalves", 6, 8,
+     {{.tick = 360, .tone = 35, .duration = 180}, {.tick = 360, .tone = 37, .duration = 180},
+      {.tick = 540, .tone = 36, .duration = 180}, {.tick = 540, .tone = 38, .duration = 180}, {.tick = 0, .duration = 360}},
+     "n0:35/360u n360:35/120u= n360:37/120u= n540:36/120u= n540:38/120u=", "360-540/2 "},
+    {"ADottedFigureStaysStraight", 6, 8,
+     {{.tick = 0, .tone = 37, .duration = 180}, {.tick = 180, .tone = 36, .duration = 60}, {.tick = 240, .duration = 120},
+      {.tick = 360, .duration = 360}},
+     "n0:37/180u= n180:36/60u= n240:35/120u= n360:35/360u", ""},
+    {"AHeldSecondHalfStaysStraight", 6, 8,
+     {{.tick = 0, .tone = 37, .duration = 180}, {.tick = 180, .tone = 36, .duration = 540}},
+     nullptr, ""},
+    {"SimpleTimeStaysStraight", 3, 4,
+     {{.tick = 0, .tone = 37, .duration = 180}, {.tick = 180, .tone = 36, .duration = 180}, {.tick = 360, .duration = 360}},
+     nullptr, ""},
+};
+
+class AutoLayoutDuplets : public AutoLayoutTriplets, public ::testing::WithParamInterface<DupletCase> {};
+
+TEST_P(AutoLayoutDuplets, HalveACompoundBeat) {
+    const DupletCase& c = GetParam();
+    CreateTimeSig(world.Services(), 0, c.numerator, c.denominator, false)->AddToSongList(0);
+    for (const auto& spec : c.played) Played(spec);
+    const std::string heard = Heard();
+    Run(AutoLayoutArgs{});
+    EXPECT_EQ(Tuplets(), c.tuplets);
+    if (!c.written) return;
+    EXPECT_EQ(Notation(), c.written);
+    EXPECT_EQ(Heard(), heard);
+}
+
+INSTANTIATE_TEST_SUITE_P(Beats, AutoLayoutDuplets, ::testing::ValuesIn(kDuplets),
+                         [](const auto& info) { return std::string(info.param.name); });
+
 // A tuplet's mark stands on the side its notes' stems point to once Auto Layout has set them,
 // whichever way they pointed when the tuplet was made: on the heads' side a high group's mark
 // runs into the stave above.
