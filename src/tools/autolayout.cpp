@@ -27,6 +27,7 @@
 #include "dlg/autolayoutdlg.h"
 #include "notation/clef.h"
 #include "notation/ornament.h"
+#include "notation/tempomap.h"
 #include "notes/accidentalrule.h"
 #include "notes/beam.h"
 #include "notes/note.h"
@@ -1040,6 +1041,11 @@ constexpr std::size_t kLongestGraceGroup = 3;
 constexpr int kGraceStepsPerCrotchet = 12;
 constexpr int kGraceStepsPerValue = 6;
 
+// A note struck less than this many milliseconds before the next is quicker than a player
+// counts a written value: a 32nd at 136 crotchets a minute lasts 55. Played so in the place of
+// a dotted figure's last note, it is a grace note, its time taken from the note before.
+constexpr int kQuickestCountedNote = 55;
+
 // Whether a played onset stands on a place of the semiquaver or the triplet quaver grid.
 bool OnAGridPlace(int tick, int crotchet) {
     const int near = crotchet / 24;
@@ -1124,6 +1130,9 @@ void AutoLayout::FindGraceNotes() {
     const int shortest = m_crotchet / 8;
     const int step = m_crotchet / kTrillStepsPerCrotchet;
     ForEachWalk(*song, [&](Walk notes) {
+        // Asked in tick order along the walk: each question goes on from the last.
+        std::optional<TempoMap> tempo;
+        if (!notes.empty() && song->GetGlobalList()) tempo.emplace(notes.front()->GetContext(), song->GetGlobalList(), 0);
         for (std::size_t k = 0; k + 1 < notes.size(); ++k) {
             if (const std::size_t count = GraceGroupAt(notes, k); count > 0) {
                 const auto main = std::static_pointer_cast<Note>(notes[k + count]->GetSelf());
@@ -1159,7 +1168,9 @@ void AutoLayout::FindGraceNotes() {
                 span < m_crotchet / 4)
                 continue;
             if (k > 0 && EndsADottedFigure(HeardStartOf(*notes[k - 1]), HeardLength(*notes[k - 1]), HeardStartOf(grace),
-                                           HeardStartOf(main), m_crotchet))
+                                           HeardStartOf(main), m_crotchet) &&
+                (!tempo || tempo->TickToTime(HeardStartOf(main)) - tempo->TickToTime(HeardStartOf(grace)) >=
+                               kQuickestCountedNote))
                 continue;
             // The sounding pitch reads the bar's signs before the note: asked last, of the few
             // pairs that pass the rest.

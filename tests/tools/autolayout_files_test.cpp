@@ -239,6 +239,26 @@ TEST(AutoLayoutFile, AMazurkasFiguresAreWrittenAsTypeset) {
     }
 }
 
+// A waltz's acciaccaturas at 152 crotchets a minute, each played a 32nd's place before its beat
+// and taken from the note before, as a double-dotted figure's last note would stand: struck 45
+// milliseconds before its main note, quicker than any value a player counts, each is a grace
+// note, and the note before it a crotchet.
+TEST(AutoLayoutFile, AnAcciaccaturaAtAWaltzsPaceIsAGraceNote) {
+    ImportedFile piece("acciaccatura-waltz.mid");
+    piece.LayOut();
+    std::set<int> graces;
+    std::map<int, int> lengths;
+    for (const auto& [key, entry] : *piece.Song()->GetNoteList()) {
+        const auto* note = dynamic_cast<const Note*>(entry.get());
+        if (!note) continue;
+        if (note->IsGraceNote()) graces.insert(note->GetPitch());
+        else lengths[note->GetPitch()] = note->GetDuration();
+    }
+    EXPECT_EQ(graces, (std::set<int>{78, 80}));
+    EXPECT_EQ(lengths[77], 240);
+    EXPECT_EQ(lengths[76], 240);
+}
+
 // A double-dotted quaver and a dotted semiquaver, each held up to the 32nd after it: the 32nd is
 // a note of the figure, not a grace note of the note after it, typeset or played.
 TEST(AutoLayoutFile, DottedFiguresKeepTheir32nds) {
