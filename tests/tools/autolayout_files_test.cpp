@@ -239,24 +239,30 @@ TEST(AutoLayoutFile, AMazurkasFiguresAreWrittenAsTypeset) {
     }
 }
 
-// A waltz's acciaccaturas at 152 crotchets a minute, each played a 32nd's place before its beat
-// and taken from the note before, as a double-dotted figure's last note would stand: struck 45
-// milliseconds before its main note, quicker than any value a player counts, each is a grace
-// note, and the note before it a crotchet.
-TEST(AutoLayoutFile, AnAcciaccaturaAtAWaltzsPaceIsAGraceNote) {
-    ImportedFile piece("acciaccatura-waltz.mid");
+// A waltz's ornaments at 152 crotchets a minute. Each acciaccatura, played a 32nd's place before
+// its beat and taken from the note before, as a double-dotted figure's last note would stand, is
+// struck 45 milliseconds before its main note, quicker than any value a player counts: a grace
+// note, the note before it a crotchet. The mordent's two quick notes, which the import of the
+// one-track copy would beam as a run of 32nds, are its sign over the minim they lead to.
+TEST(AutoLayoutFile, AWaltzsOrnamentsAreWrittenAsTheirSigns) {
+    ImportedFile piece("waltz-ornaments.mid");
     piece.LayOut();
     std::set<int> graces;
     std::map<int, int> lengths;
+    std::string mordent;
     for (const auto& [key, entry] : *piece.Song()->GetNoteList()) {
         const auto* note = dynamic_cast<const Note*>(entry.get());
-        if (!note) continue;
+        if (!note || !note->IsVisible()) continue;
         if (note->IsGraceNote()) graces.insert(note->GetPitch());
-        else lengths[note->GetPitch()] = note->GetDuration();
+        else if (note->GetTick() < 2880) lengths[note->GetPitch()] = note->GetDuration();
+        else if (note->GetPitch() > 64) mordent += std::to_string(note->GetTick()) + ":" + std::to_string(note->GetPitch()) + "/" +
+                        std::to_string(note->GetDuration()) + " ";
     }
     EXPECT_EQ(graces, (std::set<int>{78, 80}));
     EXPECT_EQ(lengths[77], 240);
     EXPECT_EQ(lengths[76], 240);
+    // The right hand's C5 a minim under the sign, D5, and C5 held.
+    EXPECT_EQ(mordent, "2880:72/480 3360:74/240 3600:72/720 ");
 }
 
 // A double-dotted quaver and a dotted semiquaver, each held up to the 32nd after it: the 32nd is
