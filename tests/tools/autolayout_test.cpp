@@ -3032,7 +3032,7 @@ class AutoLayoutDuplets : public AutoLayoutTriplets, public ::testing::WithParam
 TEST_P(AutoLayoutDuplets, HalveACompoundBeat) {
     const DupletCase& c = GetParam();
     CreateTimeSig(world.Services(), 0, c.numerator, c.denominator, false)->AddToSongList(0);
-    for (const auto& spec : c.played) Played(spec);
+    for (const auto& note : c.played) Played(note);
     const std::string heard = Heard();
     Run(AutoLayoutArgs{});
     EXPECT_EQ(Tuplets(), c.tuplets);
