@@ -2424,8 +2424,10 @@ void AutoLayout::CarryChordsThroughTheirBars(std::unordered_set<const Note*>& lo
             const Group* nearest = nullptr;
             std::vector<int> chord;
             int chords = 0;
-            for (const Group& other : groups) {
-                if (m_meter->TimeToBar(other.tick) != bar) continue;
+            std::size_t from = g;
+            while (from > 0 && m_meter->TimeToBar(groups[from - 1].tick) == bar) --from;
+            for (std::size_t o = from; o < groups.size() && m_meter->TimeToBar(groups[o].tick) == bar; ++o) {
+                const Group& other = groups[o];
                 auto tones = lowerTones(other);
                 if (tones.size() < 2) continue;
                 ++chords;
