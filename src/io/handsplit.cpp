@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdlib>
 #include <functional>
+#include <limits>
 #include <map>
 #include <numeric>
 #include <optional>
@@ -190,6 +191,49 @@ bool SoundsBelow(const HandNote& note, std::span<const HandNote> others, int lon
         if (at->end > note.tick && at->pitch <= note.pitch) return true;
     }
     return false;
+}
+
+// A hand cannot strike a key again while it holds it. Where a note is held while its key is
+// struck again and let go within it, and the split gave the held note and every such press to
+// one hand (a left hand's arpeggio striking C4 while the right hand holds it under its
+// melody), the held note is the other hand's, as long as that hand strikes notes with it,
+// nearer to it than the notes its own hand strikes with it, and reaches it from each of them.
+void GiveHeldKeysToTheOtherHand(std::span<const HandNote> notes, const std::vector<std::size_t>& order, int together,
+                                std::vector<bool>& lower) {
+    std::vector<std::size_t> moving;
+    for (std::size_t k = 0; k < order.size(); ++k) {
+        const HandNote& held = notes[order[k]];
+        const bool hand = lower[order[k]];
+        bool struckAgain = false;
+        bool sameHand = true;
+        bool reached = false;
+        for (std::size_t j = k + 1; j < order.size() && notes[order[j]].tick < held.end; ++j) {
+            const HandNote& other = notes[order[j]];
+            if (other.pitch == held.pitch && other.tick - held.tick >= together && other.end <= held.end) {
+                struckAgain = true;
+                sameHand = sameHand && lower[order[j]] == hand;
+            }
+        }
+        if (!struckAgain || !sameHand) continue;
+        const auto from = std::lower_bound(order.begin(), order.end(), held.tick - together + 1,
+                                           [&](std::size_t at, int tick) { return notes[at].tick < tick; });
+        // The nearest notes each hand strikes with it.
+        int own = std::numeric_limits<int>::max();
+        int other = std::numeric_limits<int>::max();
+        for (auto j = from; j != order.end() && notes[*j].tick - held.tick < together; ++j) {
+            if (*j == order[k]) continue;
+            const int distance = std::abs(notes[*j].pitch - held.pitch);
+            if (lower[*j] == hand) {
+                own = std::min(own, distance);
+            } else {
+                other = std::min(other, distance);
+                reached = distance <= kHandReach;
+                if (!reached) break;
+            }
+        }
+        if (reached && other < own && own != std::numeric_limits<int>::max()) moving.push_back(order[k]);
+    }
+    for (const std::size_t at : moving) lower[at] = !lower[at];
 }
 
 }  // namespace
@@ -386,6 +430,7 @@ std::vector<bool> SplitBetweenHands(std::span<const HandNote> notes, int crotche
             }
         }
     }
+    GiveHeldKeysToTheOtherHand(notes, order, together, lower);
     return lower;
 }
 

@@ -1804,17 +1804,23 @@ void MidiFile::BeamShortRuns(std::span<const MadeNote* const> line) {
     int barLength = 0;
     int group = 0;
     // A trill played out (two keys in turn, one note at a time) is left to Auto Layout, which
-    // writes it as a trill: it takes a beamed note for a written one.
-    const auto trill = [&run, &chords] {
-        if (static_cast<int>(run.size()) != chords || chords < 4) return false;
+    // writes it as a trill: it takes a beamed note for a written one. So is a mordent or a short
+    // trill: two or three such notes of 32nds or quicker, the main note held from where they
+    // end (`next`, the key struck alone there, within a tick or so).
+    const auto trill = [&run, &chords, &runEnd, this](std::optional<std::pair<int, int>> next) {
+        if (static_cast<int>(run.size()) != chords || chords < 2) return false;
         for (std::size_t i = 2; i < run.size(); ++i)
             if (run[i]->GetPitch() != run[i - 2]->GetPitch()) return false;
-        return run[0]->GetPitch() != run[1]->GetPitch();
+        if (run[0]->GetPitch() == run[1]->GetPitch()) return false;
+        if (chords >= 4) return true;
+        return next && std::abs(next->first - runEnd) <= m_crotchet / 48 && next->second == run[run.size() - 2]->GetPitch() &&
+               std::abs(run[0]->GetPitch() - run[1]->GetPitch()) <= 2 &&
+               std::ranges::all_of(run, [this](const Note* note) { return note->GetDuration() <= m_crotchet / 8; });
     };
     // Made whole, as a load makes a beam: joined a note at a time, each join put the beam's
     // notes in order again.
-    const auto beam = [&] {
-        if (chords > 1 && !trill()) {
+    const auto beam = [&](std::optional<std::pair<int, int>> next) {
+        if (chords > 1 && !trill(next)) {
             const Note& first = *run.front();
             const auto joined =
                 CreateBeam(zt::ModelServices{m_context, m_songRef, m_context->GetNotifier(), m_context->GetUndoManager()},
@@ -1846,7 +1852,7 @@ void MidiFile::BeamShortRuns(std::span<const MadeNote* const> line) {
         // run of quavers keeps its flags, lower than a beam over them.
         const bool joins = beamable && tick == runEnd && tick < groupEnd &&
                            (keys == lastKeys || (value < m_crotchet / 2 && lastValue < m_crotchet / 2));
-        if (!joins) beam();
+        if (!joins) beam(end - first == 1 ? std::optional<std::pair<int, int>>({tick, (*first)->pitch}) : std::nullopt);
         if (beamable) {
             if (run.empty()) {
                 // Asked once a bar: the line's notes come in time order.
@@ -1868,7 +1874,7 @@ void MidiFile::BeamShortRuns(std::span<const MadeNote* const> line) {
             soundingUntil = std::max(soundingUntil, tick + (*made)->note->GetDuration());
         first = end;
     }
-    beam();
+    beam(std::nullopt);
 }
 
 int MidiFile::SoundingEnd(const MadeNote& made) const {

@@ -27,6 +27,7 @@
 #include "dlg/autolayoutdlg.h"
 #include "notation/clef.h"
 #include "notation/ornament.h"
+#include "notation/tempomap.h"
 #include "notes/accidentalrule.h"
 #include "notes/beam.h"
 #include "notes/note.h"
@@ -425,6 +426,9 @@ int AutoLayout::Run() {
     // Quantising alone can carry a note's tie past where it is heard to end, as the splitting can.
     if ((options.VisualQuantise || options.AutoSplit) && DropSilentTails()) GatherWorkingSet(false);
     if ((options.VisualQuantise || options.AutoSplit) && WriteNotesAtTheBeats()) GatherWorkingSet(false);
+    // Once the voices are decided, each of them one line: a beat halved in one voice is halved
+    // in its line, not in the notes of two lines.
+    if (options.VisualQuantise && WriteDuplets()) GatherWorkingSet(false);
     // Once every cut is made, before the octave lines, which write notes an octave from their
     // pitch and keep their sound.
     KeepPitches();
@@ -1037,6 +1041,11 @@ constexpr std::size_t kLongestGraceGroup = 3;
 constexpr int kGraceStepsPerCrotchet = 12;
 constexpr int kGraceStepsPerValue = 6;
 
+// A note struck less than this many milliseconds before the next is quicker than a player
+// counts a written value: a 32nd at 136 crotchets a minute lasts 55. Played so in the place of
+// a dotted figure's last note, it is a grace note, its time taken from the note before.
+constexpr int kQuickestCountedNote = 55;
+
 // Whether a played onset stands on a place of the semiquaver or the triplet quaver grid.
 bool OnAGridPlace(int tick, int crotchet) {
     const int near = crotchet / 24;
@@ -1121,6 +1130,9 @@ void AutoLayout::FindGraceNotes() {
     const int shortest = m_crotchet / 8;
     const int step = m_crotchet / kTrillStepsPerCrotchet;
     ForEachWalk(*song, [&](Walk notes) {
+        // Asked in tick order along the walk: each question goes on from the last.
+        std::optional<TempoMap> tempo;
+        if (!notes.empty() && song->GetGlobalList()) tempo.emplace(notes.front()->GetContext(), song->GetGlobalList(), 0);
         for (std::size_t k = 0; k + 1 < notes.size(); ++k) {
             if (const std::size_t count = GraceGroupAt(notes, k); count > 0) {
                 const auto main = std::static_pointer_cast<Note>(notes[k + count]->GetSelf());
@@ -1156,7 +1168,9 @@ void AutoLayout::FindGraceNotes() {
                 span < m_crotchet / 4)
                 continue;
             if (k > 0 && EndsADottedFigure(HeardStartOf(*notes[k - 1]), HeardLength(*notes[k - 1]), HeardStartOf(grace),
-                                           HeardStartOf(main), m_crotchet))
+                                           HeardStartOf(main), m_crotchet) &&
+                (!tempo || tempo->TickToTime(HeardStartOf(main)) - tempo->TickToTime(HeardStartOf(grace)) >=
+                               kQuickestCountedNote))
                 continue;
             // The sounding pitch reads the bar's signs before the note: asked last, of the few
             // pairs that pass the rest.
@@ -1739,13 +1753,13 @@ int StruckTick(const Note& note) {
 
 // Notes a voice may not take away from their walk: those of a tuplet or a beam, which join
 // notes of one track, and grace notes, which belong to the note they lead to.
-std::unordered_set<const Note*> FixedNotes(AutoLayout::Walk notes) {
+std::unordered_set<const Note*> FixedNotes(AutoLayout::Walk notes, bool beamsMove = false) {
     std::unordered_set<const Note*> fixed;
     int tupletEnd = -1;
     for (const Note* note : notes) {
         tupletEnd = std::max(tupletEnd, TupletEndTick(*note));
-        if (note->GetTick() <= tupletEnd || note->GetBeam() || note->GetSlurLeft() || note->GetSlurRight() ||
-            note->IsGraceNote())
+        if (note->GetTick() <= tupletEnd || (note->GetBeam() && !beamsMove) || note->GetSlurLeft() ||
+            note->GetSlurRight() || note->IsGraceNote())
             fixed.insert(note);
     }
     return fixed;
@@ -2356,6 +2370,111 @@ void AutoLayout::KeepVoicesWhereLinesAreClear(std::unordered_set<const Note*>& l
     }
 }
 
+void AutoLayout::CarryChordsThroughTheirBars(std::unordered_set<const Note*>& lower, Walk notes) const {
+    if (lower.empty() || !m_meter) return;
+    // A beam of the import over such chords goes with them when all of its notes do.
+    const auto fixed = FixedNotes(notes, true);
+    const auto before = lower;
+    // The notes struck at each tick, in order, where they end, and where the notes struck
+    // before still sound up to.
+    struct Group {
+        std::span<Note* const> notes;
+        int tick = 0;
+        int end = 0;
+        int soundingUpTo = 0;
+    };
+    std::vector<Group> groups;
+    int reach = std::numeric_limits<int>::min();
+    for (std::size_t i = 0, next = 0; i < notes.size(); i = next) {
+        const int tick = notes[i]->GetTick();
+        for (next = i; next < notes.size() && notes[next]->GetTick() == tick;) ++next;
+        Group group{notes.subspan(i, next - i), tick, tick, reach};
+        for (const Note* note : group.notes) group.end = std::max(group.end, WrittenEnd(*note));
+        reach = std::max(reach, group.end);
+        groups.push_back(group);
+    }
+    const auto lowerTones = [&lower](const Group& group) {
+        std::vector<int> tones;
+        for (const Note* note : group.notes) {
+            if (lower.contains(note)) tones.push_back(note->GetTone());
+        }
+        std::ranges::sort(tones);
+        return tones;
+    };
+    // A chord of the upper walk struck alone: nothing else sounds from its stroke to its end.
+    const auto alone = [&](std::size_t g) {
+        const Group& group = groups[g];
+        if (group.notes.size() < 2 || group.soundingUpTo > group.tick) return false;
+        if (g + 1 < groups.size() && groups[g + 1].tick < group.end) return false;
+        if (m_meter->TimeToBar(group.end - 1) != m_meter->TimeToBar(group.tick)) return false;
+        return std::ranges::all_of(group.notes, [&](const Note* note) {
+            return !lower.contains(note) && !fixed.contains(note) && WrittenEnd(*note) == group.end &&
+                   !note->GetTieLeft() && !note->GetTieRight();
+        });
+    };
+    // Outward from the lower line's chords, each carried chord the nearest to the next.
+    for (bool changed = true; changed;) {
+        changed = false;
+        for (std::size_t g = 0; g < groups.size(); ++g) {
+            if (!alone(g)) continue;
+            const Group& group = groups[g];
+            const int bar = m_meter->TimeToBar(group.tick);
+            // The nearest chord of the lower line in the bar, which strikes chords again and
+            // again there: a chord held under the upper line is no row of them.
+            const Group* nearest = nullptr;
+            std::vector<int> chord;
+            int chords = 0;
+            std::size_t from = g;
+            while (from > 0 && m_meter->TimeToBar(groups[from - 1].tick) == bar) --from;
+            for (std::size_t o = from; o < groups.size() && m_meter->TimeToBar(groups[o].tick) == bar; ++o) {
+                const Group& other = groups[o];
+                auto tones = lowerTones(other);
+                if (tones.size() < 2) continue;
+                ++chords;
+                if (!nearest || std::abs(other.tick - group.tick) < std::abs(nearest->tick - group.tick)) {
+                    nearest = &other;
+                    chord = std::move(tones);
+                }
+            }
+            if (chords < 2) continue;
+            std::vector<const Note*> carried;
+            if (group.notes.size() == chord.size()) {
+                // As many notes, on steps that meet those of the chord: the chord goes on.
+                const auto [low, high] =
+                    std::ranges::minmax(group.notes, {}, [](const Note* note) { return note->GetTone(); });
+                if (low->GetTone() <= chord.back() && high->GetTone() >= chord.front())
+                    carried.assign(group.notes.begin(), group.notes.end());
+            } else if (group.notes.size() > chord.size()) {
+                // The chord itself with a note of the upper line among it: the note stays.
+                for (const Note* note : group.notes) {
+                    if (std::ranges::binary_search(chord, note->GetTone()) &&
+                        std::ranges::none_of(carried, [note](const Note* other) { return other->GetTone() == note->GetTone(); }))
+                        carried.push_back(note);
+                }
+                if (carried.size() != chord.size()) carried.clear();
+            }
+            if (carried.empty()) continue;
+            lower.insert(carried.begin(), carried.end());
+            changed = true;
+        }
+    }
+    // A beam left in part to the upper line keeps its notes there.
+    std::unordered_set<const ITieable*> torn;
+    for (const Note* note : notes) {
+        const auto beam = note->GetBeam();
+        if (beam && lower.contains(note) != before.contains(note) && !torn.contains(beam.get())) {
+            const auto* joined = dynamic_cast<const IBeam*>(beam.get());
+            if (!joined || std::ranges::any_of(joined->GetLiveNotes(), [&](const auto& other) {
+                    return !lower.contains(dynamic_cast<const Note*>(other.get()));
+                }))
+                torn.insert(beam.get());
+        }
+    }
+    for (const Note* note : notes) {
+        if (note->GetBeam() && torn.contains(note->GetBeam().get()) && !before.contains(note)) lower.erase(note);
+    }
+}
+
 bool AutoLayout::RestsOnTheBeat(const std::vector<const Note*>& line, const std::unordered_map<const Note*, int>& ends,
                                 const std::unordered_set<int>& onsets, int bar) {
     const int barStart = m_meter->BarToTime(bar);
@@ -2446,7 +2565,10 @@ bool AutoLayout::SeparateVoices() {
         if (!track || !track->IsEditable()) return;
         auto lower = FindLowerVoice(notes);
         const auto lowest = FindThirdVoice(lower, notes);
-        if (lowest.empty()) KeepVoicesWhereLinesAreClear(lower, notes);
+        if (lowest.empty()) {
+            KeepVoicesWhereLinesAreClear(lower, notes);
+            CarryChordsThroughTheirBars(lower, notes);
+        }
         if (lower.empty()) return;
         const bool dotted = m_options->DotsOrTiesIndex == 0;
         // The upper line's gaps, with both lower voices gone from it.
@@ -2472,8 +2594,10 @@ bool AutoLayout::SeparateVoices() {
     });
     for (const auto& [note, voice] : moves) {
         note->SetTrack(voice);
-        // A tie belongs to the track of its notes; both of its notes move together.
+        // A tie belongs to the track of its notes; both of its notes move together. So does a
+        // beam, which a voice takes only whole.
         if (const auto tie = AsObject(note->GetTieRight())) tie->SetTrack(voice);
+        if (const auto beam = AsObject(note->GetBeam())) beam->SetTrack(voice);
     }
     return !moves.empty();
 }

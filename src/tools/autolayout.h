@@ -317,6 +317,10 @@ private:
     // Gives each note its new written length, heard to where it says.
     void Rewrite(const std::vector<Repaired>& notes);
     void KeepVoicesWhereLinesAreClear(std::unordered_set<const Note*>& lower, Walk notes);
+    // In a bar where the lower line is a row of chords under the upper line's notes, the like
+    // chords struck alone before or after those notes go on in the lower voice, which an
+    // engraver keeps through the bar: the upper voice rests there.
+    void CarryChordsThroughTheirBars(std::unordered_set<const Note*>& lower, Walk notes) const;
     // Whether the rests the line needs in the bar start where a note of its walk starts, or on
     // a beat: a rest elsewhere in a bar is a column of its own, which widens the bar.
     bool RestsOnTheBeat(const std::vector<const Note*>& line, const std::unordered_map<const Note*, int>& ends,
@@ -356,6 +360,10 @@ private:
     // at the run's value; heard as played (autolayoutsweeps.cpp). It changes lengths only.
     [[nodiscard]] std::vector<Repaired> FindSweepEnds(Walk notes) const;
     void WriteSweepEnds();
+    // In a bar counted in dotted crotchets, a voice's beat of two notes struck on its halves,
+    // each a dotted quaver, is a duplet: two quavers in the time of three, heard as before
+    // (autolayoutduplets.cpp). Answers whether it wrote one.
+    bool WriteDuplets();
     // A chord rolled from its lowest note up, or let go a little apart, is one chord of one
     // value at its first note's place, each note heard as played (autolayoutrolls.cpp).
     bool WriteRolledChords();

@@ -323,6 +323,31 @@ TEST(HandSplitTest, EachHandKeepsItsLineAndItsChords) {
         c.lower = {39, 46, 51, 32, 51, 48, 34, 41, 46, 34, 41, 50, 55, 56, 58, 60, 62, 60, 58, 56};
         cases.push_back(c);
     }
+    {
+        // A romance's two bars: the left hand's arpeggio in triplet quavers strikes C4 twice in
+        // the second bar while the right hand holds it as its lower voice under A flat 4 (paired
+        // as held, its key's later presses within it). The held C4 is the right hand's.
+        Case c{"a key the arpeggio strikes while the other hand holds it", {}, {}};
+        const int bar = 4 * kCrotchet;
+        const int triplet = kCrotchet / 3;
+        AddLine(c.notes, 0, triplet, {37, 44, 49, 53, 49, 44, 39, 46, 51, 55, 61, 55});
+        AddLine(c.notes, bar, triplet, {44, 51, 56, 60, 56, 51, 44, 51, 56, 60, 56, 51});
+        AddLine(c.notes, 0, 3 * kSemiquaver, {75});
+        AddLine(c.notes, 3 * kSemiquaver, kSemiquaver, {73});
+        AddLine(c.notes, kCrotchet, 3 * kSemiquaver, {72});
+        AddLine(c.notes, kCrotchet + 3 * kSemiquaver, kSemiquaver, {70});
+        AddLine(c.notes, 2 * kCrotchet, 3 * kSemiquaver, {68});
+        AddLine(c.notes, 2 * kCrotchet + 3 * kSemiquaver, kSemiquaver, {67});
+        AddLine(c.notes, 3 * kCrotchet, 3 * kSemiquaver, {68});
+        AddLine(c.notes, 3 * kCrotchet + 3 * kSemiquaver, kSemiquaver, {70});
+        AddLine(c.notes, 0, 2 * kCrotchet, {65, 63});
+        AddChord(c.notes, bar, 3 * kCrotchet, {68});
+        AddLine(c.notes, bar + 3 * kCrotchet, 3 * kSemiquaver, {63});
+        AddLine(c.notes, bar + 3 * kCrotchet + 3 * kSemiquaver, kSemiquaver, {63});
+        AddChord(c.notes, bar, bar, {60});
+        c.lower = {37, 44, 49, 53, 49, 44, 39, 46, 51, 55, 61, 55, 44, 51, 56, 60, 56, 51, 44, 51, 56, 60, 56, 51};
+        cases.push_back(c);
+    }
     for (const auto& c : cases) {
         auto expected = c.lower;
         auto got = LowerPitches(c.notes);

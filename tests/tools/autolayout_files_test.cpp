@@ -249,6 +249,32 @@ TEST(AutoLayoutFile, AMazurkasFiguresAreWrittenAsTypeset) {
     }
 }
 
+// A waltz's ornaments at 152 crotchets a minute. Each acciaccatura, played a 32nd's place before
+// its beat and taken from the note before, as a double-dotted figure's last note would stand, is
+// struck 45 milliseconds before its main note, quicker than any value a player counts: a grace
+// note, the note before it a crotchet. The mordent's two quick notes, which the import of the
+// one-track copy would beam as a run of 32nds, are its sign over the minim they lead to.
+TEST(AutoLayoutFile, AWaltzsOrnamentsAreWrittenAsTheirSigns) {
+    ImportedFile piece("waltz-ornaments.mid");
+    piece.LayOut();
+    std::set<int> graces;
+    std::map<int, int> lengths;
+    std::string mordent;
+    for (const auto& [key, entry] : *piece.Song()->GetNoteList()) {
+        const auto* note = dynamic_cast<const Note*>(entry.get());
+        if (!note || !note->IsVisible()) continue;
+        if (note->IsGraceNote()) graces.insert(note->GetPitch());
+        else if (note->GetTick() < 2880) lengths[note->GetPitch()] = note->GetDuration();
+        else if (note->GetPitch() > 64) mordent += std::to_string(note->GetTick()) + ":" + std::to_string(note->GetPitch()) + "/" +
+                        std::to_string(note->GetDuration()) + " ";
+    }
+    EXPECT_EQ(graces, (std::set<int>{78, 80}));
+    EXPECT_EQ(lengths[77], 240);
+    EXPECT_EQ(lengths[76], 240);
+    // The right hand's C5 a minim under the sign, D5, and C5 held.
+    EXPECT_EQ(mordent, "2880:72/480 3360:74/240 3600:72/720 ");
+}
+
 // A double-dotted quaver and a dotted semiquaver, each held up to the 32nd after it: the 32nd is
 // a note of the figure, not a grace note of the note after it, typeset or played.
 TEST(AutoLayoutFile, DottedFiguresKeepTheir32nds) {
@@ -265,7 +291,7 @@ TEST(AutoLayoutFile, DottedFiguresKeepTheir32nds) {
 // Two voices of one hand where the upper voice's notes run past the lower's: a mordent's held
 // note, rounded up past the next note of its line, and a duplet's note struck between two of
 // the lower voice's quavers. Each voice is one line of its own, typeset or played, not one
-// voice of chords and tied pieces.
+// voice of chords and tied pieces; the duplet is written as one in its voice.
 TEST(AutoLayoutFile, TwoVoicesOfOneHandStayTwoLines) {
     for (const char* name : {"mordent-voices.mid", "mordent-voices-played.mid"}) {
         ImportedFile piece(name);
@@ -279,7 +305,8 @@ TEST(AutoLayoutFile, TwoVoicesOfOneHandStayTwoLines) {
         ImportedFile piece(name);
         piece.LayOut();
         const auto voices = piece.Voices();
-        EXPECT_EQ(voices.at("lh: lh:"), "0:32/360 360:35/180 540:34/180 720:33/360 1080:31/360 ") << name;
+        EXPECT_EQ(voices.at("lh: lh:"), "0:32/360 360:35/120 540:34/120 720:33/360 1080:31/360 ") << name;
+        EXPECT_EQ(piece.Tuplets(), "360-540/2 ") << name;
         EXPECT_EQ(voices.at("lh: lh: 2"),
                   "0:23/120 120:27/120 240:30/120 360:21/120 480:25/120 600:28/120 720:24/120 840:28/120 960:31/120 "
                   "1080:20/120 1200:24/120 1320:27/120 ")
@@ -697,11 +724,33 @@ TEST(AutoLayoutFile, AMelodyDoubledInRepeatedChordsIsWrittenOnceInEachChord) {
     }
 }
 
+// The same song: in every bar the melody sounds in, the chords stand in the lower voice
+// throughout, those struck before or after the melody's notes too (the melody's doubled key
+// among them), and the upper voice holds the melody alone, with rests where it is silent.
+TEST(AutoLayoutFile, RepeatedChordsUnderAMelodyStayInOneVoiceThroughTheBar) {
+    for (const char* file : {"doubled-melody-onetrack.mid", "doubled-melody-onetrack-played.mid"}) {
+        SCOPED_TRACE(file);
+        ImportedFile song(file);
+        song.LayOut();
+        std::map<std::string, std::map<int, int>> struck;
+        for (const auto& [key, entry] : *song.Song()->GetNoteList()) {
+            if (const auto* note = dynamic_cast<const Note*>(entry.get()))
+                ++struck[note->GetTrack()->GetName()][note->GetTick()];
+        }
+        ASSERT_EQ(struck.size(), 2U);
+        const auto& upper = struck.begin()->second;
+        const auto& lower = std::next(struck.begin())->second;
+        for (const auto& [tick, count] : upper) EXPECT_EQ(count, 1) << "upper voice at " << tick;
+        for (int tick = 0; tick < 3 * 1440; tick += 120)
+            EXPECT_TRUE(lower.contains(tick) && lower.at(tick) >= 2) << "lower voice at " << tick;
+    }
+}
+
 // The first eight bars of a romance typeset with LilyPond, both hands on one track and one
 // channel: the left hand's arpeggio in triplet quavers strikes C4 twice while the right hand
 // holds it through bar 8, and the melody's last semiquaver comes a third of a 32nd after the
-// arpeggio's last note. The right hand's line of bar 8 is written as typeset, and the left
-// hand's triplets stay whole.
+// arpeggio's last note. The right hand's line of bar 8 is written as typeset, its held C4 the
+// right hand's lower voice, and the left hand's triplets stay whole.
 TEST(AutoLayoutFile, AnArpeggioStrikingAKeyTheOtherHandHoldsKeepsItsTriplets) {
     ImportedFile song("romance-onetrack.mid");
     song.LayOut();
@@ -710,14 +759,12 @@ TEST(AutoLayoutFile, AnArpeggioStrikingAKeyTheOtherHandHoldsKeepsItsTriplets) {
     std::string left;
     for (const auto& [key, entry] : *song.Song()->GetNoteList()) {
         const auto* note = dynamic_cast<const Note*>(entry.get());
-        // The held C4 itself is left out: the right hand's in the typesetting, here written
-        // with the arpeggio's first note and heard whole.
-        if (!note || note->GetTick() < bar8 || (note->GetTick() == bar8 && note->GetPitch() == 60)) continue;
+        if (!note || note->GetTick() < bar8) continue;
         const std::string text = std::to_string(note->GetTick() - bar8) + ":" + std::to_string(note->GetPitch()) +
                                  "/" + std::to_string(note->GetDuration()) + " ";
         (note->GetStave()->GetName().ends_with("R.H.") ? right : left) += text;
     }
-    EXPECT_EQ(right, "0:68/720 720:63/180 900:63/60 ");
+    EXPECT_EQ(right, "0:60/960 0:68/720 720:63/180 900:63/60 ");
     // Triplet quavers, written as quavers under the tuplet's sign.
     EXPECT_EQ(left, "0:44/120 80:51/120 160:56/120 240:60/120 320:56/120 400:51/120 480:44/120 "
                     "560:51/120 640:56/120 720:60/120 800:56/120 880:51/120 ");

@@ -1233,7 +1233,8 @@ const VoiceCase kVoiceCases[] = {
      "Piano 2: r0:114 n480:28/480d= n480:34/480d="},
     // A sung melody's F4 held for a minim on one channel with the repeated chords of C4, E4
     // and A4 around it: the held note is a voice of its own between the chord's heads, not a
-    // chain of quavers tied in the chords' rhythm.
+    // chain of quavers tied in the chords' rhythm. The chords struck before it go on in their
+    // voice, under the melody's rest.
     {"ANoteHeldInsideRepeatedChordsIsAVoiceOfItsOwn",
      {{.tick = 0, .tone = 35, .duration = 120},  {.tick = 0, .tone = 37, .duration = 120},
       {.tick = 0, .tone = 40, .duration = 120},  {.tick = 120, .tone = 35, .duration = 120},
@@ -1248,10 +1249,10 @@ const VoiceCase kVoiceCases[] = {
       {.tick = 720, .tone = 37, .duration = 120}, {.tick = 720, .tone = 40, .duration = 120},
       {.tick = 840, .tone = 35, .duration = 120}, {.tick = 840, .tone = 37, .duration = 120},
       {.tick = 840, .tone = 40, .duration = 120}},
-     "Piano: n0:35/120u= n0:37/120u= n0:40/120u= n120:35/120u= n120:37/120u= n120:40/120u= n240:35/120u= n240:37/120u= "
-     "n240:40/120u= n360:35/120u= n360:37/120u= n360:40/120u= n480:38/480u | Piano 2: r0:114 n480:35/120d= n480:37/120d= "
-     "n480:40/120d= n600:35/120d= n600:37/120d= n600:40/120d= n720:35/120d= n720:37/120d= n720:40/120d= n840:35/120d= "
-     "n840:37/120d= n840:40/120d="},
+     "Piano: r0:114 n480:38/480u | Piano 2: n0:35/120d= n0:37/120d= n0:40/120d= n120:35/120d= n120:37/120d= "
+     "n120:40/120d= n240:35/120d= n240:37/120d= n240:40/120d= n360:35/120d= n360:37/120d= n360:40/120d= n480:35/120d= "
+     "n480:37/120d= n480:40/120d= n600:35/120d= n600:37/120d= n600:40/120d= n720:35/120d= n720:37/120d= n720:40/120d= "
+     "n840:35/120d= n840:37/120d= n840:40/120d="},
 };
 
 class AutoLayoutVoices : public AutoLayoutTest, public ::testing::WithParamInterface<VoiceCase> {};
@@ -1264,6 +1265,34 @@ TEST_P(AutoLayoutVoices, AreWrittenAsLinesOfTheirOwn) {
 
 INSTANTIATE_TEST_SUITE_P(Hands, AutoLayoutVoices, ::testing::ValuesIn(kVoiceCases),
                          [](const auto& info) { return std::string(info.param.name); });
+
+// The import beams repeated chords written on the grid where nothing else sounds with them.
+// Struck before a melody's held note in their bar, they go on in the lower voice with the
+// chords under it, their beam with them.
+TEST_F(AutoLayoutTest, AnImportsBeamOverChordsGoesWithThemToTheirVoice) {
+    const auto chords = [this](int from, int to) {
+        std::vector<std::shared_ptr<Note>> notes;
+        for (int tick = from; tick < to; tick += 120) {
+            for (int tone : {35, 37, 40}) notes.push_back(Played({.tick = tick, .tone = tone, .duration = 120}));
+        }
+        return notes;
+    };
+    const auto beamed = chords(0, 240);
+    for (std::size_t i = 1; i < beamed.size(); ++i) beamed[i]->BeamTo(beamed[i - 1], false);
+    const auto lone = chords(240, 480);
+    const auto held = Played({.tick = 480, .tone = 38, .duration = 480});
+    const auto under = chords(480, 960);
+    ASSERT_TRUE(beamed.front()->GetBeam());
+    Run(AutoLayoutArgs{});
+    const auto lower = under.front()->GetTrack();
+    ASSERT_NE(lower, held->GetTrack());
+    for (const auto& note : beamed) EXPECT_EQ(note->GetTrack(), lower) << note->GetTick();
+    for (const auto& note : lone) EXPECT_EQ(note->GetTrack(), lower) << note->GetTick();
+    ASSERT_TRUE(beamed.front()->GetBeam());
+    const auto* beam = dynamic_cast<const MusicObjectImpl*>(beamed.front()->GetBeam().get());
+    ASSERT_TRUE(beam);
+    EXPECT_EQ(beam->GetTrack(), lower);
+}
 
 // A key struck twice at once in one voice, as a notation program exports two players of one
 // stave in unison on one track (played at 80 % of their values): one head, heard once, as loud
@@ -2971,6 +3000,56 @@ TEST_P(AutoLayoutTripletsWithRests, StayAsTheyAreWhenLaidOutAgain) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Places, AutoLayoutTripletsWithRests, ::testing::ValuesIn(kTripletsWithRests),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+// Duplets: a beat of 6/8 that a line divides in two even halves is written as two quavers in
+// the time of three, heard as played; any other division of it stays on the straight grid.
+struct DupletCase {
+    const char* name;
+    int numerator, denominator;
+    std::vector<NoteSpec> played;
+    const char* written;  // and heard as played; nullptr where tied pieces are written
+    const char* tuplets;
+};
+
+const DupletCase kDuplets[] = {
+    {"TwoHalvesOfADottedBeat", 6, 8,
+     {{.tick = 0, .tone = 37, .duration = 180}, {.tick = 180, .tone = 36, .duration = 180}, {.tick = 360, .duration = 360}},
+     "n0:37/120u= n180:36/120u= n360:35/360u", "0-180/2 "},
+    {"TwoHalvesPlayedUnevenly", 6, 8,
+     {{.tick = 4, .tone = 37, .duration = 160}, {.tick = 186, .tone = 36, .duration = 150}, {.tick = 358, .duration = 340}},
+     "n0:37/120u= n180:36/120u= n360:35/360u", "0-180/2 "},
+    {"ChordsOnTheHalves", 6, 8,
+     {{.tick = 360, .tone = 35, .duration = 180}, {.tick = 360, .tone = 37, .duration = 180},
+      {.tick = 540, .tone = 36, .duration = 180}, {.tick = 540, .tone = 38, .duration = 180}, {.tick = 0, .duration = 360}},
+     "n0:35/360u n360:35/120u= n360:37/120u= n540:36/120u= n540:38/120u=", "360-540/2 "},
+    {"ADottedFigureStaysStraight", 6, 8,
+     {{.tick = 0, .tone = 37, .duration = 180}, {.tick = 180, .tone = 36, .duration = 60}, {.tick = 240, .duration = 120},
+      {.tick = 360, .duration = 360}},
+     "n0:37/180u= n180:36/60u= n240:35/120u= n360:35/360u", ""},
+    {"AHeldSecondHalfStaysStraight", 6, 8,
+     {{.tick = 0, .tone = 37, .duration = 180}, {.tick = 180, .tone = 36, .duration = 540}},
+     nullptr, ""},
+    {"SimpleTimeStaysStraight", 3, 4,
+     {{.tick = 0, .tone = 37, .duration = 180}, {.tick = 180, .tone = 36, .duration = 180}, {.tick = 360, .duration = 360}},
+     nullptr, ""},
+};
+
+class AutoLayoutDuplets : public AutoLayoutTriplets, public ::testing::WithParamInterface<DupletCase> {};
+
+TEST_P(AutoLayoutDuplets, HalveACompoundBeat) {
+    const DupletCase& c = GetParam();
+    CreateTimeSig(world.Services(), 0, c.numerator, c.denominator, false)->AddToSongList(0);
+    for (const auto& note : c.played) Played(note);
+    const std::string heard = Heard();
+    Run(AutoLayoutArgs{});
+    EXPECT_EQ(Tuplets(), c.tuplets);
+    if (!c.written) return;
+    EXPECT_EQ(Notation(), c.written);
+    EXPECT_EQ(Heard(), heard);
+}
+
+INSTANTIATE_TEST_SUITE_P(Beats, AutoLayoutDuplets, ::testing::ValuesIn(kDuplets),
                          [](const auto& info) { return std::string(info.param.name); });
 
 // A tuplet's mark stands on the side its notes' stems point to once Auto Layout has set them,
