@@ -898,6 +898,13 @@ std::optional<AutoLayout::Trill> AutoLayout::ShortOrnamentAt(Walk notes, const s
         if (!alone || HeardLength(*notes[at]) > quick) return std::nullopt;
         if (k > 0 && start - HeardStartOf(*notes[chain[k - 1]]) > quick) return std::nullopt;
     }
+    // A quick note just before the run makes it part of a longer figure: the note above, the
+    // main note, the one below, then the main note held is a turn played as grace notes.
+    if (const std::size_t first = chain.front(); first > 0) {
+        const Note& lead = *notes[first - 1];
+        const int gap = HeardStartOf(*notes[first]) - HeardStartOf(lead);
+        if (gap > 0 && gap <= quick && HeardLength(lead) <= quick) return std::nullopt;
+    }
     // The sounding pitch reads the bar's signs before the note: asked once the lengths pass.
     if (notes[chain[0]]->GetPitch() <= notes[chain[1]]->GetPitch()) return std::nullopt;
     const std::size_t last = chain.back();
