@@ -1260,6 +1260,7 @@ void AutoLayout::WriteTuplets(const SmartQuantiseRequest& request) {
     if (!song || !m_meter) return;
     std::vector<const ISelectable*> untouched;
     std::vector<BeatNotes> beats;
+    m_linesOverTuplets.clear();
     m_offBeatsSwung = request.automatic && PlaysOffBeatsSwung(*song);
     ForEachWalk(*song, [&](Walk notes) {
         int tupletEnd = -1;
@@ -1314,8 +1315,8 @@ void AutoLayout::WriteTuplets(const SmartQuantiseRequest& request) {
                     continue;
                 }
             }
-            if (WriteTripletsInBeat(beat.notes, beat.start, beat.silentFrom, request)) {
-                untouched.insert(untouched.end(), beat.notes.begin(), beat.notes.end());
+            if (NoteGroup tuplet = beat.notes; WriteTripletsInBeat(tuplet, beat.start, beat.silentFrom, request)) {
+                untouched.insert(untouched.end(), tuplet.begin(), tuplet.end());
                 continue;
             }
             if (NoteGroup half = beat.notes; WriteHalfBeatTriplet(half, beat.start, request)) {
@@ -1372,10 +1373,53 @@ int AutoLayout::CrotchetStartOf(int onset) {
     return barStart + (probe - barStart) / m_crotchet * m_crotchet;
 }
 
-bool AutoLayout::WriteTripletsInBeat(const NoteGroup& beat, int beatStart, int silentFrom,
+bool AutoLayout::WriteTripletsInBeat(NoteGroup& beat, int beatStart, int silentFrom,
                                      const SmartQuantiseRequest& request) {
     const int c = m_crotchet;
     if (c % 12 != 0) return false;
+    // A note held while the beat's others are struck at two places or more is a line of its own
+    // over or under the tuplet (a melody's quaver over triplet semiquavers): it is written whole
+    // on the straight grid, and the beat's voices are told apart after, never cut to a place.
+    // So is a note struck with one of the tuplet's and let go apart from it, past the next
+    // place, on the straight grid between the tuplet's places (a staccato quaver played as a
+    // semiquaver over them).
+    const int closeness = c / 24;
+    const auto onStraightGrid = [&](int tick) {
+        return DistanceToGrid(tick - beatStart, c / 4) <= closeness && DistanceToGrid(tick - beatStart, c / 6) > closeness;
+    };
+    NoteGroup lines;
+    for (Note* note : beat) {
+        const int start = HeardStartOf(*note);
+        const int end = HeardEndOf(*note);
+        int first = std::numeric_limits<int>::max();
+        int last = std::numeric_limits<int>::min();
+        bool partedFrom = false;
+        for (const Note* other : beat) {
+            const int onset = HeardStartOf(*other);
+            if (onset > start + closeness && onset < end - closeness) {
+                first = std::min(first, onset);
+                last = std::max(last, onset);
+            }
+            partedFrom = partedFrom || (other != note && std::abs(onset - start) <= closeness &&
+                                        HeardEndOf(*other) < end - closeness);
+        }
+        const bool heldOver = first <= last && last - first > closeness;
+        const bool struckApart = first <= last && partedFrom && DistanceToGrid(start - beatStart, c / 4) <= closeness &&
+                                 onStraightGrid(end);
+        if (heldOver || struckApart) lines.push_back(note);
+    }
+    NoteGroup tuplet;
+    std::ranges::copy_if(beat, std::back_inserter(tuplet),
+                         [&lines](const Note* note) { return std::ranges::find(lines, note) == lines.end(); });
+    if (tuplet.empty() || !WriteTripletsOf(tuplet, beatStart, silentFrom, request)) return false;
+    for (Note* note : lines) m_linesOverTuplets.push_back(std::static_pointer_cast<Note>(note->GetSelf()));
+    beat = std::move(tuplet);
+    return true;
+}
+
+bool AutoLayout::WriteTripletsOf(const NoteGroup& beat, int beatStart, int silentFrom,
+                                 const SmartQuantiseRequest& request) {
+    const int c = m_crotchet;
     const int slack = VisualQuantiseSlack(request.staccato, c);
     // Each onset's distance to the straight grid that the quantising would give the note, and
     // to the triplet grid of the same fineness (thirds of the crotchet for notes of a
@@ -2447,19 +2491,22 @@ bool AutoLayout::SeparateVoices() {
     if (!song) return false;
     // Decided walk by walk first: moving a note to another track changes no walk gathered.
     std::vector<std::pair<Note*, std::shared_ptr<Track>>> moves;
-    ForEachWalk(*song, [this, &song, &moves](Walk notes) {
+    const auto held = WrittenLinesOverTuplets(*song);
+    m_linesOverTuplets.clear();
+    ForEachWalk(*song, [this, &song, &moves, &held](Walk notes) {
         if (notes.empty()) return;
         const auto track = notes.front()->GetTrack();
         if (!track || !track->IsEditable()) return;
         auto lower = FindLowerVoice(notes);
         const auto lowest = FindThirdVoice(lower, notes);
         if (lowest.empty()) KeepVoicesWhereLinesAreClear(lower, notes);
-        if (lower.empty()) return;
-        const bool dotted = m_options->DotsOrTiesIndex == 0;
-        // The upper line's gaps, with both lower voices gone from it.
         auto both = lower;
         both.insert(lowest.begin(), lowest.end());
-        Rewrite(CloseReleaseGaps(notes, both, m_crotchet, dotted));
+        const auto over = LinesOverTuplets(notes, both, held);
+        if (lower.empty() && over.empty()) return;
+        const bool dotted = m_options->DotsOrTiesIndex == 0;
+        // The upper line's gaps, with both lower voices gone from it.
+        if (!lower.empty()) Rewrite(CloseReleaseGaps(notes, both, m_crotchet, dotted));
         const auto voice = VoiceTrackFor(*song, *notes.front());
         if (!voice) return;
         std::shared_ptr<Track> under;
@@ -2473,7 +2520,7 @@ bool AutoLayout::SeparateVoices() {
             if (!under) return;
         }
         for (Note* note : notes) {
-            if (lower.contains(note)) moves.emplace_back(note, voice);
+            if (lower.contains(note) || over.contains(note)) moves.emplace_back(note, voice);
             if (lowest.contains(note)) moves.emplace_back(note, under);
         }
     });
@@ -2483,6 +2530,43 @@ bool AutoLayout::SeparateVoices() {
         if (const auto tie = AsObject(note->GetTieRight())) tie->SetTrack(voice);
     }
     return !moves.empty();
+}
+
+std::unordered_set<const Note*> AutoLayout::WrittenLinesOverTuplets(const ISong& song) const {
+    std::unordered_set<const Note*> written;
+    for (const auto& played : m_linesOverTuplets) {
+        // The quantising may have written the note anew where it moved it.
+        if (const Note* note = WrittenNoteOf(song, *played, HeardStartOf(*played), m_crotchet)) written.insert(note);
+    }
+    return written;
+}
+
+std::unordered_set<const Note*> AutoLayout::LinesOverTuplets(Walk notes, const std::unordered_set<const Note*>& taken,
+                                                             const std::unordered_set<const Note*>& held) const {
+    std::unordered_set<const Note*> over;
+    if (held.empty() || !m_meter) return over;
+    for (const Note* note : notes) {
+        if (held.contains(note)) over.insert(note);
+    }
+    if (over.empty()) return over;
+    AddTiedNotes(over, notes);
+    // The bars each set of notes sounds in.
+    const auto bars = [this](const Note& note, std::unordered_set<int>& into) {
+        const int last = m_meter->TimeToBar(std::max(note.GetTick(), WrittenEnd(note) - 1));
+        for (int bar = m_meter->TimeToBar(note.GetTick()); bar <= last; ++bar) into.insert(bar);
+    };
+    std::unordered_set<int> lowerBars;
+    for (const Note* note : taken) bars(*note, lowerBars);
+    std::unordered_set<const Note*> clash;
+    for (const Note* note : over) {
+        std::unordered_set<int> own;
+        bars(*note, own);
+        if (std::ranges::any_of(own, [&lowerBars](int bar) { return lowerBars.contains(bar); })) clash.insert(note);
+    }
+    // A held note stays in one voice with the notes tied to it.
+    AddTiedNotes(clash, notes);
+    for (const Note* note : clash) over.erase(note);
+    return over;
 }
 
 std::unordered_set<const Note*> AutoLayout::FindThirdVoice(std::unordered_set<const Note*>& lower, Walk notes) {
