@@ -1829,7 +1829,7 @@ void AddTiedNotes(std::unordered_set<const Note*>& lower, AutoLayout::Walk notes
 // moving in step), and, the other way, the notes before a held note and its line that end just
 // where both begin. `sides` says of each note of the lines whether it is of the lower.
 void ContinueBothLines(AutoLayout::Walk notes, const std::unordered_set<const Note*>& fixed,
-                       std::unordered_map<const Note*, bool>& sides) {
+                       std::unordered_map<const Note*, bool>& sides, BarsAndBeats* meter) {
     // The notes struck at each tick, in order.
     std::vector<std::span<const Note* const>> groups;
     for (std::size_t i = 0, next = 0; i < notes.size(); i = next) {
@@ -1855,6 +1855,8 @@ void ContinueBothLines(AutoLayout::Walk notes, const std::unordered_set<const No
     struct Line {
         int at = -1;
         std::size_t struck = 0;
+        int length = 0;
+        int low = std::numeric_limits<int>::max();
     };
     const auto linesOf = [&sides](std::span<const Note* const> group, bool ends) {
         std::array<Line, 2> lines{};
@@ -1863,9 +1865,62 @@ void ContinueBothLines(AutoLayout::Walk notes, const std::unordered_set<const No
             if (side == sides.end()) continue;
             Line& line = lines[side->second ? 1 : 0];
             line.at = ends ? std::max(line.at, WrittenEnd(*note)) : note->GetTick();
+            line.length = std::max(line.length, WrittenEnd(*note) - note->GetTick());
+            line.low = std::min<int>(line.low, note->GetTone());
             ++line.struck;
         }
         return lines;
+    };
+    // A note of a run below may be beamed, as typeset, where its beam holds notes of the run
+    // alone: the beam goes with them.
+    const auto free = [&](const Note* note) {
+        return !sides.contains(note) &&
+               (!fixed.contains(note) || (note->GetBeam() && !note->GetSlurLeft() && !note->GetSlurRight() &&
+                                          note->IsGraceNote() == 0 && note->GetTripletNote() == 0 &&
+                                          !note->GetTripletLeft() && !note->GetTripletRight()));
+    };
+    // Single notes struck one after another from where both lines end, each as long as the
+    // lower line's last note and under the upper line's last notes, up to where both lines
+    // strike again (under the upper line's notes there) or to the bar line: the lower line goes
+    // on in its rhythm while the upper one rests (inner semiquavers under a melody's quaver
+    // rest). The number of such groups from g on, or 0.
+    const auto goesOnBelow = [&](std::size_t g, int length, int upperLow) {
+        std::size_t h = g;
+        int at = groups[g].front()->GetTick();
+        for (; h < groups.size() && groups[h].front()->GetTick() == at && groups[h].size() == 1 &&
+               free(groups[h].front()) && WrittenEnd(*groups[h].front()) - at == length &&
+               groups[h].front()->GetTone() < upperLow;
+             ++h)
+            at = WrittenEnd(*groups[h].front());
+        if (h == g) return std::size_t{0};
+        std::unordered_set<const ITieable*> run;
+        for (std::size_t k = g; k < h; ++k) run.insert(groups[k].front());
+        for (std::size_t k = g; k < h; ++k) {
+            const auto link = groups[k].front()->GetBeam();
+            if (!link) continue;
+            const auto* beam = dynamic_cast<const Beam*>(link.get());
+            if (!beam) return std::size_t{0};
+            for (const auto& member : beam->GetLiveNotes())
+                if (!run.contains(member.get())) return std::size_t{0};
+        }
+        const int bar = meter->TimeToBar(groups[g].front()->GetTick());
+        if (meter->TimeToBar(at - 1) != bar) return std::size_t{0};
+        if (meter->BarToTime(bar + 1) == at) return h - g;
+        if (h >= groups.size() || groups[h].front()->GetTick() != at) return std::size_t{0};
+        int upperLowest = std::numeric_limits<int>::max();
+        bool lowerStrikes = false;
+        for (const Note* note : groups[h]) {
+            const auto side = sides.find(note);
+            if (side == sides.end()) return std::size_t{0};
+            if (side->second)
+                lowerStrikes = true;
+            else
+                upperLowest = std::min<int>(upperLowest, note->GetTone());
+        }
+        if (!lowerStrikes || upperLowest == std::numeric_limits<int>::max()) return std::size_t{0};
+        for (std::size_t k = g; k < h; ++k)
+            if (groups[k].front()->GetTone() >= upperLowest) return std::size_t{0};
+        return h - g;
     };
     std::array<Line, 2> last;
     for (std::size_t g = 0; g < groups.size(); ++g) {
@@ -1882,6 +1937,13 @@ void ContinueBothLines(AutoLayout::Walk notes, const std::unordered_set<const No
                           g + 1 < groups.size() && groups[g + 1].size() == 2 && groups[g + 1].front()->GetTick() == end &&
                           lone.GetNoteValue(end - tick, 0).value >= kQuaverValue;
         if (meet) sides[&lone] = false;
+        // Only within a bar, where the lower line moved quicker than the upper: at a bar line a
+        // single note may as well be the upper line's going on.
+        if (last[0].at == tick && last[1].at == tick && !meet && group.size() == 1 && last[1].length > 0 &&
+            last[1].length < last[0].length && meter && meter->BarToTime(meter->TimeToBar(tick)) != tick) {
+            const std::size_t run = goesOnBelow(g, last[1].length, last[0].low);
+            for (std::size_t k = g; k < g + run; ++k) sides[groups[k].front()] = true;
+        }
         const auto struck = linesOf(group, true);
         for (std::size_t k = 0; k < 2; ++k)
             if (struck[k].struck > 0) last[k] = struck[k];
@@ -1983,7 +2045,7 @@ bool IsHeldUnison(const Note& one, const Note& other) {
 // the held one counts only when it lasts two thirds as long at most, as a crotchet beside a
 // dotted crotchet (a chord's notes let go a little apart stay a chord); one that ends with it
 // is of its chord, and one that runs on past its end is played legato, not a line of its own.
-std::unordered_set<const Note*> FindLowerVoice(AutoLayout::Walk notes) {
+std::unordered_set<const Note*> FindLowerVoice(AutoLayout::Walk notes, BarsAndBeats* meter) {
     const auto fixed = FixedNotes(notes);
     std::unordered_map<const Note*, bool> heldLower;
     std::unordered_map<const Note*, bool> companionLower;
@@ -2066,7 +2128,7 @@ std::unordered_set<const Note*> FindLowerVoice(AutoLayout::Walk notes) {
     }
     std::unordered_map<const Note*, bool> sides = heldLower;
     sides.insert(companionLower.begin(), companionLower.end());
-    ContinueBothLines(notes, fixed, sides);
+    ContinueBothLines(notes, fixed, sides, meter);
     JoinNotesUnderTheUpperLine(notes, fixed, sides);
     std::unordered_set<const Note*> lower;
     for (const auto& [note, isLower] : sides) {
@@ -2497,7 +2559,7 @@ bool AutoLayout::SeparateVoices() {
         if (notes.empty()) return;
         const auto track = notes.front()->GetTrack();
         if (!track || !track->IsEditable()) return;
-        auto lower = FindLowerVoice(notes);
+        auto lower = FindLowerVoice(notes, m_meter.get());
         const auto lowest = FindThirdVoice(lower, notes);
         if (lowest.empty()) KeepVoicesWhereLinesAreClear(lower, notes);
         auto both = lower;
@@ -2526,8 +2588,10 @@ bool AutoLayout::SeparateVoices() {
     });
     for (const auto& [note, voice] : moves) {
         note->SetTrack(voice);
-        // A tie belongs to the track of its notes; both of its notes move together.
+        // A tie belongs to the track of its notes; both of its notes move together. So does a
+        // beam kept from the file, which joins notes of one line.
         if (const auto tie = AsObject(note->GetTieRight())) tie->SetTrack(voice);
+        if (const auto beam = AsObject(note->GetBeam())) beam->SetTrack(voice);
     }
     return !moves.empty();
 }
@@ -2575,7 +2639,7 @@ std::unordered_set<const Note*> AutoLayout::FindThirdVoice(std::unordered_set<co
     for (Note* note : notes) {
         if (lower.contains(note)) lowerLine.push_back(note);
     }
-    auto lowest = FindLowerVoice(lowerLine);
+    auto lowest = FindLowerVoice(lowerLine, m_meter.get());
     if (lowest.empty() || !m_meter) return {};
     // Only in the bars where the lower line is not one line: elsewhere two voices write it.
     const auto ends = SoundedEnds(lowerLine);
