@@ -148,7 +148,14 @@ void ChooseNearest(std::vector<OpenKey>& open, std::span<const int> fixed, std::
             long cost = std::abs(fifth - open[i].centre);
             cost += kStepWeight * std::max(0, upper != 0 ? -open[i].stepsUp : open[i].stepsUp);
             if (open[i].keptUpper && *open[i].keptUpper != (upper != 0)) cost += kRespellingTheScale;
-            for (const int other : fixed) cost += std::abs(fifth - other);
+            // A name against the step the key's line takes, on a letter that sounds with it under
+            // another sign, weighs that step twice: D sharp rising to E over a C major chord is
+            // no E flat beside the chord's E.
+            const bool againstStep = upper != 0 ? open[i].stepsUp < 0 : open[i].stepsUp > 0;
+            for (const int other : fixed) {
+                cost += std::abs(fifth - other);
+                if (againstStep && fifth != other && zt::FloorMod(fifth - other, 7) == 0) cost += kStepWeight;
+            }
             if (IsBlackKey(open[i].pitchClass)) {
                 for (const int other : heard) cost += std::abs(fifth - other);
             }
