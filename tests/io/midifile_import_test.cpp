@@ -1538,6 +1538,17 @@ TEST(MidiImportTest, RealBarsAreSpeltAsTheirEngravingsSpellThem) {
         {"lied-bars-4-6.mid", 32, 70, "A#"},
         {"lied-bars-4-6.mid", 34, 70, "A#"},
         {"siciliano-played-bar-10.mid", 5, 78, "F#"},
+        // A chord struck again keeps one name for each key: every stroke the name of the step to
+        // the chord after it (D sharp to E), typeset or played.
+        {"prelude-bars-9-12.mid", 24, 51, "D#"},
+        {"prelude-bars-9-12.mid", 30, 51, "D#"},
+        {"prelude-bars-9-12.mid", 32, 51, "D#"},
+        {"prelude-bars-9-12.mid", 44, 51, "D#"},
+        {"prelude-bars-9-12.mid", 46, 51, "D#"},
+        {"prelude-played-bars-9-12.mid", 32, 51, "D#"},
+        {"prelude-played-bars-9-12.mid", 34, 51, "D#"},
+        {"prelude-played-bars-9-12.mid", 44, 51, "D#"},
+        {"prelude-played-bars-9-12.mid", 46, 51, "D#"},
     };
     std::map<std::string, std::map<std::pair<int, int>, std::string>> files;
     for (const auto& c : cases) {
