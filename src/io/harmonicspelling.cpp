@@ -148,7 +148,14 @@ void ChooseNearest(std::vector<OpenKey>& open, std::span<const int> fixed, std::
             long cost = std::abs(fifth - open[i].centre);
             cost += kStepWeight * std::max(0, upper != 0 ? -open[i].stepsUp : open[i].stepsUp);
             if (open[i].keptUpper && *open[i].keptUpper != (upper != 0)) cost += kRespellingTheScale;
-            for (const int other : fixed) cost += std::abs(fifth - other);
+            // A name against the step the key's line takes, on a letter that sounds with it under
+            // another sign, weighs that step twice: D sharp rising to E over a C major chord is
+            // no E flat beside the chord's E.
+            const bool againstStep = upper != 0 ? open[i].stepsUp < 0 : open[i].stepsUp > 0;
+            for (const int other : fixed) {
+                cost += std::abs(fifth - other);
+                if (againstStep && fifth != other && zt::FloorMod(fifth - other, 7) == 0) cost += kStepWeight;
+            }
             if (IsBlackKey(open[i].pitchClass)) {
                 for (const int other : heard) cost += std::abs(fifth - other);
             }
@@ -424,6 +431,12 @@ public:
     // A chromatic passing note whose key was written earlier in its bar on its stave under its
     // other name takes that name, unless a note of its stave sounding with it gives its own.
     void KeepTheBarsNames();
+
+    // A chord its line strikes again and again, the same keys each time, keeps one name for each
+    // black key off the scale: the name that makes its step to the next chord a second, else the
+    // name of its last stroke (a dominant seventh repeated in quavers is B, D sharp, A every time, not E flat
+    // until the stroke that resolves).
+    void KeepRepeatedChordsAlike();
 
     std::vector<ToneAndSharpOrFlat> TakeSpellings() { return std::move(m_spelt); }
 
@@ -860,6 +873,40 @@ void ChordSpeller::SpellByLines() {
     }
 }
 
+void ChordSpeller::KeepRepeatedChordsAlike() {
+    const auto pitches = [&](std::size_t k) {
+        std::vector<int> keys;
+        for (const LineNote& note : m_lines.Chord(k)) keys.push_back(note.pitch);
+        std::sort(keys.begin(), keys.end());
+        return keys;
+    };
+    const std::size_t groups = m_lines.ticks.size();
+    for (std::size_t first = 0, next = 0; first < groups; first = next) {
+        const auto keys = pitches(first);
+        for (next = first + 1; next < groups && m_lines.lines[next] == m_lines.lines[first] && pitches(next) == keys;)
+            ++next;
+        if (next - first < 2 || keys.size() < 2) continue;
+        const bool followed = next < groups && m_lines.lines[next] == m_lines.lines[first];
+        const auto after = followed ? pitches(next) : std::vector<int>{};
+        const auto holds = [&after](int pitch) { return std::binary_search(after.begin(), after.end(), pitch); };
+        for (const LineNote& last : m_lines.Chord(next - 1)) {
+            if (!IsBlackKey(last.pitch)) continue;
+            // The name of the step the key takes to the next chord, else the last stroke's.
+            const int upper = UpperFifth(last.pitch);
+            ToneAndSharpOrFlat name = m_spelt[last.index];
+            if (holds(last.pitch + 1) != holds(last.pitch - 1))
+                name = SpellingAt(last.pitch, holds(last.pitch + 1) ? upper : upper - 12);
+            for (std::size_t k = first; k < next; ++k) {
+                for (const LineNote& note : m_lines.Chord(k)) {
+                    // Keys off the scale only: a key of the scale keeps the name its chord gave it.
+                    if (note.pitch == last.pitch && IsWrittenAccidental(m_notes[note.index].spelling.sharpOrFlat))
+                        m_spelt[note.index] = name;
+                }
+            }
+        }
+    }
+}
+
 void ChordSpeller::KeepTheBarsNames() {
     if (std::find(m_passing.begin(), m_passing.end(), 1) == m_passing.end()) return;
     const auto order = OrderBy(m_notes, [](const SpeltNote& note) { return note.stave; });
@@ -905,6 +952,7 @@ std::vector<ToneAndSharpOrFlat> SpellByHarmony(std::span<const SpeltNote> notes,
     speller.SpellChords(false);
     speller.SpellByLines();
     speller.SpellChords(true);
+    speller.KeepRepeatedChordsAlike();
     speller.KeepTheBarsNames();
     return speller.TakeSpellings();
 }

@@ -65,8 +65,12 @@ struct SpeltNote {
 // of the chord. But where its key was written earlier in its bar on its stave under the other
 // name, it keeps that name, which a reader takes without a new sign (a rag's A sharp on the way
 // down B, A sharp, A after A, A sharp, B), unless a note of its stave sounding with it gives its
-// line's name. Notes of a line struck within `together` ticks of each other are one chord of it:
-// a played chord's keys come a few ticks apart.
+// line's name. A chord its line strikes again, the same keys each time, names each black key off
+// the scale alike in every stroke: as a second to the chord after it where the key steps there
+// (B, D sharp, A in quavers going to E, G, B), else as its last stroke. A key off the scale named
+// against its line's step, on a letter sounding with it under another sign, pays for that step
+// twice (D sharp rising to E over a C major chord). Notes of a line struck within `together` ticks
+// of each other are one chord of it: a played chord's keys come a few ticks apart.
 [[nodiscard]] std::vector<ToneAndSharpOrFlat> SpellByHarmony(std::span<const SpeltNote> notes, int together);
 
 }  // namespace zt::io

@@ -22,16 +22,23 @@ bool SideBySide(const owl::TRect& a, const owl::TRect& b) {
     return a.left < b.right && b.left < a.right;
 }
 
-// What the ink meets: obstacles it touches, or two heads it stands between.
-std::vector<const RestObstacle*> Met(const owl::TRect& ink, const std::vector<RestObstacle>& obstacles, int space) {
+// What the ink meets: obstacles it touches, two heads it stands between, or a head of the other
+// voice it stands on the wrong side of: a rest stays over a stem-down voice's heads and under a
+// stem-up voice's, as its own voice's notes would stand.
+std::vector<const RestObstacle*> Met(const owl::TRect& ink, const std::vector<RestObstacle>& obstacles, int space,
+                                     bool sided = true) {
     std::vector<const RestObstacle*> met;
     bool headAbove = false;
     bool headBelow = false;
     for (const auto& o : obstacles) {
-        if (Overlaps(ink, o.box, Clearance(space))) met.push_back(&o);
+        const bool touches = Overlaps(ink, o.box, Clearance(space));
+        if (touches) met.push_back(&o);
         if (!o.head || !SideBySide(ink, o.box)) continue;
-        headAbove = headAbove || o.box.bottom <= ink.top;
-        headBelow = headBelow || o.box.top >= ink.bottom;
+        const bool above = o.box.bottom <= ink.top;
+        const bool below = o.box.top >= ink.bottom;
+        headAbove = headAbove || above;
+        headBelow = headBelow || below;
+        if (sided && !touches && ((o.side < 0 && above) || (o.side > 0 && below))) met.push_back(&o);
     }
     if (headAbove && headBelow) {
         for (const auto& o : obstacles) {
@@ -69,9 +76,10 @@ int RestShift(const owl::TRect& ink, const std::vector<RestObstacle>& obstacles,
     if (side == 0) direction = centre <= (ink.top + ink.bottom) / 2 ? 1 : -1;
     // Far enough for any chord on or beside a stave; beyond that the rest stays put.
     constexpr int kMostSpaces = 16;
+    // The other way, where the first is blocked, the rest only keeps clear of what it touches.
     for (const int way : {direction, -direction}) {
         for (int k = 1; k <= kMostSpaces; ++k) {
-            if (Met(Moved(ink, way * k * space), obstacles, space).empty()) return way * k * space;
+            if (Met(Moved(ink, way * k * space), obstacles, space, way == direction).empty()) return way * k * space;
         }
     }
     return 0;

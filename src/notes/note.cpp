@@ -873,10 +873,21 @@ std::optional<owl::TPoint> Note::ArticulationCentre(const Layout& l) const {
     const int r = ((y - l.top) % u + u) % u;
     int ay = r < u / 4 ? (l.up ? y + u / 2 : y - u / 2) : y;
     int ax = l.xh;
+    // Where another voice of the stave strikes with the note, its stem going the other way, the
+    // sign stands past the note's stem end: on the head's side it would lie among the other
+    // voice's heads.
+    const auto track = GetTrack();
+    const bool voices = StruckWithAny([&](const Note& other) {
+        return other.IsVisible() && other.GetTrack() != track && other.HasTail() != l.up;
+    });
     switch (m_articulation) {
     case kStaccato:
     case kTenuto:
     case kMarcato:
+        if (voices) {
+            ay = GetStemEndY(AllowDoubleDots() != 0) + (l.up ? -u : u);
+            break;
+        }
         // On the head's side, away from the stem.
         ay += l.up ? u : -u;
         break;

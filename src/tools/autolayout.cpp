@@ -902,6 +902,13 @@ std::optional<AutoLayout::Trill> AutoLayout::ShortOrnamentAt(Walk notes, const s
         if (!alone || HeardLength(*notes[at]) > quick) return std::nullopt;
         if (k > 0 && start - HeardStartOf(*notes[chain[k - 1]]) > quick) return std::nullopt;
     }
+    // A quick note just before the run makes it part of a longer figure: the note above, the
+    // main note, the one below, then the main note held is a turn played as grace notes.
+    if (const std::size_t first = chain.front(); first > 0) {
+        const Note& lead = *notes[first - 1];
+        const int gap = HeardStartOf(*notes[first]) - HeardStartOf(lead);
+        if (gap > 0 && gap <= quick && HeardLength(lead) <= quick) return std::nullopt;
+    }
     // The sounding pitch reads the bar's signs before the note: asked once the lengths pass.
     if (notes[chain[0]]->GetPitch() <= notes[chain[1]]->GetPitch()) return std::nullopt;
     const std::size_t last = chain.back();
@@ -1267,6 +1274,7 @@ void AutoLayout::WriteTuplets(const SmartQuantiseRequest& request) {
     if (!song || !m_meter) return;
     std::vector<const ISelectable*> untouched;
     std::vector<BeatNotes> beats;
+    m_linesOverTuplets.clear();
     m_offBeatsSwung = request.automatic && PlaysOffBeatsSwung(*song);
     ForEachWalk(*song, [&](Walk notes) {
         int tupletEnd = -1;
@@ -1321,8 +1329,8 @@ void AutoLayout::WriteTuplets(const SmartQuantiseRequest& request) {
                     continue;
                 }
             }
-            if (WriteTripletsInBeat(beat.notes, beat.start, beat.silentFrom, request)) {
-                untouched.insert(untouched.end(), beat.notes.begin(), beat.notes.end());
+            if (NoteGroup tuplet = beat.notes; WriteTripletsInBeat(tuplet, beat.start, beat.silentFrom, request)) {
+                untouched.insert(untouched.end(), tuplet.begin(), tuplet.end());
                 continue;
             }
             if (NoteGroup half = beat.notes; WriteHalfBeatTriplet(half, beat.start, request)) {
@@ -1379,10 +1387,53 @@ int AutoLayout::CrotchetStartOf(int onset) {
     return barStart + (probe - barStart) / m_crotchet * m_crotchet;
 }
 
-bool AutoLayout::WriteTripletsInBeat(const NoteGroup& beat, int beatStart, int silentFrom,
+bool AutoLayout::WriteTripletsInBeat(NoteGroup& beat, int beatStart, int silentFrom,
                                      const SmartQuantiseRequest& request) {
     const int c = m_crotchet;
     if (c % 12 != 0) return false;
+    // A note held while the beat's others are struck at two places or more is a line of its own
+    // over or under the tuplet (a melody's quaver over triplet semiquavers): it is written whole
+    // on the straight grid, and the beat's voices are told apart after, never cut to a place.
+    // So is a note struck with one of the tuplet's and let go apart from it, past the next
+    // place, on the straight grid between the tuplet's places (a staccato quaver played as a
+    // semiquaver over them).
+    const int closeness = c / 24;
+    const auto onStraightGrid = [&](int tick) {
+        return DistanceToGrid(tick - beatStart, c / 4) <= closeness && DistanceToGrid(tick - beatStart, c / 6) > closeness;
+    };
+    NoteGroup lines;
+    for (Note* note : beat) {
+        const int start = HeardStartOf(*note);
+        const int end = HeardEndOf(*note);
+        int first = std::numeric_limits<int>::max();
+        int last = std::numeric_limits<int>::min();
+        bool partedFrom = false;
+        for (const Note* other : beat) {
+            const int onset = HeardStartOf(*other);
+            if (onset > start + closeness && onset < end - closeness) {
+                first = std::min(first, onset);
+                last = std::max(last, onset);
+            }
+            partedFrom = partedFrom || (other != note && std::abs(onset - start) <= closeness &&
+                                        HeardEndOf(*other) < end - closeness);
+        }
+        const bool heldOver = first <= last && last - first > closeness;
+        const bool struckApart = first <= last && partedFrom && DistanceToGrid(start - beatStart, c / 4) <= closeness &&
+                                 onStraightGrid(end);
+        if (heldOver || struckApart) lines.push_back(note);
+    }
+    NoteGroup tuplet;
+    std::ranges::copy_if(beat, std::back_inserter(tuplet),
+                         [&lines](const Note* note) { return std::ranges::find(lines, note) == lines.end(); });
+    if (tuplet.empty() || !WriteTripletsOf(tuplet, beatStart, silentFrom, request)) return false;
+    for (Note* note : lines) m_linesOverTuplets.push_back(std::static_pointer_cast<Note>(note->GetSelf()));
+    beat = std::move(tuplet);
+    return true;
+}
+
+bool AutoLayout::WriteTripletsOf(const NoteGroup& beat, int beatStart, int silentFrom,
+                                 const SmartQuantiseRequest& request) {
+    const int c = m_crotchet;
     const int slack = VisualQuantiseSlack(request.staccato, c);
     // Each onset's distance to the straight grid that the quantising would give the note, and
     // to the triplet grid of the same fineness (thirds of the crotchet for notes of a
@@ -1792,7 +1843,7 @@ void AddTiedNotes(std::unordered_set<const Note*>& lower, AutoLayout::Walk notes
 // moving in step), and, the other way, the notes before a held note and its line that end just
 // where both begin. `sides` says of each note of the lines whether it is of the lower.
 void ContinueBothLines(AutoLayout::Walk notes, const std::unordered_set<const Note*>& fixed,
-                       std::unordered_map<const Note*, bool>& sides) {
+                       std::unordered_map<const Note*, bool>& sides, BarsAndBeats* meter) {
     // The notes struck at each tick, in order.
     std::vector<std::span<const Note* const>> groups;
     for (std::size_t i = 0, next = 0; i < notes.size(); i = next) {
@@ -1818,6 +1869,8 @@ void ContinueBothLines(AutoLayout::Walk notes, const std::unordered_set<const No
     struct Line {
         int at = -1;
         std::size_t struck = 0;
+        int length = 0;
+        int low = std::numeric_limits<int>::max();
     };
     const auto linesOf = [&sides](std::span<const Note* const> group, bool ends) {
         std::array<Line, 2> lines{};
@@ -1826,9 +1879,62 @@ void ContinueBothLines(AutoLayout::Walk notes, const std::unordered_set<const No
             if (side == sides.end()) continue;
             Line& line = lines[side->second ? 1 : 0];
             line.at = ends ? std::max(line.at, WrittenEnd(*note)) : note->GetTick();
+            line.length = std::max(line.length, WrittenEnd(*note) - note->GetTick());
+            line.low = std::min<int>(line.low, note->GetTone());
             ++line.struck;
         }
         return lines;
+    };
+    // A note of a run below may be beamed, as typeset, where its beam holds notes of the run
+    // alone: the beam goes with them.
+    const auto free = [&](const Note* note) {
+        return !sides.contains(note) &&
+               (!fixed.contains(note) || (note->GetBeam() && !note->GetSlurLeft() && !note->GetSlurRight() &&
+                                          note->IsGraceNote() == 0 && note->GetTripletNote() == 0 &&
+                                          !note->GetTripletLeft() && !note->GetTripletRight()));
+    };
+    // Single notes struck one after another from where both lines end, each as long as the
+    // lower line's last note and under the upper line's last notes, up to where both lines
+    // strike again (under the upper line's notes there) or to the bar line: the lower line goes
+    // on in its rhythm while the upper one rests (inner semiquavers under a melody's quaver
+    // rest). The number of such groups from g on, or 0.
+    const auto goesOnBelow = [&](std::size_t g, int length, int upperLow) {
+        std::size_t h = g;
+        int at = groups[g].front()->GetTick();
+        for (; h < groups.size() && groups[h].front()->GetTick() == at && groups[h].size() == 1 &&
+               free(groups[h].front()) && WrittenEnd(*groups[h].front()) - at == length &&
+               groups[h].front()->GetTone() < upperLow;
+             ++h)
+            at = WrittenEnd(*groups[h].front());
+        if (h == g) return std::size_t{0};
+        std::unordered_set<const ITieable*> run;
+        for (std::size_t k = g; k < h; ++k) run.insert(groups[k].front());
+        for (std::size_t k = g; k < h; ++k) {
+            const auto link = groups[k].front()->GetBeam();
+            if (!link) continue;
+            const auto* beam = dynamic_cast<const Beam*>(link.get());
+            if (!beam) return std::size_t{0};
+            for (const auto& member : beam->GetLiveNotes())
+                if (!run.contains(member.get())) return std::size_t{0};
+        }
+        const int bar = meter->TimeToBar(groups[g].front()->GetTick());
+        if (meter->TimeToBar(at - 1) != bar) return std::size_t{0};
+        if (meter->BarToTime(bar + 1) == at) return h - g;
+        if (h >= groups.size() || groups[h].front()->GetTick() != at) return std::size_t{0};
+        int upperLowest = std::numeric_limits<int>::max();
+        bool lowerStrikes = false;
+        for (const Note* note : groups[h]) {
+            const auto side = sides.find(note);
+            if (side == sides.end()) return std::size_t{0};
+            if (side->second)
+                lowerStrikes = true;
+            else
+                upperLowest = std::min<int>(upperLowest, note->GetTone());
+        }
+        if (!lowerStrikes || upperLowest == std::numeric_limits<int>::max()) return std::size_t{0};
+        for (std::size_t k = g; k < h; ++k)
+            if (groups[k].front()->GetTone() >= upperLowest) return std::size_t{0};
+        return h - g;
     };
     std::array<Line, 2> last;
     for (std::size_t g = 0; g < groups.size(); ++g) {
@@ -1845,6 +1951,13 @@ void ContinueBothLines(AutoLayout::Walk notes, const std::unordered_set<const No
                           g + 1 < groups.size() && groups[g + 1].size() == 2 && groups[g + 1].front()->GetTick() == end &&
                           lone.GetNoteValue(end - tick, 0).value >= kQuaverValue;
         if (meet) sides[&lone] = false;
+        // Only within a bar, where the lower line moved quicker than the upper: at a bar line a
+        // single note may as well be the upper line's going on.
+        if (last[0].at == tick && last[1].at == tick && !meet && group.size() == 1 && last[1].length > 0 &&
+            last[1].length < last[0].length && meter && meter->BarToTime(meter->TimeToBar(tick)) != tick) {
+            const std::size_t run = goesOnBelow(g, last[1].length, last[0].low);
+            for (std::size_t k = g; k < g + run; ++k) sides[groups[k].front()] = true;
+        }
         const auto struck = linesOf(group, true);
         for (std::size_t k = 0; k < 2; ++k)
             if (struck[k].struck > 0) last[k] = struck[k];
@@ -1946,7 +2059,7 @@ bool IsHeldUnison(const Note& one, const Note& other) {
 // the held one counts only when it lasts two thirds as long at most, as a crotchet beside a
 // dotted crotchet (a chord's notes let go a little apart stay a chord); one that ends with it
 // is of its chord, and one that runs on past its end is played legato, not a line of its own.
-std::unordered_set<const Note*> FindLowerVoice(AutoLayout::Walk notes) {
+std::unordered_set<const Note*> FindLowerVoice(AutoLayout::Walk notes, BarsAndBeats* meter) {
     const auto fixed = FixedNotes(notes);
     std::unordered_map<const Note*, bool> heldLower;
     std::unordered_map<const Note*, bool> companionLower;
@@ -2029,7 +2142,7 @@ std::unordered_set<const Note*> FindLowerVoice(AutoLayout::Walk notes) {
     }
     std::unordered_map<const Note*, bool> sides = heldLower;
     sides.insert(companionLower.begin(), companionLower.end());
-    ContinueBothLines(notes, fixed, sides);
+    ContinueBothLines(notes, fixed, sides, meter);
     JoinNotesUnderTheUpperLine(notes, fixed, sides);
     std::unordered_set<const Note*> lower;
     for (const auto& [note, isLower] : sides) {
@@ -2559,22 +2672,25 @@ bool AutoLayout::SeparateVoices() {
     if (!song) return false;
     // Decided walk by walk first: moving a note to another track changes no walk gathered.
     std::vector<std::pair<Note*, std::shared_ptr<Track>>> moves;
-    ForEachWalk(*song, [this, &song, &moves](Walk notes) {
+    const auto held = WrittenLinesOverTuplets(*song);
+    m_linesOverTuplets.clear();
+    ForEachWalk(*song, [this, &song, &moves, &held](Walk notes) {
         if (notes.empty()) return;
         const auto track = notes.front()->GetTrack();
         if (!track || !track->IsEditable()) return;
-        auto lower = FindLowerVoice(notes);
+        auto lower = FindLowerVoice(notes, m_meter.get());
         const auto lowest = FindThirdVoice(lower, notes);
         if (lowest.empty()) {
             KeepVoicesWhereLinesAreClear(lower, notes);
             CarryChordsThroughTheirBars(lower, notes);
         }
-        if (lower.empty()) return;
-        const bool dotted = m_options->DotsOrTiesIndex == 0;
-        // The upper line's gaps, with both lower voices gone from it.
         auto both = lower;
         both.insert(lowest.begin(), lowest.end());
-        Rewrite(CloseReleaseGaps(notes, both, m_crotchet, dotted));
+        const auto over = LinesOverTuplets(notes, both, held);
+        if (lower.empty() && over.empty()) return;
+        const bool dotted = m_options->DotsOrTiesIndex == 0;
+        // The upper line's gaps, with both lower voices gone from it.
+        if (!lower.empty()) Rewrite(CloseReleaseGaps(notes, both, m_crotchet, dotted));
         const auto voice = VoiceTrackFor(*song, *notes.front());
         if (!voice) return;
         std::shared_ptr<Track> under;
@@ -2588,18 +2704,55 @@ bool AutoLayout::SeparateVoices() {
             if (!under) return;
         }
         for (Note* note : notes) {
-            if (lower.contains(note)) moves.emplace_back(note, voice);
+            if (lower.contains(note) || over.contains(note)) moves.emplace_back(note, voice);
             if (lowest.contains(note)) moves.emplace_back(note, under);
         }
     });
     for (const auto& [note, voice] : moves) {
         note->SetTrack(voice);
         // A tie belongs to the track of its notes; both of its notes move together. So does a
-        // beam, which a voice takes only whole.
+        // beam, which joins notes of one line: a voice takes it only whole.
         if (const auto tie = AsObject(note->GetTieRight())) tie->SetTrack(voice);
         if (const auto beam = AsObject(note->GetBeam())) beam->SetTrack(voice);
     }
     return !moves.empty();
+}
+
+std::unordered_set<const Note*> AutoLayout::WrittenLinesOverTuplets(const ISong& song) const {
+    std::unordered_set<const Note*> written;
+    for (const auto& played : m_linesOverTuplets) {
+        // The quantising may have written the note anew where it moved it.
+        if (const Note* note = WrittenNoteOf(song, *played, HeardStartOf(*played), m_crotchet)) written.insert(note);
+    }
+    return written;
+}
+
+std::unordered_set<const Note*> AutoLayout::LinesOverTuplets(Walk notes, const std::unordered_set<const Note*>& taken,
+                                                             const std::unordered_set<const Note*>& held) const {
+    std::unordered_set<const Note*> over;
+    if (held.empty() || !m_meter) return over;
+    for (const Note* note : notes) {
+        if (held.contains(note)) over.insert(note);
+    }
+    if (over.empty()) return over;
+    AddTiedNotes(over, notes);
+    // The bars each set of notes sounds in.
+    const auto bars = [this](const Note& note, std::unordered_set<int>& into) {
+        const int last = m_meter->TimeToBar(std::max(note.GetTick(), WrittenEnd(note) - 1));
+        for (int bar = m_meter->TimeToBar(note.GetTick()); bar <= last; ++bar) into.insert(bar);
+    };
+    std::unordered_set<int> lowerBars;
+    for (const Note* note : taken) bars(*note, lowerBars);
+    std::unordered_set<const Note*> clash;
+    for (const Note* note : over) {
+        std::unordered_set<int> own;
+        bars(*note, own);
+        if (std::ranges::any_of(own, [&lowerBars](int bar) { return lowerBars.contains(bar); })) clash.insert(note);
+    }
+    // A held note stays in one voice with the notes tied to it.
+    AddTiedNotes(clash, notes);
+    for (const Note* note : clash) over.erase(note);
+    return over;
 }
 
 std::unordered_set<const Note*> AutoLayout::FindThirdVoice(std::unordered_set<const Note*>& lower, Walk notes) {
@@ -2608,7 +2761,7 @@ std::unordered_set<const Note*> AutoLayout::FindThirdVoice(std::unordered_set<co
     for (Note* note : notes) {
         if (lower.contains(note)) lowerLine.push_back(note);
     }
-    auto lowest = FindLowerVoice(lowerLine);
+    auto lowest = FindLowerVoice(lowerLine, m_meter.get());
     if (lowest.empty() || !m_meter) return {};
     // Only in the bars where the lower line is not one line: elsewhere two voices write it.
     const auto ends = SoundedEnds(lowerLine);

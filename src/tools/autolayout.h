@@ -179,8 +179,12 @@ private:
     // compound time.
     [[nodiscard]] int CrotchetStartOf(int onset);
     // Writes the beat's notes as a tuplet when they fit one better than the straight grid. The
-    // voice is silent from silentFrom on: a tuplet may open with rests only there.
-    bool WriteTripletsInBeat(const NoteGroup& beat, int beatStart, int silentFrom, const SmartQuantiseRequest& request);
+    // voice is silent from silentFrom on: a tuplet may open with rests only there. A note held
+    // as a line of its own while the tuplet's notes are struck is taken out of `beat`, left
+    // straight.
+    bool WriteTripletsInBeat(NoteGroup& beat, int beatStart, int silentFrom, const SmartQuantiseRequest& request);
+    // Writes the notes as one tuplet of the beat when they fit one better than the straight grid.
+    bool WriteTripletsOf(const NoteGroup& beat, int beatStart, int silentFrom, const SmartQuantiseRequest& request);
     // A tuplet's note tied over into the next beat is tied on to the piece the quantising wrote
     // after the beat.
     void TieOverFromTuplets();
@@ -310,6 +314,12 @@ private:
     // one that did not (nearly always on a song laid out before), it stays as it was
     // gathered, with no walk of the lists to gather it again.
     bool SeparateVoices();
+    // The notes that write the lines held over tuplets (m_linesOverTuplets) after the quantising.
+    [[nodiscard]] std::unordered_set<const Note*> WrittenLinesOverTuplets(const ISong& song) const;
+    // The walk's notes of `held`, with the notes tied to them, but for those in a bar where the
+    // lower line of `taken` has the second voice.
+    [[nodiscard]] std::unordered_set<const Note*> LinesOverTuplets(Walk notes, const std::unordered_set<const Note*>& taken,
+                                                                   const std::unordered_set<const Note*>& held) const;
     // Where a walk's presses of one key overlap, which of them is held and which struck again
     // within it is decided before the voices are: the notes end where they are heard to end
     // in the file, not where they read. Answers whether pieces of a note left the song.
@@ -524,6 +534,9 @@ private:
     std::vector<std::pair<std::shared_ptr<Note>, std::shared_ptr<Note>>> m_tiedOver;
     // The song's tuplets, those the run writes included.
     TupletSpans m_tupletSpans;
+    // The notes held as a line of their own over or under a tuplet the run wrote in their beat,
+    // written straight: the second voice of their stave takes them.
+    std::vector<std::shared_ptr<Note>> m_linesOverTuplets;
     // The pitch of each note laid out, by its stave, step and the tick it is heard to start;
     // sorted by those.
     std::vector<std::pair<PitchPlace, int>> m_pitches;

@@ -1349,6 +1349,12 @@ TEST(MidiImportTest, BlackKeysAreSpeltByTheirChordAndTheirLine) {
         {"G minor, then E flat minor to the end in D major", 2,
          {{0, 8, 50}, {0, 8, 67}, {0, 8, 70}, {0, 8, 74}, {8, 16, 51}, {8, 16, 63}, {8, 16, 66}, {8, 16, 70}}, false,
          {{51, kFlatKind}, {63, kFlatKind}, {66, kFlatKind}, {70, kFlatKind}}},
+        // The line's step to E outweighs the chord's C and G: no E flat beside the chord's E.
+        {"G, F sharp, E, D sharp, E over C major in E minor: D sharp", 1,
+         {{0, 2, 79}, {2, 2, 78}, {4, 2, 76}, {6, 2, 75}, {8, 8, 76}, {0, 2, 52}, {0, 2, 55}, {0, 2, 60}, {2, 2, 52},
+          {2, 2, 55}, {2, 2, 60}, {4, 2, 52}, {4, 2, 55}, {4, 2, 60}, {6, 2, 52}, {6, 2, 55}, {6, 2, 60}, {8, 8, 48},
+          {8, 8, 52}, {8, 8, 57}},
+         false, {{75, kSharpKind}}},
         // Augmented sixths sound as dominant sevenths; their raised note rises to the dominant.
         {"an Italian sixth in G minor going to D: C sharp, not D flat", -2,
          {{0, 8, 51}, {0, 8, 55}, {0, 8, 61}, {0, 8, 67}, {8, 8, 50}, {8, 8, 54}, {8, 8, 62}, {8, 8, 69}}, false,
@@ -1532,6 +1538,17 @@ TEST(MidiImportTest, RealBarsAreSpeltAsTheirEngravingsSpellThem) {
         {"lied-bars-4-6.mid", 32, 70, "A#"},
         {"lied-bars-4-6.mid", 34, 70, "A#"},
         {"siciliano-played-bar-10.mid", 5, 78, "F#"},
+        // A chord struck again keeps one name for each key: every stroke the name of the step to
+        // the chord after it (D sharp to E), typeset or played.
+        {"prelude-bars-9-12.mid", 24, 51, "D#"},
+        {"prelude-bars-9-12.mid", 30, 51, "D#"},
+        {"prelude-bars-9-12.mid", 32, 51, "D#"},
+        {"prelude-bars-9-12.mid", 44, 51, "D#"},
+        {"prelude-bars-9-12.mid", 46, 51, "D#"},
+        {"prelude-played-bars-9-12.mid", 32, 51, "D#"},
+        {"prelude-played-bars-9-12.mid", 34, 51, "D#"},
+        {"prelude-played-bars-9-12.mid", 44, 51, "D#"},
+        {"prelude-played-bars-9-12.mid", 46, 51, "D#"},
     };
     std::map<std::string, std::map<std::pair<int, int>, std::string>> files;
     for (const auto& c : cases) {

@@ -41,6 +41,10 @@ TEST(RestShift, MovesByWholeSpacingsAwayFromWhatItMeets) {
         // The upper voice's head on the middle line: the rest goes down until clear of it.
         {"an upper voice's head", {Head(800, 1)}, 300},
         {"a lower voice's head", {Head(800, -1)}, -200},
+        // A lower voice's head high over the stave, an upper voice's far under it: the rest
+        // stays on its own voice's side, never under a stem-down head or over a stem-up one.
+        {"under a lower voice's high head", {Head(300, -1)}, -700},
+        {"over an upper voice's low head", {Head(1400, 1)}, 900},
         // Between the heads of an octave it touches neither, yet may not stand there.
         {"between an octave's heads, stems up", {Head(500, 1), Head(1100, 1)}, 600},
         {"between an octave's heads, stems down", {Head(500, -1), Head(1100, -1)}, -500},

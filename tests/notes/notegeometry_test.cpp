@@ -554,6 +554,7 @@ TEST_F(ChordTest, AChordsArticulationStandsOnceBeyondItsFarthestHead) {
         int stem;
         std::vector<int> accentYs;  // the anchor's y of each note's sign; 0: none
         bool lowestDown = false;    // the lowest head another voice's, stem down
+        bool ownTrack = false;      // that voice on a track of its own
     } cases[] = {
         // Spaces at 1100, 1000, 900: the dot a space past the far head.
         {"all marked, stem up", {38, 40, 42}, {true, true, true}, Note::kStemUp, {1250, 0, 0}},
@@ -561,7 +562,13 @@ TEST_F(ChordTest, AChordsArticulationStandsOnceBeyondItsFarthestHead) {
         {"the top head only, stem up", {38, 40, 42}, {false, false, true}, Note::kStemUp, {0, 0, 1250}},
         // Another voice's head below keeps the stem-up chord's dot where it was.
         {"another voice below", {38, 42}, {false, true}, Note::kStemUp, {0, 1050}, true},
+        // Another track's: a voice of its own, whose heads the dot would lie among; the upper
+        // voice's dot stands a space past its stem end instead, over the stave.
+        {"another track's voice below", {38, 42}, {false, true}, Note::kStemUp, {0, 500}, true, true},
     };
+    const auto lower = MakeTrack(zt::ModelServices{&world.context, {}, &world.notifier, &world.Manager()}, "Piano 2", 3,
+                                 0, "Grand Piano", 0, 0, 100, 0, TrackFlags(1, true, true, true));
+    world.song->GetTrackList()->AddTrack(lower);
     int tick = 0;
     for (const auto& c : cases) {
         tick += 300;
@@ -572,6 +579,7 @@ TEST_F(ChordTest, AChordsArticulationStandsOnceBeyondItsFarthestHead) {
                                           .tone = c.tones[i],
                                           .stemDirection = other ? Note::kStemDown : c.stem,
                                           .articulation = c.marked[i] ? Note::kStaccato : Note::kNone}));
+            if (other && c.ownTrack) notes.back()->SetTrack(lower);
         }
         for (std::size_t i = 0; i < notes.size(); ++i) {
             const auto accents = PiecesOf(notes[i], Kind::NoteAccent);

@@ -314,6 +314,42 @@ TEST(AutoLayoutFile, TwoVoicesOfOneHandStayTwoLines) {
     }
 }
 
+// A melody held and struck staccato over triplet semiquavers of the same hand: the melody is a
+// voice of its own in crotchets and quavers, whole, and the semiquavers stay in their tuplets,
+// not chords of the two cut into tied 32nds and tuplet pieces.
+TEST(AutoLayoutFile, AMelodyOverTripletsOfItsHandIsAVoiceOfItsOwn) {
+    ImportedFile piece("melody-over-triplets.mid");
+    piece.LayOut();
+    const auto voices = piece.Voices();
+    EXPECT_EQ(voices.at("rh: rh: 2"),
+              "0:49/240 240:48/120 360:47/120 480:46/360 840:48/120 960:47/120 1080:44/120 1200:42/120 1320:41/120 ");
+    // Sextuplet semiquavers: three places of a triplet's two each, beat by beat.
+    std::string sextuplets;
+    for (int bar = 0; bar < 3; ++bar) {
+        const int tones[3][3] = {{37, 40, 42}, {37, 39, 41}, {37, 40, 42}};
+        for (int place = 0; place < 12; ++place)
+            sextuplets += std::to_string(bar * 480 + place * 40) + ":" + std::to_string(tones[bar][place % 3]) + "/60 ";
+    }
+    EXPECT_EQ(voices.at("rh: rh:"), sextuplets);
+}
+
+// Inner semiquavers going on under a melody's quaver rest, up to the next bar where both
+// lines strike again, and up to a bar line where the melody goes on alone: the semiquavers stay
+// the lower voice's, and the melody's voice rests.
+TEST(AutoLayoutFile, AnInnerLineGoesOnUnderTheMelodysRest) {
+    ImportedFile piece("inner-line-under-rest.mid");
+    piece.LayOut();
+    const auto voices = piece.Voices();
+    EXPECT_EQ(voices.at("rh: rh:"), "0:41/360 480:44/240 720:43/120 840:42/120 960:39/360 1440:47/240 1680:46/120 1800:45/120 ");
+    std::string inner;
+    const int tones[3][4] = {{34, 37, 39, 37}, {35, 37, 40, 37}, {34, 36, 37, 36}};
+    for (int bar = 0; bar < 3; ++bar) {
+        for (int k = 0; k < 8; ++k)
+            inner += std::to_string(bar * 480 + k * 60) + ":" + std::to_string(tones[bar][k % 4]) + "/60 ";
+    }
+    EXPECT_EQ(voices.at("rh: rh: 2"), inner);
+}
+
 // A song's voice in 12/8, typeset and played: a note of nine or eight quavers from the bar's
 // start is a dotted minim tied to a dotted crotchet or a crotchet, not a chain of dotted
 // crotchets; the syncopated crotchet stays tied over its beat, the last note over the bar line.

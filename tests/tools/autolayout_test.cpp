@@ -2050,6 +2050,10 @@ INSTANTIATE_TEST_SUITE_P(
                          "n0:35/240u n240:43/240d n480:44/240d n480:44/60u= n480:45/60u= n720:35/240u"},
         PlayedGraceGroup{"threeGracesRising", {240, 438}, 37, {{438, 34}, {452, 35}, {466, 36}}, 13,
                          "n0:35/240u n240:36/240u n480:34/60u= n480:35/60u= n480:36/60u= n480:37/240u n720:35/240u"},
+        // A turn from the note above, as LilyPond plays \grace { f16 e d } e4: no mordent on
+        // its last three notes, with the F left over.
+        PlayedGraceGroup{"aTurnFromTheNoteAbove", {240, 438}, 37, {{438, 38}, {452, 37}, {466, 36}}, 13,
+                         "n0:35/240u n240:36/240u n480:36/60u= n480:37/240u n480:37/60u= n480:38/60u= n720:35/240u"},
         PlayedGraceGroup{"theEndOfAnEvenRunOf64ths", {240, 360}, 37,
                          {{360, 30}, {375, 31}, {390, 32}, {405, 33}, {420, 34}, {435, 35}, {450, 36}, {465, 38}},
                          13, ""},
