@@ -18,6 +18,7 @@
 #include "display/displaylist.h"
 #include "display/pagewindow.h"
 #include "display/printout.h"
+#include "display/ruler.h"
 #include "display/rulerlist.h"
 #include "layoutcheck.h"
 #include "notation/notationclasses.h"
@@ -29,6 +30,7 @@
 #include "notes/connectorclasses.h"
 #include "notes/note.h"
 #include "realistic_songs.h"
+#include "song/iconnector.h"
 #include "song/iglyphobject.h"
 #include "song/notelist.h"
 #include "song/song.h"
@@ -818,6 +820,48 @@ TEST_F(LayoutCheckSongs, APageIsDrawnAlikeWhicheverPageWasLaidOutBeforeIt) {
     }
 }
 
+// A timpani roll in demisemiquaver sextuplets over a bar of 2/1, beamed by the semibreve, runs
+// over several lines: each line that ends inside the bar ends between two sextuplets, not inside
+// one, and holds nearly as many strokes as the fullest line of the bar.
+TEST_F(LayoutCheckSongs, ALineEndingInsideARollEndsBetweenItsTupletsAndIsFull) {
+    OpenFrame();
+    ASSERT_TRUE(frame->OpenSongFile(SourceTree() / "tests" / "bench" / "data" / "timpani-roll-2-1.mid",
+                                    MidiFilterKind::Default));
+    owl::TDialogTester::Pump();
+    layoutcheck::RunAutoLayout(Context());
+    Context().SetDrawTarget(kPrinterTarget);
+    layoutcheck::PageSymbols(Context(), 1);
+    const auto lines = Context().GetPageLayout()->GetLines();
+    Context().SetDrawTarget(kScreenTarget);
+    const auto* notes = Song()->GetNoteList();
+    ASSERT_NE(notes, nullptr);
+    const auto strokesOn = [&](const Ruler& line) {
+        int strokes = 0;
+        for (const auto& entry : notes->EntriesInTickRange(line.GetStartTick(), line.GetEndTick() - 1)) {
+            if (dynamic_cast<const Note*>(AsNotationObject(entry.get()))) ++strokes;
+        }
+        return strokes;
+    };
+    int fullest = 0;
+    for (const auto& line : lines) fullest = std::max(fullest, strokesOn(*line));
+    int broken = 0;
+    for (const auto& line : lines) {
+        if (!line->EndsInsideBar()) continue;
+        ++broken;
+        const int end = line->GetEndTick();
+        SCOPED_TRACE("line ending at " + std::to_string(end));
+        for (const auto& entry : notes->EntriesInTickRange(line->GetStartTick(), end - 1)) {
+            const auto* note = dynamic_cast<const Note*>(AsNotationObject(entry.get()));
+            const auto* tuplet = note ? dynamic_cast<const IConnector*>(note->GetTripletRight().get()) : nullptr;
+            const auto last = tuplet ? tuplet->GetToNote() : nullptr;
+            if (last) EXPECT_LT(last->GetTick(), end) << "a sextuplet from " << note->GetTick() << " crosses the break";
+        }
+        EXPECT_GE(4 * strokesOn(*line), 3 * fullest);
+    }
+    EXPECT_GE(broken, 2);
+    frame.reset();
+}
+
 struct Ceiling {
     const char* file;
     bool autoLayout;
@@ -887,6 +931,12 @@ constexpr Ceiling kCeilings[] = {
     // Layout, where such a bar went on on the next line.
     {"data/orchestral-excerpt.mid", false, 35, 14, {}},
     {"data/orchestral-excerpt.mid", true, 29, 14, {}},
+    // A timpani roll of demisemiquaver sextuplets over two bars of 2/1, beamed by the semibreve,
+    // runs over several lines: each beam goes on as a beam across a break inside it, where the
+    // notes before the break stood as flagged demisemiquavers whose flags hit the next heads
+    // (71 pairs after Auto Layout).
+    {"data/timpani-roll-2-1.mid", false, 1, 1, {}},
+    {"data/timpani-roll-2-1.mid", true, 1, 1, {}},
 };
 
 // The orchestral score shaped like a notation program's export (tremolos and rolls written out,
