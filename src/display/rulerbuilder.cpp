@@ -62,9 +62,12 @@ int BlockFill(const StaveRoom& room, const StaveRoom::Needs& needs, const StaveR
     return std::max(0, available - room.HeightWith(needs, available) - titles.Total());
 }
 
-// A page that does not end the song and leaves more than this part of its room (one third)
+// A page that does not end the song and leaves more than this share of its room (per cent)
 // blank under its music, because its next line would not fit, spreads its lines over the page.
-constexpr int kMostBlankPart = 3;
+// A little less than the third that a reader sees as a page left blank: the room measured under
+// a line's music differs from its ink by a little either way, and a page of two systems each a
+// little over a third of it stood a third blank.
+constexpr int kMostBlankPercent = 30;
 
 // Shares of the spread that the gap between two lines takes, one share being what a gap
 // between two staves of a line takes: systems part further than the staves within them.
@@ -492,7 +495,8 @@ std::vector<LineWalk::Crossing> LineWalk::CrossingsOfBreaks() const {
         const int start = object->GetTick();
         cross(held, after(start), after(start + object->GetDuration() - 1));
         const auto* tuplet = dynamic_cast<const zt::IConnector*>(object->GetTripletRight().get());
-        if (const auto last = tuplet ? tuplet->GetToNote() : nullptr) cross(grouped, after(start), after(last->GetTick()));
+        if (const auto last = tuplet ? tuplet->GetToNote() : nullptr)
+            cross(grouped, after(start), after(last->GetTick()));
         const auto link = object->GetBeam();
         const auto* beam = dynamic_cast<const zt::IBeam*>(link.get());
         if (!beam || !beams.insert(beam).second) return;
@@ -531,13 +535,15 @@ void LineWalk::EndInsideBar(int t) {
     const auto full = [fullEnough](const Break& b) { return b.x >= fullEnough; };
     // At the latest beat, else division, that the test passes.
     const auto latestBeatOrDivision = [&](auto fits) -> const Break* {
-        if (const Break* beat = latest([&](const Break& b, const Crossing& c) { return b.beat && fits(b, c); })) return beat;
+        if (const Break* beat = latest([&](const Break& b, const Crossing& c) { return b.beat && fits(b, c); }))
+            return beat;
         return latest([&](const Break& b, const Crossing& c) { return b.division && fits(b, c); });
     };
     const Break* at =
         latestBeatOrDivision([&](const Break& b, const Crossing& c) { return !c.held && !c.beamed && full(b); });
     for (const double least : {fullEnough, filledBetweenBeams}) {
-        if (!at) at = latestBeatOrDivision([least](const Break& b, const Crossing& c) { return !c.beamed && b.x >= least; });
+        if (!at)
+            at = latestBeatOrDivision([least](const Break& b, const Crossing& c) { return !c.beamed && b.x >= least; });
     }
     // A bar that started later on the line goes whole to the next line rather than leave
     // only a note or two here.
@@ -874,7 +880,8 @@ void RulerBuilder::ConstructRulers(int page, int startTick) {
         const int blank = spare + room.ClearUnder(lowest.needs, available) - lowest.titles.below;
         // A song without an end mark ends after its last sound, as its printed pages do.
         const auto endsSong = [&] { return tick >= (songEnd != -1 ? songEnd : song->GetSongEndTime()); };
-        if (spare > 0 && blank * kMostBlankPart > available && !endsSong()) spread.fill = spare;
+        const bool blankEnough = blank * 100LL > available * static_cast<long long>(kMostBlankPercent);
+        if (spare > 0 && blankEnough && !endsSong()) spread.fill = spare;
     }
     int y = margins.top;
     for (std::size_t i = 0; i < placed.size(); ++i) {

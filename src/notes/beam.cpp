@@ -942,10 +942,10 @@ zt::DisplayObjectList Beam::CreateDisplayObjects() {
         const int top = up ? std::min(ends.y1, ends.y2) : highestY;
         const int bottom = up ? lowestY : std::max(ends.y1, ends.y2);
         const int index = parts.size() > 1 ? firstTick : -1;
-        objects.push_back(CreateDisplayObject({(ends.x1 + ends.x2) / 2 + offset, (ends.y1 + ends.y2) / 2},
-                                              {std::min(ends.x1, ends.x2) - 2 * w, top - w,
-                                               std::max(ends.x1, ends.x2) + 2 * w, bottom + w},
-                                              self, 30, line, index));
+        objects.push_back(CreateDisplayObject(
+            {(ends.x1 + ends.x2) / 2 + offset, (ends.y1 + ends.y2) / 2},
+            {std::min(ends.x1, ends.x2) - 2 * w, top - w, std::max(ends.x1, ends.x2) + 2 * w, bottom + w}, self, 30,
+            line, index));
     }
     if (objects.empty()) return objects;
     const bool selectEnds = PreferencesOf(m_services->context).selectBeamEnds;
@@ -958,8 +958,8 @@ zt::DisplayObjectList Beam::CreateDisplayObjects() {
         if (!onPage(tick)) return;
         const auto ends = PartEndPoints(part, parts.size() > 1);
         const owl::TPoint at = left ? owl::TPoint{ends.x1 + offset, ends.y1} : owl::TPoint{ends.x2 + offset, ends.y2};
-        objects.push_back(CreateDisplayObject(at, {at.x, at.y, at.x, at.y}, self, left ? 1020 : 1021,
-                                              view->FindLine(tick), -1));
+        objects.push_back(
+            CreateDisplayObject(at, {at.x, at.y, at.x, at.y}, self, left ? 1020 : 1021, view->FindLine(tick), -1));
     };
     addHandle(parts.front(), true);
     addHandle(parts.back(), false);

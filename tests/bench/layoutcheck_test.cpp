@@ -439,6 +439,43 @@ TEST_F(LayoutCheckSongs, APageTooShortForItsNextSystemIsFilledByItsOwn) {
     }
 }
 
+// Systems each a little over a third of the page stand two to a page, the third not fitting:
+// each page but the song's last, left nearly a third blank, spreads its two systems over it.
+TEST_F(LayoutCheckSongs, TwoSystemsEachOverAThirdOfThePageFillIt) {
+    constexpr int kBars = 24;
+    int room = 0;
+    int staveHeight = 0;
+    int count = 0;
+    int filled = 0;
+    int extra = 0;
+    const auto path = StackedSong(
+        "thirds.ztw",
+        [&](int available, int height) {
+            room = available;
+            staveHeight = height;
+            count = available / 3 / height;
+            return count;
+        },
+        [&](songs::SongBuilder& song, const auto& track, const auto& stave) {
+            // Staves up to a third of the page, the room under the first taking the system to 35
+            // hundredths of it: a page of two leaves nearly a third blank under its ink.
+            if (++filled == 1) {
+                const int spacing = staveHeight / (stave->GetSpaceAbove() + stave->GetSpaceBelow() + 4);
+                extra = (room * 35 / 100 - count * staveHeight + spacing - 1) / spacing;
+                stave->SetSpaceBelow(stave->GetSpaceBelow() + extra);
+            }
+            for (int beat = 0; beat < 4 * kBars; ++beat) song.AddNote(track, stave, beat * 240, songs::Tone(6, 4), 240);
+        });
+    ASSERT_GT(extra, 0);
+
+    const FileReport report = Check(path);
+    ASSERT_GE(report.pages, 3);
+    for (int page = 1; page < report.pages; ++page) {
+        EXPECT_LT(report.blankShares[static_cast<std::size_t>(page - 1)], 0.1) << "page " << page;
+    }
+    EXPECT_EQ(report.total, 0);
+}
+
 // A piano's two staves whose line, with the room stored over and under it, takes more than half
 // a page stand one line a page. The page's spare room does not go between the two hands: the
 // gap between them grows by three stave heights at most, the rest of the page left blank.
@@ -937,6 +974,13 @@ constexpr Ceiling kCeilings[] = {
     // (71 pairs after Auto Layout).
     {"data/timpani-roll-2-1.mid", false, 1, 1, {}},
     {"data/timpani-roll-2-1.mid", true, 1, 1, {}},
+    // Four staves of the exported orchestral score (timpani, percussion, first violins, violas),
+    // whose bars of rolls run over several lines where the whole score's staves give each bar
+    // its width: its beams go on across the breaks (239 pairs plain and 247 after Auto Layout
+    // where they did not), and a page of two systems each a little over a third of it spreads
+    // them (2 and 10 pages left a third blank): 168 and 179 pages where it took 173 and 182.
+    {"data/export-rolls-extract.mid", false, 168, 4, {}},
+    {"data/export-rolls-extract.mid", true, 179, 4, {}},
 };
 
 // The orchestral score shaped like a notation program's export (tremolos and rolls written out,
