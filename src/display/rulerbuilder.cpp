@@ -21,6 +21,7 @@
 #include "notation/jumpimpl.h"
 #include "song/globallist.h"
 #include "song/ibeam.h"
+#include "song/iconnector.h"
 #include "song/itieable.h"
 #include "song/musicobjectimpl.h"
 #include "song/objectkinds.h"
@@ -47,6 +48,8 @@ constexpr double kSqueezeSlack = 0.5;
 // A line that ends inside a bar too wide for it prefers a place where no note is held across
 // while it leaves no more than this share of the line to justification.
 constexpr double kMostLeftOfASplitLine = 0.25;
+// Or up to this share at a place between two beams, where a nearly full place would part one.
+constexpr double kMostLeftBetweenBeams = 0.5;
 // The song's last line holding no more bars than this is not stretched to the page's width.
 constexpr int kMostBarsOfARaggedLastLine = 2;
 
@@ -59,9 +62,12 @@ int BlockFill(const StaveRoom& room, const StaveRoom::Needs& needs, const StaveR
     return std::max(0, available - room.HeightWith(needs, available) - titles.Total());
 }
 
-// A page that does not end the song and leaves more than this part of its room (one third)
+// A page that does not end the song and leaves more than this share of its room (per cent)
 // blank under its music, because its next line would not fit, spreads its lines over the page.
-constexpr int kMostBlankPart = 3;
+// A little less than the third that a reader sees as a page left blank: the room measured under
+// a line's music differs from its ink by a little either way, and a page of two systems each a
+// little over a third of it stood a third blank.
+constexpr int kMostBlankPercent = 30;
 
 // Shares of the spread that the gap between two lines takes, one share being what a gap
 // between two staves of a line takes: systems part further than the staves within them.
@@ -160,11 +166,12 @@ private:
     void KeepBreak(int t);
     // Ends the line inside its bar too wide for it, before the tick whose note no longer fits.
     void EndInsideBar(int t);
-    // For each kept place, whether a note is held across it, and whether a beam joins notes
-    // either side of it (a line parting them would take the notes off the beam).
+    // For each kept place, whether a note is held across it, whether a beam joins notes either
+    // side of it, and whether a tuplet's mark does.
     struct Crossing {
         bool held = false;
         bool beamed = false;
+        bool grouped = false;
     };
     [[nodiscard]] std::vector<Crossing> CrossingsOfBreaks() const;
 
@@ -465,6 +472,7 @@ void LineWalk::KeepBreak(int t) {
 std::vector<LineWalk::Crossing> LineWalk::CrossingsOfBreaks() const {
     std::vector<int> held(m_breaks.size() + 1, 0);
     std::vector<int> beamed(m_breaks.size() + 1, 0);
+    std::vector<int> grouped(m_breaks.size() + 1, 0);
     const auto* notes = m_song.GetNoteList();
     if (!notes || m_breaks.empty()) return std::vector<Crossing>(m_breaks.size());
     const auto after = [this](int tick) {
@@ -486,6 +494,9 @@ std::vector<LineWalk::Crossing> LineWalk::CrossingsOfBreaks() const {
         if (!object || !object->IsNote() || object->GetTick() < m_barStart || object->GetTick() >= lastBreak) return;
         const int start = object->GetTick();
         cross(held, after(start), after(start + object->GetDuration() - 1));
+        const auto* tuplet = dynamic_cast<const zt::IConnector*>(object->GetTripletRight().get());
+        if (const auto last = tuplet ? tuplet->GetToNote() : nullptr)
+            cross(grouped, after(start), after(last->GetTick()));
         const auto link = object->GetBeam();
         const auto* beam = dynamic_cast<const zt::IBeam*>(link.get());
         if (!beam || !beams.insert(beam).second) return;
@@ -495,31 +506,45 @@ std::vector<LineWalk::Crossing> LineWalk::CrossingsOfBreaks() const {
     std::vector<Crossing> crossings(m_breaks.size());
     int heldOpen = 0;
     int beamedOpen = 0;
+    int groupedOpen = 0;
     for (std::size_t i = 0; i < m_breaks.size(); ++i) {
         heldOpen += held[i];
         beamedOpen += beamed[i];
-        crossings[i] = {heldOpen > 0, beamedOpen > 0};
+        groupedOpen += grouped[i];
+        crossings[i] = {heldOpen > 0, beamedOpen > 0, groupedOpen > 0};
     }
     return crossings;
 }
 
 void LineWalk::EndInsideBar(int t) {
-    // As engravers break a bar: at its latest beat that fits, else at a division, where no note
-    // is held across and the line is still nearly full; else at the latest beat or division
-    // that parts no beam (a note held across is drawn in tied parts either side of the break).
+    // As engravers break a bar: between its beams, at its latest beat that fits, else at a
+    // division, where no note is held across and the line is still nearly full; else where
+    // held notes cross (drawn in tied parts either side of the break), the line still nearly
+    // full, or with no more than half of it left. A line that would stand emptier parts a
+    // beam instead, at a division where it can and between two tuplets' groups: the beam goes
+    // on on the next line, and the line is as full as the others.
     const std::vector<Crossing> crossings = CrossingsOfBreaks();
     const double fullEnough = m_xe - m_lineRoom * kMostLeftOfASplitLine;
+    const double filledBetweenBeams = m_xe - m_lineRoom * kMostLeftBetweenBeams;
     const auto latest = [&](auto fits) -> const Break* {
         for (std::size_t i = m_breaks.size(); i-- > 0;) {
             if (fits(m_breaks[i], crossings[i])) return &m_breaks[i];
         }
         return nullptr;
     };
-    const auto free = [fullEnough](const Break& b, const Crossing& c) { return !c.held && !c.beamed && b.x >= fullEnough; };
-    const Break* at = latest([&](const Break& b, const Crossing& c) { return b.beat && free(b, c); });
-    if (!at) at = latest([&](const Break& b, const Crossing& c) { return b.division && free(b, c); });
-    if (!at) at = latest([](const Break& b, const Crossing& c) { return b.beat && !c.beamed; });
-    if (!at) at = latest([](const Break& b, const Crossing& c) { return b.division && !c.beamed; });
+    const auto full = [fullEnough](const Break& b) { return b.x >= fullEnough; };
+    // At the latest beat, else division, that the test passes.
+    const auto latestBeatOrDivision = [&](auto fits) -> const Break* {
+        if (const Break* beat = latest([&](const Break& b, const Crossing& c) { return b.beat && fits(b, c); }))
+            return beat;
+        return latest([&](const Break& b, const Crossing& c) { return b.division && fits(b, c); });
+    };
+    const Break* at =
+        latestBeatOrDivision([&](const Break& b, const Crossing& c) { return !c.held && !c.beamed && full(b); });
+    for (const double least : {fullEnough, filledBetweenBeams}) {
+        if (!at)
+            at = latestBeatOrDivision([least](const Break& b, const Crossing& c) { return !c.beamed && b.x >= least; });
+    }
     // A bar that started later on the line goes whole to the next line rather than leave
     // only a note or two here.
     if (!at && m_barsOnLine > 0) {
@@ -528,6 +553,11 @@ void LineWalk::EndInsideBar(int t) {
         m_stop = true;
         return;
     }
+    if (!at) at = latest([&](const Break& b, const Crossing& c) { return b.division && !c.grouped && full(b); });
+    if (!at) at = latest([&](const Break& b, const Crossing& c) { return !c.grouped && full(b); });
+    if (!at) at = latest([&](const Break& b, const Crossing& c) { return b.beat && !c.beamed; });
+    if (!at) at = latest([&](const Break& b, const Crossing& c) { return b.division && !c.beamed; });
+    if (!at) at = latest([&](const Break& b, const Crossing&) { return full(b); });
     if (!at) at = latest([](const Break&, const Crossing& c) { return !c.beamed; });
     if (!at) at = latest([](const Break&, const Crossing&) { return true; });
     // Not even one note fits: the line holds it all the same.
@@ -850,7 +880,8 @@ void RulerBuilder::ConstructRulers(int page, int startTick) {
         const int blank = spare + room.ClearUnder(lowest.needs, available) - lowest.titles.below;
         // A song without an end mark ends after its last sound, as its printed pages do.
         const auto endsSong = [&] { return tick >= (songEnd != -1 ? songEnd : song->GetSongEndTime()); };
-        if (spare > 0 && blank * kMostBlankPart > available && !endsSong()) spread.fill = spare;
+        const bool blankEnough = blank * 100LL > available * static_cast<long long>(kMostBlankPercent);
+        if (spare > 0 && blankEnough && !endsSong()) spread.fill = spare;
     }
     int y = margins.top;
     for (std::size_t i = 0; i < placed.size(); ++i) {

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
+#include <limits>
 #include <optional>
 #include <ostream>
 
@@ -136,21 +137,6 @@ void Beam::RemoveNote(const TieablePtr& note) {
         return;
     if (notesRemain) ComputeGeometry();
     FireAction(kBeamChanged);
-}
-
-void Beam::ReleaseNoteOffLine(const TieablePtr& note, const std::shared_ptr<zt::IPageLine>& line) {
-    if (!note || !m_services->context || m_services->context->GetReservedFlag()) return;
-    if (m_services->undoManager && m_services->undoManager->IsBusy()) return;
-    const auto notes = GetLiveNotes();
-    auto* view = PageView();
-    if (notes.empty() || !view) return;
-    if (zt::IsSamePageLine(view->FindLine(notes.back()->GetTick()), line)) return;
-    note->SetBeam(nullptr);
-    RemoveNote(note);
-    const auto remaining = GetLiveNotes();
-    if (remaining.size() >= 2) return;
-    for (const auto& each : remaining) each->ClearBeam();
-    RemoveFromSongList(2);
 }
 
 void Beam::ResortNote(const TieablePtr& note) {
@@ -768,12 +754,67 @@ int Beam::StepToY(const std::shared_ptr<Stave>& stave, int tick, int step) const
 
 BeamEndPoints Beam::GetEndPoints(const TieablePtr& first, const TieablePtr& last) const {
     if (!first || !last) return {};
-    return {first->GetX(), StepToY(first->GetStave(), first->GetTick(), m_leftEnd), last->GetX(),
-            StepToY(last->GetStave(), last->GetTick(), m_rightEnd)};
+    const auto [wholeFirst, wholeLast] = LiveEnds();
+    if (first == wholeFirst && last == wholeLast) {
+        return {first->GetX(), StepToY(first->GetStave(), first->GetTick(), m_leftEnd), last->GetX(),
+                StepToY(last->GetStave(), last->GetTick(), m_rightEnd)};
+    }
+    // A part of a beam parted by a line break lies on the whole beam's line, taken by the ticks
+    // between its ends: each line's part goes on at the slope the other leaves.
+    const int from = wholeFirst ? wholeFirst->GetTick() : first->GetTick();
+    const int span = wholeLast ? wholeLast->GetTick() - from : 0;
+    const auto yAt = [&](const zt::ITieable& note) {
+        const int tick = note.GetTick();
+        const double along = span > 0 ? std::clamp(static_cast<double>(tick - from) / span, 0.0, 1.0) : 0.0;
+        const int left = StepToY(note.GetStave(), tick, m_leftEnd);
+        const int right = StepToY(note.GetStave(), tick, m_rightEnd);
+        return zt::RoundToInt(left + along * (right - left));
+    };
+    return {first->GetX(), yAt(*first), last->GetX(), yAt(*last)};
 }
 
-int Beam::ClampedX(int tick, const BeamEndPoints& ends) const {
-    const auto [first, last] = LiveEnds();
+std::vector<Beam::Notes> Beam::LineParts(Notes notes) const {
+    std::vector<Notes> parts;
+    if (notes.empty()) return parts;
+    const auto* view = m_services->context ? m_services->context->GetPageView() : nullptr;
+    const auto lineOf = [view](const TieablePtr& note) { return view ? view->FindLine(note->GetTick()) : nullptr; };
+    // Lines hold runs of ticks: a beam whose ends share one holds all of it.
+    if (!view || zt::IsSamePageLine(lineOf(notes.front()), lineOf(notes.back()))) {
+        parts.push_back(std::move(notes));
+        return parts;
+    }
+    std::shared_ptr<zt::IPageLine> current;
+    for (auto& note : notes) {
+        auto line = lineOf(note);
+        if (parts.empty() || !zt::IsSamePageLine(line, current)) {
+            parts.emplace_back();
+            current = std::move(line);
+        }
+        parts.back().push_back(std::move(note));
+    }
+    return parts;
+}
+
+std::pair<TieablePtr, TieablePtr> Beam::PartEndsAt(int tick) const {
+    auto ends = LiveEnds();
+    const auto* view = m_services->context ? m_services->context->GetPageView() : nullptr;
+    if (!view || !ends.first || !ends.second) return ends;
+    const auto firstLine = view->FindLine(ends.first->GetTick());
+    if (zt::IsSamePageLine(firstLine, view->FindLine(ends.second->GetTick()))) return ends;
+    const auto line = view->FindLine(tick);
+    TieablePtr first;
+    TieablePtr last;
+    for (const auto& entry : m_notes) {
+        auto note = entry.lock();
+        if (!note || !zt::IsSamePageLine(view->FindLine(note->GetTick()), line)) continue;
+        if (!first) first = note;
+        last = std::move(note);
+    }
+    if (!first) return ends;
+    return {std::move(first), std::move(last)};
+}
+
+int Beam::ClampedX(int tick, const TieablePtr& first, const TieablePtr& last, const BeamEndPoints& ends) const {
     if (!first || !last) return ends.x1;
     const int clampedTick = std::clamp(tick, first->GetTick(), std::max(first->GetTick(), last->GetTick()));
     const auto* view = m_services->context ? m_services->context->GetPageView() : nullptr;
@@ -782,11 +823,11 @@ int Beam::ClampedX(int tick, const BeamEndPoints& ends) const {
 }
 
 int Beam::GetYAtTick(int tick) const {
-    const auto [first, last] = LiveEnds();
+    const auto [first, last] = PartEndsAt(tick);
     if (!first || !last) return 0;
     const auto ends = GetEndPoints(first, last);
     if (ends.x1 == ends.x2) return m_stemDirection == 1 ? std::max(ends.y1, ends.y2) : std::min(ends.y1, ends.y2);
-    const int x = ClampedX(tick, ends);
+    const int x = ClampedX(tick, first, last, ends);
     return zt::RoundToInt(static_cast<double>(x - ends.x1) / (ends.x2 - ends.x1) * (ends.y2 - ends.y1) + ends.y1);
 }
 
@@ -795,7 +836,7 @@ int Beam::EndsForTick(int tick) const {
     if (!first || !last) return 1;
     const auto ends = GetEndPoints(first, last);
     if (ends.x1 == ends.x2) return 1;
-    const int x = ClampedX(tick, ends);
+    const int x = ClampedX(tick, first, last, ends);
     const int quarter = (ends.x2 - ends.x1) / 4;
     if (x <= ends.x1 + quarter) return 0;
     if (x >= ends.x2 - quarter) return 2;
@@ -873,38 +914,70 @@ zt::DisplayObjectList Beam::CreateDisplayObjects() {
 
     const auto range = view->GetPageTickRange();
     const auto onPage = [&range](int tick) { return tick >= range.start && tick <= range.end; };
-    const int firstTick = extremes.first->GetTick();
-    const int lastTick = extremes.last->GetTick();
-    if (extremes.lowest->GetY() < 0 || !onPage(firstTick) || !onPage(lastTick)) return {};
-
     const int w = m_services->context->GetWidth();
-    const auto ends = GetEndPoints(extremes.first, extremes.last);
-    // The rectangle reaches from the beam line to the note farthest from it, so that every
-    // stem the beam draws lies inside it, on to the chords' notes that the beam leaves out.
     const bool up = m_stemDirection == 1;
-    int highestY = extremes.highest->GetY();
-    int lowestY = extremes.lowest->GetY();
-    for (const auto& note : WithChordStems(GetLiveNotes())) {
-        if (note->GetY() < 0) continue;
-        highestY = std::min(highestY, note->GetY());
-        lowestY = std::max(lowestY, note->GetY());
-    }
-    const int top = up ? std::min(ends.y1, ends.y2) : highestY;
-    const int bottom = up ? lowestY : std::max(ends.y1, ends.y2);
-    const auto line = view->FindLine(firstTick);
     const auto self = GetSelf();
-
+    const auto parts = LineParts(GetLiveNotes());
     zt::DisplayObjectList objects;
-    objects.push_back(CreateDisplayObject({(ends.x1 + ends.x2) / 2 + offset, (ends.y1 + ends.y2) / 2},
-                                          {ends.x1 - 2 * w, top - w, ends.x2 + 2 * w, bottom + w}, self, 30, line, -1));
+    // Each line that holds notes of the beam draws its part of it, marked by its first tick;
+    // a beam on one line is the one part.
+    for (const auto& part : parts) {
+        const int firstTick = part.front()->GetTick();
+        const int lastTick = part.back()->GetTick();
+        const auto line = view->FindLine(firstTick);
+        if (!onPage(firstTick) || !onPage(lastTick) || (parts.size() > 1 && !line)) continue;
+        const auto ends = PartEndPoints(part, parts.size() > 1);
+        // The rectangle reaches from the beam line to the note farthest from it, so that every
+        // stem the beam draws lies inside it, on to the chords' notes that the beam leaves out.
+        int highestY = std::numeric_limits<int>::max();
+        int lowestY = std::numeric_limits<int>::min();
+        // Not laid out: no part.
+        if (std::any_of(part.begin(), part.end(), [](const auto& note) { return note->GetY() < 0; })) continue;
+        for (const auto& note : WithChordStems(part)) {
+            if (note->GetY() < 0) continue;
+            highestY = std::min(highestY, note->GetY());
+            lowestY = std::max(lowestY, note->GetY());
+        }
+        if (lowestY < highestY) continue;
+        const int top = up ? std::min(ends.y1, ends.y2) : highestY;
+        const int bottom = up ? lowestY : std::max(ends.y1, ends.y2);
+        const int index = parts.size() > 1 ? firstTick : -1;
+        objects.push_back(CreateDisplayObject(
+            {(ends.x1 + ends.x2) / 2 + offset, (ends.y1 + ends.y2) / 2},
+            {std::min(ends.x1, ends.x2) - 2 * w, top - w, std::max(ends.x1, ends.x2) + 2 * w, bottom + w}, self, 30,
+            line, index));
+    }
+    if (objects.empty()) return objects;
     const bool selectEnds = PreferencesOf(m_services->context).selectBeamEnds;
-    const bool apart = firstTick != lastTick || extremes.first->GetXOffset() != extremes.last->GetXOffset();
+    const bool apart = extremes.first->GetTick() != extremes.last->GetTick() ||
+                       extremes.first->GetXOffset() != extremes.last->GetXOffset();
     if (!selectEnds || !apart) return objects;
-    const owl::TPoint left{ends.x1 + offset, ends.y1};
-    const owl::TPoint right{ends.x2 + offset, ends.y2};
-    objects.push_back(CreateDisplayObject(left, {left.x, left.y, left.x, left.y}, self, 1020, line, -1));
-    objects.push_back(CreateDisplayObject(right, {right.x, right.y, right.x, right.y}, self, 1021, line, -1));
+    // The handles stand at the beam's own ends, each on its line.
+    const auto addHandle = [&](const Notes& part, bool left) {
+        const int tick = left ? part.front()->GetTick() : part.back()->GetTick();
+        if (!onPage(tick)) return;
+        const auto ends = PartEndPoints(part, parts.size() > 1);
+        const owl::TPoint at = left ? owl::TPoint{ends.x1 + offset, ends.y1} : owl::TPoint{ends.x2 + offset, ends.y2};
+        objects.push_back(
+            CreateDisplayObject(at, {at.x, at.y, at.x, at.y}, self, left ? 1020 : 1021, view->FindLine(tick), -1));
+    };
+    addHandle(parts.front(), true);
+    addHandle(parts.back(), false);
     return objects;
+}
+
+BeamEndPoints Beam::PartEndPoints(const Notes& part, bool parted) const {
+    auto ends = GetEndPoints(part.front(), part.back());
+    if (!parted || ends.x1 != ends.x2) return ends;
+    // A part of one chord: its stubs run towards the break, level, so that the line it
+    // continues on has a length to be drawn along.
+    const auto [first, last] = LiveEnds();
+    const int stub = 2 * m_services->context->GetWidth();
+    const bool continues = part.back() != last;
+    ends.x2 = continues ? ends.x1 + stub : ends.x1;
+    if (!continues) ends.x1 -= stub;
+    ends.y2 = ends.y1;
+    return ends;
 }
 
 std::shared_ptr<Beam> CreateBeam(const zt::ModelServices& services, const std::weak_ptr<Track>& track,

@@ -90,10 +90,12 @@ public:
     // zt::ITieable
     // The beam, anchored at the middle of its line, and a handle at each end when
     // "Modes.SelectBeamEnds" is on and the ends lie apart. None unless the output shows the
-    // first note's stave and the page holds the first and the last note.
+    // first note's stave. A beam that a line break parts, as a bar too long for one line may,
+    // goes on as a beam on each line: one object for each line of the page that holds its
+    // notes, its index the tick of the part's first note (-1 for a beam on one line).
     zt::DisplayObjectList CreateDisplayObjects() override;
-    // The beam's own display object draws the stems, beam lines and stubs of its notes; a beam
-    // of one chord is drawn as that chord's stem and tail.
+    // The beam's own display object draws the stems, beam lines and stubs of its notes (of its
+    // line's part of them); a beam of one chord is drawn as that chord's stem and tail.
     void Draw(owl::TDC& dc, int x, int y, const zt::IDisplayItem& item) override;
 
     // zt::IUndoable
@@ -116,10 +118,6 @@ public:
     int GetRightEnd() const override { return m_rightEnd; }
 
     void RemoveNote(const std::shared_ptr<zt::ITieable>& note);
-    // Beams do not run from one page line to the next: a note laid out on another line than
-    // the beam's last note leaves the beam, and a beam left with fewer than two notes goes.
-    // Nothing while the selection is being moved or an undo or redo runs.
-    void ReleaseNoteOffLine(const std::shared_ptr<zt::ITieable>& note, const std::shared_ptr<zt::IPageLine>& line);
     // Files a note that moved in time at its new place.
     void ResortNote(const std::shared_ptr<zt::ITieable>& note);
     // 1 stems up, anything else down; every note takes the same direction.
@@ -171,8 +169,18 @@ private:
     // Default and shortest stem extension, halved for a beam of grace notes.
     int Extension(bool shortest) const;
     int Extension(const Notes& notes, bool shortest) const;
-    // The page x of the tick clamped to the notes' range and to the ends' x.
-    int ClampedX(int tick, const BeamEndPoints& ends) const;
+    // The page x of the tick clamped to the range of the notes from first to last and to the
+    // ends' x.
+    int ClampedX(int tick, const std::shared_ptr<zt::ITieable>& first, const std::shared_ptr<zt::ITieable>& last,
+                 const BeamEndPoints& ends) const;
+    // The notes, in runs of those laid out on one line: one run unless a line break parts them.
+    std::vector<Notes> LineParts(Notes notes) const;
+    // The ends of one part's line; a part of one chord of a parted beam reaches a stub's length
+    // towards the break.
+    BeamEndPoints PartEndPoints(const Notes& part, bool parted) const;
+    // The first and last live notes on the line that shows the tick: the beam's own ends unless
+    // a line break parts it.
+    std::pair<std::shared_ptr<zt::ITieable>, std::shared_ptr<zt::ITieable>> PartEndsAt(int tick) const;
     // The first and last live notes (none when no note lives), without taking hold of the
     // notes between: asked at every tick a page lays out or draws under the beam.
     std::pair<std::shared_ptr<zt::ITieable>, std::shared_ptr<zt::ITieable>> LiveEnds() const;

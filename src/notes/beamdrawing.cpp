@@ -40,6 +40,9 @@ public:
     // any order.
     void Run(const std::vector<Member>& members) {
         Walk(members);
+        // One chord alone on its line, of a beam that a line break parts: its lines run the
+        // length the ends give, towards the break.
+        if (m_runs.empty() && m_line.x1 != m_line.x2) Lines(m_nP, m_line.x1, m_line.x2);
         m_view.DrawBeamLineRuns(m_dc, m_line.x1, m_line.y1, m_line.x2, m_line.y2, m_runs, m_up ? 1 : 0);
         m_view.DrawBeamStems(m_dc, m_line.x1, m_line.y1, m_line.x2, m_line.y2, m_stems, m_up ? 1 : 0, m_colour);
     }
@@ -181,11 +184,20 @@ void Beam::Draw(owl::TDC& dc, int x, int y, const zt::IDisplayItem& item) {
     // Positions come at the full stave spacing, before a grace beam lowers it.
     const int yHigh = extremes.highest->GetY();
     const int yLow = extremes.lowest->GetY();
-    const auto line = GetEndPoints(extremes.first, extremes.last);
     const bool up = m_stemDirection == 1;
+    // A beam parted by a line break draws the notes of the item's line, its index the tick of
+    // their first.
+    auto parts = LineParts(GetLiveNotes());
+    const bool parted = parts.size() > 1;
+    const auto drawn = std::find_if(parts.begin(), parts.end(), [&item, parted](const Notes& part) {
+        return !parted || part.front()->GetTick() == item.GetIndex();
+    });
+    if (drawn == parts.end()) return;
+    const Notes notes = std::move(*drawn);
+    const auto line = PartEndPoints(notes, parted);
     std::vector<beam_drawing::Member> members;
-    for (const auto& weak : m_notes) {
-        const auto note = std::dynamic_pointer_cast<Note>(weak.lock());
+    for (const auto& entry : notes) {
+        const auto note = std::dynamic_pointer_cast<Note>(entry);
         if (!note) continue;
         // The stem reaches the notes of the chord that the beam leaves out, too.
         int y = note->GetY();
@@ -195,9 +207,9 @@ void Beam::Draw(owl::TDC& dc, int x, int y, const zt::IDisplayItem& item) {
     }
     {
         const notes::GraceSize grace(*m_services->context, dc, extremes.first->IsGraceNote() != 0);
-        if (IsOneChord()) {
+        if (!parted && IsOneChord()) {
             DrawChordForm(dc, extremes, yHigh, yLow);
-        } else if (members.size() >= 2) {
+        } else if (!members.empty() && (parted || members.size() >= 2)) {
             beam_drawing::BeamWalk(*view, dc, line, up, notes::DisplayColour(*this),
                                    m_services->context->GetWidth())
                 .Run(members);

@@ -619,9 +619,6 @@ zt::DisplayObjectList Note::CreateDisplayObjects() {
     auto* view = PageView();
     auto line = view ? view->FindLine(GetTick()) : nullptr;
     if (!line) return {};
-    if (auto beam = std::dynamic_pointer_cast<Beam>(GetBeam())) {
-        beam->ReleaseNoteOffLine(std::static_pointer_cast<zt::ITieable>(GetSelf()), line);
-    }
     Layout layout;
     if (!StartLayout(layout)) return {};
     AddLedgerLines(layout);

@@ -18,6 +18,7 @@
 #include "display/displaylist.h"
 #include "display/pagewindow.h"
 #include "display/printout.h"
+#include "display/ruler.h"
 #include "display/rulerlist.h"
 #include "layoutcheck.h"
 #include "notation/notationclasses.h"
@@ -29,6 +30,7 @@
 #include "notes/connectorclasses.h"
 #include "notes/note.h"
 #include "realistic_songs.h"
+#include "song/iconnector.h"
 #include "song/iglyphobject.h"
 #include "song/notelist.h"
 #include "song/song.h"
@@ -435,6 +437,43 @@ TEST_F(LayoutCheckSongs, APageTooShortForItsNextSystemIsFilledByItsOwn) {
         EXPECT_EQ(report.blankPages, 0);
         EXPECT_EQ(report.total, 0);
     }
+}
+
+// Systems each a little over a third of the page stand two to a page, the third not fitting:
+// each page but the song's last, left nearly a third blank, spreads its two systems over it.
+TEST_F(LayoutCheckSongs, TwoSystemsEachOverAThirdOfThePageFillIt) {
+    constexpr int kBars = 24;
+    int room = 0;
+    int staveHeight = 0;
+    int count = 0;
+    int filled = 0;
+    int extra = 0;
+    const auto path = StackedSong(
+        "thirds.ztw",
+        [&](int available, int height) {
+            room = available;
+            staveHeight = height;
+            count = available / 3 / height;
+            return count;
+        },
+        [&](songs::SongBuilder& song, const auto& track, const auto& stave) {
+            // Staves up to a third of the page, the room under the first taking the system to 35
+            // hundredths of it: a page of two leaves nearly a third blank under its ink.
+            if (++filled == 1) {
+                const int spacing = staveHeight / (stave->GetSpaceAbove() + stave->GetSpaceBelow() + 4);
+                extra = (room * 35 / 100 - count * staveHeight + spacing - 1) / spacing;
+                stave->SetSpaceBelow(stave->GetSpaceBelow() + extra);
+            }
+            for (int beat = 0; beat < 4 * kBars; ++beat) song.AddNote(track, stave, beat * 240, songs::Tone(6, 4), 240);
+        });
+    ASSERT_GT(extra, 0);
+
+    const FileReport report = Check(path);
+    ASSERT_GE(report.pages, 3);
+    for (int page = 1; page < report.pages; ++page) {
+        EXPECT_LT(report.blankShares[static_cast<std::size_t>(page - 1)], 0.1) << "page " << page;
+    }
+    EXPECT_EQ(report.total, 0);
 }
 
 // A piano's two staves whose line, with the room stored over and under it, takes more than half
@@ -848,6 +887,48 @@ TEST_F(LayoutCheckSongs, APageIsDrawnAlikeWhicheverPageWasLaidOutBeforeIt) {
     }
 }
 
+// A timpani roll in demisemiquaver sextuplets over a bar of 2/1, beamed by the semibreve, runs
+// over several lines: each line that ends inside the bar ends between two sextuplets, not inside
+// one, and holds nearly as many strokes as the fullest line of the bar.
+TEST_F(LayoutCheckSongs, ALineEndingInsideARollEndsBetweenItsTupletsAndIsFull) {
+    OpenFrame();
+    ASSERT_TRUE(frame->OpenSongFile(SourceTree() / "tests" / "bench" / "data" / "timpani-roll-2-1.mid",
+                                    MidiFilterKind::Default));
+    owl::TDialogTester::Pump();
+    layoutcheck::RunAutoLayout(Context());
+    Context().SetDrawTarget(kPrinterTarget);
+    layoutcheck::PageSymbols(Context(), 1);
+    const auto lines = Context().GetPageLayout()->GetLines();
+    Context().SetDrawTarget(kScreenTarget);
+    const auto* notes = Song()->GetNoteList();
+    ASSERT_NE(notes, nullptr);
+    const auto strokesOn = [&](const Ruler& line) {
+        int strokes = 0;
+        for (const auto& entry : notes->EntriesInTickRange(line.GetStartTick(), line.GetEndTick() - 1)) {
+            if (dynamic_cast<const Note*>(AsNotationObject(entry.get()))) ++strokes;
+        }
+        return strokes;
+    };
+    int fullest = 0;
+    for (const auto& line : lines) fullest = std::max(fullest, strokesOn(*line));
+    int broken = 0;
+    for (const auto& line : lines) {
+        if (!line->EndsInsideBar()) continue;
+        ++broken;
+        const int end = line->GetEndTick();
+        SCOPED_TRACE("line ending at " + std::to_string(end));
+        for (const auto& entry : notes->EntriesInTickRange(line->GetStartTick(), end - 1)) {
+            const auto* note = dynamic_cast<const Note*>(AsNotationObject(entry.get()));
+            const auto* tuplet = note ? dynamic_cast<const IConnector*>(note->GetTripletRight().get()) : nullptr;
+            const auto last = tuplet ? tuplet->GetToNote() : nullptr;
+            if (last) EXPECT_LT(last->GetTick(), end) << "a sextuplet from " << note->GetTick() << " crosses the break";
+        }
+        EXPECT_GE(4 * strokesOn(*line), 3 * fullest);
+    }
+    EXPECT_GE(broken, 2);
+    frame.reset();
+}
+
 struct Ceiling {
     const char* file;
     bool autoLayout;
@@ -917,6 +998,19 @@ constexpr Ceiling kCeilings[] = {
     // Layout, where such a bar went on on the next line.
     {"data/orchestral-excerpt.mid", false, 35, 14, {}},
     {"data/orchestral-excerpt.mid", true, 29, 14, {}},
+    // A timpani roll of demisemiquaver sextuplets over two bars of 2/1, beamed by the semibreve,
+    // runs over several lines: each beam goes on as a beam across a break inside it, where the
+    // notes before the break stood as flagged demisemiquavers whose flags hit the next heads
+    // (71 pairs after Auto Layout).
+    {"data/timpani-roll-2-1.mid", false, 1, 1, {}},
+    {"data/timpani-roll-2-1.mid", true, 1, 1, {}},
+    // Four staves of the exported orchestral score (timpani, percussion, first violins, violas),
+    // whose bars of rolls run over several lines where the whole score's staves give each bar
+    // its width: its beams go on across the breaks (239 pairs plain and 247 after Auto Layout
+    // where they did not), and a page of two systems each a little over a third of it spreads
+    // them (2 and 10 pages left a third blank): 168 and 179 pages where it took 173 and 182.
+    {"data/export-rolls-extract.mid", false, 168, 4, {}},
+    {"data/export-rolls-extract.mid", true, 179, 4, {}},
 };
 
 // The orchestral score shaped like a notation program's export (tremolos and rolls written out,

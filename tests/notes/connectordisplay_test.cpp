@@ -87,21 +87,21 @@ struct ShownPiece {
     owl::TPoint anchor;
     owl::TRect rect;
     int lineTop;
+    int index = -1;
     friend bool operator==(const ShownPiece&, const ShownPiece&) = default;
 };
 
 std::ostream& operator<<(std::ostream& out, const ShownPiece& p) {
     return out << p.kind << " @(" << p.anchor.x << "," << p.anchor.y << ") [" << p.rect.left << "," << p.rect.top << ","
-               << p.rect.right << "," << p.rect.bottom << "] line " << p.lineTop;
+               << p.rect.right << "," << p.rect.bottom << "] line " << p.lineTop << " index " << p.index;
 }
 
 std::vector<ShownPiece> ShownPiecesOf(MusicObjectImpl& object) {
     std::vector<ShownPiece> pieces;
     for (const auto& shown : object.CreateDisplayObjects()) {
         EXPECT_EQ(shown->GetMusicObject().get(), &object);
-        EXPECT_EQ(shown->GetIndex(), -1);
         pieces.push_back({shown->GetKind(), shown->GetPosition(), shown->GetRect(),
-                          shown->GetRuler() ? shown->GetRuler()->GetTop() : -1});
+                          shown->GetRuler() ? shown->GetRuler()->GetTop() : -1, shown->GetIndex()});
     }
     return pieces;
 }
@@ -290,7 +290,32 @@ TEST_F(BeamDisplayTest, NothingUnlessBothEndsAreOnThePageAndTheStaveShown) {
     EXPECT_EQ(ShownPiecesOf(*BeamOf({}, 1, 0, 0)).size(), 0u) << "a beam without notes";
 }
 
-// Real notes laid out on a page whose line breaks inside their beam.
+// A beam that a line break parts, as a bar too long for one line does, goes on as a beam on
+// each line, on the slope of the whole: the notes of the first line at steps 17 and 19 (y 150 and
+// 50), the one note of the second line at step 21 (y 2950) with a stub of lines towards the
+// break. Each part is marked by its first tick; the handles stand at the beam's own ends.
+TEST_F(BeamDisplayTest, ALineBreakPartsTheBeamIntoAPartOnEachLine) {
+    auto beam = BeamOf({NoteAt(800, 9, 120), NoteAt(900, 9, 120), NoteAt(1000, 9, 120)}, 1, 17, 21);
+    const int w = world.context.GetWidth();
+    const std::vector<ShownPiece> parts{
+        {Kind::Beam, {1350 + 65, 100}, {1300 - 2 * w, 50 - w, 1400 + 2 * w, 550 + w}, 0, 800},
+        {Kind::Beam, {540 - w + 65, 2950}, {540 - 4 * w, 2950 - w, 540 + 2 * w, 3550 + w}, 3000, 1000},
+        {Kind::BeamLeft, {1365, 150}, {1365, 150, 1365, 150}, 0},
+        {Kind::BeamRight, {605, 2950}, {605, 2950, 605, 2950}, 3000}};
+    EXPECT_EQ(ShownPiecesOf(*beam), parts);
+    // Each stem reaches its own line's part.
+    EXPECT_EQ(beam->GetYAtTick(800), 150);
+    EXPECT_EQ(beam->GetYAtTick(900), 50);
+    EXPECT_EQ(beam->GetYAtTick(1000), 2950);
+
+    page.lines.pop_back();  // the second line is on the next page
+    page.range = {0, 960};
+    EXPECT_EQ(ShownPiecesOf(*beam), (std::vector<ShownPiece>{parts[0], parts[2]}));
+    EXPECT_EQ(beam->GetYAtTick(900), 50);
+}
+
+// Real notes laid out on a page whose line breaks inside their beam: they keep it, and laying
+// them out changes nothing in the song.
 class BeamAcrossLinesTest : public ::testing::Test {
 protected:
     BeamAcrossLinesTest() {
@@ -299,59 +324,30 @@ protected:
     }
     ~BeamAcrossLinesTest() override { world.context.SetPageView(nullptr); }
 
-    std::shared_ptr<Beam> BeamOf(const std::vector<std::shared_ptr<Note>>& notes) {
-        auto beam = CreateBeam(world.Services(), world.track, world.stave, 40, 40, 1);
-        beam->AddToSongList(0);
-        for (const auto& note : notes) note->JoinBeam(beam);
-        world.Forget();
-        world.Manager().NextOperationNumber();
-        return beam;
-    }
-    bool Listed(const std::shared_ptr<Beam>& beam) { return beam->IsInSongList(); }
-
     NoteWorld world;
     DisplayPage page;
 };
 
-TEST_F(BeamAcrossLinesTest, NotesBeforeTheBreakLeaveAndABeamOfOneNoteGoes) {
+TEST_F(BeamAcrossLinesTest, NotesEitherSideOfTheBreakStayBeamedAndDrawNoTail) {
     auto a = world.Listed({.tick = 800, .duration = 120});
     auto b = world.Listed({.tick = 900, .duration = 120});
     auto c = world.Listed({.tick = 1000, .duration = 120});
-    auto beam = BeamOf({a, b, c});
+    auto beam = CreateBeam(world.Services(), world.track, world.stave, 40, 40, 1);
+    beam->AddToSongList(0);
+    for (const auto& note : {a, b, c}) note->JoinBeam(beam);
+    world.Forget();
+    world.Manager().NextOperationNumber();
 
-    a->CreateDisplayObjects();
-    EXPECT_EQ(a->GetBeam(), nullptr);
-    EXPECT_EQ(beam->GetLiveNotes().size(), 2u);
-    EXPECT_TRUE(Listed(beam));
-    c->CreateDisplayObjects();
-    EXPECT_EQ(c->GetBeam(), beam) << "the last note's own line";
-
-    b->CreateDisplayObjects();
-    EXPECT_EQ(b->GetBeam(), nullptr);
-    EXPECT_EQ(c->GetBeam(), nullptr) << "the one note left is freed";
-    EXPECT_FALSE(Listed(beam));
-
-    world.song->Undo();
-    EXPECT_TRUE(Listed(beam)) << "the layout's changes are undone as one";
+    for (const auto& note : {a, b, c}) {
+        for (const auto& piece : note->CreateDisplayObjects()) {
+            EXPECT_NE(piece->GetKind(), Kind::NoteTail) << "tick " << note->GetTick();
+            EXPECT_NE(piece->GetKind(), Kind::NoteStem) << "tick " << note->GetTick();
+        }
+        EXPECT_EQ(note->GetBeam(), beam) << "tick " << note->GetTick();
+    }
     EXPECT_EQ(beam->GetLiveNotes().size(), 3u);
-}
-
-TEST_F(BeamAcrossLinesTest, NotWhileTheSelectionMovesOrAnUndoRuns) {
-    auto a = world.Listed({.tick = 800, .duration = 120});
-    auto b = world.Listed({.tick = 1000, .duration = 120});
-    auto beam = BeamOf({a, b});
-    world.context.SetReservedFlag(true);
-    a->CreateDisplayObjects();
-    EXPECT_EQ(a->GetBeam(), beam);
-    world.context.SetReservedFlag(false);
-    world.Manager().SetBusy(true);
-    a->CreateDisplayObjects();
-    EXPECT_EQ(a->GetBeam(), beam);
-    world.Manager().SetBusy(false);
-    page.lines.pop_back();  // the last note off the page
-    a->CreateDisplayObjects();
-    EXPECT_EQ(a->GetBeam(), nullptr);
-    EXPECT_FALSE(Listed(beam));
+    EXPECT_TRUE(beam->IsInSongList());
+    EXPECT_EQ(world.Store().GetUndoCount(), 0);
 }
 
 }  // namespace
