@@ -3298,17 +3298,19 @@ void AutoLayout::ReleaseBeams() {
         const auto* object = dynamic_cast<const MusicObjectImpl*>(note.get());
         return object && (object->GetDurationOffset() != 0 || object->GetPlayStartOffset() != 0);
     };
-    std::vector<Beam*> released;
+    // Each beam with the notes it holds, asked once: they leave it before it leaves the list,
+    // whose removal then finds them gone.
+    std::vector<std::pair<Beam*, std::vector<std::shared_ptr<ITieable>>>> released;
     for (const auto& [key, entry] : *extras) {
         auto* beam = entry->GetKind() == Beam::kKind ? dynamic_cast<Beam*>(entry.get()) : nullptr;
         if (!beam) continue;
-        const auto notes = beam->GetLiveNotes();
+        auto notes = beam->GetLiveNotes();
         if (!notes.empty() && std::all_of(notes.begin(), notes.end(), selected) &&
             std::any_of(notes.begin(), notes.end(), played))
-            released.push_back(beam);
+            released.emplace_back(beam, std::move(notes));
     }
-    for (Beam* beam : released) {
-        beam->DetachAttachments();
+    for (const auto& [beam, notes] : released) {
+        for (const auto& note : notes) note->ClearBeam();
         RemoveObject(*beam);
     }
 }
