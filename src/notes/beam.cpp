@@ -388,6 +388,13 @@ void Beam::RestoreBaseUndoData(const zt::IPersistable& snapshot) {
     m_stemDirection = other->m_stemDirection;
     m_leftEnd = other->m_leftEnd;
     m_rightEnd = other->m_rightEnd;
+    m_laidOut = other->m_laidOut;
+}
+
+void Beam::MarkLaidOut() {
+    if (m_laidOut) return;
+    BuildUndoObject();
+    m_laidOut = true;
 }
 
 // Geometry

@@ -141,6 +141,11 @@ public:
     BeamExtremes GetExtremeNotes() const;
     // All its notes are struck together at one place: it is drawn as that chord's stem and tail.
     bool IsOneChord() const;
+    // Written by Auto Layout by beat over the notes it wrote, whose offsets are the sound it
+    // keeps rather than a performance's: laid out again, the beam is right as it stands. Not
+    // saved: the beams of a song loaded are read as a score's.
+    bool IsLaidOut() const { return m_laidOut; }
+    void MarkLaidOut();
 
     // Geometry: stave steps to page positions.
     int StepToY(const std::shared_ptr<Stave>& stave, int tick, int step) const;
@@ -219,6 +224,7 @@ private:
     int m_stemDirection;
     int m_leftEnd;
     int m_rightEnd;
+    bool m_laidOut = false;
 };
 
 // Made with object type 9, without notes and in no list.

@@ -99,8 +99,12 @@ void MusicObjectImpl::SetTripletRight(const TieablePtr& link) {
 }
 
 void MusicObjectImpl::ClearBeam() {
+    // A note out of every beam has nothing to clear or announce (a beam taken out of its list
+    // clears its notes once more), and one that leaves its beam was announced by the setter:
+    // only a note that keeps it (on a locked track) is announced here.
+    if (!m_links[BeamLink]) return;
     SetBeam(nullptr);
-    if (!zt::BulkClearFlag()) NotifyChanged();
+    if (m_links[BeamLink] && !zt::BulkClearFlag()) NotifyChanged();
 }
 
 void MusicObjectImpl::JoinBeam(const TieablePtr& beam) {

@@ -113,6 +113,41 @@ private:
     const AutoLayout::TupletSpans* m_before;
 };
 
+// The beams a run before wrote, held while a run lasts on this thread: their notes are read as
+// the notes of no beam until the beaming.
+thread_local const AutoLayout::HeldBeams* t_heldBeams = nullptr;
+
+class RunHeldBeamsInForce {
+public:
+    explicit RunHeldBeamsInForce(const AutoLayout::HeldBeams& beams) : m_before(t_heldBeams) { t_heldBeams = &beams; }
+    ~RunHeldBeamsInForce() { t_heldBeams = m_before; }
+    RunHeldBeamsInForce(const RunHeldBeamsInForce&) = delete;
+    RunHeldBeamsInForce& operator=(const RunHeldBeamsInForce&) = delete;
+
+private:
+    const AutoLayout::HeldBeams* m_before;
+};
+
+// Whether the note stands in a beam that writes it: one that is not held for the beaming.
+bool BeamedAsWritten(const MusicObjectImpl& note) {
+    // The link itself, asked for every note of a walk: no count taken.
+    const auto& beam = note.LinkAt(LinkSet::BeamLink);
+    return beam && !(t_heldBeams && t_heldBeams->contains(beam.get()));
+}
+
+// The beam that writes the note, or none: a held beam's notes read as the notes of no beam.
+std::shared_ptr<ITieable> WrittenBeamOf(const Note& note) {
+    return BeamedAsWritten(note) ? note.GetBeam() : nullptr;
+}
+
+// Whether the note's stem goes up as it stands: a held beam's notes by their own stems, as
+// the notes of no beam.
+bool StemUpAsWritten(const Note& note) {
+    const auto& beam = note.LinkAt(LinkSet::BeamLink);
+    if (beam && t_heldBeams && t_heldBeams->contains(beam.get())) return note.GetStemDirection() == Note::kStemUp;
+    return note.IsStemUp();
+}
+
 // The tick of the last object of the tuplet that the note starts, or of the run's tuplet that
 // holds it; -1 when neither.
 int TupletEndTick(const MusicObjectImpl& note) {
@@ -370,6 +405,7 @@ int AutoLayout::Run() {
     }
     const int endBefore = EndOfLastBar(*song);
     const RunTupletsInForce tuplets(m_tupletSpans);
+    const RunHeldBeamsInForce held(m_heldBeams);
     // Signs an earlier run wrote without orienting stems are not this run's to raise.
     m_signs.clear();
     ClearMarks();
@@ -483,6 +519,7 @@ int AutoLayout::Run() {
     m_working.reset();
     m_tupletSpans.clear();
     m_pitches.clear();
+    m_heldBeams.clear();
     return 0;
 }
 
@@ -828,7 +865,7 @@ int HeardLength(const Note& note) {
 bool MayTrill(const Note& note) {
     const auto track = note.GetTrack();
     return note.IsVisible() && note.IsGraceNote() == 0 && !note.GetTieLeft() && !note.GetTieRight() &&
-           !note.GetTripletLeft() && !note.GetTripletRight() && note.GetTripletNote() == 0 && !note.GetBeam() &&
+           !note.GetTripletLeft() && !note.GetTripletRight() && note.GetTripletNote() == 0 && !BeamedAsWritten(note) &&
            (!track || track->IsEditable());
 }
 
@@ -1809,7 +1846,7 @@ std::unordered_set<const Note*> FixedNotes(AutoLayout::Walk notes, bool beamsMov
     int tupletEnd = -1;
     for (const Note* note : notes) {
         tupletEnd = std::max(tupletEnd, TupletEndTick(*note));
-        if (note->GetTick() <= tupletEnd || (note->GetBeam() && !beamsMove) || note->GetSlurLeft() ||
+        if (note->GetTick() <= tupletEnd || (BeamedAsWritten(*note) && !beamsMove) || note->GetSlurLeft() ||
             note->GetSlurRight() || note->IsGraceNote())
             fixed.insert(note);
     }
@@ -1889,7 +1926,7 @@ void ContinueBothLines(AutoLayout::Walk notes, const std::unordered_set<const No
     // alone: the beam goes with them.
     const auto free = [&](const Note* note) {
         return !sides.contains(note) &&
-               (!fixed.contains(note) || (note->GetBeam() && !note->GetSlurLeft() && !note->GetSlurRight() &&
+               (!fixed.contains(note) || (WrittenBeamOf(*note) && !note->GetSlurLeft() && !note->GetSlurRight() &&
                                           note->IsGraceNote() == 0 && note->GetTripletNote() == 0 &&
                                           !note->GetTripletLeft() && !note->GetTripletRight()));
     };
@@ -1910,7 +1947,7 @@ void ContinueBothLines(AutoLayout::Walk notes, const std::unordered_set<const No
         std::unordered_set<const ITieable*> run;
         for (std::size_t k = g; k < h; ++k) run.insert(groups[k].front());
         for (std::size_t k = g; k < h; ++k) {
-            const auto link = groups[k].front()->GetBeam();
+            const auto link = WrittenBeamOf(*groups[k].front());
             if (!link) continue;
             const auto* beam = dynamic_cast<const Beam*>(link.get());
             if (!beam) return std::size_t{0};
@@ -2574,7 +2611,7 @@ void AutoLayout::CarryChordsThroughTheirBars(std::unordered_set<const Note*>& lo
     // A beam left in part to the upper line keeps its notes there.
     std::unordered_set<const ITieable*> torn;
     for (const Note* note : notes) {
-        const auto beam = note->GetBeam();
+        const auto beam = WrittenBeamOf(*note);
         if (beam && lower.contains(note) != before.contains(note) && !torn.contains(beam.get())) {
             const auto* joined = dynamic_cast<const IBeam*>(beam.get());
             if (!joined || std::ranges::any_of(joined->GetLiveNotes(), [&](const auto& other) {
@@ -2584,7 +2621,8 @@ void AutoLayout::CarryChordsThroughTheirBars(std::unordered_set<const Note*>& lo
         }
     }
     for (const Note* note : notes) {
-        if (note->GetBeam() && torn.contains(note->GetBeam().get()) && !before.contains(note)) lower.erase(note);
+        const auto beam = WrittenBeamOf(*note);
+        if (beam && torn.contains(beam.get()) && !before.contains(note)) lower.erase(note);
     }
 }
 
@@ -3536,7 +3574,7 @@ void AutoLayout::FlipHeadsInChord(const NoteGroup& chord) {
         std::vector<int> steps;
         steps.reserve(chord.size());
         for (const Note* note : chord) {
-            if (note->IsStemUp() == up && InStepTable(note->GetTone())) steps.push_back(note->GetTone());
+            if (StemUpAsWritten(*note) == up && InStepTable(note->GetTone())) steps.push_back(note->GetTone());
         }
         std::sort(steps.begin(), steps.end());
         steps.erase(std::unique(steps.begin(), steps.end()), steps.end());
@@ -3548,7 +3586,7 @@ void AutoLayout::FlipHeadsInChord(const NoteGroup& chord) {
             flipped[i] = (i - foot) % 2 == 1;
         }
         for (Note* note : chord) {
-            if (note->IsStemUp() != up || !InStepTable(note->GetTone())) continue;
+            if (StemUpAsWritten(*note) != up || !InStepTable(note->GetTone())) continue;
             const auto at = std::find(steps.begin(), steps.end(), note->GetTone());
             note->SetHeadFlipped(flipped[static_cast<std::size_t>(at - steps.begin())]);
         }
@@ -3606,18 +3644,65 @@ void AutoLayout::ReleaseBeams() {
         const auto* object = dynamic_cast<const MusicObjectImpl*>(note.get());
         return object && (object->GetDurationOffset() != 0 || object->GetPlayStartOffset() != 0);
     };
-    std::vector<Beam*> released;
+    // Each beam with the notes it holds, asked once: they leave it before it leaves the list,
+    // whose removal then finds them gone.
+    std::vector<std::pair<std::shared_ptr<ITieable>, std::vector<std::shared_ptr<ITieable>>>> released;
+    m_heldBeams.clear();
     for (const auto& [key, entry] : *extras) {
-        auto* beam = entry->GetKind() == Beam::kKind ? dynamic_cast<Beam*>(entry.get()) : nullptr;
+        const auto* beam = entry->GetKind() == Beam::kKind ? dynamic_cast<const Beam*>(entry.get()) : nullptr;
         if (!beam) continue;
-        const auto notes = beam->GetLiveNotes();
-        if (!notes.empty() && std::all_of(notes.begin(), notes.end(), selected) &&
-            std::any_of(notes.begin(), notes.end(), played))
-            released.push_back(beam);
+        auto notes = beam->GetLiveNotes();
+        if (notes.empty() || !std::all_of(notes.begin(), notes.end(), selected) ||
+            std::none_of(notes.begin(), notes.end(), played))
+            continue;
+        auto link = std::dynamic_pointer_cast<ITieable>(entry);
+        if (!link) continue;
+        // A run before beamed these notes by beat, and their sound is the one it kept: taken
+        // off and made again, the beam would cost every note a record of its change.
+        if (beam->IsLaidOut()) {
+            m_heldBeams.emplace(link.get(), link);
+            continue;
+        }
+        released.emplace_back(std::move(link), std::move(notes));
     }
-    for (Beam* beam : released) {
-        beam->DetachAttachments();
-        RemoveObject(*beam);
+    for (const auto& [beam, notes] : released) {
+        for (const auto& note : notes) note->ClearBeam();
+        if (auto object = AsObject(beam)) RemoveObject(*object);
+    }
+}
+
+void AutoLayout::ReleaseHeldBeam(const std::shared_ptr<ITieable>& beam) {
+    const auto* line = dynamic_cast<const IBeam*>(beam.get());
+    if (!line) return;
+    // A note of it may have joined another beam since.
+    for (const auto& note : line->GetLiveNotes()) {
+        if (note->GetBeam() == beam) note->ClearBeam();
+    }
+    const auto song = LockSong(zt::ThisLine());
+    const NoteList* extras = song ? song->GetExtrasList() : nullptr;
+    auto object = AsObject(beam);
+    // A step may have taken it out already, with the last of its notes: asked by its id, as an
+    // object no longer listed would be looked for through the whole list.
+    if (object && extras && extras->FindById(object->GetId()) == object) RemoveObject(*object);
+}
+
+void AutoLayout::KeepOrReleaseHeldBeams(const NoteGroup& group) {
+    if (group.empty()) return;
+    const auto first = group.front()->GetBeam();
+    const auto* held = first ? dynamic_cast<const Beam*>(first.get()) : nullptr;
+    if (held && group.size() >= 2 && m_heldBeams.contains(first.get()) &&
+        std::all_of(group.begin(), group.end(), [&first](const Note* note) { return note->GetBeam() == first; }) &&
+        held->CountLiveNotes() == static_cast<int>(group.size())) {
+        m_heldBeams.erase(first.get());
+        return;
+    }
+    for (const Note* note : group) {
+        const auto beam = note->GetBeam();
+        const auto found = beam ? m_heldBeams.find(beam.get()) : m_heldBeams.end();
+        if (found == m_heldBeams.end()) continue;
+        const auto link = found->second;
+        m_heldBeams.erase(found);
+        ReleaseHeldBeam(link);
     }
 }
 
@@ -3647,6 +3732,18 @@ void AutoLayout::BeamNotes() {
         }
         BeamGroup(group);
     });
+    // A held beam whose notes no group took whole is taken off, as it would have been at the
+    // start, in the order of their ids.
+    std::vector<std::shared_ptr<ITieable>> unclaimed;
+    unclaimed.reserve(m_heldBeams.size());
+    for (const auto& [address, beam] : m_heldBeams) unclaimed.push_back(beam);
+    m_heldBeams.clear();
+    const auto id = [](const std::shared_ptr<ITieable>& beam) {
+        const auto object = AsObject(beam);
+        return object ? object->GetId() : 0;
+    };
+    std::ranges::sort(unclaimed, {}, id);
+    for (const auto& beam : unclaimed) ReleaseHeldBeam(beam);
 }
 
 bool AutoLayout::ClefChangesBetween(const Note& before, const Note& after) const {
@@ -3691,9 +3788,11 @@ void AutoLayout::BeamGroup(const NoteGroup& group) {
         BeamGroup(NoteGroup(split, group.end()));
         return;
     }
+    if (!m_heldBeams.empty()) KeepOrReleaseHeldBeams(group);
     std::shared_ptr<ITieable> followed;
     const auto finish = [](const std::shared_ptr<ITieable>& beam) {
         if (auto* line = dynamic_cast<IBeam*>(beam.get())) line->ComputeGeometry();
+        if (auto* written = dynamic_cast<Beam*>(beam.get())) written->MarkLaidOut();
         if (auto object = AsObject(beam)) object->SetFlagBits();
     };
     for (std::size_t i = 1; i < group.size(); ++i) {

@@ -122,6 +122,8 @@ public:
         int end;
     };
     using TupletSpans = std::map<std::pair<const Stave*, const Track*>, std::map<int, TupletSpan>>;
+    // Beams by the address their notes link to.
+    using HeldBeams = std::unordered_map<const ITieable*, std::shared_ptr<ITieable>>;
     // The tick of the last object of the tuplet of the spans that holds the object; -1 in none.
     [[nodiscard]] static int LastTickOfTupletHolding(const TupletSpans& spans, const MusicObjectImpl& object);
 
@@ -414,8 +416,14 @@ private:
     void RememberPitches();
     // A beam over played notes (an import's, over notes that sound shorter or later than
     // written) whose notes are all laid out leaves before any step reads them: the passage is
-    // beamed anew by beat, and a note of the old beam would pass for a written one.
+    // beamed anew by beat, and a note of the old beam would pass for a written one. One that a
+    // run before wrote is held instead: the steps read its notes as unbeamed, and the beaming
+    // keeps it where it beams the same notes, taking it off where it does not.
     void ReleaseBeams();
+    void ReleaseHeldBeam(const std::shared_ptr<ITieable>& beam);
+    // The held beams of the group's notes: kept where the group is one held beam's notes, all
+    // of them, taken off otherwise.
+    void KeepOrReleaseHeldBeams(const NoteGroup& group);
     void KeepPitches();
     void KeepPitch(Note& note, const Stave* stave, int sounding, const ISong& song);
     // A note of one value that hides a beat it crosses (a quaver from the last semiquaver of a
@@ -542,6 +550,8 @@ private:
     std::vector<std::pair<PitchPlace, int>> m_pitches;
     // Objects that left the selection during the step, held until it ends.
     std::vector<std::shared_ptr<MusicObjectImpl>> m_leavingSelection;
+    // The beams a run before wrote over the passage, held from the release to the beaming.
+    HeldBeams m_heldBeams;
 };
 
 // The piece a note's tie leads on to, none where it is not tied on.

@@ -3,6 +3,7 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <sstream>
 #include <vector>
 
@@ -240,6 +241,33 @@ TEST_F(BeamTest, RestrictToTrackKeepsTheNotesOfThatTrack) {
     EXPECT_EQ(Ticks(*beam), (std::vector<int>{0}));
     auto again = MakeBeam({world.Note({.tick = 0}), world.Note({.tick = 240})}, 1);
     EXPECT_EQ(again->RestrictToTrack(world.track, false), 0);
+}
+
+// A beam taken out of its list clears its notes, as a caller that cleared them first did: each
+// note leaving it is announced once, a note already out of it not at all, and a note of a
+// locked track, which keeps its beam, still once.
+TEST_F(BeamTest, NotesLeavingABeamAreAnnouncedOnce) {
+    const auto changes = [this](const std::shared_ptr<LinkNote>& note) {
+        return std::count_if(world.notifier.actions.begin(), world.notifier.actions.end(), [&note](const auto& record) {
+            return record.action == zt::ActionType::Changed && record.object == note;
+        });
+    };
+    auto a = world.Note({.tick = 0}), b = world.Note({.tick = 240});
+    auto beam = MakeBeam({a, b}, 1);
+    a->ClearBeam();
+    EXPECT_EQ(a->GetBeam(), nullptr);
+    EXPECT_EQ(changes(a), 1);
+    beam->RemoveFromSongList(2);
+    EXPECT_EQ(b->GetBeam(), nullptr);
+    EXPECT_EQ(changes(a), 1) << "already out of the beam";
+    EXPECT_EQ(changes(b), 1);
+
+    auto locked = world.Note({.tick = 480}), other = world.Note({.tick = 720});
+    auto kept = MakeBeam({locked, other}, 1);
+    world.track->SetEditable(false);
+    locked->ClearBeam();
+    EXPECT_EQ(locked->GetBeam(), kept);
+    EXPECT_EQ(changes(locked), 1);
 }
 
 TEST_F(BeamTest, SelectionFollowsTheNotes) {

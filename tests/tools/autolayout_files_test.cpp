@@ -678,6 +678,31 @@ TEST(AutoLayoutFile, StaccatosWrittenAtTheirValueStayAsTheyAreLaidOutAgain) {
     EXPECT_NE(notesAt("rh:", 240), mixed);
 }
 
+// Played pieces laid out again keep the beams the first run wrote, and their notes are read
+// as the notes of no beam until the beaming, as when the beams were taken off: the voices and
+// the heads beside the stem (a chord's second, its stem the chord's own until the beam turns
+// it) come out as the first run wrote them.
+TEST(AutoLayoutFile, APlayedPieceLaidOutAgainStaysAsWritten) {
+    for (const char* name : {"seven-eight-played.mid", "cakewalk-played.mid", "doubled-melody-onetrack-played.mid"}) {
+        SCOPED_TRACE(name);
+        ImportedFile piece(name);
+        const auto notation = [&piece] {
+            std::ostringstream out;
+            for (const auto& [key, entry] : *piece.Song()->GetNoteList()) {
+                if (const auto* note = dynamic_cast<const Note*>(entry.get()))
+                    out << note->GetStave()->GetName() << ":" << note->GetTrack().get() << ":" << note->GetTick() << ":"
+                        << note->GetTone() << "/" << note->GetDuration() << (note->IsStemUp() ? "u" : "d")
+                        << (note->IsHeadFlipped() ? "f" : "") << " ";
+            }
+            return out.str();
+        };
+        piece.LayOut();
+        const auto first = std::pair{notation(), piece.Beams()};
+        piece.LayOut(false);
+        EXPECT_EQ(std::pair(notation(), piece.Beams()), first);
+    }
+}
+
 TEST(AutoLayoutFile, AHarpsSweepIsWrittenStringByStringUpToItsTopNote) {
     // An export's harp sweeps: 64ths up the chord from each half bar, each heard at 80 % of its
     // value, the top note struck on the beat's last 64th and held. Thirteen notes lead into the

@@ -343,6 +343,48 @@ TEST_F(AutoLayoutTest, ABeamOverPlayedNotesIsWrittenAnewByBeat) {
     EXPECT_EQ(inside->GetBeam(), outside->GetBeam());
 }
 
+// Laid out again, the passage keeps the beams the first run wrote over its played notes, the
+// same beams; one that a later edit stretched over two beats (two beams joined) is taken off and the notes beamed
+// by beat again, and Undo gives the edited beam back.
+TEST_F(AutoLayoutTest, ABeamAutoLayoutWroteStaysWhenLaidOutAgain) {
+    std::vector<std::shared_ptr<Note>> quavers;
+    for (int tick = 0; tick < 720; tick += 120) {
+        quavers.push_back(Played({.tick = tick, .tone = 33, .duration = 120}));
+        quavers.back()->SetDurationOffset(-24);
+    }
+    AutoLayoutArgs args = NothingOn();
+    args.AutoBeam = args.AutoOrient = true;
+    Run(args);
+    const std::string first = Notation();
+    ASSERT_EQ(CountBeams(), 3);
+    std::vector<std::shared_ptr<ITieable>> beams;
+    for (const auto& quaver : quavers) beams.push_back(quaver->GetBeam());
+    ASSERT_NE(beams[1], beams[2]);
+
+    Run(args);
+    EXPECT_EQ(Notation(), first);
+    EXPECT_EQ(CountBeams(), 3);
+    for (std::size_t i = 0; i < quavers.size(); ++i) EXPECT_EQ(quavers[i]->GetBeam(), beams[i]) << "quaver " << i;
+
+    world.song->StartNewOperation("Beam");
+    quavers[4]->BeamTo(quavers[3], false);
+    const auto stretched = quavers[3]->GetBeam();
+    ASSERT_EQ(quavers[2]->GetBeam(), stretched);
+    ASSERT_EQ(quavers[5]->GetBeam(), stretched);
+    Run(args);
+    EXPECT_EQ(Notation(), first);
+    EXPECT_EQ(CountBeams(), 3);
+    EXPECT_EQ(quavers[2]->GetBeam(), quavers[3]->GetBeam());
+    EXPECT_NE(quavers[3]->GetBeam(), quavers[4]->GetBeam());
+    EXPECT_EQ(quavers[4]->GetBeam(), quavers[5]->GetBeam());
+    EXPECT_FALSE(world.song->GetExtrasList()->Contains(std::dynamic_pointer_cast<IPersistable>(stretched)));
+
+    world.song->Undo();
+    EXPECT_EQ(quavers[2]->GetBeam(), stretched);
+    EXPECT_EQ(quavers[5]->GetBeam(), stretched);
+    EXPECT_TRUE(world.song->GetExtrasList()->Contains(std::dynamic_pointer_cast<IPersistable>(stretched)));
+}
+
 // A track that is not editable keeps its beams, played notes under them or not.
 TEST_F(AutoLayoutTest, ABeamOfATrackNotEditableStays) {
     std::vector<std::shared_ptr<Note>> quavers;
