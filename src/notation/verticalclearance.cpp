@@ -387,6 +387,11 @@ std::vector<InkBox> MarkObstacles(const ISong& song, const zt::IPageLine& line, 
             AddOrnamentInk(*ornament, s, ink);
         }
     });
+    // A line that starts inside a bar opens with the heads of the notes held into it: an
+    // octave line's sign restated there keeps clear of them as of the line's own.
+    ForEachHeldInto(song, line, [&](MusicObjectImpl& note) {
+        if (note.IsOnStave(stave)) AddHeldPartInk(note, line, s, ink);
+    });
     // The stave's lines, two spacings each side of its middle line: a mark never stands among
     // them.
     const int middle = StaveMiddleY(line, *stave, s);

@@ -423,6 +423,7 @@ int AutoLayout::Run() {
     if (options.AutoSplit) MergeUnisonStrokes(true);
     FindTupletSpans();
     RememberWrittenNotes(options.DotsOrTiesIndex == 0);
+    RememberHeldValues();
     SmartQuantiseRequest request;
     request.automatic = options.AutoResolution;
     request.grid = m_durationNames.FindDuration(options.Resolution);
@@ -829,6 +830,22 @@ void AutoLayout::RememberWrittenNotes(bool dotted) {
         // Held by share: a note the quantising replaces must not lend its address to a piece.
         if (const auto* note = OfKind<Note>(entry); note && IsWrittenOnTheGrid(*note, dotted))
             m_written.emplace(note, std::static_pointer_cast<Note>(entry.object->GetSelf()));
+    }
+}
+
+void AutoLayout::RememberHeldValues() {
+    m_heldValues.clear();
+    const auto song = LockSong(zt::ThisLine());
+    if (!song) return;
+    for (const auto& entry : Working(*song)) {
+        const auto* note = OfKind<Note>(entry);
+        if (!note || note->IsGraceNote() != 0 || note->GetPlayStartOffset() != 0 || note->GetDurationOffset() >= 0 ||
+            note->GetTieLeft() || note->GetTieRight())
+            continue;
+        const int written = note->GetDuration();
+        const int heard = written + note->GetDurationOffset();
+        if (heard > 0 && 4 * heard >= 3 * written && IsOneNoteValue(written, m_crotchet, true))
+            m_heldValues.emplace(PitchPlace{note->GetStave().get(), note->GetTick(), note->GetPitch()}, written);
     }
 }
 

@@ -174,6 +174,11 @@ private:
     // layout keeps as they are.
     void RememberWrittenNotes(bool dotted);
     [[nodiscard]] bool IsWrittenOnTheGrid(const Note& note, bool dotted) const;
+    // The notes of the working set written on the grid at a value that they sound three
+    // quarters of or more (as the import writes a quantized part's notes, played short of the
+    // next, to that note), by stave, tick and pitch: their values, which the quantising writes
+    // as heard and the notes played short take back (autolayoutshort.cpp).
+    void RememberHeldValues();
     // Notes of a tuplet leave the selection before the visual quantising, and so do notes
     // played in triplets, which are written as tuplets here (with an automatic grid only).
     void WriteTuplets(const SmartQuantiseRequest& request);
@@ -530,6 +535,7 @@ private:
     std::optional<std::vector<WorkingEntry>> m_working;
     std::optional<Walks> m_walks;
     std::unordered_map<const Note*, std::shared_ptr<Note>> m_written;
+    std::map<PitchPlace, int> m_heldValues;
     // The tracks made for the lower voices, by the stave and track they came from and depth.
     std::map<std::tuple<const Stave*, const Track*, int>, std::shared_ptr<Track>> m_voiceTracks;
     // The stem direction of the notes in bars that several voices share.

@@ -177,6 +177,12 @@ std::vector<AutoLayout::PlayedShort> AutoLayout::FindNotesPlayedShort(Walk notes
         const BeatReading beat = from == head ? ReadBeat(notes, i, globals) : BeatReading{};
         int value = WrittenValueOfNotePlayedShort(start - head->GetTick(), writtenEnd - start, heard, room,
                                                   m_crotchet, dotted, beat, played, amongStaccatos);
+        // A value the note had before the quantising wrote it as heard: the import's, held to
+        // the next note where the file played each short of it.
+        if (const auto held = m_heldValues.find({from->GetStave().get(), start, from->GetPitch()});
+            !played && from == head && held != m_heldValues.end() && held->second > writtenEnd - start &&
+            held->second <= room && 4 * heard >= 3 * held->second)
+            value = held->second;
         // A syncopated note let go a little before the next onset or the bar line (a chord from
         // the last semiquaver of a beat held over the next) is written up to it in values tied
         // at the beat, which no one value writes.

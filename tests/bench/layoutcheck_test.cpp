@@ -1060,7 +1060,9 @@ constexpr Ceiling kExportCeilings[] = {
     // and a sweep falling into a bass-clef passage takes the passage's clef early: 251.
     // The harp's sweeps keep each 64th at its own place, where the 32nd grid struck two strings
     // at one place as a chord: each sweep takes twice the columns, 266 pages.
-    {"orchestral-export.mid", true, 266, 24, {0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0}},
+    // The winds' notes played at 75-80 % keep the values the import wrote them at, where a
+    // crotchet came out as a dotted quaver and a semiquaver rest: 243.
+    {"orchestral-export.mid", true, 243, 24, {0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0}},
 };
 
 void ExpectWithin(const Ceiling& ceiling, const FileReport& report) {

@@ -831,6 +831,28 @@ TEST(AutoLayoutFile, AnArpeggioStrikingAKeyTheOtherHandHoldsKeepsItsTriplets) {
                     "560:51/120 640:56/120 720:60/120 800:56/120 880:51/120 ");
 }
 
+// Four bars of winds as a notation program exports them, 480 ticks a crotchet, each note heard
+// for 75-80 % of its value. The import writes each note to the next; Auto Layout keeps those
+// values, where a crotchet heard for three quarters of itself would read as a dotted quaver and
+// a semiquaver rest, or a quaver tied to a semiquaver. The sound stays as played.
+TEST(AutoLayoutFile, WindsPlayedShortKeepTheValuesTheyWereWrittenAt) {
+    ImportedFile piece("winds-played-short.mid");
+    const auto heard = piece.Heard();
+    piece.LayOut();
+    const struct {
+        const char* stave;
+        int from;
+        int to;
+        const char* written;
+    } cases[] = {
+        {"Flute", 0, 1920, "n0:40/240 n240:40/360 n600:42/360 n960:43/120 n1080:45/120 n1200:44/480 n1680:43/240 "},
+        {"Oboe", 4320, 5160, "n4320:39/240 n4560:37/120 n4680:35/240 n4920:34/240 "},
+        {"TRUMPET", 5280, 6600, "n5280:34/240 n5520:34/360 n5880:48/240 n6120:34/240 n6360:36/240 "},
+    };
+    for (const auto& c : cases) EXPECT_EQ(piece.Written(c.stave, c.from, c.to), c.written) << c.stave;
+    EXPECT_EQ(piece.Heard(), heard);
+}
+
 // The last two bars of a brass piece as a notation program exports them: the trombone's
 // glissando from D sharp 4 down to A flat 2 is 19 chromatic notes in the fourth beat, each heard
 // for less than a 64th and struck about a 64th apart. The 64th grid gathers three pairs onto one

@@ -16,6 +16,7 @@
 #include "display/barnumberplace.h"
 #include "display/ruler.h"
 #include "display/rulerlist.h"
+#include "notation/highoctaveregion.h"
 #include "notation/timesig.h"
 #include "notes/tie.h"
 #include "platform/kit/windefs.h"
@@ -39,13 +40,14 @@ class WideBarPage : public ::testing::Test {
 protected:
     // Held notes: a breve held over the whole bar on each of two more staves, the first tied
     // on to a minim of the next bar; or, on one more stave, an arpeggio whose notes ring to
-    // the bar's end.
-    enum class Held { kNone, kBreves, kArpeggio };
+    // the bar's end; or, on one more stave, a breve high over it on ledger lines.
+    enum class Held { kNone, kBreves, kArpeggio, kHighBreve };
     explicit WideBarPage(Held held = Held::kNone) {
         score.context.SetMusicToolFactory(&CreateMusicTool);
         stave = score.AddStave("Treble", 0);
         if (held == Held::kBreves) AddHeldBreves();
         if (held == Held::kArpeggio) AddRungArpeggio();
+        if (held == Held::kHighBreve) breves.push_back(score.AddNote(score.AddStave("Held", 0, 0), 0, 50, kBar));
         score.song->AddToList(CreateTimeSig(score.song->GetServices(), 0, 4, 2, false));
         // The wide bar: 128 64ths, stepping up and down by a second as a measured trill does,
         // the lower step sharpened by its first note for the whole bar.
@@ -310,6 +312,45 @@ TEST_F(HeldAcrossTheBreak, ALineBuiltAgainAloneKeepsOnePartOfEachHeldNote) {
     ASSERT_GE(lines.size(), 2u);
     score.window->RebuildLineOfObject(lines[1]);
     for (const auto& note : breves) EXPECT_EQ(CountOn(PiecesOf(note, DisplayObjectType::Note), lines[1]), 1);
+}
+
+class HighAcrossTheBreak : public HeldAcrossTheBreak {
+protected:
+    HighAcrossTheBreak() : HeldAcrossTheBreak(Held::kHighBreve) {}
+};
+
+// An octave line over the held breve restates its sign at the start of each later line, where
+// the breve's part stands on its ledger lines: the sign stands over that head, as at the first.
+TEST_F(HighAcrossTheBreak, AnOctaveSignRestatedAtALinesStartClearsTheHeldHead) {
+    const auto& note = breves[0];
+    const auto lines = LinesHolding(*note);
+    ASSERT_GE(lines.size(), 2u);
+    auto octave = CreateHighOctaveRegion(score.song->GetServices(), score.track, note->GetStave(), note->GetTick(),
+                                         note->GetEndTick() + kBeat, note->GetTone());
+    octave->AddToSongList(0);
+    octave->ReDisplay();
+    const auto reach = octave->MarkReach();
+    ASSERT_TRUE(reach);
+    for (std::size_t i = 1; i < lines.size(); ++i) {
+        SCOPED_TRACE(i);
+        const auto& line = lines[i];
+        const auto heads = PiecesOf(note, DisplayObjectType::Note);
+        const auto head = std::find_if(heads.begin(), heads.end(),
+                                       [&line](const auto& entry) { return entry->GetLineRuler().get() == line.get(); });
+        ASSERT_NE(head, heads.end());
+        int restated = 0;
+        for (const auto& part : score.window->GetDisplayList()->GetObjects()) {
+            if (part->GetMusicObject() != octave || part->GetLineRuler().get() != line.get()) continue;
+            ++restated;
+            const int s = score.context.GetWidth();
+            // The sign's ink clears the head's top by the gap kept under every mark.
+            const auto at = part->GetPosition();
+            const auto headAt = (*head)->GetPosition();
+            EXPECT_LT(std::abs(part->GetRect().left + s - headAt.x), s) << "the sign starts over the head";
+            EXPECT_LE(at.y + reach->descent * s / 8 + s / 2, headAt.y - s / 2);
+        }
+        EXPECT_EQ(restated, 1);
+    }
 }
 
 class RungAcrossTheBreak : public HeldAcrossTheBreak {
