@@ -1009,8 +1009,9 @@ constexpr Ceiling kCeilings[] = {
     // its width: its beams go on across the breaks (239 pairs plain and 247 after Auto Layout
     // where they did not), and a page of two systems each a little over a third of it spreads
     // them (2 and 10 pages left a third blank): 168 and 179 pages where it took 173 and 182.
+    // Notes played at three quarters of their value keep it after Auto Layout: 160.
     {"data/export-rolls-extract.mid", false, 168, 4, {}},
-    {"data/export-rolls-extract.mid", true, 179, 4, {}},
+    {"data/export-rolls-extract.mid", true, 160, 4, {}},
 };
 
 // The orchestral score shaped like a notation program's export (tremolos and rolls written out,
