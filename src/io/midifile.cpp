@@ -1634,6 +1634,15 @@ int BeamGroupLength(int beat, int bar, int crotchet) {
     return bar % crotchet == 0 ? crotchet : beat;
 }
 
+// Whether notes of `value` are beamed by the crotchet at most, not by the beam group's `span`:
+// 32nds and shorter under a beat longer than a crotchet, semiquavers under one longer than a
+// minim. A roll of 32nd sextuplets beamed by the minim or semibreve came out as one block of 24
+// or 48 strokes no reader counts. Quavers keep the beat's beam, and so do semiquavers under a
+// minim beat (eight to a beam in 2/2, as engravers set them).
+bool ByCrotchet(int value, int span, int crotchet) {
+    return value > 0 && span > crotchet && (value <= crotchet / 8 || (value <= crotchet / 4 && span > 2 * crotchet));
+}
+
 }  // namespace
 
 // Exported scores play each note for a part of its written length (80 % is common): written
@@ -1861,8 +1870,9 @@ void MidiFile::BeamShortRuns(std::span<const MadeNote* const> line) {
                     barLength = globals.GetBarLengthAt(tick, m_crotchet);
                     group = BeamGroupLength(globals.GetBeatLengthAt(tick, m_crotchet), barLength, m_crotchet);
                 }
-                groupEnd = group > 0 ? std::min(barStart + barLength, barStart + ((tick - barStart) / group + 1) * group)
-                                     : tick + 1;
+                const int span = ByCrotchet(value, group, m_crotchet) ? m_crotchet : group;
+                groupEnd = span > 0 ? std::min(barStart + barLength, barStart + ((tick - barStart) / span + 1) * span)
+                                    : tick + 1;
             }
             for (auto made = first; made != end; ++made) run.push_back((*made)->note);
             ++chords;

@@ -143,6 +143,12 @@ void AddHeldPartInk(const MusicObjectImpl& note, const zt::IPageLine& line, int 
     ink.push_back(box);
 }
 
+// The halves of the ties between the parts of a note held over a break inside its bar, as they
+// are drawn on the line: a long note's tie under its stave bends toward the next stave.
+void AddHeldTieInk(const MusicObjectImpl& note, const zt::IPageLine& line, std::vector<InkBox>& ink) {
+    for (const auto& box : note.HeldTieInk(line)) ink.push_back({box.left, box.top, box.right, box.bottom});
+}
+
 // The notes struck earlier in the bar that a line starting inside it shows parts of.
 template <typename Visit>
 void ForEachHeldInto(const ISong& song, const zt::IPageLine& line, Visit visit) {
@@ -479,6 +485,7 @@ void AddObjectInk(MusicObjectImpl& object, const zt::IPageLine& line, int s, std
     if (object.IsNoteLike()) {
         AddNoteInk(object, s, ink);
         AddCurvesInk(object, line, s, ink);
+        AddHeldTieInk(object, line, ink);
     } else if (const auto* rest = KindAs<Ornament>(&object); rest && zt::IsRestGlyph(rest->GetGlyph())) {
         AddRestAndTupletInk(*rest, line, s, ink);
     } else if (const auto* dynamic = KindAs<Ornament>(&object); dynamic && IsDynamicGlyph(dynamic->GetGlyph())) {
@@ -543,7 +550,12 @@ std::map<const Stave*, StaveReach> LineReach(const ISong& song, const zt::IPageL
         staveReach.crossingAbove = std::max(staveReach.crossingAbove, middle - 2 * s - box->top);
         staveReach.crossingBelow = std::max(staveReach.crossingBelow, box->bottom - middle - 2 * s);
     });
-    ForEachHeldInto(song, line, [&](MusicObjectImpl& note) { measureWith(note, AddHeldPartInk); });
+    ForEachHeldInto(song, line, [&](MusicObjectImpl& note) {
+        measureWith(note, [](const MusicObjectImpl& held, const zt::IPageLine& on, int spacing, std::vector<InkBox>& box) {
+            AddHeldPartInk(held, on, spacing, box);
+            AddHeldTieInk(held, on, box);
+        });
+    });
     return reach;
 }
 

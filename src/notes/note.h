@@ -191,6 +191,7 @@ public:
     bool DrawsHeldPartOn(const zt::IPageLine& line) const override {
         return line.StartsInsideBar() && DrawnInPartsAcross(line.GetStartTick());
     }
+    [[nodiscard]] std::vector<owl::TRect> HeldTieInk(const zt::IPageLine& line) const override;
 
     // The written form of a length in the song's ticks per crotchet; a hemidemisemiquaver
     // without dots when the song is gone.

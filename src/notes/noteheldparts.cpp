@@ -175,6 +175,28 @@ void Note::AddHeldTie(Layout& layout, bool incoming) {
                                                 incoming ? held_parts::kIncoming : held_parts::kOutgoing));
 }
 
+std::vector<owl::TRect> Note::HeldTieInk(const zt::IPageLine& line) const {
+    std::vector<owl::TRect> ink;
+    if (!m_services->context || !IsVisible() || !DrawnInParts()) return ink;
+    // On its own line the note ties on to its next part unless a tie to the next note crosses
+    // the break; on a line it is held into, its part is tied in and, where it goes on, out.
+    const bool own = line.GetStartTick() <= GetTick();
+    if (!own && !DrawsHeldPartOn(line)) return ink;
+    const int w = m_services->context->GetWidth();
+    const int height = w * kToolTieCurvature / 10;
+    const auto add = [&](bool incoming) {
+        const auto stretch = HeldTie(line, incoming);
+        if (!stretch) return;
+        const int y = stretch->from.y;
+        const int crown = HeldTieFlip() == 1 ? y - height : y + height;
+        ink.push_back({std::min(stretch->from.x, stretch->to.x), std::min(y, crown) - w / 4,
+                       std::max(stretch->from.x, stretch->to.x), std::max(y, crown) + w / 4});
+    };
+    if (!own) add(true);
+    if (line.EndsInsideBar() && DrawnInPartsAcross(line.GetEndTick()) && (!own || !GetTieRight())) add(false);
+    return ink;
+}
+
 void Note::DrawHeldTie(owl::TDC& dc, const zt::IDisplayItem& item) const {
     const auto* shown = dynamic_cast<const zt::IDisplayable*>(&item);
     const auto line = shown ? shown->GetLineRuler() : nullptr;

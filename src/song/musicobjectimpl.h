@@ -297,6 +297,13 @@ public:
         (void)line;
         return false;
     }
+    // The ink of the halves of the ties the object draws between its parts on the line: the one
+    // coming in to its part at the line's start, the one going out to the line's end. None by
+    // default.
+    [[nodiscard]] virtual std::vector<owl::TRect> HeldTieInk(const zt::IPageLine& line) const {
+        (void)line;
+        return {};
+    }
     bool IsText() const override;
     void NotifyChanged() override;
     // Every class makes its own; the base warns and makes none.

@@ -3739,7 +3739,7 @@ void AutoLayout::BeamNotes() {
                 beatEnd = meter.GetBeamGroupEndAt(tick) - 1;
                 groupStarts = false;
             }
-            if (note->GetTick() > beatEnd) {
+            if (note->GetTick() > beatEnd || (lastAdded && CrotchetParts(meter, *lastAdded, *note))) {
                 BeamGroup(group);
                 group.clear();
                 groupStarts = true;
@@ -3761,6 +3761,25 @@ void AutoLayout::BeamNotes() {
     };
     std::ranges::sort(unclaimed, {}, id);
     for (const auto& beam : unclaimed) ReleaseHeldBeam(beam);
+}
+
+// Two notes a beam group holds are beamed apart at the crotchet between them where they are
+// 32nds or shorter under a beat longer than a crotchet, or semiquavers under one longer than a
+// minim: a roll of 32nd sextuplets beamed by the minim or semibreve came out as one block of 24
+// or 48 strokes no reader counts. Quavers keep the beat's beam, and so do semiquavers under a
+// minim beat (eight to a beam in 2/2, as engravers set them).
+bool AutoLayout::CrotchetParts(BarsAndBeats& meter, const Note& before, const Note& after) const {
+    const int tick = after.GetTick();
+    if (tick == before.GetTick()) return false;
+    const int span = meter.GetBeamGroupLengthAt(tick);
+    const auto byCrotchet = [&](const Note& note) {
+        const int value = note.GetDuration();
+        return value > 0 && span > m_crotchet &&
+               (value <= m_crotchet / 8 || (value <= m_crotchet / 4 && span > 2 * m_crotchet));
+    };
+    if (!byCrotchet(before) || !byCrotchet(after)) return false;
+    const int barStart = meter.BarToTime(meter.TimeToBar(tick));
+    return (tick - barStart) / m_crotchet != (before.GetTick() - barStart) / m_crotchet;
 }
 
 bool AutoLayout::ClefChangesBetween(const Note& before, const Note& after) const {

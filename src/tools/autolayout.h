@@ -504,6 +504,7 @@ private:
     void SetAccidentals();
     void BeamNotes();
     [[nodiscard]] bool ClefChangesBetween(const Note& before, const Note& after) const;
+    [[nodiscard]] bool CrotchetParts(BarsAndBeats& meter, const Note& before, const Note& after) const;
     void BeamGroup(const NoteGroup& group);
     // Where a beamed group is beamed in two at a clef change: the index of the first note after
     // it, 0 where it is beamed whole. Unless a part would be a lone flagged note of the run's value.

@@ -887,7 +887,7 @@ TEST_F(LayoutCheckSongs, APageIsDrawnAlikeWhicheverPageWasLaidOutBeforeIt) {
     }
 }
 
-// A timpani roll in demisemiquaver sextuplets over a bar of 2/1, beamed by the semibreve, runs
+// A timpani roll in demisemiquaver sextuplets over a bar of 2/1, beamed by the crotchet, runs
 // over several lines: each line that ends inside the bar ends between two sextuplets, not inside
 // one, and holds nearly as many strokes as the fullest line of the bar.
 TEST_F(LayoutCheckSongs, ALineEndingInsideARollEndsBetweenItsTupletsAndIsFull) {
@@ -1010,8 +1010,10 @@ constexpr Ceiling kCeilings[] = {
     // where they did not), and a page of two systems each a little over a third of it spreads
     // them (2 and 10 pages left a third blank): 168 and 179 pages where it took 173 and 182.
     // Notes played at three quarters of their value keep it after Auto Layout: 160.
-    {"data/export-rolls-extract.mid", false, 168, 4, {}},
-    {"data/export-rolls-extract.mid", true, 160, 4, {}},
+    // Its 32nds under a 2/1 beat are beamed by the crotchet, beams of twelve strokes where one
+    // beam held the bar's 48: 166 and 155.
+    {"data/export-rolls-extract.mid", false, 166, 4, {}},
+    {"data/export-rolls-extract.mid", true, 155, 4, {}},
 };
 
 // The orchestral score shaped like a notation program's export (tremolos and rolls written out,
@@ -1026,7 +1028,10 @@ constexpr Ceiling kExportCeilings[] = {
     // took room of its own: 249 pages.
     // Quavers and crotchets let go a little early and then played at 80 % are written whole,
     // without the dots and flags of the shorter values: 245. Measured again: 244.
-    {"orchestral-export.mid", false, 244, 24, {0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0}},
+    // Rolls of 32nds in bars of 2/1, 4/2 and 6/2 are beamed by the crotchet, and the gap under
+    // a stave holds the ties between a held note's parts, which ran into the timpani's beams
+    // below (31 pairs): 235.
+    {"orchestral-export.mid", false, 235, 24, {0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0}},
     // Clef passages and ledger lines kept clear of the next heads take room in this song's
     // crowded tremolo bars: 207 pages where it had 197, for a fifth of the collisions.
     // Ledger lines between the crowded heads of a roll give way to them.
@@ -1063,7 +1068,8 @@ constexpr Ceiling kExportCeilings[] = {
     // at one place as a chord: each sweep takes twice the columns, 266 pages.
     // The winds' notes played at 75-80 % keep the values the import wrote them at, where a
     // crotchet came out as a dotted quaver and a semiquaver rest: 243.
-    {"orchestral-export.mid", true, 243, 24, {0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0}},
+    // Rolls of 32nds in bars of 2/1, 4/2 and 6/2 are beamed by the crotchet: 237.
+    {"orchestral-export.mid", true, 237, 24, {0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0}},
 };
 
 void ExpectWithin(const Ceiling& ceiling, const FileReport& report) {

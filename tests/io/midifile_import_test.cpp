@@ -185,10 +185,14 @@ std::vector<std::array<int, 3>> Spaced(int start, int count, int step, int playe
 }
 
 // Loads one track played as given, at a crotchet of 120 a minute, and gives its notes in time
-// order, lowest first at one tick.
-std::vector<std::shared_ptr<Note>> LoadPlayed(ImportWorld& world, const std::vector<std::array<int, 3>>& played) {
+// order, lowest first at one tick. `meter`: the time signature's bytes (beats, power of two of
+// the note counted), none when empty.
+std::vector<std::shared_ptr<Note>> LoadPlayed(ImportWorld& world, const std::vector<std::array<int, 3>>& played,
+                                              SmfBytes meter = {}) {
     SmfTrackBytes conductor;
-    conductor.Tempo(0, 500000).End();
+    conductor.Tempo(0, 500000);
+    if (!meter.empty()) conductor.Meta(0, 0x58, {meter[0], meter[1], 24, 8});
+    conductor.End();
     if (!world.Load(SmfFileBytes(1, 480, {conductor, Played(played)})).success) return {};
     auto notes = world.Notes<Note>();
     std::sort(notes.begin(), notes.end(), [](const auto& a, const auto& b) {
@@ -198,14 +202,21 @@ std::vector<std::shared_ptr<Note>> LoadPlayed(ImportWorld& world, const std::vec
 }
 
 // An export's rolls, tremolos and runs of short values are beamed beat by beat, as an engraver
-// writes them (flagged, a bar of a roll in 64ths took a page). Each note in time order shows its
-// beam by a letter, "-" for none.
+// writes them (flagged, a bar of a roll in 64ths took a page), and by the crotchet at most under
+// a long beat where the values are short enough to crowd one beam. Each note in time order shows
+// its beam by a letter, "-" for none.
 TEST(MidiImportTest, AnExportsShortRunsAreBeamedByBeat) {
     const struct {
         const char* what;
         std::vector<std::array<int, 3>> notes;
         const char* beams;
+        SmfBytes meter = {};
     } cases[] = {
+        {"a roll of 32nd sextuplets in 2/1", Spaced(0, 30, 40, 32, {48}), "AAAAAAAAAAAABBBBBBBBBBBBCCCCCC", {2, 0}},
+        {"a roll of 32nd sextuplets in 2/2", Spaced(0, 18, 40, 32, {48}), "AAAAAAAAAAAABBBBBB", {2, 1}},
+        {"semiquavers in 2/1", Spaced(0, 8, 120, 96, {60, 62, 64, 65}), "AAAABBBB", {2, 0}},
+        {"semiquavers in 2/2 keep the minim", Spaced(0, 8, 120, 96, {60, 62, 64, 65}), "AAAAAAAA", {2, 1}},
+        {"a tremolo of quavers in 2/2 keeps the minim", Spaced(0, 8, 240, 192, {67}), "AAAABBBB", {2, 1}},
         {"a roll of 32nds at 80 %", Spaced(0, 8, 60, 48, {60}), "AAAAAAAA"},
         {"a roll of 64ths over two beats", Spaced(0, 32, 30, 24, {48}), "AAAAAAAAAAAAAAAABBBBBBBBBBBBBBBB"},
         {"semiquavers of moving keys", Spaced(0, 8, 120, 96, {60, 62, 64, 65}), "AAAABBBB"},
@@ -219,7 +230,7 @@ TEST(MidiImportTest, AnExportsShortRunsAreBeamedByBeat) {
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
         ImportWorld world;
-        const auto notes = LoadPlayed(world, c.notes);
+        const auto notes = LoadPlayed(world, c.notes, c.meter);
         ASSERT_FALSE(notes.empty());
         std::map<const void*, char> letters;
         std::string beams;

@@ -523,6 +523,21 @@ const BeamGroupCase kBeamGroups[] = {
      "n120:35/120u n240:35/120u= n360:35/120u= n480:35/120u= n600:35/120u="},
     {"SevenSixteenTwoTwoThree", 7, 16, {{0, 60}, {60, 60}, {120, 60}, {180, 60}, {240, 60}, {300, 60}, {360, 60}}, 3,
      "n0:35/60u= n60:35/60u= n120:35/60u= n180:35/60u= n240:35/60u= n300:35/60u= n360:35/60u="},
+    // Under a beat longer than a crotchet, 32nds (rolls) are beamed by the crotchet, and so are
+    // semiquavers under one longer than a minim; quavers, and semiquavers under a minim beat, keep it.
+    {"FourTwoDemisemiquaversByTheCrotchet", 4, 2,
+     {{0, 30}, {30, 30}, {60, 30}, {90, 30}, {120, 30}, {150, 30}, {180, 30}, {210, 30}, {240, 30}, {270, 30}}, 2,
+     "n0:35/30u= n30:35/30u= n60:35/30u= n90:35/30u= n120:35/30u= n150:35/30u= n180:35/30u= n210:35/30u= "
+     "n240:35/30u= n270:35/30u="},
+    {"TwoOneSemiquaversByTheCrotchet",
+     2, 1, {{0, 60}, {60, 60}, {120, 60}, {180, 60}, {240, 60}, {300, 60}, {360, 60}, {420, 60}}, 2,
+     "n0:35/60u= n60:35/60u= n120:35/60u= n180:35/60u= n240:35/60u= n300:35/60u= n360:35/60u= n420:35/60u="},
+    {"TwoTwoSemiquaversKeepTheMinim",
+     2, 2, {{0, 60}, {60, 60}, {120, 60}, {180, 60}, {240, 60}, {300, 60}, {360, 60}, {420, 60}}, 1,
+     "n0:35/60u= n60:35/60u= n120:35/60u= n180:35/60u= n240:35/60u= n300:35/60u= n360:35/60u= n420:35/60u="},
+    {"TwoTwoQuaversKeepTheMinim",
+     2, 2, {{0, 120}, {120, 120}, {240, 120}, {360, 120}}, 1,
+     "n0:35/120u= n120:35/120u= n240:35/120u= n360:35/120u="},
 };
 
 class AutoLayoutBeamGroups : public AutoLayoutTest, public ::testing::WithParamInterface<BeamGroupCase> {};

@@ -16,6 +16,7 @@
 #include "display/barnumberplace.h"
 #include "display/ruler.h"
 #include "display/rulerlist.h"
+#include "notation/verticalclearance.h"
 #include "notation/highoctaveregion.h"
 #include "notation/timesig.h"
 #include "notes/tie.h"
@@ -40,14 +41,19 @@ class WideBarPage : public ::testing::Test {
 protected:
     // Held notes: a breve held over the whole bar on each of two more staves, the first tied
     // on to a minim of the next bar; or, on one more stave, an arpeggio whose notes ring to
-    // the bar's end; or, on one more stave, a breve high over it on ledger lines.
-    enum class Held { kNone, kBreves, kArpeggio, kHighBreve };
+    // the bar's end; or, on one more stave, a breve high over it on ledger lines, or low under
+    // it with a stave close beneath.
+    enum class Held { kNone, kBreves, kArpeggio, kHighBreve, kLowBreve };
     explicit WideBarPage(Held held = Held::kNone) {
         score.context.SetMusicToolFactory(&CreateMusicTool);
         stave = score.AddStave("Treble", 0);
         if (held == Held::kBreves) AddHeldBreves();
         if (held == Held::kArpeggio) AddRungArpeggio();
         if (held == Held::kHighBreve) breves.push_back(score.AddNote(score.AddStave("Held", 0, 0), 0, 50, kBar));
+        if (held == Held::kLowBreve) {
+            breves.push_back(score.AddNote(score.AddStave("Held", 0, 0), 0, 27, kBar));
+            score.AddStave("Under", 0, 0);
+        }
         score.song->AddToList(CreateTimeSig(score.song->GetServices(), 0, 4, 2, false));
         // The wide bar: 128 64ths, stepping up and down by a second as a measured trill does,
         // the lower step sharpened by its first note for the whole bar.
@@ -350,6 +356,37 @@ TEST_F(HighAcrossTheBreak, AnOctaveSignRestatedAtALinesStartClearsTheHeldHead) {
             EXPECT_LE(at.y + reach->descent * s / 8 + s / 2, headAt.y - s / 2);
         }
         EXPECT_EQ(restated, 1);
+    }
+}
+
+class LowAcrossTheBreak : public HeldAcrossTheBreak {
+protected:
+    LowAcrossTheBreak() : HeldAcrossTheBreak(Held::kLowBreve) {}
+};
+
+// The ties between the parts of a low breve bend down under its stave: the room under the stave
+// holds them, on the line it is struck on and on each it is held into, or the stave beneath
+// is set up into them.
+TEST_F(LowAcrossTheBreak, TheRoomUnderTheStaveHoldsTheTiesBetweenItsParts) {
+    const auto& note = breves[0];
+    const auto lines = LinesHolding(*note);
+    ASSERT_GE(lines.size(), 2u);
+    const int s = score.context.GetWidth();
+    const auto ties = PiecesOf(note, DisplayObjectType::TieExtra);
+    ASSERT_GE(ties.size(), 2u);
+    for (const auto& line : lines) {
+        SCOPED_TRACE(line->GetStartTick());
+        const auto& stave = *note->GetStave();
+        const int bottomLine = line->GetTop() + StaveOffsetOn(*line, stave) + s * (stave.GetSpaceAbove() + 4);
+        const auto reach = notation::LineReach(*score.song, *line, s);
+        const auto found = reach.find(&stave);
+        ASSERT_NE(found, reach.end());
+        for (const auto& tie : ties) {
+            if (tie->GetLineRuler().get() != line.get()) continue;
+            // The tie's crown, its anchor, bends under the head and is drawn an eighth of a
+            // spacing thick each side.
+            EXPECT_GE(bottomLine + found->second.below, tie->GetPosition().y + s / 8);
+        }
     }
 }
 
