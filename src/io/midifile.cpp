@@ -1822,7 +1822,8 @@ void MidiFile::BeamShortRuns(std::span<const MadeNote* const> line) {
             if (run[i]->GetPitch() != run[i - 2]->GetPitch()) return false;
         if (run[0]->GetPitch() == run[1]->GetPitch()) return false;
         if (chords >= 4) return true;
-        return next && std::abs(next->first - runEnd) <= m_crotchet / 48 && next->second == run[run.size() - 2]->GetPitch() &&
+        return next && std::abs(next->first - runEnd) <= m_crotchet / 48 &&
+               next->second == run[run.size() - 2]->GetPitch() &&
                std::abs(run[0]->GetPitch() - run[1]->GetPitch()) <= 2 &&
                std::ranges::all_of(run, [this](const Note* note) { return note->GetDuration() <= m_crotchet / 8; });
     };

@@ -551,10 +551,11 @@ std::map<const Stave*, StaveReach> LineReach(const ISong& song, const zt::IPageL
         staveReach.crossingBelow = std::max(staveReach.crossingBelow, box->bottom - middle - 2 * s);
     });
     ForEachHeldInto(song, line, [&](MusicObjectImpl& note) {
-        measureWith(note, [](const MusicObjectImpl& held, const zt::IPageLine& on, int spacing, std::vector<InkBox>& box) {
-            AddHeldPartInk(held, on, spacing, box);
-            AddHeldTieInk(held, on, box);
-        });
+        measureWith(note,
+                    [](const MusicObjectImpl& held, const zt::IPageLine& on, int spacing, std::vector<InkBox>& box) {
+                        AddHeldPartInk(held, on, spacing, box);
+                        AddHeldTieInk(held, on, box);
+                    });
     });
     return reach;
 }

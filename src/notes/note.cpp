@@ -874,9 +874,8 @@ std::optional<owl::TPoint> Note::ArticulationCentre(const Layout& l) const {
     // sign stands past the note's stem end: on the head's side it would lie among the other
     // voice's heads.
     const auto track = GetTrack();
-    const bool voices = StruckWithAny([&](const Note& other) {
-        return other.IsVisible() && other.GetTrack() != track && other.HasTail() != l.up;
-    });
+    const bool voices = StruckWithAny(
+        [&](const Note& other) { return other.IsVisible() && other.GetTrack() != track && other.HasTail() != l.up; });
     switch (m_articulation) {
     case kStaccato:
     case kTenuto:

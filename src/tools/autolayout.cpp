@@ -36,9 +36,9 @@
 #include "notes/tieimpl.h"
 #include "notes/triplet.h"
 #include "song/globallist.h"
-#include "song/keysiglist.h"
 #include "song/iconnector.h"
 #include "song/iendofsong.h"
+#include "song/keysiglist.h"
 #include "song/listtype.h"
 #include "song/notelist.h"
 #include "song/stave.h"
@@ -1193,7 +1193,8 @@ void AutoLayout::FindGraceNotes() {
     ForEachWalk(*song, [&](Walk notes) {
         // Asked in tick order along the walk: each question goes on from the last.
         std::optional<TempoMap> tempo;
-        if (!notes.empty() && song->GetGlobalList()) tempo.emplace(notes.front()->GetContext(), song->GetGlobalList(), 0);
+        if (!notes.empty() && song->GetGlobalList())
+            tempo.emplace(notes.front()->GetContext(), song->GetGlobalList(), 0);
         for (std::size_t k = 0; k + 1 < notes.size(); ++k) {
             if (const std::size_t count = GraceGroupAt(notes, k); count > 0) {
                 const auto main = std::static_pointer_cast<Note>(notes[k + count]->GetSelf());
@@ -1228,8 +1229,9 @@ void AutoLayout::FindGraceNotes() {
             if (!alone || gap <= 0 || gap > step || HeardLength(grace) > shortest || HeardLength(main) <= shortest ||
                 span < m_crotchet / 4)
                 continue;
-            if (k > 0 && EndsADottedFigure(HeardStartOf(*notes[k - 1]), HeardLength(*notes[k - 1]), HeardStartOf(grace),
-                                           HeardStartOf(main), m_crotchet) &&
+            if (k > 0 &&
+                EndsADottedFigure(HeardStartOf(*notes[k - 1]), HeardLength(*notes[k - 1]), HeardStartOf(grace),
+                                  HeardStartOf(main), m_crotchet) &&
                 (!tempo || tempo->TickToTime(HeardStartOf(main)) - tempo->TickToTime(HeardStartOf(grace)) >=
                                kQuickestCountedNote))
                 continue;
@@ -1453,7 +1455,8 @@ bool AutoLayout::WriteTripletsInBeat(NoteGroup& beat, int beatStart, int silentF
     // semiquaver over them).
     const int closeness = c / 24;
     const auto onStraightGrid = [&](int tick) {
-        return DistanceToGrid(tick - beatStart, c / 4) <= closeness && DistanceToGrid(tick - beatStart, c / 6) > closeness;
+        return DistanceToGrid(tick - beatStart, c / 4) <= closeness &&
+               DistanceToGrid(tick - beatStart, c / 6) > closeness;
     };
     NoteGroup lines;
     for (Note* note : beat) {
@@ -1472,8 +1475,8 @@ bool AutoLayout::WriteTripletsInBeat(NoteGroup& beat, int beatStart, int silentF
                                         HeardEndOf(*other) < end - closeness);
         }
         const bool heldOver = first <= last && last - first > closeness;
-        const bool struckApart = first <= last && partedFrom && DistanceToGrid(start - beatStart, c / 4) <= closeness &&
-                                 onStraightGrid(end);
+        const bool struckApart =
+            first <= last && partedFrom && DistanceToGrid(start - beatStart, c / 4) <= closeness && onStraightGrid(end);
         if (heldOver || struckApart) lines.push_back(note);
     }
     NoteGroup tuplet;
@@ -1943,9 +1946,9 @@ void ContinueBothLines(AutoLayout::Walk notes, const std::unordered_set<const No
     // alone: the beam goes with them.
     const auto free = [&](const Note* note) {
         return !sides.contains(note) &&
-               (!fixed.contains(note) || (WrittenBeamOf(*note) && !note->GetSlurLeft() && !note->GetSlurRight() &&
-                                          note->IsGraceNote() == 0 && note->GetTripletNote() == 0 &&
-                                          !note->GetTripletLeft() && !note->GetTripletRight()));
+               (!fixed.contains(note) ||
+                (WrittenBeamOf(*note) && !note->GetSlurLeft() && !note->GetSlurRight() && note->IsGraceNote() == 0 &&
+                 note->GetTripletNote() == 0 && !note->GetTripletLeft() && !note->GetTripletRight()));
     };
     // Single notes struck one after another from where both lines end, each as long as the
     // lower line's last note and under the upper line's last notes, up to where both lines
@@ -2615,7 +2618,8 @@ void AutoLayout::CarryChordsThroughTheirBars(std::unordered_set<const Note*>& lo
                 // The chord itself with a note of the upper line among it: the note stays.
                 for (const Note* note : group.notes) {
                     if (std::ranges::binary_search(chord, note->GetTone()) &&
-                        std::ranges::none_of(carried, [note](const Note* other) { return other->GetTone() == note->GetTone(); }))
+                        std::ranges::none_of(carried,
+                                             [note](const Note* other) { return other->GetTone() == note->GetTone(); }))
                         carried.push_back(note);
                 }
                 if (carried.size() != chord.size()) carried.clear();

@@ -325,7 +325,8 @@ private:
     [[nodiscard]] std::unordered_set<const Note*> WrittenLinesOverTuplets(const ISong& song) const;
     // The walk's notes of `held`, with the notes tied to them, but for those in a bar where the
     // lower line of `taken` has the second voice.
-    [[nodiscard]] std::unordered_set<const Note*> LinesOverTuplets(Walk notes, const std::unordered_set<const Note*>& taken,
+    [[nodiscard]] std::unordered_set<const Note*> LinesOverTuplets(Walk notes,
+                                                                   const std::unordered_set<const Note*>& taken,
                                                                    const std::unordered_set<const Note*>& held) const;
     // Where a walk's presses of one key overlap, which of them is held and which struck again
     // within it is decided before the voices are: the notes end where they are heard to end
